@@ -1,0 +1,46 @@
+# The two set-up commands: `make run` and `make test`. Both install what is
+# missing, configure and build; neither needs anything done by hand first.
+
+JOBS      ?= 2
+BUILD     := build
+ASAN      := build-asan
+# Where the game runs: settings and scores live here, untouched by rebuilds and `make clean`.
+PLAYDIR   ?= $(HOME)/.local/share/brastavel
+
+PKGS_RUN  := cmake make g++ pkg-config liballegro4-dev
+PKGS_TEST := $(PKGS_RUN) libgtest-dev libgif-dev clang libclang-rt-14-dev \
+             xvfb xauth xdotool x11-utils imagemagick gifsicle faketime
+
+.PHONY: all deps-run deps-test build asan run test bench fuzz clean
+
+all: build
+
+deps-run:
+	@sh tools/instala_pacotes.sh $(PKGS_RUN)
+
+deps-test:
+	@sh tools/instala_pacotes.sh $(PKGS_TEST)
+
+$(BUILD)/CMakeCache.txt:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+$(ASAN)/CMakeCache.txt:
+	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DBRASTAVEL_SANITIZE=ON
+
+build: deps-run $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j$(JOBS)
+
+asan: deps-test $(ASAN)/CMakeCache.txt
+	cmake --build $(ASAN) -j$(JOBS)
+
+run: build
+	@mkdir -p "$(PLAYDIR)"
+	@rm -rf "$(PLAYDIR)/vorel" && cp -r $(BUILD)/vorel "$(PLAYDIR)/vorel"
+	cd "$(PLAYDIR)" && "$(CURDIR)/$(BUILD)/brastavel"
+
+test: deps-test build asan
+	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+	cd $(ASAN) && ctest --output-on-failure -j$(JOBS) -L unit
+
+clean:
+	rm -rf $(BUILD) $(ASAN) build-fuzz
