@@ -1,0 +1,217 @@
+#include "mapa_jogo.h"
+
+#include <stdlib.h>
+
+int tamanho_mapa_anterior = 0;
+
+namespace {
+
+struct dimensao {
+  int colunas, linhas;
+};
+const dimensao TAMANHOS[5] = {{8, 9}, {13, 11}, {16, 14}, {22, 20}, {29, 27}};
+const double DENSIDADES[5] = {0.1, 0.14, 0.18, 0.21, 0.25};
+
+// Defaults for layout values that would make the window or the cell mapping
+// meaningless (the main loop divides by the cell size).
+const int TAMANHO_PADRAO = 240, TAM_BLOCO_PADRAO = 20, TAM_MOLDURA_PADRAO = 20;
+
+int limita(int v, int minimo, int maximo) { return v < minimo ? minimo : v > maximo ? maximo : v; }
+int positivo_ou(int v, int padrao) { return v > 0 ? v : padrao; }
+
+// Size index of a cell count: the first table size whose count it does not exceed.
+int indice_tamanho(int celulas) {
+  for (int i = 0; i < 4; i++)
+    if (celulas <= TAMANHOS[i].colunas * TAMANHOS[i].linhas) return i;
+  return 4;
+}
+
+// Difficulty index of a mine count, from the truncated percentage of mines.
+int indice_dificuldade(int bombas, int celulas) {
+  static const int LIMITES[4] = {12, 16, 19, 23};
+  long long p = static_cast<long long>(bombas) * 100 / celulas;
+  for (int i = 0; i < 4; i++)
+    if (p <= LIMITES[i]) return i;
+  return 4;
+}
+
+// The eight neighbour offsets in the order the flood visits them.
+const int FLOOD[8][2] = {{0, -1}, {-1, 0}, {1, 0}, {0, 1}, {-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
+// ... and in the order chording visits them.
+const int REDOR[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}};
+
+}  // namespace
+
+mapa_jogo::mapa_jogo() : blocos(nullptr) {
+  parametros.le_parametros();
+  n_colunas = limita(parametros.ler_n_colunas(), 1, MAX_COLS);
+  n_linhas = limita(parametros.ler_n_linhas(), 1, MAX_LINH);
+  bombas_total = parametros.ler_n_bombas();
+  tamanho = positivo_ou(parametros.ler_tamanho(), TAMANHO_PADRAO);
+  n_lados = parametros.ler_n_lados_peca();
+  tam_bloco = positivo_ou(parametros.ler_tam_bloco(), TAM_BLOCO_PADRAO);
+  tam_moldura = positivo_ou(parametros.ler_tam_moldura(), TAM_MOLDURA_PADRAO);
+
+  int celulas = n_colunas * n_linhas;
+  tamanho_mapa = indice_tamanho(celulas);
+  tamanho_mapa_anterior = tamanho_mapa;
+  espacos_vazios = celulas - bombas_total;
+  if (bombas_total >= celulas) {
+    bombas_total = celulas - 1;
+    espacos_vazios = 1;
+  }
+  dificuldade = indice_dificuldade(bombas_total, celulas);
+  n_bandeiras = bombas_total;
+  aloca_blocos();
+}
+
+mapa_jogo::~mapa_jogo() { liberta_blocos(); }
+
+void mapa_jogo::aloca_blocos() {
+  blocos = new bloco *[n_colunas];
+  for (int c = 0; c < n_colunas; c++) blocos[c] = new bloco[n_linhas];
+}
+
+void mapa_jogo::liberta_blocos() {
+  if (blocos == nullptr) return;
+  for (int c = 0; c < n_colunas; c++) delete[] blocos[c];
+  delete[] blocos;
+  blocos = nullptr;
+}
+
+void mapa_jogo::inicializa_mapa() {
+  if (tamanho_mapa_anterior != tamanho_mapa) {
+    liberta_blocos();
+    if (tamanho_mapa >= 0 && tamanho_mapa <= 4) {
+      n_colunas = limita(TAMANHOS[tamanho_mapa].colunas, 1, MAX_COLS);
+      n_linhas = limita(TAMANHOS[tamanho_mapa].linhas, 1, MAX_LINH);
+    }
+    tamanho_mapa_anterior = tamanho_mapa;
+  }
+  if (blocos == nullptr) aloca_blocos();
+  for (int c = 0; c < n_colunas; c++)
+    for (int l = 0; l < n_linhas; l++) blocos[c][l] = bloco{BLOCO_FECHADO, 0};
+
+  int celulas = n_colunas * n_linhas;
+  if (dificuldade >= 0 && dificuldade <= 4) {
+    // The product is exact in extended precision, so 100 x 0.18 (whose double lies
+    // just below 0.18) gives 17, as the density really is.
+    long double produto = static_cast<long double>(celulas) * DENSIDADES[dificuldade];
+    bombas_total = static_cast<int>(produto);
+  }
+  parametros.altera_n_bombas(bombas_total);
+  n_bandeiras = bombas_total;
+  espacos_vazios = celulas - bombas_total;
+}
+
+void mapa_jogo::acaba() {
+  liberta_blocos();
+  parametros.altera_n_colunas(n_colunas);
+  parametros.altera_n_linhas(n_linhas);
+  parametros.altera_tamanho(tamanho);
+  parametros.altera_n_bombas(bombas_total);
+  parametros.altera_n_lados_peca(n_lados);
+  parametros.altera_tam_bloco(tam_bloco);
+  parametros.altera_tam_moldura(tam_moldura);
+  parametros.grava_parametros();
+}
+
+int mapa_jogo::aberto(int coluna, int linha) const { return blocos[coluna][linha].estado; }
+int mapa_jogo::valor_bloco(int coluna, int linha) const { return blocos[coluna][linha].valor; }
+bool mapa_jogo::existe_bomba(int coluna, int linha) const {
+  return blocos[coluna][linha].valor == BOMBA;
+}
+bool mapa_jogo::protegido(int coluna, int linha) const {
+  return blocos[coluna][linha].estado == BLOCO_PROTEGIDO;
+}
+
+bool mapa_jogo::dentro(int coluna, int linha) const {
+  return coluna >= 0 && coluna < n_colunas && linha >= 0 && linha < n_linhas;
+}
+
+void mapa_jogo::inicializa_bombas(int coluna, int linha) {
+  for (int i = 0; i < bombas_total; i++) {
+    int c = rand() % n_colunas;
+    int l = rand() % n_linhas;
+    while (blocos[c][l].valor == BOMBA || (c == coluna && l == linha)) {
+      c = rand() % n_colunas;
+      l = rand() % n_linhas;
+    }
+    blocos[c][l].valor = BOMBA;
+  }
+  calcula_sensores();
+}
+
+void mapa_jogo::calcula_sensores() {
+  for (int c = 0; c < n_colunas; c++)
+    for (int l = 0; l < n_linhas; l++) {
+      if (blocos[c][l].valor != BOMBA) continue;
+      for (int dc = -1; dc <= 1; dc++)
+        for (int dl = -1; dl <= 1; dl++)
+          if (dentro(c + dc, l + dl) && blocos[c + dc][l + dl].valor != BOMBA)
+            blocos[c + dc][l + dl].valor++;
+    }
+}
+
+int mapa_jogo::revela_espacos(int coluna, int linha) {
+  if (!dentro(coluna, linha)) return 0;
+  bloco &b = blocos[coluna][linha];
+  if (b.estado != BLOCO_FECHADO) return 0;
+  if (b.valor == BOMBA) {
+    b.estado = BLOCO_ABERTO;
+    revela_derrota();
+    return 1;
+  }
+  b.estado = BLOCO_ABERTO;
+  espacos_vazios--;
+  if (b.valor > 0) return 0;
+  int soma = 0;
+  for (const auto &d : FLOOD) soma += revela_espacos(coluna + d[0], linha + d[1]);
+  return soma;
+}
+
+// After a mine is uncovered: show every unflagged mine and every wrong flag; the
+// counters stay as they were.
+void mapa_jogo::revela_derrota() {
+  for (int c = 0; c < n_colunas; c++)
+    for (int l = 0; l < n_linhas; l++) {
+      bloco &b = blocos[c][l];
+      bool mina = b.valor == BOMBA;
+      if ((mina && b.estado == BLOCO_FECHADO) || (!mina && b.estado == BLOCO_PROTEGIDO))
+        b.estado = BLOCO_ABERTO;
+    }
+}
+
+int mapa_jogo::revela_redor(int coluna, int linha) {
+  if (!dentro(coluna, linha) || blocos[coluna][linha].estado != BLOCO_ABERTO) return 0;
+  int bandeiras = 0;
+  for (const auto &d : REDOR)
+    if (dentro(coluna + d[0], linha + d[1]) &&
+        blocos[coluna + d[0]][linha + d[1]].estado == BLOCO_PROTEGIDO)
+      bandeiras++;
+  if (bandeiras != blocos[coluna][linha].valor) return 0;
+  int soma = 0;
+  for (const auto &d : REDOR) soma += revela_espacos(coluna + d[0], linha + d[1]);
+  return soma;
+}
+
+int mapa_jogo::verifica_vitoria() {
+  if (espacos_vazios != 0) return 0;
+  for (int c = 0; c < n_colunas; c++)
+    for (int l = 0; l < n_linhas; l++)
+      if (blocos[c][l].estado == BLOCO_FECHADO) {
+        blocos[c][l].estado = BLOCO_PROTEGIDO;
+        n_bandeiras--;
+      }
+  return 1;
+}
+
+void mapa_jogo::protege(int coluna, int linha) {
+  blocos[coluna][linha].estado = BLOCO_PROTEGIDO;
+  n_bandeiras--;
+}
+
+void mapa_jogo::desprotege(int coluna, int linha) {
+  blocos[coluna][linha].estado = BLOCO_FECHADO;
+  n_bandeiras++;
+}

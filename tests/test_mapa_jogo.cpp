@@ -1,0 +1,348 @@
+#include "mapa_jogo.h"
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dir_temporario.h"
+
+// Lays out a board by hand: '*' a mine, 'F' a flagged mine-free cell, 'X' a
+// flagged mine, '.' a covered empty cell. Rows top to bottom, as drawn.
+struct acesso_mapa {
+  static void desenha(mapa_jogo &m, const std::vector<std::string> &linhas) {
+    int bombas = 0, bandeiras = 0;
+    for (int l = 0; l < m.n_linhas; l++)
+      for (int c = 0; c < m.n_colunas; c++) {
+        char ch = linhas[l][c];
+        bool mina = ch == '*' || ch == 'X';
+        bool bandeira = ch == 'F' || ch == 'X';
+        m.blocos[c][l] = bloco{bandeira ? BLOCO_PROTEGIDO : BLOCO_FECHADO, mina ? BOMBA : 0};
+        bombas += mina;
+        bandeiras += bandeira;
+      }
+    m.bombas_total = bombas;
+    m.n_bandeiras = bombas - bandeiras;
+    m.espacos_vazios = m.n_colunas * m.n_linhas - bombas;
+    m.calcula_sensores();
+  }
+  // The board's states as text: '#' covered, 'F' flagged, '*' uncovered mine,
+  // else the uncovered cell's number.
+  static std::vector<std::string> estados(const mapa_jogo &m) {
+    std::vector<std::string> v(m.n_linhas, std::string(m.n_colunas, '?'));
+    for (int l = 0; l < m.n_linhas; l++)
+      for (int c = 0; c < m.n_colunas; c++) {
+        const bloco &b = m.blocos[c][l];
+        v[l][c] = b.estado == BLOCO_FECHADO     ? '#'
+                  : b.estado == BLOCO_PROTEGIDO ? 'F'
+                  : b.valor == BOMBA            ? '*'
+                                                : char('0' + b.valor);
+      }
+    return v;
+  }
+};
+
+namespace {
+
+void escreve_parametros(int colunas, int linhas, int bombas, const std::string &extra = "") {
+  std::ofstream("options.cfg") << "n_colunas=" << colunas << "\nn_linhas=" << linhas
+                               << "\nn_bombas=" << bombas << "\n"
+                               << extra;
+}
+
+std::string le(const char *nome) {
+  std::ifstream f(nome);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+using Tabuleiro = DirTemporario;
+
+TEST_F(Tabuleiro, DefaultsWhenNoSettingsFile) {
+  mapa_jogo m;
+  EXPECT_EQ(m.get_n_colunas(), 10);
+  EXPECT_EQ(m.get_n_linhas(), 10);
+  EXPECT_EQ(m.get_tamanho_mapa(), 1);
+  EXPECT_EQ(m.get_dificuldade(), 1);
+  EXPECT_EQ(m.get_tamanho(), 240);
+  EXPECT_EQ(m.get_tam_bloco(), 20);
+  EXPECT_EQ(m.get_tam_moldura(), 20);
+  EXPECT_EQ(m.get_n_lados(), 4);
+  m.inicializa_mapa();
+  EXPECT_EQ(m.get_bombas_total(), 14);
+  EXPECT_EQ(m.get_n_bandeiras(), 14);
+  EXPECT_EQ(m.get_espacos_vazios(), 86);
+  EXPECT_EQ(le("options.cfg"),
+            "tamanho=240\nn_colunas=10\nn_linhas=10\nn_bombas=15\n"
+            "n_lados_peca=4\ntamanho_bloco=20\ntamanho_moldura=20\n");
+}
+
+// The table sizes at each density, and the indexes rebuilt from what is saved.
+TEST_F(Tabuleiro, MineCountsAndIndexRebuildForEveryTableEntry) {
+  const int dims[5][2] = {{8, 9}, {13, 11}, {16, 14}, {22, 20}, {29, 27}};
+  const int minas[5][5] = {{7, 10, 12, 15, 18},
+                           {14, 20, 25, 30, 35},
+                           {22, 31, 40, 47, 56},
+                           {44, 61, 79, 92, 110},
+                           {78, 109, 140, 164, 195}};
+  for (int t = 0; t < 5; t++)
+    for (int d = 0; d < 5; d++) {
+      SCOPED_TRACE(testing::Message() << "size " << t << " difficulty " << d);
+      // Start from a board of another size index, so the table's size is taken.
+      escreve_parametros(t == 0 ? 37 : 1, t == 0 ? 35 : 1, 0);
+      {
+        mapa_jogo m;
+        m.set_tamanho_mapa(t);
+        m.set_dificuldade(d);
+        m.inicializa_mapa();
+        EXPECT_EQ(m.get_n_colunas(), dims[t][0]);
+        EXPECT_EQ(m.get_n_linhas(), dims[t][1]);
+        EXPECT_EQ(m.get_bombas_total(), minas[t][d]);
+        m.acaba();
+      }
+      mapa_jogo lido;  // from the file just written
+      EXPECT_EQ(lido.get_tamanho_mapa(), t);
+      EXPECT_EQ(lido.get_dificuldade(), t == 0 && d == 2 ? 1 : d);
+    }
+}
+
+TEST_F(Tabuleiro, ConstructionFromSettings) {
+  struct Caso {
+    const char *nome;
+    int colunas, linhas, bombas;
+    std::string extra;
+    int esp_colunas, esp_linhas, esp_tamanho, esp_dificuldade, esp_bombas_jogo;
+  };
+  const Caso casos[] = {
+      {"13x11 with 25 mines", 13, 11, 25, "", 13, 11, 1, 2, 25},
+      {"8x9 with 12 mines", 8, 9, 12, "", 8, 9, 0, 1, 10},
+      {"50x50 is bounded", 50, 50, 100, "", 37, 35, 4, 0, 129},
+      {"10x10 difficulty 2", 10, 10, 18, "", 10, 10, 1, 2, 17},
+      {"10x10 difficulty 3", 10, 10, 21, "", 10, 10, 1, 3, 20},
+      {"below 1 becomes 1", 0, -5, 3, "", 1, 1, 0, 0, 0},
+      {"mines not below cells are cut", 4, 4, 40, "", 4, 4, 0, 4, 4},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nome);
+    escreve_parametros(c.colunas, c.linhas, c.bombas, c.extra);
+    mapa_jogo m;
+    EXPECT_EQ(m.get_n_colunas(), c.esp_colunas);
+    EXPECT_EQ(m.get_n_linhas(), c.esp_linhas);
+    EXPECT_EQ(m.get_tamanho_mapa(), c.esp_tamanho);
+    EXPECT_EQ(m.get_dificuldade(), c.esp_dificuldade);
+    m.inicializa_mapa();
+    EXPECT_EQ(m.get_n_colunas(), c.esp_colunas) << "the first game keeps the saved size";
+    EXPECT_EQ(m.get_n_linhas(), c.esp_linhas);
+    EXPECT_EQ(m.get_bombas_total(), c.esp_bombas_jogo);
+    EXPECT_EQ(m.get_espacos_vazios(), c.esp_colunas * c.esp_linhas - c.esp_bombas_jogo);
+  }
+}
+
+TEST_F(Tabuleiro, LayoutValuesOfZeroOrLessFallBackToDefaults) {
+  escreve_parametros(10, 10, 15, "tamanho=0\ntamanho_bloco=-4\ntamanho_moldura=0\n");
+  mapa_jogo m;
+  EXPECT_EQ(m.get_tamanho(), 240);
+  EXPECT_EQ(m.get_tam_bloco(), 20);
+  EXPECT_EQ(m.get_tam_moldura(), 20);
+  escreve_parametros(10, 10, 15, "tamanho=100\ntamanho_bloco=16\ntamanho_moldura=8\n");
+  mapa_jogo outro;
+  EXPECT_EQ(outro.get_tamanho(), 100);
+  EXPECT_EQ(outro.get_tam_bloco(), 16);
+  EXPECT_EQ(outro.get_tam_moldura(), 8);
+}
+
+TEST_F(Tabuleiro, SameSizeIndexKeepsDimensionsAnotherTakesTheTable) {
+  escreve_parametros(10, 10, 15);
+  mapa_jogo m;
+  m.set_tamanho_mapa(1);
+  m.inicializa_mapa();
+  EXPECT_EQ(m.get_n_colunas(), 10);
+  m.set_tamanho_mapa(2);
+  m.inicializa_mapa();
+  EXPECT_EQ(m.get_n_colunas(), 16);
+  EXPECT_EQ(m.get_n_linhas(), 14);
+}
+
+TEST_F(Tabuleiro, AcabaWritesTheBoardInPlay) {
+  escreve_parametros(10, 10, 15, "tamanho=250\nn_lados_peca=6\ntamanho_bloco=22\ntamanho_moldura=18\n");
+  mapa_jogo m;
+  m.set_tamanho_mapa(3);
+  m.set_dificuldade(0);
+  m.inicializa_mapa();
+  m.set_dificuldade(4);  // chosen but not played: not saved
+  m.acaba();
+  EXPECT_EQ(le("options.cfg"),
+            "tamanho=250\nn_colunas=22\nn_linhas=20\nn_bombas=44\n"
+            "n_lados_peca=6\ntamanho_bloco=22\ntamanho_moldura=18\n");
+}
+
+// A board laid out by hand, for the play rules.
+class Jogo : public DirTemporario {
+ protected:
+  void prepara(const std::vector<std::string> &linhas) {
+    escreve_parametros(static_cast<int>(linhas[0].size()), static_cast<int>(linhas.size()), 0);
+    m = std::make_unique<mapa_jogo>();
+    m->inicializa_mapa();
+    acesso_mapa::desenha(*m, linhas);
+  }
+  std::vector<std::string> estados() const { return acesso_mapa::estados(*m); }
+  std::unique_ptr<mapa_jogo> m;
+};
+
+TEST_F(Jogo, FirstCellNeverAMineAtAQuarterDensity) {
+  escreve_parametros(10, 10, 15);
+  mapa_jogo m;
+  m.set_tamanho_mapa(0);
+  m.set_dificuldade(4);
+  for (unsigned semente = 0; semente < 300; semente++) {
+    m.inicializa_mapa();
+    srand(semente);
+    int c = semente % 8, l = semente % 9;
+    m.inicializa_bombas(c, l);
+    EXPECT_FALSE(m.existe_bomba(c, l));
+    int minas = 0;
+    for (int i = 0; i < 8; i++)
+      for (int j = 0; j < 9; j++) {
+        minas += m.existe_bomba(i, j);
+        if (m.existe_bomba(i, j)) continue;
+        int vizinhas = 0;
+        for (int di = -1; di <= 1; di++)
+          for (int dj = -1; dj <= 1; dj++)
+            if (i + di >= 0 && i + di < 8 && j + dj >= 0 && j + dj < 9)
+              vizinhas += m.existe_bomba(i + di, j + dj);
+        EXPECT_EQ(m.valor_bloco(i, j), vizinhas);
+      }
+    ASSERT_EQ(minas, 18);
+  }
+}
+
+TEST_F(Jogo, FloodFromACornerStopsAtNumbersAndFlags) {
+  prepara({"....*",
+           "..F..",
+           ".....",
+           "*...."});
+  EXPECT_EQ(m->revela_espacos(0, 0), 0);
+  EXPECT_EQ(estados(), (std::vector<std::string>{"0001#",
+                                                  "00F11",
+                                                  "11000",
+                                                  "#1000"}));
+  EXPECT_EQ(m->get_espacos_vazios(), 1) << "only the flagged cell";
+  EXPECT_TRUE(m->protegido(2, 1));
+  EXPECT_EQ(m->get_n_bandeiras(), 2 - 1);
+}
+
+TEST_F(Jogo, FlagWallKeepsRegionCovered) {
+  prepara({"..F..",
+           "..F..",
+           "..F.."});
+  m->revela_espacos(0, 0);
+  EXPECT_EQ(estados(), (std::vector<std::string>{"00F##", "00F##", "00F##"}));
+}
+
+TEST_F(Jogo, NoMinesOneClickWins) {
+  prepara({"...", "...", "..."});
+  EXPECT_EQ(m->revela_espacos(1, 1), 0);
+  EXPECT_EQ(m->get_espacos_vazios(), 0);
+  EXPECT_EQ(m->verifica_vitoria(), 1);
+}
+
+TEST_F(Jogo, UncoveringTwiceOrAFlagOrOutsideChangesNothing) {
+  prepara({"*.F", "..."});
+  m->revela_espacos(1, 0);
+  auto antes = estados();
+  int vazios = m->get_espacos_vazios();
+  for (auto [c, l] : std::vector<std::pair<int, int>>{{1, 0}, {2, 0}, {-1, 0}, {3, 0}, {0, 2}, {0, -1}})
+    EXPECT_EQ(m->revela_espacos(c, l), 0);
+  EXPECT_EQ(estados(), antes);
+  EXPECT_EQ(m->get_espacos_vazios(), vazios);
+}
+
+TEST_F(Jogo, LossRevealShowsMinesAndWrongFlagsOnly) {
+  prepara({"*.X.",
+           "F..*",
+           "....",
+           ".*.."});
+  int bandeiras = m->get_n_bandeiras(), vazios = m->get_espacos_vazios();
+  EXPECT_EQ(m->revela_espacos(3, 1), 1);
+  EXPECT_EQ(estados(), (std::vector<std::string>{"*#F#",
+                                                  "1##*",
+                                                  "####",
+                                                  "#*##"}));
+  EXPECT_EQ(m->get_n_bandeiras(), bandeiras);
+  EXPECT_EQ(m->get_espacos_vazios(), vazios);
+}
+
+TEST_F(Jogo, Chording) {
+  // The centre cell (1,1) shows 2.
+  const std::vector<std::string> base = {"*..", ".2.", "..*"};
+  struct Caso {
+    const char *nome;
+    std::vector<std::string> bandeiras;  // 'F' marks where flags go
+    int resultado;
+    std::vector<std::string> depois;
+  };
+  const Caso casos[] = {
+      {"right flags", {"F..", "...", "..F"}, 0, {"F10", "121", "01F"}},
+      {"too few", {"F..", "...", "..."}, 0, {"F##", "#2#", "###"}},
+      {"too many", {"F.F", "...", "..F"}, 0, {"F#F", "#2#", "##F"}},
+      // (2,0) is a 0 wrongly flagged: the mine at (2,2) is uncovered and the
+      // loss reveal shows the wrong flag.
+      {"a wrong flag", {"F.F", "...", "..."}, 1, {"F10", "121", "01*"}},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nome);
+    prepara(base);
+    m->revela_espacos(1, 1);
+    for (int l = 0; l < 3; l++)
+      for (int col = 0; col < 3; col++)
+        if (c.bandeiras[l][col] == 'F') m->protege(col, l);
+    EXPECT_EQ(m->revela_redor(1, 1), c.resultado);
+    EXPECT_EQ(estados(), c.depois);
+  }
+}
+
+TEST_F(Jogo, ChordingOnCoveredFlaggedOrOutsideDoesNothing) {
+  prepara({"*..", "...", "..."});
+  m->protege(0, 0);
+  EXPECT_EQ(m->revela_redor(1, 1), 0) << "covered";
+  EXPECT_EQ(m->revela_redor(0, 0), 0) << "flagged";
+  EXPECT_EQ(m->revela_redor(-1, 1), 0);
+  EXPECT_EQ(m->revela_redor(1, 3), 0);
+  EXPECT_EQ(estados(), (std::vector<std::string>{"F##", "###", "###"}));
+}
+
+TEST_F(Jogo, VictoryFlagsTheRemainingMines) {
+  prepara({"*..", "..*", "X.."});
+  EXPECT_EQ(m->verifica_vitoria(), 0);
+  for (int c = 0; c < 3; c++)
+    for (int l = 0; l < 3; l++)
+      if (!m->existe_bomba(c, l)) m->revela_espacos(c, l);
+  auto antes = estados();
+  EXPECT_EQ(m->get_n_bandeiras(), 2);
+  EXPECT_EQ(m->verifica_vitoria(), 1);
+  EXPECT_EQ(m->get_n_bandeiras(), 0);
+  EXPECT_TRUE(m->protegido(0, 0));
+  EXPECT_TRUE(m->protegido(2, 1));
+  EXPECT_EQ(m->verifica_vitoria(), 1) << "again: no change";
+  EXPECT_EQ(m->get_n_bandeiras(), 0);
+}
+
+TEST_F(Jogo, CellQueriesAndFlags) {
+  prepara({"*..", "..."});
+  m->protege(0, 0);
+  m->revela_espacos(2, 1);
+  EXPECT_EQ(m->aberto(0, 0), 2);
+  EXPECT_EQ(m->aberto(2, 1), 1);
+  EXPECT_EQ(m->aberto(1, 0), 1) << "flooded";
+  EXPECT_EQ(m->get_n_bandeiras(), 0);
+  m->desprotege(0, 0);
+  EXPECT_EQ(m->aberto(0, 0), 0);
+  EXPECT_EQ(m->get_n_bandeiras(), 1);
+}
+
+}  // namespace
