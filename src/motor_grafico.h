@@ -1,0 +1,174 @@
+// The graphics engine: the 16-bit window sized to the board, the back buffer
+// everything is drawn into and its presentation, the artwork, and the drawing of
+// the board, the frame and the side panel. It reads the board only through its
+// accessors and never changes it. There is one instance, `mg` (vorel7).
+#pragma once
+
+#include <allegro.h>
+
+#include <vector>
+
+class mapa_jogo;
+
+// One running light effect. For cells: `nivel` the light level (starts at 100,
+// loses 10 per drawn frame), `tipo` 0 red glow / 1 yellow flash, `dirty` 1 when
+// the cell's base picture must be drawn again. For buttons `tipo` is 1 while the
+// pressed look runs. For counters `nivel` is the displayed value times ten.
+struct animacao {
+  int nivel;
+  int tipo;
+  int dirty;
+};
+
+// The font datafile ("vorel/doom_font.dat"); its first object is the font of
+// the initials screen. Loaded by `inicializa`, unloaded by `liberta_mem_gui`.
+extern DATAFILE *data_file;
+// The options menu's back and view-scores buttons, cut from the English options
+// background by `carrega_graficos`.
+extern BITMAP *op_botao_regressar_anim;
+extern BITMAP *op_botao_ver_score;
+
+// Moves the game window to ((desktop width - window width) / 2,
+// (desktop height - window height) / 2). Does nothing when no window is open.
+void center_window();
+
+class motor_grafico {
+ public:
+  // Sets the 16-bit colour depth, takes the panel, cell and frame sizes from
+  // `tabuleiro` (kept, not owned), checks that every picture and the font
+  // datafile load, then opens the window at the board's size, centres it, makes
+  // the back buffer and the effect tables, loads the artwork and draws the panel.
+  // On a missing picture or a video mode that cannot be set it prints the cause
+  // on stderr, leaves no window open and returns false.
+  bool inicializa(mapa_jogo *tabuleiro);
+
+  // The same set-up without a window: everything is drawn into the back buffer
+  // and `desenha` presents nothing. Needs only the library installed (any
+  // system driver). For tests and benchmarks.
+  bool inicializa_em_memoria(mapa_jogo *tabuleiro);
+
+  // After the board was rebuilt at another size: a new window (when there is
+  // one), back buffer and cell table at the board's current size, every cell
+  // dirty, the window centred and the panel drawn.
+  void redimensiona_janela();
+
+  // Presents the back buffer with the mouse pointer drawn on it; the pointer
+  // never stays in the buffer. Only the rows that differ from the frame already
+  // on the screen are copied, so a quiet game costs no screen update.
+  void desenha();
+
+  // Frees the effect tables and unloads the font datafile (bitmaps are left to
+  // the end of the process).
+  void liberta_mem_gui();
+
+  // Draws `texto` at (x, y) in green with the library's default font; `n` is
+  // unused. A debugging aid.
+  void imprime(int x, int y, int n, const char *texto);
+
+  // Loads every picture of the asset table into its field and cuts the two
+  // options-menu buttons. Returns false (having printed which file is missing
+  // and where it was looked for) when one does not load.
+  bool carrega_graficos();
+
+  // Draws the board cells that need it into the back buffer: (coluna, linha) is
+  // the cell under the mouse (values outside the board match none); `clicou`
+  // repaints every cell.
+  void desenha_mapa(int coluna, int linha, bool clicou);
+  void blocos_todos_dirty();
+  // Starts the yellow flash on every covered cell.
+  void ilumina_blocos();
+  // Every cell record back to { 0, 0, 1 }; button and counter records to 0.
+  void reinicia_anims();
+  // True: no end-of-game animation is ever pending.
+  bool acabei_animar();
+
+  // The panel's fixed parts, the frame and a zero clock.
+  void desenha_gui();
+  // The frame round the board, tinted after a game (see `set_cor_moldura`).
+  void desenha_moldura();
+  // 1 victory (green), -1 defeat (red), 0 plain.
+  void set_cor_moldura(int estado);
+
+  // The panel buttons' hover glow and pressed look: `botao` is the panel button
+  // under the mouse (1 new game, 2 options, 0 none), `clicou` a release was
+  // handled in this pass.
+  void desenha_botoes(int botao, bool clicou);
+  // The flags and cells counters, counting down over several frames.
+  void desenha_contadores();
+  // The clock as MM:SS:CC for `t` milliseconds.
+  void actualiza_relogio(int t);
+
+  // Read-only views for tests and benchmarks.
+  BITMAP *get_buffer() const { return buffer; }
+  const animacao &anim_bloco(int coluna, int linha) const {
+    return anim_blocos[coluna * linhas_tabela + linha];
+  }
+  const animacao &anim_botao(int i) const { return anim_botoes[i]; }
+  const animacao &anim_contador(int i) const { return anim_contadores[i]; }
+  int get_cor_moldura() const { return cor_moldura; }
+  int get_altura_janela() const { return altura_janela; }
+  int get_largura_janela() const;
+  // How many times `desenha` copied something to the screen.
+  long get_copias() const { return copias; }
+
+ private:
+  struct entrada_grafico;
+  void tabela_graficos(std::vector<entrada_grafico> &tabela);
+  bool prepara(mapa_jogo *t, bool com_janela);
+  bool abre_janela();
+  bool copia_alterado();
+  void cria_buffer();
+  void cria_tabela_blocos();
+  void cria_tiras_moldura();
+  animacao &anim(int c, int r) { return anim_blocos[c * linhas_tabela + r]; }
+  BITMAP *imagem_base(int estado, int valor) const;
+  void desenha_numero(int k, int v);
+
+  // Geometry, copied from the board at `inicializa`.
+  int tamanho;
+  int tam_bloco;
+  int tam_moldura;
+  int altura_janela;
+
+  int n_botoes;
+  int n_contadores;
+  int cor_fundo;
+  int cor_moldura;
+  mapa_jogo *tabuleiro;
+
+  // Per-cell records, column-major: (c, r) at c * linhas_tabela + r.
+  std::vector<animacao> anim_blocos;
+  int colunas_tabela;
+  int linhas_tabela;
+  animacao anim_botoes[4];
+  animacao anim_contadores[2];
+
+  BITMAP *buffer;
+  // The frame last copied to the screen, to skip identical copies.
+  BITMAP *mostrado;
+  bool mostrado_valido;
+  bool com_janela;
+  bool janela_aberta;
+  long copias;
+  // The frame edges, built once per board size from their one-pixel source.
+  BITMAP *tira_horizontal;
+  BITMAP *tira_vertical;
+
+ public:
+  // The artwork (see the asset table in motor_grafico.cpp).
+  BITMAP *img_bloco, *img_bloco_c, *img_bomba, *img_flag;
+  BITMAP *img_um, *img_dois, *img_tres, *img_quatro, *img_cinco, *img_seis,
+      *img_sete, *img_oito;
+  BITMAP *img_botao_go, *img_botao_options, *img_relogio_fundo;
+  BITMAP *img_icone_bandeira, *img_icone_blocos;
+  BITMAP *img_num[10], *img_num_blank;
+  BITMAP *img_num_m[10], *img_num_blank_m;
+  BITMAP *img_num_s[10], *img_num_blank_s;
+  BITMAP *img_icone_x;
+  BITMAP *img_options_bg_pt, *img_options_bg_en, *img_seta_opcoes;
+  BITMAP *img_port_flag, *img_brit_flag, *img_logo, *img_version_num;
+  BITMAP *img_hs_iniciais, *img_hs_fundo;
+  BITMAP *img_moldura_sup_esq, *img_moldura_sup_dir, *img_moldura_inf_esq,
+      *img_moldura_inf_dir, *img_moldura_vertical, *img_moldura_horizontal;
+  BITMAP *img_digitos[11];
+};

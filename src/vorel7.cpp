@@ -1,0 +1,290 @@
+#include "vorel7.h"
+
+#include <allegro.h>
+
+#include <errno.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <time.h>
+
+mapa_jogo mapa;
+motor_grafico mg;
+
+const int fps = 60;
+int fim_jogo = 0;
+bool primeiro_click = false;
+bool high_score_guardada = false;
+int tamanho_janela_antiga = 0;
+volatile int sair = 0;
+volatile int sair_op = 0;
+volatile int tempo = 0;
+volatile int desenha = 0;
+bool esq_premido = false, dir_premido = false;
+
+namespace {
+
+struct rectangulo {
+  int id, x0, x1, y0, y1;
+};
+
+const rectangulo BOTOES_PAINEL[] = {{1, 5, 232, 5, 61}, {2, 5, 232, 62, 86}};
+
+const rectangulo BOTOES_OPCOES[] = {
+    {1, 10, 230, 194, 220},  {2, 10, 230, 170, 189},  {3, 10, 53, 83, 100},
+    {4, 54, 97, 83, 100},    {5, 98, 141, 83, 100},   {6, 142, 185, 83, 100},
+    {7, 186, 231, 83, 100},  {8, 10, 53, 136, 153},   {9, 54, 97, 136, 153},
+    {10, 98, 141, 136, 153}, {11, 142, 185, 136, 153}, {12, 186, 231, 136, 153}};
+
+template <size_t N>
+int botao_em(const rectangulo (&tabela)[N], int x, int y) {
+  for (const rectangulo &r : tabela)
+    if (x >= r.x0 && x <= r.x1 && y >= r.y0 && y <= r.y1) return r.id;
+  return 0;
+}
+
+// Floor division, so that a pointer left of or above the board maps to a
+// negative cell rather than to cell 0.
+int divide_chao(int a, int b) {
+  int q = a / b;
+  if ((a % b != 0) && ((a < 0) != (b < 0))) q--;
+  return q;
+}
+
+void liga_relogio() { install_int(conta_tempo, 1); }
+void desliga_relogio() { remove_int(conta_tempo); }
+
+// The cell under the pointer, possibly outside the board.
+void celula_do_rato(int &coluna, int &linha) {
+  coluna = divide_chao(mouse_x - mapa.get_tamanho() - mapa.get_tam_moldura(), mapa.get_tam_bloco());
+  linha = divide_chao(mouse_y - mapa.get_tam_moldura(), mapa.get_tam_bloco());
+}
+
+void le_teclas() {
+  if (key[KEY_SPACE] || key[KEY_ESC]) sair = 1;
+  if (key[KEY_LSHIFT] || key[KEY_RSHIFT]) inicia_jogo();
+  if (key[KEY_RCONTROL] || key[KEY_LCONTROL] || (mouse_b & 4)) mg.ilumina_blocos();
+}
+
+void testa_vitoria() {
+  if (mapa.verifica_vitoria()) fim_jogo = 2;
+}
+
+void passo_acorde(int coluna, int linha) {
+  if (fim_jogo == 0 && mapa.revela_redor(coluna, linha)) fim_jogo = 1;
+  testa_vitoria();
+}
+
+void clique_esquerdo_simples(int coluna, int linha) {
+  if (!primeiro_click && mouse_over_blocos()) {
+    mapa.inicializa_bombas(coluna, linha);
+    primeiro_click = true;
+    liga_relogio();
+  }
+  if (mouse_over_blocos() && mapa.aberto(coluna, linha) == 0) {
+    if (fim_jogo == 0 && mapa.revela_espacos(coluna, linha)) fim_jogo = 1;
+    testa_vitoria();
+  }
+}
+
+void alterna_bandeira(int coluna, int linha) {
+  if (fim_jogo != 0 || !mouse_over_blocos()) return;
+  if (mapa.aberto(coluna, linha) == 0 && mapa.get_n_bandeiras() > 0) {
+    mapa.protege(coluna, linha);
+    if (mapa.existe_bomba(coluna, linha)) testa_vitoria();
+  } else if (mapa.protegido(coluna, linha)) {
+    mapa.desprotege(coluna, linha);
+  }
+}
+
+// Both buttons released in the same pass.
+bool largou_ambos(int coluna, int linha) {
+  if ((mouse_b & 1) || (mouse_b & 2) || !esq_premido || !dir_premido) return false;
+  int id = mouse_over_botoes(0);
+  if (id != 0)
+    clique(id);
+  else
+    passo_acorde(coluna, linha);
+  esq_premido = false;
+  dir_premido = false;
+  return true;
+}
+
+bool largou_esquerdo(int coluna, int linha) {
+  if ((mouse_b & 1) || !esq_premido) return false;
+  int id = mouse_over_botoes(0);
+  if (id != 0) {
+    clique(id);
+  } else if (mouse_b & 2) {
+    passo_acorde(coluna, linha);
+    dir_premido = false;
+  } else {
+    clique_esquerdo_simples(coluna, linha);
+  }
+  esq_premido = false;
+  return true;
+}
+
+bool largou_direito(int coluna, int linha) {
+  if ((mouse_b & 2) || !dir_premido) return false;
+  int id = mouse_over_botoes(0);
+  if (id != 0) {
+    clique(id);
+  } else if (mouse_b & 1) {
+    passo_acorde(coluna, linha);
+    esq_premido = true;
+  } else {
+    alterna_bandeira(coluna, linha);
+  }
+  dir_premido = false;
+  return true;
+}
+
+void desenha_passo(int coluna, int linha, bool clicou) {
+  mg.desenha_gui();
+  mg.desenha_mapa(coluna, linha, clicou);
+  mg.desenha_botoes(mouse_over_botoes(0), clicou);
+  mg.desenha_contadores();
+  if (primeiro_click) mg.actualiza_relogio(tempo);
+}
+
+// The high-score flow of a won game, run once per win. The ranking and the
+// initials dialogue are not built yet, so nothing is asked or stored.
+void regista_vitoria(int coluna, int linha, bool clicou) {
+  (void)coluna;
+  (void)linha;
+  (void)clicou;
+}
+
+void fim_do_jogo(int coluna, int linha, bool clicou) {
+  if (fim_jogo == 0) return;
+  desliga_relogio();
+  mg.actualiza_relogio(tempo);
+  if (fim_jogo == 2) {
+    mg.set_cor_moldura(1);
+    if (mg.acabei_animar() && !high_score_guardada) {
+      regista_vitoria(coluna, linha, clicou);
+      high_score_guardada = true;
+    }
+  }
+  if (fim_jogo == 1) mg.set_cor_moldura(-1);
+}
+
+// Waits for the frame tick, sleeping between polls instead of spinning.
+void espera_tique() {
+  while (!desenha) rest(1);
+}
+
+}  // namespace
+
+bool init() {
+  if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0) {
+    fprintf(stderr, "brastavel: cannot start the Allegro library: %s\n", allegro_error);
+    return false;
+  }
+  install_keyboard();
+  install_mouse();
+  install_timer();
+  return true;
+}
+
+void conta_milis() { desenha = 1; }
+END_OF_FUNCTION(conta_milis)
+
+void conta_tempo() { tempo = tempo + 1; }
+END_OF_FUNCTION(conta_tempo)
+
+void saida() {
+  sair = 1;
+  sair_op = 1;
+}
+END_OF_FUNCTION(saida)
+
+int mouse_over_blocos() {
+  int p = mapa.get_tamanho(), f = mapa.get_tam_moldura(), b = mapa.get_tam_bloco();
+  int x = mouse_x, y = mouse_y;
+  return (p + f < x && x < p + f + b * mapa.get_n_colunas() && f < y &&
+          y < f + b * mapa.get_n_linhas())
+             ? 1
+             : 0;
+}
+
+int mouse_over_botoes(int menu) {
+  int x = mouse_x, y = mouse_y;
+  if (menu == 0) return botao_em(BOTOES_PAINEL, x, y);
+  if (menu == 1) return botao_em(BOTOES_OPCOES, x, y);
+  return 0;
+}
+
+void clique(int id) {
+  if (id == 1) inicia_jogo();
+  if (id == 2) menu_opcoes();
+}
+
+void inicia_jogo() {
+  mapa.inicializa_mapa();
+  if (mapa.get_tamanho_mapa() != tamanho_janela_antiga) {
+    tamanho_janela_antiga = mapa.get_tamanho_mapa();
+    mg.redimensiona_janela();
+  }
+  primeiro_click = false;
+  mg.reinicia_anims();
+  desliga_relogio();
+  tempo = 0;
+  mg.actualiza_relogio(tempo);
+  fim_jogo = 0;
+  mg.set_cor_moldura(0);
+  high_score_guardada = false;
+}
+
+void menu_opcoes() {}
+
+bool arranca() {
+  srand(time(NULL));
+  LOCK_VARIABLE(desenha);
+  LOCK_VARIABLE(tempo);
+  LOCK_FUNCTION(conta_milis);
+  LOCK_FUNCTION(conta_tempo);
+  install_int(conta_milis, 1000 / fps);
+  set_close_button_callback(saida);
+  set_window_title("Brastavel");
+  if (!mg.inicializa(&mapa)) return false;
+  inicia_jogo();
+  mg.desenha();
+  set_display_switch_mode(SWITCH_BACKGROUND);
+  sair = 0;
+  fim_jogo = 0;
+  esq_premido = dir_premido = false;
+  tamanho_janela_antiga = mapa.get_tamanho_mapa();
+  return true;
+}
+
+void passo_ciclo() {
+  bool clicou = false;
+  le_teclas();
+  if (mouse_b & 1) esq_premido = true;
+  if (mouse_b & 2) dir_premido = true;
+  int coluna, linha;
+  celula_do_rato(coluna, linha);
+  if (largou_ambos(coluna, linha)) clicou = true;
+  if (largou_esquerdo(coluna, linha)) clicou = true;
+  if (largou_direito(coluna, linha)) clicou = true;
+  desenha_passo(coluna, linha, clicou);
+  fim_do_jogo(coluna, linha, clicou);
+  espera_tique();
+  mg.desenha();
+  desenha = 0;
+}
+
+int corre_jogo() {
+  if (!init()) return 1;
+  if (!arranca()) return 1;
+  while (!sair) passo_ciclo();
+  mapa.acaba();
+  mg.liberta_mem_gui();
+  return 0;
+}
+
+#ifndef BRASTAVEL_SEM_MAIN
+int main() { return corre_jogo(); }
+END_OF_MAIN()
+#endif

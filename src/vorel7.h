@@ -1,0 +1,62 @@
+// The application shell: start-up, the timer and window callbacks, the main loop
+// pass by pass, the panel buttons and new game. The game state lives here as
+// globals shared with the library's timer and window threads.
+#pragma once
+
+#include "mapa_jogo.h"
+#include "motor_grafico.h"
+
+// The board, constructed at static initialisation: it reads (or creates)
+// "options.cfg" in the working directory before `main` runs.
+extern mapa_jogo mapa;
+// The graphics engine; usable after `mg.inicializa`.
+extern motor_grafico mg;
+
+extern const int fps;                  // 60: the frame period is 1000 / fps = 16 ms
+extern int fim_jogo;                   // 0 playing, 1 lost, 2 won
+extern bool primeiro_click;            // the mines are placed and the clock started
+extern bool high_score_guardada;       // the won game's high-score flow is done
+extern int tamanho_janela_antiga;      // size index the window was last built for
+extern volatile int sair;              // non-zero ends the main loop
+extern volatile int sair_op;           // non-zero ends the options menu
+extern volatile int tempo;             // milliseconds of play
+extern volatile int desenha;           // frame tick, set by `conta_milis`
+extern bool esq_premido, dir_premido;  // button seen down since its last release
+
+// Installs the library, keyboard, mouse and timers. Returns false (having said
+// why on stderr) when the library itself cannot start.
+bool init();
+
+// Timer callbacks: the frame tick (every 16 ms) and the game clock (every 1 ms
+// while a game runs). Window callback: the close button ends the loops.
+void conta_milis();
+void conta_tempo();
+void saida();
+
+// 1 when the pointer is strictly inside the board's cells, else 0.
+int mouse_over_blocos();
+// The id of the button under the pointer: `menu` 0 the panel (1 new game,
+// 2 options), 1 the options menu (1 to 12); 0 for none or another `menu`.
+int mouse_over_botoes(int menu);
+// Works a panel button: 1 a new game, 2 the options menu; others nothing.
+void clique(int id);
+// A fresh game at the board's current size and difficulty indexes; rebuilds
+// the window when the size index changed.
+void inicia_jogo();
+// The options menu. Not built yet: returns at once.
+void menu_opcoes();
+
+// Start-up after `init`: seeds the generator, starts the frame timer, hooks the
+// close button, titles and opens the window, starts the first game and presents
+// it. Returns false (nothing written over the settings) when the window or the
+// artwork cannot be set up.
+bool arranca();
+
+// One pass of the main loop: keys, mouse latches, the released click's action,
+// drawing into the back buffer, the end of the game, then the wait for the
+// frame tick and the presentation.
+void passo_ciclo();
+
+// The whole run: `init`, `arranca`, passes until `sair`, then the settings are
+// written and the engine's memory released. Returns the process status.
+int corre_jogo();
