@@ -1,1 +1,578 @@
+// GIF image module: reading, animated reading and writing of GIF files.
 #include "sgif.h"
+
+#include <allegro/internal/aintern.h>  // _color_load_depth
+
+#include <stdlib.h>
+#include <string.h>
+
+// ---------------------------------------------------------------------------
+// Records
+
+// The whole state of one GIF stream being read or written; zeroed at the start
+// of every call.
+struct GIF_DATA_STRUCT {
+  BITMAP *bmp;                   // image being decoded / bitmap being written
+  unsigned char signature[6];
+  unsigned char block[256];      // current data sub-block
+  unsigned short delay;          // of the last graphic control extension
+  unsigned short screen_w, screen_h;
+  unsigned char screen_flags;
+  unsigned char color_bits;
+  unsigned char background;
+  unsigned char transparent;
+  unsigned char has_transparent;
+  int pixel_count;               // pixels placed (reading) or fetched (writing)
+  unsigned short min_code_size;
+  unsigned char interlaced;
+  unsigned char disposal;
+  unsigned short left, top, width, height;
+  unsigned char image_flags;
+  unsigned char code_bits;
+  int x, y;                      // where the next pixel goes
+  PACKFILE *file;
+  const unsigned char *mem;      // memory source, used when file is NULL
+  const unsigned char *mem_end;  // one past a sized memory source; NULL: unsized
+  unsigned char at_end;          // a read went past the end of the source
+  unsigned char data_ended;      // the current image's sub-blocks have ended
+};
+
+// LZW string table with the bit buffer of the reader or writer.
+struct LZW_STRUCT {
+  unsigned short *prefix;        // code each entry extends
+  short *suffix;                 // byte each entry appends; -1 marks a free entry
+  unsigned short added;          // entries added since the last reset
+  unsigned short eoi_code;       // codes up to it are single bytes
+  unsigned short max_code;       // highest table index
+  unsigned int bit_buffer;       // least significant bit first
+  signed char bit_count;
+  int code_size;                 // current code width
+  unsigned short block_len;      // reader: length of the current sub-block
+  unsigned short block_count;    // reader: bytes left; writer: bytes in block
+  unsigned char *stack;          // strings expand here, last byte first
+};
+
+static const int LZW_BITS = 12;
+
+// ---------------------------------------------------------------------------
+// Byte sources
+
+static unsigned char gmem_getc(GIF_DATA_STRUCT *data)
+{
+  if (data->mem_end && data->mem >= data->mem_end) {
+    data->at_end = 1;
+    return 255;  // as a file past its end
+  }
+  return *data->mem++;
+}
+
+// Copies up to n bytes; a sized source copies what it has left. Returns the count.
+static int gmem_fread(void *buf, int n, GIF_DATA_STRUCT *data)
+{
+  if (n <= 0) return 0;
+  if (data->mem_end && data->mem_end - data->mem < n) {
+    n = (int)(data->mem_end - data->mem);
+    data->at_end = 1;
+  }
+  memcpy(buf, data->mem, n);
+  data->mem += n;
+  return n;
+}
+
+static int gif_getc(GIF_DATA_STRUCT *data)
+{
+  if (data->file) {
+    int c = pack_getc(data->file);
+    if (c == EOF) data->at_end = 1;
+    return c & 255;
+  }
+  if (data->mem) return gmem_getc(data);
+  data->at_end = 1;
+  return 0;
+}
+
+// Reads up to n bytes into buf; bytes past the end of the source are left as
+// they were. Returns the count read.
+static int gif_fread(void *buf, int n, GIF_DATA_STRUCT *data)
+{
+  if (data->file) {
+    int got = pack_fread(buf, n, data->file);
+    if (got < n) data->at_end = 1;
+    return got < 0 ? 0 : got;
+  }
+  if (data->mem) return gmem_fread(buf, n, data);
+  data->at_end = 1;
+  return 0;
+}
+
+// The end test of the block scan: a file at its end, or a sized memory source
+// used up. An unsized memory source has no end.
+static int gif_eof(GIF_DATA_STRUCT *data)
+{
+  if (data->file) return pack_feof(data->file) || data->at_end;
+  if (data->mem) return data->mem_end && (data->at_end || data->mem >= data->mem_end);
+  return 1;
+}
+
+static int gif_get16(GIF_DATA_STRUCT *data)
+{
+  int lo = gif_getc(data);
+  return lo | (gif_getc(data) << 8);
+}
+
+// ---------------------------------------------------------------------------
+// LZW table
+
+static int clear_lzw_table(LZW_STRUCT *lzw)
+{
+  if (!lzw || !lzw->prefix || !lzw->suffix) return 1;
+  int n = lzw->max_code + 1;
+  memset(lzw->prefix, 0, n * sizeof *lzw->prefix);
+  memset(lzw->suffix, 0xFF, n * sizeof *lzw->suffix);  // every entry -1
+  if (lzw->stack) memset(lzw->stack, 0, n);
+  return 0;
+}
+
+static int clear_lzw_tablef(LZW_STRUCT *lzw, int width)
+{
+  if (clear_lzw_table(lzw)) return 1;
+  lzw->added = 0;
+  lzw->eoi_code = 255;
+  lzw->bit_buffer = 0;
+  lzw->bit_count = 0;
+  lzw->code_size = width;
+  lzw->block_len = 0;
+  lzw->block_count = 0;
+  return 0;
+}
+
+static int delete_lzw_table(LZW_STRUCT *lzw)
+{
+  if (!lzw) return 1;
+  free(lzw->prefix);
+  free(lzw->suffix);
+  free(lzw->stack);
+  lzw->prefix = NULL;
+  lzw->suffix = NULL;
+  lzw->stack = NULL;
+  lzw->added = 0;
+  lzw->eoi_code = 255;
+  return 0;
+}
+
+static int create_lzw_table(LZW_STRUCT *lzw, int n)
+{
+  memset(lzw, 0, sizeof *lzw);
+  size_t entries = (size_t)1 << n;
+  lzw->prefix = (unsigned short *)malloc(entries * sizeof *lzw->prefix);
+  lzw->suffix = (short *)malloc(entries * sizeof *lzw->suffix);
+  lzw->stack = (unsigned char *)malloc(entries);
+  if (!lzw->prefix || !lzw->suffix || !lzw->stack) {
+    delete_lzw_table(lzw);
+    return 1;
+  }
+  lzw->max_code = (unsigned short)(entries - 1);
+  return clear_lzw_tablef(lzw, n);
+}
+
+// Writes the string of `code` into stack, last byte first, then a 0 byte;
+// returns its length. The walk never takes more steps than the table has
+// entries, so a chain that never reaches a single byte still ends.
+static int lzw_get_string(LZW_STRUCT *lzw, int code)
+{
+  int len = 0;
+  while (code > lzw->eoi_code && len < lzw->max_code) {
+    lzw->stack[len++] = (unsigned char)lzw->suffix[code];
+    code = lzw->prefix[code];
+  }
+  lzw->stack[len++] = (unsigned char)code;
+  if (len <= lzw->max_code) lzw->stack[len] = 0;
+  return len;
+}
+
+// ---------------------------------------------------------------------------
+// Headers
+
+// Reads `count` colour entries of three bytes into pal[0] onward.
+static void read_color_table(GIF_DATA_STRUCT *data, RGB *pal, int count)
+{
+  unsigned char rgb[256 * 3];
+  int got = gif_fread(rgb, count * 3, data) / 3;
+  for (int i = 0; i < got; i++) {
+    pal[i].r = rgb[3 * i] >> 2;
+    pal[i].g = rgb[3 * i + 1] >> 2;
+    pal[i].b = rgb[3 * i + 2] >> 2;
+  }
+}
+
+// 0 when the header, screen descriptor and global table were read; 1 when the
+// stream doesn't begin with "GIF".
+static int load_gif_header(GIF_DATA_STRUCT *data, RGB *pal)
+{
+  memset(data->signature, 0, sizeof data->signature);
+  gif_fread(data->signature, 6, data);
+  if (memcmp(data->signature, "GIF", 3) != 0) return 1;
+  data->screen_w = (unsigned short)gif_get16(data);
+  data->screen_h = (unsigned short)gif_get16(data);
+  data->screen_flags = (unsigned char)gif_getc(data);
+  data->background = (unsigned char)gif_getc(data);
+  gif_getc(data);  // pixel aspect ratio
+  data->color_bits = (data->screen_flags & 7) + 1;
+  if (data->screen_flags & 0x80) read_color_table(data, pal, 1 << data->color_bits);
+  return 0;
+}
+
+// Takes in a graphic control extension's first sub-block; one shorter than its
+// four bytes is ignored.
+static void read_graphic_control(GIF_DATA_STRUCT *data, const unsigned char *b, int len)
+{
+  if (len < 4) return;
+  data->disposal = (b[0] >> 2) & 7;
+  data->delay = (unsigned short)(b[1] | (b[2] << 8));
+  data->has_transparent = b[0] & 1;
+  data->transparent = data->has_transparent ? b[3] : 0;
+}
+
+// Reads an extension after its introducer, up to its terminating empty
+// sub-block. 1 when the source ended first.
+static int read_extension(GIF_DATA_STRUCT *data)
+{
+  int label = gif_getc(data);
+  for (int first = 1;; first = 0) {
+    if (gif_eof(data)) return 1;
+    int len = gif_getc(data);
+    if (len == 0) return gif_eof(data) ? 1 : 0;
+    int got = gif_fread(data->block, len, data);
+    if (first && label == 0xF9) read_graphic_control(data, data->block, got);
+    if (gif_eof(data)) return 1;
+  }
+}
+
+// Scans for the next image separator; 0 found, 1 end of the source, 2 trailer.
+static int scan_to_image(GIF_DATA_STRUCT *data)
+{
+  for (;;) {
+    int c = gif_getc(data);
+    if (c == 0x3B && !data->at_end) return 2;
+    if (c == 0x21 && !data->at_end && read_extension(data)) return 1;
+    if (gif_eof(data)) return 1;
+    if (c == 0x2C) return 0;
+  }
+}
+
+static int image_too_large(long w, long h)
+{
+  return w <= 0 || h <= 0 || w * h > SGIF_MAX_PIXELS;
+}
+
+// Finds and reads the next image descriptor, creates its 8-bit bitmap and makes
+// the LZW record ready for its data. 0 done; 1 the source ended first, or the
+// image is empty, too large or its bitmap can't be made; 2 the trailer came.
+static int load_gimage_header(GIF_DATA_STRUCT *data, LZW_STRUCT *lzw, RGB *pal)
+{
+  data->transparent = 0;
+  data->has_transparent = 0;
+  int found = scan_to_image(data);
+  if (found) return found;
+
+  data->left = (unsigned short)gif_get16(data);
+  data->top = (unsigned short)gif_get16(data);
+  data->width = (unsigned short)gif_get16(data);
+  data->height = (unsigned short)gif_get16(data);
+  data->image_flags = (unsigned char)gif_getc(data);
+  if (data->at_end || image_too_large(data->width, data->height)) return 1;
+
+  data->bmp = create_bitmap_ex(8, data->width, data->height);
+  if (!data->bmp) return 1;
+  clear_bitmap(data->bmp);  // pixels no code reaches stay 0, never stale memory
+
+  if (data->image_flags & 0x80) read_color_table(data, pal, 1 << ((data->image_flags & 7) + 1));
+  data->interlaced = (data->image_flags & 0x40) ? 1 : 0;
+  if (data->has_transparent && data->transparent != 0) pal[data->transparent] = pal[0];
+
+  data->min_code_size = (unsigned short)gif_getc(data);
+  int bits = data->min_code_size < LZW_BITS ? data->min_code_size + 1 : LZW_BITS;
+  data->code_bits = (unsigned char)bits;
+  lzw->code_size = bits;
+  lzw->block_len = lzw->block_count = (unsigned short)gif_getc(data);
+  lzw->eoi_code = (unsigned short)((1 << (bits - 1)) + 1);
+  data->data_ended = data->at_end;
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Decoding
+
+// Reads the next sub-block of image data; a zero length or the end of the
+// source ends the data.
+static void read_data_block(LZW_STRUCT *lzw, GIF_DATA_STRUCT *data)
+{
+  int len = gif_getc(data);
+  if (data->at_end || len == 0) {
+    data->data_ended = 1;
+    lzw->block_len = lzw->block_count = 0;
+    return;
+  }
+  int got = gif_fread(data->block, len, data);
+  if (got < len) data->data_ended = 1;
+  lzw->block_len = lzw->block_count = (unsigned short)got;
+}
+
+// The next code of the image data; once the data has ended its missing bits
+// read as 0. A code may straddle any number of sub-blocks.
+static unsigned get_gif_lzw_code(LZW_STRUCT *lzw, GIF_DATA_STRUCT *data)
+{
+  for (;;) {
+    while (lzw->bit_count <= 24 && lzw->block_count > 0) {
+      lzw->bit_buffer |= (unsigned)data->block[lzw->block_len - lzw->block_count] << lzw->bit_count;
+      lzw->bit_count += 8;
+      lzw->block_count--;
+    }
+    if (lzw->bit_count >= lzw->code_size || data->data_ended) break;
+    read_data_block(lzw, data);
+  }
+  unsigned code = lzw->bit_buffer & ((1u << lzw->code_size) - 1);
+  lzw->bit_buffer >>= lzw->code_size;
+  lzw->bit_count = lzw->bit_count > lzw->code_size ? lzw->bit_count - lzw->code_size : 0;
+  return code;
+}
+
+// Skips what is left of the image's sub-blocks, so that the scan for the next
+// block starts after them even when decoding stopped early.
+static void skip_image_data(GIF_DATA_STRUCT *data)
+{
+  while (!data->data_ended) {
+    int len = gif_getc(data);
+    if (data->at_end || len == 0) break;
+    if (gif_fread(data->block, len, data) < len) break;
+  }
+  data->data_ended = 1;
+}
+
+// The bitmap row of the line holding pixel `pos` in interlaced order.
+static int calc_interlaced_line(GIF_DATA_STRUCT *data, long pos)
+{
+  long w = data->bmp->w, h = data->bmp->h;
+  long n = pos / w;
+  long r1 = (h - 1) / 8 + 1;
+  long r2 = h < 5 ? 0 : (h - 5) / 8 + 1;
+  long r3 = h < 3 ? 0 : (h - 3) / 4 + 1;
+  if (n < r1) return (int)(8 * n);
+  if (n < r1 + r2) return (int)(8 * (n - r1) + 4);
+  if (n < r1 + r2 + r3) return (int)(4 * (n - r1 - r2) + 2);
+  return (int)(2 * (n - r1 - r2 - r3) + 1);
+}
+
+// The transparency swap of pixel values: 0 and the transparent index trade places.
+static void make_swap_map(const GIF_DATA_STRUCT *data, unsigned char map[256])
+{
+  for (int i = 0; i < 256; i++) map[i] = (unsigned char)i;
+  if (data->has_transparent) {
+    map[0] = data->transparent;
+    map[data->transparent] = 0;
+  }
+}
+
+// Moves to the start of the next row once a row is full.
+static inline void end_of_row(GIF_DATA_STRUCT *data, long next_pos)
+{
+  data->x = 0;
+  if (next_pos < (long)data->bmp->w * data->bmp->h)
+    data->y = data->interlaced ? calc_interlaced_line(data, next_pos) : data->y + 1;
+}
+
+// Places pixel number `pos` of the stream (already swapped through `map`).
+// Pixels past the image are dropped.
+static inline void draw_lzw_pixel(GIF_DATA_STRUCT *data, long pos, unsigned char value,
+                                  const unsigned char *map)
+{
+  if (pos >= (long)data->bmp->w * data->bmp->h) return;
+  data->bmp->line[data->y][data->x] = map[value];
+  if (++data->x == data->bmp->w) end_of_row(data, pos + 1);
+}
+
+// Places the string in stack[0 .. len) (last byte first) from pixel
+// `pixel_count` on, a row's worth at a time.
+static void draw_lzw_string(GIF_DATA_STRUCT *data, const unsigned char *stack, int len,
+                            const unsigned char *map)
+{
+  long total = (long)data->bmp->w * data->bmp->h;
+  int i = len;
+  while (i > 0 && data->pixel_count < total) {
+    int run = data->bmp->w - data->x;
+    if (run > i) run = i;
+    unsigned char *out = data->bmp->line[data->y] + data->x;
+    const unsigned char *src = stack + i - 1;
+    for (int j = 0; j < run; j++) out[j] = map[src[-j]];
+    i -= run;
+    data->pixel_count += run;
+    data->x += run;
+    if (data->x == data->bmp->w) end_of_row(data, data->pixel_count);
+  }
+  data->pixel_count += i;  // dropped pixels still count
+}
+
+// The depth an 8-bit image is to be loaded in.
+static int load_depth(void)
+{
+  return _color_load_depth(8, 0);
+}
+
+// Converts the decoded 8-bit bmp to the load depth; bmp becomes NULL when the
+// converted bitmap can't be made.
+static void convert_to_load_depth(GIF_DATA_STRUCT *data, RGB *pal)
+{
+  int depth = load_depth();
+  if (depth == 8 || !data->bmp) return;
+  BITMAP *src = data->bmp;
+  BITMAP *dst = create_bitmap_ex(depth, src->w, src->h);
+  if (dst) {
+    select_palette(pal);
+    if (data->has_transparent) {
+      rectfill(dst, 0, 0, dst->w, dst->h, makecol_depth(depth, 255, 0, 255));
+      draw_sprite(dst, src, 0, 0);
+    } else {
+      blit(src, dst, 0, 0, 0, 0, src->w, src->h);
+    }
+    unselect_palette();
+  }
+  destroy_bitmap(src);
+  data->bmp = dst;
+}
+
+// Resets the table after a clear code.
+static void restart_table(GIF_DATA_STRUCT *data, LZW_STRUCT *lzw)
+{
+  clear_lzw_table(lzw);
+  lzw->added = 0;
+  data->code_bits = (unsigned char)(data->min_code_size + 1);
+  lzw->code_size = data->code_bits;
+}
+
+// Adds the entry (prefix, suffix) as the next code, when the table has room.
+static void add_entry(LZW_STRUCT *lzw, int prefix, unsigned char suffix)
+{
+  unsigned next = lzw->eoi_code + lzw->added + 1u;
+  if (next > lzw->max_code) return;
+  lzw->added++;
+  lzw->prefix[next] = (unsigned short)prefix;
+  lzw->suffix[next] = suffix;
+}
+
+// The decoding loop. Stops at the end code, once more pixels than the image
+// holds were produced, or at a code the table doesn't hold (corrupt data).
+static void decode_codes(GIF_DATA_STRUCT *data, LZW_STRUCT *lzw)
+{
+  unsigned char map[256];
+  make_swap_map(data, map);
+  const unsigned clear = 1u << data->min_code_size, end = clear + 1;
+  const long total = (long)data->bmp->w * data->bmp->h;
+  int prev = -1;  // no previous code yet
+  unsigned char first = 0;
+  while (data->pixel_count <= total) {
+    unsigned k = get_gif_lzw_code(lzw, data);
+    if (k == end) return;
+    if (k == clear) {
+      do {
+        restart_table(data, lzw);
+        k = get_gif_lzw_code(lzw, data);
+      } while (k == clear);
+      if (k == end) return;
+      prev = -1;
+    }
+    if (prev < 0) {
+      if (k > end) return;  // the table is empty: a corrupt code
+      draw_lzw_pixel(data, data->pixel_count++, (unsigned char)k, map);
+      prev = (int)k;
+      first = (unsigned char)k;
+      continue;
+    }
+    unsigned highest = lzw->eoi_code + lzw->added;
+    int len;
+    if (k > highest) {
+      if (k != highest + 1 || highest >= lzw->max_code) return;  // corrupt
+      add_entry(lzw, prev, first);  // the string is the previous one plus its first byte
+      len = lzw_get_string(lzw, (int)k);
+    } else {
+      len = lzw_get_string(lzw, (int)k);
+      add_entry(lzw, prev, lzw->stack[len - 1]);
+    }
+    first = lzw->stack[len - 1];
+    prev = (int)k;
+    draw_lzw_string(data, lzw->stack, len, map);
+    if (lzw->eoi_code + lzw->added >= (1u << data->code_bits) - 1 && data->code_bits <= 11) {
+      data->code_bits++;
+      lzw->code_size++;
+    }
+  }
+}
+
+// Decodes the image whose header was just read into bmp, then converts bmp to
+// the load depth (bmp is NULL when that fails). Always 0.
+static int decode_gif_image(GIF_DATA_STRUCT *data, LZW_STRUCT *lzw, RGB *pal)
+{
+  data->x = 0;
+  data->y = 0;
+  data->pixel_count = 0;
+  if (data->interlaced) data->y = calc_interlaced_line(data, 0);
+  int got = data->data_ended ? 0 : gif_fread(data->block, lzw->block_len, data);
+  if (got < lzw->block_len) data->data_ended = 1;
+  lzw->block_len = lzw->block_count = (unsigned short)got;
+  if (data->min_code_size < LZW_BITS) decode_codes(data, lzw);
+  skip_image_data(data);
+  convert_to_load_depth(data, pal);
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Single-image loaders
+
+// Reads the first image of the stream set up in `data`; NULL when there is none.
+static BITMAP *load_first_image(GIF_DATA_STRUCT *data, RGB *pal)
+{
+  LZW_STRUCT lzw;
+  if (create_lzw_table(&lzw, LZW_BITS)) return NULL;
+  PALETTE temp;
+  if (!pal) {
+    memset(temp, 0, sizeof temp);
+    pal = temp;
+  }
+  BITMAP *result = NULL;
+  if (load_gif_header(data, pal) == 0 && load_gimage_header(data, &lzw, pal) == 0) {
+    decode_gif_image(data, &lzw, pal);
+    result = data->bmp;
+  }
+  delete_lzw_table(&lzw);
+  return result;
+}
+
+BITMAP *load_gif(const char *filename, RGB *pal)
+{
+  if (!filename) return NULL;
+  PACKFILE *f = pack_fopen(filename, "rb");
+  if (!f) return NULL;
+  GIF_DATA_STRUCT data;
+  memset(&data, 0, sizeof data);
+  data.file = f;
+  BITMAP *bmp = load_first_image(&data, pal);
+  pack_fclose(f);
+  return bmp;
+}
+
+BITMAP *load_gif_memory(void *mem, RGB *pal)
+{
+  GIF_DATA_STRUCT data;
+  memset(&data, 0, sizeof data);
+  data.mem = (const unsigned char *)mem;
+  return load_first_image(&data, pal);
+}
+
+BITMAP *load_gif_memory_sized(const void *mem, size_t size, RGB *pal)
+{
+  if (!mem) return NULL;
+  GIF_DATA_STRUCT data;
+  memset(&data, 0, sizeof data);
+  data.mem = (const unsigned char *)mem;
+  data.mem_end = data.mem + size;
+  return load_first_image(&data, pal);
+}

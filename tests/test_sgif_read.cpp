@@ -1,0 +1,471 @@
+// Reading single GIF images: headers, palettes, extensions, LZW decoding cases,
+// interlacing, transparency at 8 and 16 bits, hostile and truncated streams.
+#include "sgif.h"
+
+#include "dir_temporario.h"
+#include "test_sgif_util.h"
+
+#include <gtest/gtest.h>
+
+using namespace sgif_test;
+
+namespace {
+
+class SgifRead : public DirTemporario {
+ protected:
+  void SetUp() override
+  {
+    DirTemporario::SetUp();
+    allegro_at_depth(8);
+  }
+};
+
+// Pixel values of an 8-bit bitmap, row by row.
+std::vector<int> pixels_of(BITMAP *b)
+{
+  std::vector<int> v;
+  for (int y = 0; y < b->h; y++)
+    for (int x = 0; x < b->w; x++) v.push_back(getpixel(b, x, y));
+  return v;
+}
+
+BITMAP *load(const Bytes &b, RGB *pal = NULL) { return load_gif_memory_sized(b.data(), b.size(), pal); }
+
+// A whole stream: 2-bit global table, optional extras before the image, one
+// image of w x h with the given data, trailer.
+Bytes simple_gif(int w, int h, const Bytes &image_data, const Bytes &before = {}, int flags = 0)
+{
+  Bytes b = gif_header("GIF89a", w, h, 2);
+  put_all(b, before);
+  put_all(b, gif_descriptor(0, 0, w, h, flags));
+  put_all(b, image_data);
+  put(b, {0x3B});
+  return b;
+}
+
+Bytes packed(int mcs, std::initializer_list<int> codes)
+{
+  CodePacker p(mcs);
+  p.codes(codes);
+  return p.bytes();
+}
+
+// ----- Signatures and palettes -----------------------------------------------
+
+TEST_F(SgifRead, SignaturesOnlyCheckTheLettersGIF)
+{
+  struct {
+    const char *sig;
+    bool loads;
+  } cases[] = {{"GIF87a", true}, {"GIF89a", true}, {"GIFxyz", true},
+               {"GIX89a", false}, {"XIF89a", false}, {"GJF89a", false}};
+  for (auto &c : cases) {
+    Bytes b = gif_header(c.sig, 2, 1, 2);
+    put_all(b, gif_descriptor(0, 0, 2, 1));
+    put_all(b, literal_data(2, {1, 2}));
+    put(b, {0x3B});
+    BITMAP *bmp = load(b);
+    EXPECT_EQ(bmp != NULL, c.loads) << c.sig;
+    if (bmp) {
+      EXPECT_EQ(pixels_of(bmp), (std::vector<int>{1, 2})) << c.sig;
+    }
+    destroy_bitmap(bmp);
+  }
+}
+
+TEST_F(SgifRead, PaletteComponentsAreSixBitAndUngivenEntriesKept)
+{
+  PALETTE pal;
+  for (int i = 0; i < 256; i++) pal[i] = {1, 2, 3, 0};
+  BITMAP *bmp = load(simple_gif(1, 1, literal_data(2, {0})), pal);
+  ASSERT_NE(bmp, nullptr);
+  for (int i = 0; i < 4; i++) {
+    uint8_t c[3];
+    test_color(i, c);
+    EXPECT_EQ(pal[i].r, c[0] >> 2);
+    EXPECT_EQ(pal[i].g, c[1] >> 2);
+    EXPECT_EQ(pal[i].b, c[2] >> 2);
+  }
+  EXPECT_EQ(pal[0].b, 63);  // component 255
+  EXPECT_EQ(pal[4].r, 1);
+  destroy_bitmap(bmp);
+}
+
+TEST_F(SgifRead, NoColourTableLeavesThePaletteAlone)
+{
+  Bytes b = gif_header("GIF89a", 2, 1, 0);  // no global table
+  put_all(b, gif_descriptor(0, 0, 2, 1));
+  put_all(b, literal_data(2, {1, 2}));
+  put(b, {0x3B});
+  PALETTE pal;
+  for (int i = 0; i < 256; i++) pal[i] = {1, 2, 3, 0};
+  BITMAP *bmp = load(b, pal);
+  ASSERT_NE(bmp, nullptr);
+  for (int i = 0; i < 256; i++) EXPECT_EQ(pal[i].r + pal[i].g * 100 + pal[i].b * 10000, 30201);
+  destroy_bitmap(bmp);
+}
+
+TEST_F(SgifRead, LocalTableOfAnotherSizeReplacesTheGlobalEntries)
+{
+  Bytes b = gif_header("GIF89a", 2, 1, 2);         // 4 global colours
+  put_all(b, gif_descriptor(0, 0, 2, 1, 0x80 | 3)); // local table, 16 entries
+  for (int i = 0; i < 16; i++) put(b, {i * 10, i * 5, 250 - i});
+  put_all(b, literal_data(4, {15, 7}));
+  put(b, {0x3B});
+  PALETTE pal;
+  for (int i = 0; i < 256; i++) pal[i] = {9, 9, 9, 0};
+  BITMAP *bmp = load(b, pal);
+  ASSERT_NE(bmp, nullptr);
+  EXPECT_EQ(pixels_of(bmp), (std::vector<int>{15, 7}));
+  for (int i = 0; i < 16; i++) {
+    EXPECT_EQ(pal[i].r, (i * 10) >> 2);
+    EXPECT_EQ(pal[i].b, (250 - i) >> 2);
+  }
+  EXPECT_EQ(pal[16].r, 9);
+  destroy_bitmap(bmp);
+}
+
+// ----- Blocks before the image --------------------------------------------------
+
+TEST_F(SgifRead, ExtensionsAndStrayBytesBeforeTheImageArePassedOver)
+{
+  Bytes comment = {0x21, 0xFE, 7, 'a', ',', 'b', '!', 'c', ';', 0x2C, 0};  // comment with , ! ;
+  Bytes app = {0x21, 0xFF, 11};                                            // application ext.
+  put_str(app, "NETSCAPE2.0");
+  put(app, {3, 1, 0x3B, 0x2C, 0});                                         // loop sub-block
+  Bytes text = {0x21, 0x01, 12, 0, 0, 0, 0, 8, 0, 8, 0, 8, 8, 1, 0, 2, 0x21, 0x3B, 0};  // plain text
+  Bytes stray = {0x00, 0x42, 0xFF, 0x00};
+  Bytes cases[] = {comment, app, text, stray};
+  for (auto &before : cases) {
+    BITMAP *bmp = load(simple_gif(3, 1, literal_data(2, {3, 1, 2}), before));
+    ASSERT_NE(bmp, nullptr);
+    EXPECT_EQ(pixels_of(bmp), (std::vector<int>{3, 1, 2}));
+    destroy_bitmap(bmp);
+  }
+}
+
+TEST_F(SgifRead, StreamsWithoutAnImageGiveNull)
+{
+  Bytes header_trailer = gif_header("GIF89a", 4, 4, 2);
+  put(header_trailer, {0x3B});
+  Bytes header_only = gif_header("GIF89a", 4, 4, 2);
+  Bytes ext_then_end = gif_header("GIF89a", 4, 4, 2);
+  put_all(ext_then_end, gif_gce(0, 5, 1));
+  EXPECT_EQ(load(header_trailer), nullptr);
+  EXPECT_EQ(load(header_only), nullptr);
+  EXPECT_EQ(load(ext_then_end), nullptr);
+  EXPECT_EQ(load_gif_memory(header_trailer.data(), NULL), nullptr);
+  EXPECT_EQ(load_gif_memory(NULL, NULL), nullptr);
+  EXPECT_EQ(load_gif_memory_sized(NULL, 10, NULL), nullptr);
+  EXPECT_EQ(load_gif_memory_sized(header_trailer.data(), 0, NULL), nullptr);
+  EXPECT_EQ(load_gif("no-such-file.gif", NULL), nullptr);
+  EXPECT_EQ(load_gif(NULL, NULL), nullptr);
+}
+
+TEST_F(SgifRead, FileAndMemoryLoadersAgree)
+{
+  Bytes b = simple_gif(3, 2, literal_data(2, {0, 1, 2, 3, 2, 1}), gif_gce(0, 0, 2));
+  ASSERT_TRUE(write_file("a.gif", b));
+  PALETTE p1, p2, p3;
+  memset(p1, 0, sizeof p1);
+  memset(p2, 0, sizeof p2);
+  memset(p3, 0, sizeof p3);
+  BITMAP *f = load_gif("a.gif", p1);
+  BITMAP *m = load_gif_memory(b.data(), p2);
+  BITMAP *s = load(b, p3);
+  BITMAP *no_pal = load_gif("a.gif", NULL);
+  ASSERT_TRUE(f && m && s && no_pal);
+  EXPECT_EQ(pixels_of(f), pixels_of(m));
+  EXPECT_EQ(pixels_of(f), pixels_of(s));
+  EXPECT_EQ(pixels_of(f), pixels_of(no_pal));
+  EXPECT_EQ(memcmp(p1, p2, sizeof p1), 0);
+  EXPECT_EQ(memcmp(p1, p3, sizeof p1), 0);
+  destroy_bitmap(f);
+  destroy_bitmap(m);
+  destroy_bitmap(s);
+  destroy_bitmap(no_pal);
+}
+
+// ----- LZW decoding ---------------------------------------------------------------
+
+struct DecodeCase {
+  const char *name;
+  int w, h;
+  Bytes data;  // minimum code size, sub-blocks and terminator
+  std::vector<int> pixels;
+  bool giflib_agrees;  // a stream that giflib decodes the same way
+};
+
+std::vector<int> range_values(int n, int mul)
+{
+  std::vector<int> v;
+  for (int i = 0; i < n; i++) v.push_back((i * mul) & 255);
+  return v;
+}
+
+// Codes filling the table to entry 4095 with literals (entry 258 + i is literal
+// i followed by literal i + 1), then more 12-bit codes without a clear.
+DecodeCase full_table_case()
+{
+  DecodeCase c{"table full, decoded on without a clear", 0, 1, {}, {}, true};
+  std::vector<int> lit = range_values(3839, 7);
+  CodePacker p(8);
+  p.code(256);
+  for (int v : lit) p.code(v);
+  EXPECT_EQ(p.width(), 12);
+  c.pixels.assign(lit.begin(), lit.end());
+  for (int v : {5, 6, 7}) {
+    p.code(v);
+    c.pixels.push_back(v);
+  }
+  for (int k : {258, 300, 4095}) {
+    p.code(k);
+    int i = k - 258;
+    c.pixels.push_back(lit[i]);
+    c.pixels.push_back(lit[i + 1]);
+  }
+  p.code(257);
+  c.data = gif_image_data(8, p.bytes());
+  c.w = (int)c.pixels.size();
+  return c;
+}
+
+DecodeCase straddle_case(int block)
+{
+  // 9-bit codes growing to 10 bits after entry 511, in tiny sub-blocks: every
+  // code straddles sub-blocks, the first 10-bit ones included.
+  std::vector<int> lit = range_values(300, 13);
+  return {"codes straddling sub-blocks across the width growth", 300, 1,
+          literal_data(8, lit, block), lit, true};
+}
+
+std::vector<DecodeCase> decode_cases()
+{
+  // Minimum code size 2: clear 4, end 5, first entry 6.
+  std::vector<DecodeCase> v = {
+      {"1 x 1", 1, 1, literal_data(2, {3}), {3}, true},
+      {"clear code mid-image resets the width", 4, 2,
+       gif_image_data(2, packed(2, {4, 1, 2, 6, 4, 3, 3, 6, 5})), {1, 2, 1, 2, 3, 3, 3, 3}, true},
+      {"clear, clear, pixels", 2, 1, gif_image_data(2, packed(2, {4, 4, 1, 2, 5})), {1, 2}, true},
+      {"clear, end: no pixels", 2, 2, gif_image_data(2, packed(2, {4, 5})), {0, 0, 0, 0}, false},
+      {"no leading clear", 4, 1, gif_image_data(2, packed(2, {1, 2, 6, 5})), {1, 2, 1, 2}, true},
+      {"next free code (a run)", 6, 1, gif_image_data(2, packed(2, {4, 1, 6, 7, 5})),
+       {1, 1, 1, 1, 1, 1}, true},
+      {"more codes than pixels: the rest dropped", 3, 1,
+       gif_image_data(2, packed(2, {4, 1, 2, 3, 1, 2, 5})), {1, 2, 3}, true},
+      {"data ends without an end code", 3, 1, gif_image_data(2, packed(2, {4, 3, 3})), {3, 3, 0},
+       false},
+      {"code above the next free code stops", 6, 1, gif_image_data(2, packed(2, {4, 1, 2, 3, 1, 15})),
+       {1, 2, 3, 1, 0, 0}, false},
+      {"next free code with no previous code stops", 2, 1, gif_image_data(2, packed(2, {4, 6})),
+       {0, 0}, false},
+      straddle_case(1),
+      straddle_case(3),
+      full_table_case(),
+  };
+  return v;
+}
+
+TEST_F(SgifRead, DecodingCases)
+{
+  for (const DecodeCase &c : decode_cases()) {
+    Bytes b = simple_gif(c.w, c.h, c.data);
+    BITMAP *bmp = load(b);
+    ASSERT_NE(bmp, nullptr) << c.name;
+    EXPECT_EQ(pixels_of(bmp), c.pixels) << c.name;
+    destroy_bitmap(bmp);
+    if (!c.giflib_agrees) continue;
+    MemReader r;
+    GifFileType *g = giflib_slurp(b, &r);
+    ASSERT_NE(g, nullptr) << c.name;
+    std::vector<int> theirs(g->SavedImages[0].RasterBits, g->SavedImages[0].RasterBits + c.w * c.h);
+    EXPECT_EQ(theirs, c.pixels) << c.name << " (giflib)";
+    int err;
+    DGifCloseFile(g, &err);
+  }
+}
+
+TEST_F(SgifRead, InterlacedImagesFillEveryRowOnce)
+{
+  for (int h : {1, 2, 3, 4, 5, 8, 9, 17}) {
+    std::vector<int> rows;  // rows in the order the passes send them
+    for (int start : {0, 4, 2, 1})
+      for (int r = start; r < h; r += (start == 0 || start == 4) ? 8 : (start == 2 ? 4 : 2))
+        rows.push_back(r);
+    ASSERT_EQ((int)rows.size(), h);
+    std::vector<int> stream, expected;
+    for (int r : rows)
+      for (int x = 0; x < 3; x++) stream.push_back(r + 1);
+    for (int r = 0; r < h; r++)
+      for (int x = 0; x < 3; x++) expected.push_back(r + 1);
+    Bytes b = gif_header("GIF89a", 3, h, 5);
+    put_all(b, gif_descriptor(0, 0, 3, h, 0x40));
+    put_all(b, literal_data(5, stream));
+    put(b, {0x3B});
+    BITMAP *bmp = load(b);
+    ASSERT_NE(bmp, nullptr);
+    EXPECT_EQ(pixels_of(bmp), expected) << "height " << h;
+    destroy_bitmap(bmp);
+  }
+  // Height 4 sends rows 0, 2, 1, 3.
+  Bytes b = gif_header("GIF89a", 1, 4, 2);
+  put_all(b, gif_descriptor(0, 0, 1, 4, 0x40));
+  put_all(b, literal_data(2, {0, 2, 1, 3}));
+  BITMAP *bmp = load(b);
+  ASSERT_NE(bmp, nullptr);
+  EXPECT_EQ(pixels_of(bmp), (std::vector<int>{0, 1, 2, 3}));
+  destroy_bitmap(bmp);
+}
+
+// ----- Transparency and load depth ---------------------------------------------------
+
+TEST_F(SgifRead, TransparentIndexSwapsWithZeroAtEightBits)
+{
+  struct {
+    int index;
+    std::vector<int> expected;
+  } cases[] = {{3, {3, 0, 1, 0}}, {5, {5, 3, 1, 3}}, {0, {0, 3, 1, 3}}};
+  for (auto &c : cases) {
+    PALETTE pal;
+    memset(pal, 0, sizeof pal);
+    Bytes b = gif_header("GIF89a", 4, 1, 3);
+    put_all(b, gif_gce(0, 0, c.index));
+    put_all(b, gif_descriptor(0, 0, 4, 1));
+    put_all(b, literal_data(3, {0, 3, 1, 3}));
+    BITMAP *bmp = load(b, pal);
+    ASSERT_NE(bmp, nullptr);
+    EXPECT_EQ(pixels_of(bmp), c.expected) << "index " << c.index;
+    uint8_t c0[3], ci[3];
+    test_color(0, c0);
+    test_color(c.index, ci);
+    EXPECT_EQ(pal[0].g, c0[1] >> 2);
+    EXPECT_EQ(pal[c.index].g, c0[1] >> 2);  // entry copied from 0 (or 0 itself)
+    EXPECT_EQ(pal[6].g, (uint8_t)(6 * 91 + 200) >> 2);
+    destroy_bitmap(bmp);
+  }
+}
+
+TEST_F(SgifRead, SixteenBitsMasksOnlyTransparentPixels)
+{
+  allegro_at_depth(16);
+  const int magenta = makecol16(255, 0, 255);
+  for (int transparent : {3, -1}) {
+    Bytes b = gif_header("GIF89a", 4, 1, 2);
+    if (transparent >= 0) put_all(b, gif_gce(0, 0, transparent));
+    put_all(b, gif_descriptor(0, 0, 4, 1));
+    put_all(b, literal_data(2, {0, 3, 1, 3}));
+    BITMAP *bmp = load(b);
+    ASSERT_NE(bmp, nullptr);
+    EXPECT_EQ(bitmap_color_depth(bmp), 16);
+    for (int x = 0; x < 4; x++) {
+      int p = getpixel(bmp, x, 0);
+      bool masked = transparent >= 0 && (x == 1 || x == 3);
+      EXPECT_EQ(p == magenta, masked) << "x " << x << " transparent " << transparent;
+      if (masked) continue;
+      uint8_t c[3];
+      test_color(x == 0 ? 0 : (x == 2 ? 1 : 3), c);
+      EXPECT_NEAR(getr16(p), c[0], 8);
+      EXPECT_NEAR(getg16(p), c[1], 8);
+      EXPECT_NEAR(getb16(p), c[2], 8);
+    }
+    destroy_bitmap(bmp);
+  }
+  allegro_at_depth(8);
+}
+
+// ----- Hostile and broken streams ----------------------------------------------------------
+
+TEST_F(SgifRead, HostileStreamsAreBounded)
+{
+  auto image = [](int sw, int sh, int l, int t, int w, int h, const Bytes &data) {
+    Bytes b = gif_header("GIF89a", sw, sh, 2);
+    put_all(b, gif_descriptor(l, t, w, h));
+    put_all(b, data);
+    put(b, {0x3B});
+    return b;
+  };
+  Bytes ok = literal_data(2, {1, 2, 3, 1});
+  Bytes lying = {2, 200, 0x0C, 0x05};  // sub-block claims 200 bytes, 2 follow
+  struct {
+    const char *name;
+    Bytes gif;
+    bool gives_bitmap;
+  } cases[] = {
+      {"zero width", image(4, 4, 0, 0, 0, 4, ok), false},
+      {"zero height", image(4, 4, 0, 0, 4, 0, ok), false},
+      {"65535 x 65535", image(4, 4, 0, 0, 65535, 65535, ok), false},
+      {"just past the pixel limit", image(4, 4, 0, 0, 8193, 8192, ok), false},
+      {"larger than and outside the screen", image(2, 2, 300, 300, 4, 1, ok), true},
+      {"minimum code size 12", image(4, 4, 0, 0, 4, 1, gif_image_data(12, {0xFF, 0xFF, 0xFF})),
+       true},
+      {"minimum code size 255", image(4, 4, 0, 0, 4, 1, gif_image_data(255, {0xFF})), true},
+      {"sub-block longer than the data", image(4, 4, 0, 0, 4, 1, lying), true},
+  };
+  for (auto &c : cases) {
+    BITMAP *bmp = load(c.gif);
+    EXPECT_EQ(bmp != NULL, c.gives_bitmap) << c.name;
+    destroy_bitmap(bmp);
+    ASSERT_TRUE(write_file("h.gif", c.gif));
+    bmp = load_gif("h.gif", NULL);
+    EXPECT_EQ(bmp != NULL, c.gives_bitmap) << c.name << " (file)";
+    destroy_bitmap(bmp);
+  }
+}
+
+TEST_F(SgifRead, ClearCodesUpToTheEndOfAFileStillEnd)
+{
+  // A full sub-block of nothing but clear codes, then the file ends: read past
+  // its end the length byte is 255, which must not replay the block forever.
+  CodePacker p(2);
+  for (int i = 0; i < 680; i++) p.code(4);
+  Bytes data = p.bytes();
+  data.resize(255);
+  Bytes b = gif_header("GIF89a", 4, 4, 2);
+  put_all(b, gif_descriptor(0, 0, 4, 4));
+  put(b, {2, 255});
+  put_all(b, data);
+  ASSERT_TRUE(write_file("c.gif", b));
+  BITMAP *bmp = load_gif("c.gif", NULL);
+  ASSERT_NE(bmp, nullptr);
+  destroy_bitmap(bmp);
+  bmp = load(b);
+  ASSERT_NE(bmp, nullptr);
+  destroy_bitmap(bmp);
+}
+
+TEST_F(SgifRead, EveryTruncatedPrefixLoadsWithoutHarm)
+{
+  // Extensions, transparency, a local table and interlacing in one stream.
+  std::vector<int> px = range_values(12 * 9, 5);
+  for (int &v : px) v &= 15;
+  Bytes b = gif_header("GIF89a", 12, 9, 2);
+  put_all(b, {0x21, 0xFE, 3, 'h', 'i', '!', 0});
+  put_all(b, gif_gce(2, 7, 5));
+  put_all(b, gif_descriptor(0, 0, 12, 9, 0x80 | 0x40 | 3));
+  for (int i = 0; i < 16; i++) put(b, {i, 255 - i, i * 16});
+  put_all(b, literal_data(4, px, 10));
+  put(b, {0x3B});
+  BITMAP *whole = load(b);
+  ASSERT_NE(whole, nullptr);
+  std::vector<int> full = pixels_of(whole);
+  destroy_bitmap(whole);
+
+  for (size_t n = 0; n < b.size(); n++) {
+    Bytes cut(b.begin(), b.begin() + n);
+    PALETTE pal;
+    BITMAP *m = load(cut, pal);
+    ASSERT_TRUE(write_file("t.gif", cut));
+    BITMAP *f = load_gif("t.gif", NULL);
+    ASSERT_EQ(m != NULL, f != NULL) << "prefix " << n;
+    if (m) {
+      EXPECT_EQ(pixels_of(m), pixels_of(f)) << "prefix " << n;
+    }
+    if (n + 1 == b.size()) {
+      EXPECT_EQ(pixels_of(m), full) << "all but the trailer";
+    }
+    destroy_bitmap(m);
+    destroy_bitmap(f);
+  }
+}
+
+}  // namespace
