@@ -454,6 +454,9 @@ void motor_grafico::desenha_botoes(int botao, bool clicou) {
   BITMAP *imagens[2] = {img_botao_go, img_botao_options};
   const int ys[2] = {4, 61};
   for (int i = 0; i < 2; i++) {
+    // At level 0 either blender gives back the picture itself, which
+    // `desenha_gui` has just copied there: the draw would change no pixel.
+    if (anim_botoes[i].nivel == 0) continue;
     if (anim_botoes[i].tipo == 0) {
       blender_brilho();
       draw_lit_sprite(buffer, imagens[i], 4, ys[i], anim_botoes[i].nivel);

@@ -169,9 +169,28 @@ void fim_do_jogo(int coluna, int linha, bool clicou) {
   if (fim_jogo == 1) mg.set_cor_moldura(-1);
 }
 
-// Waits for the frame tick, sleeping between polls instead of spinning.
+long long agora_us() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec * 1000000LL + t.tv_nsec / 1000;
+}
+
+// Waits for the frame tick, sleeping between polls instead of spinning. When
+// the previous tick was seen arriving, the next one is due a frame later, so
+// most of the wait is one sleep and only its last milliseconds are polled.
 void espera_tique() {
+  static long long tique_visto = 0;  // when the last awaited tick arrived, 0 unknown
+  if (desenha) {
+    tique_visto = 0;  // it arrived during the pass: its moment is unknown
+    return;
+  }
+  if (tique_visto != 0) {
+    const long long periodo_us = (1000 / fps) * 1000LL;
+    long long dormir_ms = (tique_visto + periodo_us - agora_us()) / 1000 - 3;
+    if (dormir_ms > 0) rest(static_cast<unsigned>(dormir_ms));
+  }
   while (!desenha) rest(1);
+  tique_visto = agora_us();
 }
 
 }  // namespace
