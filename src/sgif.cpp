@@ -3,8 +3,11 @@
 
 #include <allegro/internal/aintern.h>  // _color_load_depth
 
+#include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
+
+int gif_a_settings = 0;
 
 // ---------------------------------------------------------------------------
 // Records
@@ -50,6 +53,7 @@ struct LZW_STRUCT {
   unsigned short block_len;      // reader: length of the current sub-block
   unsigned short block_count;    // reader: bytes left; writer: bytes in block
   unsigned char *stack;          // strings expand here, last byte first
+  struct LZW_INDEX *index;       // writer: (prefix, value) -> code; NULL when reading
 };
 
 static const int LZW_BITS = 12;
@@ -575,4 +579,298 @@ BITMAP *load_gif_memory_sized(const void *mem, size_t size, RGB *pal)
   data.mem = (const unsigned char *)mem;
   data.mem_end = data.mem + size;
   return load_first_image(&data, pal);
+}
+
+// ---------------------------------------------------------------------------
+// Writer
+
+// The writer's index of the table: open addressing over (prefix, value) keys,
+// so finding a string's code costs O(1) instead of a scan of the table. Twice
+// as many slots as the table has entries keeps the probe chains short.
+struct LZW_INDEX {
+  enum { SLOTS = 8192 };
+  uint32_t key[SLOTS];   // (prefix << 9 | value) + 1; 0: empty slot
+  uint16_t code[SLOTS];
+};
+
+static inline uint32_t index_key(int prefix, int value)
+{
+  return ((uint32_t)prefix << 9 | (uint32_t)value) + 1;  // values go up to 257
+}
+
+static inline unsigned index_slot(uint32_t key)
+{
+  return (key * 2654435761u) >> (32 - 13);
+}
+
+static void index_add(LZW_INDEX *ix, int prefix, int value, int code)
+{
+  uint32_t key = index_key(prefix, value);
+  unsigned i = index_slot(key);
+  while (ix->key[i]) i = (i + 1) & (LZW_INDEX::SLOTS - 1);
+  ix->key[i] = key;
+  ix->code[i] = (uint16_t)code;
+}
+
+// The code of the string prefix + value, or the next free code when the table
+// doesn't hold it. Each pair enters the table at most once, so the index finds
+// the same code a scan from `prefix` upward would.
+static inline int lzw_find_code(LZW_STRUCT *lzw, int prefix, int value)
+{
+  uint32_t key = index_key(prefix, value);
+  for (unsigned i = index_slot(key);; i = (i + 1) & (LZW_INDEX::SLOTS - 1)) {
+    if (lzw->index->key[i] == key) return lzw->index->code[i];
+    if (!lzw->index->key[i]) return lzw->eoi_code + lzw->added + 1;
+  }
+}
+
+// Appends one code to the output sub-block, writing the sub-block out when it
+// holds 255 bytes.
+static inline int gif_write_code(LZW_STRUCT *lzw, GIF_DATA_STRUCT *data, unsigned code)
+{
+  lzw->bit_buffer |= code << lzw->bit_count;
+  lzw->bit_count += lzw->code_size;
+  while (lzw->bit_count > 7) {
+    data->block[lzw->block_count++] = (unsigned char)lzw->bit_buffer;
+    lzw->bit_buffer >>= 8;
+    lzw->bit_count -= 8;
+    if (lzw->block_count == 255) {
+      pack_putc(255, data->file);
+      pack_fwrite(data->block, 255, data->file);
+      memset(data->block, 0, 255);
+      lzw->block_count = 0;
+    }
+  }
+  return 0;
+}
+
+// Appends the bits still buffered as one last byte (a 0 byte when none are).
+static int gif_flush_code(LZW_STRUCT *lzw, GIF_DATA_STRUCT *data)
+{
+  if (lzw->bit_count >= 0)
+    data->block[lzw->block_count++] = (unsigned char)(lzw->bit_buffer & ((1u << lzw->bit_count) - 1));
+  return 0;
+}
+
+// The bitmap row that line n of the image goes to, in plain or interlaced order.
+static int written_row(GIF_DATA_STRUCT *data, long line)
+{
+  if (!(gif_a_settings & 4)) return (int)line;
+  return calc_interlaced_line(data, line * data->bmp->w);
+}
+
+// The next value for the encoder: the pixels in row order (or interlaced), then
+// 257 (the end code, written by the encoder's ordinary path), then 0, then -1.
+static inline int gif_get_pixel(GIF_DATA_STRUCT *data)
+{
+  long p = data->pixel_count++;
+  long n = (long)data->bmp->w * data->bmp->h;
+  if (p < n) {
+    if (data->x == data->bmp->w) {
+      data->x = 0;
+      data->y = written_row(data, p / data->bmp->w);
+    }
+    return data->bmp->line[data->y][data->x++];
+  }
+  if (p == n) return 257;
+  if (p == n + 1) return 0;
+  return -1;
+}
+
+static void put16(PACKFILE *f, int v)
+{
+  pack_putc(v & 255, f);
+  pack_putc((v >> 8) & 255, f);
+}
+
+static void write_color_table(PACKFILE *f, const RGB *pal)
+{
+  unsigned char rgb[768];
+  for (int i = 0; i < 256; i++) {
+    rgb[3 * i] = (unsigned char)(pal[i].r << 2);
+    rgb[3 * i + 1] = (unsigned char)(pal[i].g << 2);
+    rgb[3 * i + 2] = (unsigned char)(pal[i].b << 2);
+  }
+  pack_fwrite(rgb, 768, f);
+}
+
+// Signature, logical screen descriptor and, unless each image gets its own
+// table, the global colour table. -1 for a NULL file, else 0.
+static int write_gif_header(PACKFILE *f, int w, int h, RGB *pal)
+{
+  if (!f) return -1;
+  if (!pal) pal = default_palette;
+  pack_fwrite("GIF89a", 6, f);
+  put16(f, w);
+  put16(f, h);
+  pack_putc((gif_a_settings & 2) ? 0x77 : 0xF7, f);
+  pack_putc((gif_a_settings >> 3) & 0xFF, f);
+  pack_putc(0, f);  // pixel aspect ratio
+  if (!(gif_a_settings & 2)) write_color_table(f, pal);
+  return 0;
+}
+
+// Graphic control extension, image descriptor, local table when due and the
+// minimum code size of the image in data->bmp.
+static void write_image_header(PACKFILE *f, GIF_DATA_STRUCT *data, RGB *pal)
+{
+  pack_putc(0x21, f);
+  pack_putc(0xF9, f);
+  pack_putc(4, f);
+  pack_putc((gif_a_settings & 8) ? 0 : 1, f);  // index 0 transparent unless bit 3
+  put16(f, data->delay);
+  pack_putc(0, f);  // transparent colour index
+  pack_putc(0, f);  // block terminator
+  pack_putc(0x2C, f);
+  put16(f, 0);
+  put16(f, 0);
+  put16(f, data->bmp->w);
+  put16(f, data->bmp->h);
+  pack_putc(0x07 | ((gif_a_settings & 4) ? 0x40 : 0) | ((gif_a_settings & 2) ? 0x80 : 0), f);
+  if (gif_a_settings & 2) write_color_table(f, pal);
+  pack_putc(8, f);
+}
+
+// Compresses every pixel of data->bmp; the table grows to entry 4094 and is
+// never cleared.
+static void write_codes(LZW_STRUCT *lzw, GIF_DATA_STRUCT *data)
+{
+  gif_write_code(lzw, data, 256);  // clear
+  int prefix = gif_get_pixel(data);
+  bool wrote = false;
+  for (;;) {
+    int v = gif_get_pixel(data);
+    if (v == -1) break;
+    int k = lzw_find_code(lzw, prefix, v);
+    if (lzw->suffix[k] != -1) {
+      prefix = k;
+      wrote = false;
+      continue;
+    }
+    if (lzw->eoi_code + lzw->added < lzw->max_code - 1) {
+      lzw->prefix[k] = (unsigned short)prefix;
+      lzw->suffix[k] = (short)v;
+      index_add(lzw->index, prefix, v, k);
+      lzw->added++;
+    }
+    if ((1 << data->code_bits) < lzw->eoi_code + lzw->added && data->code_bits <= 11) {
+      data->code_bits++;
+      lzw->code_size++;
+    }
+    gif_write_code(lzw, data, prefix);
+    prefix = v;
+    wrote = true;
+  }
+  if (!wrote) gif_write_code(lzw, data, prefix);
+}
+
+// Writes one image of data->bmp (8-bit) from its graphic control extension to
+// its data, all but the block terminator. `f` is data->file. Always 0.
+static int write_gif_frame(PACKFILE *f, GIF_DATA_STRUCT *data, RGB *pal)
+{
+  if (!pal) pal = default_palette;
+  write_image_header(f, data, pal);
+  data->pixel_count = 0;
+  data->x = data->bmp->w;  // the first pixel starts a line
+  data->y = 0;
+  memset(data->block, 0, 255);
+
+  LZW_STRUCT lzw;
+  LZW_INDEX *index = (LZW_INDEX *)calloc(1, sizeof(LZW_INDEX));
+  if (!index || create_lzw_table(&lzw, LZW_BITS)) {
+    free(index);
+    return 0;
+  }
+  lzw.index = index;
+  lzw.code_size = 9;
+  data->min_code_size = 8;
+  data->code_bits = 9;
+  lzw.added = 0;
+  lzw.block_count = 0;
+  lzw.eoi_code = 257;
+  write_codes(&lzw, data);
+  gif_flush_code(&lzw, data);
+  if (lzw.block_count > 0) {
+    pack_putc(lzw.block_count, f);
+    pack_fwrite(data->block, lzw.block_count, f);
+  }
+  free(index);
+  delete_lzw_table(&lzw);
+  return 0;
+}
+
+// An 8-bit copy of `bmp` made through `pal` (each colour to the nearest
+// entry), or NULL when `bmp` is 8-bit already or the copy can't be made.
+static BITMAP *reduce_to_8_bits(BITMAP *bmp, RGB *pal)
+{
+  if (bitmap_color_depth(bmp) == 8) return NULL;
+  BITMAP *copy = create_bitmap_ex(8, bmp->w, bmp->h);
+  RGB_MAP *map = (RGB_MAP *)malloc(sizeof(RGB_MAP));
+  if (!copy || !map) {
+    if (copy) destroy_bitmap(copy);
+    free(map);
+    return NULL;
+  }
+  create_rgb_table(map, pal, NULL);
+  RGB_MAP *old_map = rgb_map;
+  rgb_map = map;
+  select_palette(pal);
+  blit(bmp, copy, 0, 0, 0, 0, bmp->w, bmp->h);
+  unselect_palette();
+  rgb_map = old_map;
+  free(map);
+  return copy;
+}
+
+static int too_wide_for_gif(int w, int h)
+{
+  return w > 0xFFFF || h > 0xFFFF;
+}
+
+int save_gif(const char *filename, BITMAP *bmp, RGB *pal)
+{
+  if (!bmp || too_wide_for_gif(bmp->w, bmp->h)) return -1;
+  PACKFILE *f = pack_fopen(filename, "wb");
+  if (!f) return -1;
+  if (!pal) pal = default_palette;
+  BITMAP *copy = reduce_to_8_bits(bmp, pal);
+  if (bitmap_color_depth(bmp) != 8 && !copy) {
+    pack_fclose(f);
+    return -1;
+  }
+  GIF_DATA_STRUCT data;
+  memset(&data, 0, sizeof data);
+  data.bmp = copy ? copy : bmp;
+  data.file = f;
+  write_gif_header(f, data.bmp->w, data.bmp->h, pal);
+  write_gif_frame(f, &data, pal);
+  pack_putc(0, f);
+  pack_putc(0x3B, f);
+  pack_fclose(f);
+  if (copy) destroy_bitmap(copy);
+  return 0;
+}
+
+int save_gif_anim(const char *filename, GIF_ANIM_STRUCT *anim)
+{
+  if (!anim || too_wide_for_gif(anim->w, anim->h)) return -1;
+  PACKFILE *f = pack_fopen(filename, "wb");
+  if (!f) return -1;
+  write_gif_header(f, anim->w, anim->h, anim->frames ? anim->frames->pal : default_palette);
+  GIF_DATA_STRUCT data;
+  memset(&data, 0, sizeof data);
+  data.file = f;
+  for (GIF_FRAME_STRUCT *fr = anim->frames; fr; fr = fr->next) {
+    if (!fr->bmp) continue;
+    BITMAP *copy = reduce_to_8_bits(fr->bmp, fr->pal);
+    if (bitmap_color_depth(fr->bmp) != 8 && !copy) continue;  // no memory for the copy
+    data.bmp = copy ? copy : fr->bmp;
+    data.delay = fr->delay;
+    write_gif_frame(f, &data, fr->pal);
+    pack_putc(0, f);
+    if (copy) destroy_bitmap(copy);
+  }
+  pack_putc(0x3B, f);
+  pack_fclose(f);
+  return 0;
 }

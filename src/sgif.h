@@ -49,3 +49,60 @@ BITMAP *load_gif_memory(void *data, RGB *pal);
 // As load_gif, from the `size` bytes at `data`; never reads past them. A stream
 // cut short behaves as a file that ends there.
 BITMAP *load_gif_memory_sized(const void *data, size_t size, RGB *pal);
+
+// ---------------------------------------------------------------------------
+// Animations
+
+// One composed frame: the whole logical screen as it looks while the frame
+// shows, in the colour depth current at load time (owned by the frame).
+struct GIF_FRAME_STRUCT {
+  BITMAP *bmp;
+  RGB pal[256];             // palette in force for this frame (6-bit components)
+  unsigned short delay;     // how long it shows, in hundredths of a second
+  GIF_FRAME_STRUCT *next;   // NULL for the last frame
+};
+
+// An animation: owns its frame records and their bitmaps.
+struct GIF_ANIM_STRUCT {
+  GIF_FRAME_STRUCT *frames; // first frame; NULL when the stream held no image
+  int background;           // background colour index of the logical screen
+  int w, h;                 // logical screen size
+  int count;                // number of frames
+  char has_global_palette;  // 1 when the stream had a global colour table
+  int time;                 // clock of get_gifa_framet, in milliseconds
+};
+
+// The object made by load_gif_datafile: the first image (owned) and its palette.
+struct GIF_IMAGE_STRUCT {
+  BITMAP *bmp;
+  RGB pal[256];
+};
+
+// Option bits, 0 at start; the module only reads it. Set it before a call.
+//   1  canvas fills of the animation loaders (the first fill and disposal 2) use
+//      the mask colour instead of the background colour;
+//   2  the writer gives each image a local colour table instead of one global table;
+//   4  the writer writes images interlaced;
+//   8  the writer marks no transparent colour (else index 0 is transparent);
+//   (gif_a_settings >> 3) & 0xFF: the background index the writer puts in the
+//      logical screen descriptor (bit 3 thus serves both meanings).
+extern int gif_a_settings;
+
+// ---------------------------------------------------------------------------
+// Writing
+
+// Writes `bmp` as a GIF89a file: an 8-bit image with a 256-entry colour table
+// made from `pal` (NULL: Allegro's default_palette), minimum code size 8, a
+// graphic control extension with delay 0. A bitmap that isn't 8-bit is first
+// reduced to 8 bits through `pal` (each colour to the nearest entry). 0 when
+// written; -1 when `bmp` is NULL, larger than 65535 in either direction, or the
+// file can't be created. Write errors of the file are not detected.
+int save_gif(const char *filename, BITMAP *bmp, RGB *pal);
+
+// Writes every frame of `anim` in order, each with its delay, against one
+// global colour table made from the first frame's palette (or, with
+// gif_a_settings & 2, each with its own palette as a local table). Frames are
+// reduced to 8 bits through their own palettes. No looping extension and no
+// disposal method are written. 0 when written; -1 when `anim` is NULL, its
+// screen or a frame is larger than 65535, or the file can't be created.
+int save_gif_anim(const char *filename, GIF_ANIM_STRUCT *anim);

@@ -1,0 +1,274 @@
+// The GIF writer: the same bytes as the plain algorithm (test_sgif_ref.h), the
+// layout the settings choose, reduction of other depths, and round trips
+// through this module's reader and giflib.
+#include "sgif.h"
+
+#include "dir_temporario.h"
+#include "test_sgif_ref.h"
+#include "test_sgif_util.h"
+
+#include <gtest/gtest.h>
+
+using namespace sgif_test;
+
+namespace {
+
+class SgifWrite : public DirTemporario {
+ protected:
+  void SetUp() override
+  {
+    DirTemporario::SetUp();
+    allegro_at_depth(8);
+    gif_a_settings = 0;
+  }
+  void TearDown() override
+  {
+    gif_a_settings = 0;
+    DirTemporario::TearDown();
+  }
+};
+
+sgif_ref::Image make_image(int w, int h, std::vector<uint8_t> px, int delay = 0)
+{
+  sgif_ref::Image img;
+  img.w = w;
+  img.h = h;
+  img.px = std::move(px);
+  img.delay = delay;
+  for (int i = 0; i < 256; i++) {
+    uint8_t c[3];
+    test_color(i, c);
+    for (int k = 0; k < 3; k++) img.pal[i][k] = c[k] >> 2;
+  }
+  return img;
+}
+
+std::vector<uint8_t> random_px(int n, uint32_t seed, int colors = 256)
+{
+  std::vector<uint8_t> v(n);
+  for (auto &p : v) {
+    seed = seed * 1103515245u + 12345u;
+    p = (uint8_t)((seed >> 16) % colors);
+  }
+  return v;
+}
+
+BITMAP *to_bitmap(const sgif_ref::Image &img)
+{
+  BITMAP *b = create_bitmap_ex(8, img.w, img.h);
+  for (int y = 0; y < img.h; y++)
+    for (int x = 0; x < img.w; x++) b->line[y][x] = img.px[(size_t)y * img.w + x];
+  return b;
+}
+
+void to_palette(const sgif_ref::Image &img, RGB *pal)
+{
+  for (int i = 0; i < 256; i++) pal[i] = {img.pal[i][0], img.pal[i][1], img.pal[i][2], 0};
+}
+
+Bytes save_with_module(const sgif_ref::Image &img)
+{
+  BITMAP *b = to_bitmap(img);
+  PALETTE pal;
+  to_palette(img, pal);
+  EXPECT_EQ(save_gif("out.gif", b, pal), 0);
+  destroy_bitmap(b);
+  return read_file("out.gif");
+}
+
+std::vector<sgif_ref::Image> sample_images()
+{
+  std::vector<uint8_t> photo = photo_indices(200, 150);
+  return {
+      make_image(1, 1, {42}),
+      make_image(37, 23, random_px(37 * 23, 1)),
+      make_image(4, 4, random_px(16, 2, 4)),
+      make_image(200, 150, photo),               // fills the table, 12-bit codes after
+      make_image(190, 170, std::vector<uint8_t>(190 * 170, 9)),  // one long run
+      make_image(300, 2, random_px(600, 3, 2)),
+  };
+}
+
+const int kSettings[] = {0, 2, 4, 8, 40, 2 | 4, 2 | 4 | 8, 1};
+
+TEST_F(SgifWrite, SameBytesAsThePlainAlgorithmAndRoundTrips)
+{
+  for (int settings : kSettings)
+    for (const sgif_ref::Image &img : sample_images()) {
+      SCOPED_TRACE("settings " + std::to_string(settings) + ", " + std::to_string(img.w) + "x" +
+                   std::to_string(img.h));
+      gif_a_settings = settings;
+      Bytes ours = save_with_module(img);
+      Bytes reference = sgif_ref::Writer(settings).single(img);
+      EXPECT_TRUE(ours == reference) << "sizes " << ours.size() << " / " << reference.size();
+
+      gif_a_settings = 0;
+      PALETTE pal;
+      BITMAP *back = load_gif_memory_sized(ours.data(), ours.size(), pal);
+      ASSERT_NE(back, nullptr);
+      ASSERT_EQ(back->w, img.w);
+      ASSERT_EQ(back->h, img.h);
+      long bad = 0;
+      for (int y = 0; y < img.h; y++)
+        for (int x = 0; x < img.w; x++) bad += back->line[y][x] != img.px[(size_t)y * img.w + x];
+      EXPECT_EQ(bad, 0) << "our reader";
+      destroy_bitmap(back);
+
+      MemReader r;
+      GifFileType *g = giflib_slurp(ours, &r);
+      ASSERT_NE(g, nullptr);
+      EXPECT_TRUE(std::equal(img.px.begin(), img.px.end(), g->SavedImages[0].RasterBits)) << "giflib";
+      int err;
+      DGifCloseFile(g, &err);
+    }
+}
+
+// Offset of the minimum code size byte in a file written with settings 0.
+const size_t kDataStart = 13 + 768 + 8 + 10;
+
+// With minimum code size 8 the code widths follow the number of codes written
+// (256 of 9 bits, 512 of 10, 1024 of 11, then 12), and no count of them ends on
+// a multiple of 255 bytes: the data never ends with a full sub-block. The
+// nearest case, a full sub-block and the flushed last bits alone in a one-byte
+// sub-block, shows the splitting and the flush.
+TEST_F(SgifWrite, DataEndingJustPastAFullSubBlock)
+{
+  bool found = false;
+  for (int n = 1; n < 400 && !found; n++) {
+    sgif_ref::Image img = make_image(n, 1, random_px(n, 77));
+    Bytes ref = sgif_ref::Writer(0).single(img);
+    if (ref.size() != kDataStart + 1 + 256 + 4 || ref[kDataStart + 1] != 255) continue;
+    found = true;
+    Bytes ours = save_with_module(img);
+    ASSERT_EQ(ours, ref);
+    size_t tail = kDataStart + 1 + 256;
+    EXPECT_EQ(ours[tail], 1);      // a sub-block of one byte
+    EXPECT_EQ(ours[tail + 2], 0);  // block terminator
+    EXPECT_EQ(ours[tail + 3], 0x3B);
+  }
+  EXPECT_TRUE(found);
+}
+
+TEST_F(SgifWrite, SettingsChooseTheLayout)
+{
+  sgif_ref::Image img = make_image(3, 4, {0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3});
+  struct {
+    int settings;
+    int screen_flags, background, gce_flags, image_flags;
+  } cases[] = {{0, 0xF7, 0, 1, 0x07},  {2, 0x77, 0, 1, 0x87},
+               {4, 0xF7, 0, 1, 0x47},  {8, 0xF7, 1, 0, 0x07},
+               {40, 0xF7, 5, 0, 0x07}};
+  for (auto &c : cases) {
+    SCOPED_TRACE(c.settings);
+    gif_a_settings = c.settings;
+    Bytes b = save_with_module(img);
+    size_t gce = 13 + ((c.settings & 2) ? 0 : 768);
+    EXPECT_EQ(Bytes(b.begin(), b.begin() + 6), (Bytes{'G', 'I', 'F', '8', '9', 'a'}));
+    EXPECT_EQ(b[10], c.screen_flags);
+    EXPECT_EQ(b[11], c.background);
+    EXPECT_EQ(Bytes(b.begin() + gce, b.begin() + gce + 3), (Bytes{0x21, 0xF9, 4}));
+    EXPECT_EQ(b[gce + 3], c.gce_flags);
+    EXPECT_EQ(b[gce + 8], 0x2C);
+    EXPECT_EQ(b[gce + 17], c.image_flags);
+    size_t mcs = gce + 18 + ((c.settings & 2) ? 768 : 0);
+    EXPECT_EQ(b[mcs], 8);
+    if (c.settings & 2) {
+      EXPECT_EQ(b[gce + 18 + 3 * 3 + 1] >> 2, img.pal[3][1]);  // local entry 3
+    }
+  }
+}
+
+TEST_F(SgifWrite, InterlacedRowsGoInFourPassOrder)
+{
+  gif_a_settings = 4;
+  Bytes b = save_with_module(make_image(2, 4, {0, 0, 1, 1, 2, 2, 3, 3}));
+  b[13 + 768 + 8 + 9] = 0x07;  // clear the interlace flag: rows come in stream order
+  BITMAP *back = load_gif_memory_sized(b.data(), b.size(), NULL);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->line[0][0], 0);
+  EXPECT_EQ(back->line[1][0], 2);
+  EXPECT_EQ(back->line[2][0], 1);
+  EXPECT_EQ(back->line[3][0], 3);
+  destroy_bitmap(back);
+}
+
+TEST_F(SgifWrite, OtherDepthsAreReducedThroughThePalette)
+{
+  PALETTE pal;
+  for (int i = 0; i < 256; i++) pal[i] = {(unsigned char)(i / 8), 20, 30, 0};
+  pal[7] = {60, 2, 1, 0};  // nearest to pure red
+  for (int depth : {16, 32}) {
+    allegro_at_depth(depth);
+    BITMAP *b = create_bitmap_ex(depth, 5, 3);
+    clear_to_color(b, makecol_depth(depth, 255, 0, 0));
+    ASSERT_EQ(save_gif("red.gif", b, pal), 0);
+    destroy_bitmap(b);
+    allegro_at_depth(8);
+    BITMAP *back = load_gif("red.gif", NULL);
+    ASSERT_NE(back, nullptr);
+    for (int y = 0; y < 3; y++)
+      for (int x = 0; x < 5; x++) EXPECT_EQ(back->line[y][x], 7) << "depth " << depth;
+    destroy_bitmap(back);
+  }
+}
+
+TEST_F(SgifWrite, FailuresAndDefaults)
+{
+  BITMAP *b = create_bitmap_ex(8, 2, 2);
+  clear_to_color(b, 1);
+  EXPECT_EQ(save_gif("x.gif", NULL, NULL), -1);
+  EXPECT_EQ(save_gif("no-such-dir/x.gif", b, NULL), -1);
+  EXPECT_EQ(save_gif_anim("x.gif", NULL), -1);
+  ASSERT_EQ(save_gif("default.gif", b, NULL), 0);
+  Bytes f = read_file("default.gif");
+  ASSERT_GT(f.size(), 13u + 768u);
+  for (int i = 0; i < 256; i++) {
+    EXPECT_EQ(f[13 + 3 * i], (uint8_t)(default_palette[i].r * 4));
+    EXPECT_EQ(f[13 + 3 * i + 2], (uint8_t)(default_palette[i].b * 4));
+  }
+  destroy_bitmap(b);
+}
+
+TEST_F(SgifWrite, AnimationsMatchThePlainAlgorithm)
+{
+  std::vector<sgif_ref::Image> frames = {make_image(20, 10, random_px(200, 5), 10),
+                                         make_image(20, 10, random_px(200, 6), 25),
+                                         make_image(20, 10, random_px(200, 7, 3), 300)};
+  for (int i = 0; i < 256; i++) frames[1].pal[i][0] = (uint8_t)(63 - i / 4);  // its own palette
+  for (int settings : {0, 2, 4 | 8}) {
+    SCOPED_TRACE(settings);
+    gif_a_settings = settings;
+    GIF_ANIM_STRUCT anim = {};
+    anim.w = 20;
+    anim.h = 10;
+    std::vector<GIF_FRAME_STRUCT> recs(frames.size());
+    for (size_t i = 0; i < frames.size(); i++) {
+      recs[i].bmp = to_bitmap(frames[i]);
+      to_palette(frames[i], recs[i].pal);
+      recs[i].delay = (unsigned short)frames[i].delay;
+      recs[i].next = i + 1 < frames.size() ? &recs[i + 1] : NULL;
+    }
+    anim.frames = &recs[0];
+    anim.count = 3;
+    ASSERT_EQ(save_gif_anim("anim.gif", &anim), 0);
+    Bytes ours = read_file("anim.gif");
+    EXPECT_TRUE(ours == sgif_ref::Writer(settings).anim(20, 10, frames));
+    ASSERT_GE(ours.size(), 2u);
+    EXPECT_EQ(ours[ours.size() - 2], 0x00);
+    EXPECT_EQ(ours[ours.size() - 1], 0x3B);
+    MemReader r;
+    GifFileType *g = giflib_slurp(ours, &r);
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(g->ImageCount, 3);
+    for (int i = 0; i < 3; i++) {
+      GraphicsControlBlock gcb;
+      ASSERT_EQ(DGifSavedExtensionToGCB(g, i, &gcb), GIF_OK);
+      EXPECT_EQ(gcb.DelayTime, frames[i].delay);
+    }
+    int err;
+    DGifCloseFile(g, &err);
+    for (auto &rec : recs) destroy_bitmap(rec.bmp);
+  }
+}
+
+}  // namespace
