@@ -1,0 +1,88 @@
+// The cells of the board: covered, uncovered, mine, flag and the numbers.
+#include "arte.h"
+
+namespace {
+
+constexpr int B = 20;  // cell side
+
+// Covered cells: a raised slate tile lit from the top left.
+const Cor TAMPA_CIMA = {198, 208, 224};
+const Cor TAMPA_BAIXO = {166, 179, 200};
+const Cor TAMPA_LUZ = {240, 245, 252};
+const Cor TAMPA_SOMBRA = {96, 108, 132};
+// Uncovered cells: a flat warm floor with a thin groove at the top and left.
+const Cor CHAO = {222, 216, 206};
+const Cor CHAO_SULCO = {172, 164, 152};
+
+// The classic colours of the numbers, 1 to 8.
+const Cor CORES_NUMEROS[8] = {
+    {20, 50, 230}, {16, 128, 24}, {222, 28, 28}, {16, 20, 128},
+    {132, 16, 16}, {0, 128, 128}, {24, 24, 24}, {120, 120, 120}};
+
+BITMAP *tampa() {
+  BITMAP *b = nova_tela(B, B, TAMPA_CIMA);
+  gradiente_v(b, 0, 0, B - 1, B - 1, TAMPA_CIMA, TAMPA_BAIXO);
+  relevo(b, 0, 0, B - 1, B - 1, 2, TAMPA_LUZ, TAMPA_SOMBRA);
+  return b;
+}
+
+BITMAP *chao() {
+  BITMAP *b = nova_tela(B, B, CHAO);
+  hline(b, 0, 0, B - 1, px(CHAO_SULCO));
+  vline(b, 0, 0, B - 1, px(CHAO_SULCO));
+  return b;
+}
+
+void mina(BITMAP *b) {
+  const Cor corpo = {28, 28, 34};
+  forma_aa(b, corpo, [](BITMAP *m) {
+    double c = 10.5;
+    m_disco(m, c, c, 5.2);
+    m_traco(m, c, 2.6, c, 18.4, 2.0);
+    m_traco(m, 2.6, c, 18.4, c, 2.0);
+    m_traco(m, 5.0, 5.0, 16.0, 16.0, 1.8);
+    m_traco(m, 16.0, 5.0, 5.0, 16.0, 1.8);
+  });
+  forma_aa(b, {250, 250, 250}, [](BITMAP *m) { m_disco(m, 8.6, 8.6, 1.7); });
+}
+
+void bandeira(BITMAP *b) {
+  forma_aa(b, {36, 36, 40}, [](BITMAP *m) {
+    m_retangulo(m, 11, 3.5, 12.5, 15);
+    m_retangulo(m, 7.5, 14, 16, 15.5);
+    m_retangulo(m, 5.5, 15.5, 18, 17);
+  });
+  forma_aa(b, {214, 30, 30}, [](BITMAP *m) {
+    m_poligono(m, {11.2, 3.2, 11.2, 10.8, 4.2, 7.0});
+  });
+  forma_aa(b, {255, 120, 110}, [](BITMAP *m) {
+    m_poligono(m, {11.2, 3.2, 11.2, 5.2, 7.6, 5.2});
+  }, 0.6);
+}
+
+}  // namespace
+
+void gera_blocos(const std::string &dir) {
+  const std::string d = dir + "/blocos/";
+  BITMAP *b = tampa();
+  grava_bmp(d + "bloco.bmp", b);
+  bandeira(b);
+  grava_bmp(d + "flag.bmp", b);
+  destroy_bitmap(b);
+
+  b = chao();
+  grava_bmp(d + "bloco_c.bmp", b);
+  mina(b);
+  grava_bmp(d + "bomba.bmp", b);
+  destroy_bitmap(b);
+
+  const char *nomes[8] = {"um", "dois", "tres", "quatro", "cinco", "seis", "sete", "oito"};
+  for (int n = 1; n <= 8; n++) {
+    b = chao();
+    // Bold: the glyph twice, a pixel apart, for strokes that read at a glance.
+    texto(b, std::to_string(n), 5, 3, 2, CORES_NUMEROS[n - 1]);
+    texto(b, std::to_string(n), 6, 3, 2, CORES_NUMEROS[n - 1]);
+    grava_bmp(d + nomes[n - 1] + ".bmp", b);
+    destroy_bitmap(b);
+  }
+}
