@@ -582,6 +582,316 @@ BITMAP *load_gif_memory_sized(const void *mem, size_t size, RGB *pal)
 }
 
 // ---------------------------------------------------------------------------
+// Animations
+
+// The colour of canvas fills (the first fill and disposal 2): the mask colour
+// when the background index is 0 or the transparent one, or when the settings
+// ask for it; else the background entry of the palette.
+static int fill_color(GIF_DATA_STRUCT *data, RGB *pal, BITMAP *canvas)
+{
+  int depth = bitmap_color_depth(canvas);
+  bool mask = data->background == 0 || (gif_a_settings & 1) ||
+              (data->has_transparent && data->background == data->transparent);
+  if (mask) return load_depth() == 8 ? 0 : makecol_depth(depth, 255, 0, 255);
+  if (depth == 8) return data->background;  // the index itself, in the frame's palette
+  const RGB &c = pal[data->background];
+  return makecol_depth(depth, c.r * 4, c.g * 4, c.b * 4);
+}
+
+// Draws the image just decoded onto the canvas, makes the snapshot (also left
+// in data->bmp) and applies the image's disposal method. Releases `prev` when
+// asked. The snapshot, or NULL when it can't be made.
+static BITMAP *create_gif_frame(GIF_DATA_STRUCT *data, BITMAP *canvas, BITMAP *prev, RGB *pal,
+                                int release_prev)
+{
+  BITMAP *image = data->bmp;
+  int l = data->left, t = data->top, w = image->w, h = image->h;
+  BITMAP *saved = NULL;  // the rectangle as it was, for disposal 3
+  if (data->disposal == 3 && (saved = create_bitmap(w, h)) != NULL)
+    blit(canvas, saved, l, t, 0, 0, w, h);
+  if (data->has_transparent) draw_sprite(canvas, image, l, t);
+  else blit(image, canvas, 0, 0, l, t, w, h);
+  destroy_bitmap(image);
+
+  BITMAP *snap = create_bitmap(canvas->w, canvas->h);
+  if (snap) blit(canvas, snap, 0, 0, 0, 0, canvas->w, canvas->h);
+  data->bmp = snap;
+  if (data->disposal == 2) rectfill(canvas, l, t, l + w - 1, t + h - 1, fill_color(data, pal, canvas));
+  if (saved) {
+    blit(saved, canvas, 0, 0, l, t, w, h);
+    destroy_bitmap(saved);
+  }
+  if (release_prev && prev) destroy_bitmap(prev);
+  return snap;
+}
+
+static void free_frames(GIF_FRAME_STRUCT *f, bool with_bitmaps)
+{
+  while (f) {
+    GIF_FRAME_STRUCT *next = f->next;
+    if (with_bitmaps && f->bmp) destroy_bitmap(f->bmp);
+    free(f);
+    f = next;
+  }
+}
+
+// Appends a frame record for `snap` to the list; false when out of memory.
+static bool append_frame(GIF_ANIM_STRUCT *anim, GIF_FRAME_STRUCT **last, BITMAP *snap,
+                         GIF_DATA_STRUCT *data, RGB *pal)
+{
+  GIF_FRAME_STRUCT *f = (GIF_FRAME_STRUCT *)malloc(sizeof *f);
+  if (!f) return false;
+  f->bmp = snap;
+  f->delay = data->delay;
+  memcpy(f->pal, pal, sizeof f->pal);  // all 256: a local table may be the larger
+  f->next = NULL;
+  if (*last) (*last)->next = f;
+  else anim->frames = f;
+  *last = f;
+  anim->count++;
+  return true;
+}
+
+// A canvas of the logical screen, filled as the first frame asks; NULL when the
+// screen is empty or too large.
+static BITMAP *create_canvas(GIF_DATA_STRUCT *data, RGB *pal)
+{
+  if (image_too_large(data->screen_w, data->screen_h)) return NULL;
+  BITMAP *canvas = create_bitmap(data->screen_w, data->screen_h);
+  if (canvas) clear_to_color(canvas, fill_color(data, pal, canvas));
+  return canvas;
+}
+
+// Reads the images of a stream whose header is read. n = 0: returns the
+// animation of all of them. n >= 1: returns NULL and leaves the snapshot of
+// frame n (or of the last one) in data->bmp, NULL when there is none.
+static GIF_ANIM_STRUCT *create_gif_a(GIF_DATA_STRUCT *data, LZW_STRUCT *lzw, RGB *pal, int n)
+{
+  GIF_ANIM_STRUCT *anim = NULL;
+  if (n == 0 && !(anim = (GIF_ANIM_STRUCT *)calloc(1, sizeof *anim))) return NULL;
+  GIF_FRAME_STRUCT *last = NULL;
+  BITMAP *canvas = NULL, *prev = NULL;
+  long budget = SGIF_MAX_ANIM_PIXELS;
+  bool failed = false;
+  for (int i = 0; load_gimage_header(data, lzw, pal) == 0;) {
+    if (!canvas && !(canvas = create_canvas(data, pal))) {
+      destroy_bitmap(data->bmp);
+      break;
+    }
+    decode_gif_image(data, lzw, pal);
+    if (!data->bmp) break;
+    if (n == 0 && (budget -= (long)canvas->w * canvas->h) < 0) {  // the list would be too large
+      destroy_bitmap(data->bmp);
+      break;
+    }
+    BITMAP *snap = create_gif_frame(data, canvas, prev, pal, n > 0);
+    if (!snap) {
+      if (n > 0) prev = NULL;  // released by create_gif_frame
+      break;
+    }
+    prev = snap;
+    if (n > 0 && ++i == n) break;
+    if (n == 0 && !append_frame(anim, &last, snap, data, pal)) {
+      destroy_bitmap(snap);
+      failed = true;
+      break;
+    }
+    clear_lzw_tablef(lzw, LZW_BITS);
+  }
+  if (canvas) destroy_bitmap(canvas);
+  data->bmp = n > 0 ? prev : NULL;
+  if (failed) {
+    free_frames(anim->frames, true);
+    free(anim);
+    return NULL;
+  }
+  if (anim) {
+    anim->w = data->screen_w;
+    anim->h = data->screen_h;
+    anim->background = data->background;
+    anim->time = 0;
+    anim->has_global_palette = (data->screen_flags & 0x80) ? 1 : 0;
+  }
+  return anim;
+}
+
+// Reads the animation of the stream set up in `data`, with a temporary palette.
+static GIF_ANIM_STRUCT *load_animation(GIF_DATA_STRUCT *data)
+{
+  LZW_STRUCT lzw;
+  if (create_lzw_table(&lzw, LZW_BITS)) return NULL;
+  PALETTE pal;
+  memset(pal, 0, sizeof pal);
+  GIF_ANIM_STRUCT *anim = NULL;
+  if (load_gif_header(data, pal) == 0) anim = create_gif_a(data, &lzw, pal, 0);
+  delete_lzw_table(&lzw);
+  return anim;
+}
+
+GIF_ANIM_STRUCT *load_gif_animated(const char *filename)
+{
+  PACKFILE *f = filename ? pack_fopen(filename, "rb") : NULL;
+  if (!f) return NULL;
+  GIF_DATA_STRUCT data;
+  memset(&data, 0, sizeof data);
+  data.file = f;
+  GIF_ANIM_STRUCT *anim = load_animation(&data);
+  pack_fclose(f);
+  return anim;
+}
+
+GIF_ANIM_STRUCT *load_gif_animated_memory(void *mem)
+{
+  GIF_DATA_STRUCT data;
+  memset(&data, 0, sizeof data);
+  data.mem = (const unsigned char *)mem;
+  return load_animation(&data);
+}
+
+GIF_ANIM_STRUCT *load_gif_animated_memory_sized(const void *mem, size_t size)
+{
+  if (!mem) return NULL;
+  GIF_DATA_STRUCT data;
+  memset(&data, 0, sizeof data);
+  data.mem = (const unsigned char *)mem;
+  data.mem_end = data.mem + size;
+  return load_animation(&data);
+}
+
+int load_gif_animated_call(const char *filename, int (*callback)(GIF_FRAME_STRUCT *))
+{
+  GIF_ANIM_STRUCT *anim = load_gif_animated(filename);
+  if (!anim) return -1;
+  for (GIF_FRAME_STRUCT *f = anim->frames; f; f = f->next)
+    if (callback) callback(f);
+    else destroy_bitmap(f->bmp);  // nobody to hand it to
+  free_frames(anim->frames, false);
+  free(anim);
+  return 0;
+}
+
+BITMAP *load_gif_animated_frame(const char *filename, RGB *pal, int n)
+{
+  if (n <= 0 || !filename) return NULL;
+  PACKFILE *f = pack_fopen(filename, "rb");
+  if (!f) return NULL;
+  LZW_STRUCT lzw;
+  if (create_lzw_table(&lzw, LZW_BITS)) {
+    pack_fclose(f);
+    return NULL;
+  }
+  PALETTE temp;
+  if (!pal) {
+    memset(temp, 0, sizeof temp);
+    pal = temp;
+  }
+  GIF_DATA_STRUCT data;
+  memset(&data, 0, sizeof data);
+  data.file = f;
+  if (load_gif_header(&data, pal) == 0) create_gif_a(&data, &lzw, pal, n);
+  delete_lzw_table(&lzw);
+  pack_fclose(f);
+  return data.bmp;
+}
+
+void free_gifa(GIF_ANIM_STRUCT *anim)
+{
+  if (!anim) return;
+  free_frames(anim->frames, true);
+  free(anim);
+}
+
+// The frame showing `t` ms into a cycle (0 <= t < the cycle's length).
+static GIF_FRAME_STRUCT *frame_at(GIF_FRAME_STRUCT *f, long long t)
+{
+  t -= f->delay * 10LL;
+  while (f && t >= 0) {
+    f = f->next;
+    if (f) t -= f->delay * 10LL;
+  }
+  return f;
+}
+
+GIF_FRAME_STRUCT *get_gifa_framet(GIF_ANIM_STRUCT *anim, int ms)
+{
+  if (!anim || !anim->frames) return NULL;
+  long long total = 0;
+  for (GIF_FRAME_STRUCT *f = anim->frames; f; f = f->next) total += f->delay * 10LL;
+  long long t = (anim->time < 0 ? -(long long)anim->time : anim->time) + ms;
+  if (total == 0) {
+    anim->time = 0;
+    return anim->frames;
+  }
+  if (t >= total) {  // past the end: the rest counts into a new cycle
+    t %= total;
+    anim->time = (int)-t;
+    if (t == 0) return anim->frames;
+  } else {
+    anim->time = (int)t;
+  }
+  GIF_FRAME_STRUCT *f = frame_at(anim->frames, t);
+  return f ? f : anim->frames;
+}
+
+BITMAP *get_gifa_bitmapt(GIF_ANIM_STRUCT *anim, int ms)
+{
+  GIF_FRAME_STRUCT *f = get_gifa_framet(anim, ms);
+  return f ? f->bmp : NULL;
+}
+
+GIF_FRAME_STRUCT *get_gifa_framen(GIF_ANIM_STRUCT *anim, int n)
+{
+  if (!anim || n < 0 || n > anim->count) return NULL;
+  GIF_FRAME_STRUCT *f = anim->frames;
+  for (int i = 0; i < n && f; i++) f = f->next;
+  return f;
+}
+
+BITMAP *get_gifa_bitmapn(GIF_ANIM_STRUCT *anim, int n)
+{
+  GIF_FRAME_STRUCT *f = get_gifa_framen(anim, n);
+  return f ? f->bmp : NULL;
+}
+
+void *load_gif_anim_datafile(PACKFILE *f, long size)
+{
+  if (size == 0 || !f) return NULL;
+  GIF_DATA_STRUCT data;
+  memset(&data, 0, sizeof data);
+  data.file = f;
+  return load_animation(&data);
+}
+
+void *load_gif_datafile(PACKFILE *f, long size)
+{
+  if (size == 0 || !f) return NULL;
+  GIF_IMAGE_STRUCT *obj = (GIF_IMAGE_STRUCT *)calloc(1, sizeof *obj);
+  if (!obj) return NULL;
+  GIF_DATA_STRUCT data;
+  memset(&data, 0, sizeof data);
+  data.file = f;
+  obj->bmp = load_first_image(&data, obj->pal);
+  if (!obj->bmp) {
+    free(obj);
+    return NULL;
+  }
+  return obj;
+}
+
+void destroy_gif_anim_datafile(void *anim)
+{
+  free_gifa((GIF_ANIM_STRUCT *)anim);
+}
+
+void destroy_gif_datafile(void *image)
+{
+  GIF_IMAGE_STRUCT *obj = (GIF_IMAGE_STRUCT *)image;
+  if (!obj) return;
+  if (obj->bmp) destroy_bitmap(obj->bmp);
+  free(obj);
+}
+
+// ---------------------------------------------------------------------------
 // Writer
 
 // The writer's index of the table: open addressing over (prefix, value) keys,

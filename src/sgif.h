@@ -72,6 +72,13 @@ struct GIF_ANIM_STRUCT {
   int time;                 // clock of get_gifa_framet, in milliseconds
 };
 
+// Largest sum of the snapshot pixels of one animation (every frame holds the
+// whole logical screen): 2^28 pixels, 512 MB at 16 bits per pixel. The frames
+// past it are not read; the animation holds those before.
+#ifndef SGIF_MAX_ANIM_PIXELS
+#define SGIF_MAX_ANIM_PIXELS (1L << 28)
+#endif
+
 // The object made by load_gif_datafile: the first image (owned) and its palette.
 struct GIF_IMAGE_STRUCT {
   BITMAP *bmp;
@@ -87,6 +94,67 @@ struct GIF_IMAGE_STRUCT {
 //   (gif_a_settings >> 3) & 0xFF: the background index the writer puts in the
 //      logical screen descriptor (bit 3 thus serves both meanings).
 extern int gif_a_settings;
+
+// Composition. Each image is drawn onto a canvas of the logical screen at its
+// position (transparent pixels leave the canvas showing), the canvas is copied
+// into the frame's snapshot, then the image's disposal method applies: 2 fills
+// the image's own rectangle with the background colour (with the mask colour
+// when the background index is 0 or the transparent one, or gif_a_settings & 1);
+// 3 restores that rectangle as it was before the image was drawn; others keep
+// it. The canvas starts filled the same way. The mask colour is 0 when 8-bit
+// images load at 8 bits, else magenta. Snapshots are in the current colour depth.
+
+// Every image of the GIF file as an animation (caller frees it with free_gifa);
+// NULL when the file can't be opened or isn't a GIF. A stream with no image, or
+// whose logical screen is empty or past SGIF_MAX_PIXELS, gives no frames. A
+// stream that breaks off gives the frames read until then.
+GIF_ANIM_STRUCT *load_gif_animated(const char *filename);
+
+// As load_gif_animated from a complete GIF stream in memory (no length: see
+// load_gif_memory).
+GIF_ANIM_STRUCT *load_gif_animated_memory(void *data);
+
+// As load_gif_animated from the `size` bytes at `data`; never reads past them.
+GIF_ANIM_STRUCT *load_gif_animated_memory_sized(const void *data, size_t size);
+
+// Reads the file's animation and calls `callback` once per frame, in order.
+// Each frame's bitmap belongs to the callback from its call on; the frame
+// record is freed afterwards and must not be kept. 0 on success; -1 when the
+// file can't be opened, isn't a GIF or the animation can't be built.
+int load_gif_animated_call(const char *filename, int (*callback)(GIF_FRAME_STRUCT *));
+
+// The snapshot of frame n (from 1) of the file, or of its last frame when it
+// has fewer; NULL for n <= 0, a file that can't be opened, isn't a GIF or holds
+// no image. `pal` (may be NULL) receives the palette in force at that frame.
+BITMAP *load_gif_animated_frame(const char *filename, RGB *pal, int n);
+
+// Destroys every frame's bitmap and frees the frames and `anim`; NULL is allowed.
+void free_gifa(GIF_ANIM_STRUCT *anim);
+
+// Advances the animation's clock by `ms` milliseconds and returns the frame
+// showing then (each frame shows for delay x 10 ms; past the end the clock
+// starts a new cycle). NULL for an animation without frames or NULL.
+GIF_FRAME_STRUCT *get_gifa_framet(GIF_ANIM_STRUCT *anim, int ms);
+
+// The bitmap of get_gifa_framet(anim, ms); NULL when there is none.
+BITMAP *get_gifa_bitmapt(GIF_ANIM_STRUCT *anim, int ms);
+
+// Frame n counted from 0; NULL when n < 0 or n >= count.
+GIF_FRAME_STRUCT *get_gifa_framen(GIF_ANIM_STRUCT *anim, int n);
+
+// The bitmap of frame n; NULL when there is no such frame.
+BITMAP *get_gifa_bitmapn(GIF_ANIM_STRUCT *anim, int n);
+
+// Allegro datafile object hooks (the module registers none). The loaders read
+// the GIF stream from `f`, positioned at the object's data, and neither open
+// nor close it; `size` is only tested for 0, which gives NULL.
+// load_gif_anim_datafile gives a GIF_ANIM_STRUCT*; load_gif_datafile a
+// GIF_IMAGE_STRUCT* holding the first image and its palette (NULL when there is
+// no image). The destroyers free those objects; NULL is allowed.
+void *load_gif_anim_datafile(PACKFILE *f, long size);
+void *load_gif_datafile(PACKFILE *f, long size);
+void destroy_gif_anim_datafile(void *anim);
+void destroy_gif_datafile(void *image);
 
 // ---------------------------------------------------------------------------
 // Writing
