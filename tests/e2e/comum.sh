@@ -1,0 +1,207 @@
+# Shared steps of the end-to-end tests (sourced by each test script).
+# Each test gets its own X server on a free display, a fresh working directory
+# with a copy of the generated artwork, and cleans everything up on exit.
+# Needs: BRASTAVEL (the game), OLHO (the helper), VOREL (the artwork tree).
+set -eu
+
+: "${BRASTAVEL:?}" "${OLHO:?}" "${VOREL:?}"
+ECRA_L=1280
+ECRA_A=1024
+TEMPO_MAX=${TEMPO_MAX:-15}   # seconds any awaited state may take
+
+DIR=$(mktemp -d /tmp/brastavel-e2e-XXXXXX)
+XVFB_PID=""
+JOGO_PID=""
+
+limpa() {
+  [ -n "$JOGO_PID" ] && kill "$JOGO_PID" 2>/dev/null || true
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$DIR"
+}
+trap limpa EXIT
+
+falha() {
+  echo "FAIL: $*" >&2
+  if [ -f "$DIR/ecra.bmp" ] && [ -n "${E2E_GUARDA:-}" ]; then
+    cp "$DIR/ecra.bmp" "$E2E_GUARDA"
+  fi
+  exit 1
+}
+
+# Starts Xvfb on the first free display (the server picks it).
+inicia_x() {
+  exec 3>"$DIR/display"
+  Xvfb -displayfd 3 -screen 0 ${ECRA_L}x${ECRA_A}x24 -nolisten tcp >"$DIR/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  exec 3>&-
+  local i=0
+  while [ ! -s "$DIR/display" ]; do
+    i=$((i + 1))
+    [ $i -gt $((TEMPO_MAX * 10)) ] && falha "Xvfb did not start"
+    sleep 0.1
+  done
+  export DISPLAY=":$(head -n1 "$DIR/display")"
+}
+
+# A fresh working directory for the game, with the artwork and, when given, the
+# settings file contents.
+prepara_dir() {
+  rm -rf "$DIR/jogo"
+  mkdir -p "$DIR/jogo"
+  cp -r "$VOREL" "$DIR/jogo/vorel"
+  if [ $# -gt 0 ]; then printf '%s\n' "$@" >"$DIR/jogo/options.cfg"; fi
+}
+
+# The seven lines of a settings file for a board of C x R cells with M mines.
+opcoes() {
+  echo "tamanho=240"; echo "n_colunas=$1"; echo "n_linhas=$2"; echo "n_bombas=$3"
+  echo "n_lados_peca=4"; echo "tamanho_bloco=20"; echo "tamanho_moldura=20"
+}
+
+# Starts the game in the working directory (extra environment as arguments)
+# and waits for its window: sets JANELA, JX, JY, JL, JA.
+inicia_jogo() {
+  (cd "$DIR/jogo" && exec env "$@" "$BRASTAVEL" >"$DIR/saida.txt" 2>&1) &
+  JOGO_PID=$!
+  JANELA=$(timeout "$TEMPO_MAX" xdotool search --sync --onlyvisible --name '^Brastavel$' | head -n1) \
+    || falha "no window titled Brastavel"
+  le_geometria
+}
+
+le_geometria() {
+  eval "$(xdotool getwindowgeometry --shell "$JANELA")"
+  JX=$X JY=$Y JL=$WIDTH JA=$HEIGHT
+}
+
+# Waits until the game process ends; prints its exit status.
+espera_fim() {
+  local i=0
+  while kill -0 "$JOGO_PID" 2>/dev/null; do
+    i=$((i + 1))
+    [ $i -gt $((TEMPO_MAX * 10)) ] && falha "the game did not end"
+    sleep 0.1
+  done
+  local s=0
+  wait "$JOGO_PID" || s=$?
+  JOGO_PID=""
+  echo "$s"
+}
+
+# Pointer to window coordinates (x, y).
+move() { xdotool mousemove $((JX + $1)) $((JY + $2)); sleep 0.05; }
+
+# A click as a player makes it: the button held for several frame ticks, so the
+# game's polled mouse sees it down and then up.
+clica() {  # x y [button]
+  move "$1" "$2"
+  xdotool mousedown "${3:-1}"; sleep 0.12
+  xdotool mouseup "${3:-1}"; sleep 0.12
+}
+
+# Both buttons: pressed together, held, released together.
+clica_ambos() {
+  move "$1" "$2"
+  xdotool mousedown 1 mousedown 3; sleep 0.12
+  xdotool mouseup 3 mouseup 1; sleep 0.12
+}
+
+tecla() { move 120 238; xdotool keydown "$1"; sleep 0.12; xdotool keyup "$1"; sleep 0.12; }
+
+# The centre of board cell (c, r) with the default panel, frame and cell sizes.
+celula_x() { echo $((260 + $1 * 20 + 10)); }
+celula_y() { echo $((20 + $1 * 20 + 10)); }
+clica_celula() { clica "$(celula_x "$1")" "$(celula_y "$2")" "${3:-1}"; }
+
+# Leaves the pointer where it hides nothing: on the panel's lowest row long
+# enough for every glow to fade, then outside the window (no pointer drawn).
+afasta() {
+  move 2 "$((JA - 1))"; sleep 0.3
+  xdotool mousemove 0 0; sleep 0.15
+}
+
+# A screenshot of the game window into $DIR/ecra.bmp (or the file given).
+foto() { import -window "$JANELA" "bmp3:${1:-$DIR/ecra.bmp}"; }
+
+# Repeats a check (a command) on fresh screenshots until it holds.
+espera_que() {
+  local i=0
+  while :; do
+    foto
+    if "$@" >/dev/null 2>&1; then return 0; fi
+    i=$((i + 1))
+    [ $i -gt $((TEMPO_MAX * 4)) ] && { "$@" || true; falha "never became true: $*"; }
+    sleep 0.25
+  done
+}
+
+pixel() { "$OLHO" pixel "$DIR/ecra.bmp" "$1" "$2"; }
+mostra() { "$OLHO" igual "$DIR/ecra.bmp" "$1" "$2" "$DIR/jogo/vorel/$3" "${@:4}"; }
+grelha() { "$OLHO" grelha "$DIR/ecra.bmp" "$DIR/jogo/vorel" 260 20 20 "$@"; }
+
+# Asserts a colour within a tolerance per channel.
+cor_perto() {  # "r g b" r g b tol
+  local r g b
+  read -r r g b <<<"$1"
+  [ $(( (r - $2) * (r - $2) <= $5 * $5 && (g - $3) * (g - $3) <= $5 * $5 &&
+        (b - $4) * (b - $4) <= $5 * $5 )) -eq 1 ]
+}
+
+# Width and height of a picture of the artwork.
+dims() { identify -format '%w %h' "$DIR/jogo/vorel/$1"; }
+
+ok() { echo "ok - $*"; }
+
+# The counter k (0 flags, 1 cells) shows the number v: normal digits for one
+# digit, medium for two, small for three, the last one ending where a normal
+# digit at the anchor would.
+contador_mostra() {  # k v
+  local X=87 v=$2 u t d nw nh w h tw th dw y
+  [ "$1" = 1 ] && X=202
+  u=$((v % 10)) t=$((v / 10 % 10)) d=$((v / 100 % 10))
+  read -r nw nh <<<"$(dims gui/numeros/num_$u.bmp)"
+  if [ "$v" -lt 10 ]; then
+    mostra $X 185 gui/numeros/num_$u.bmp
+  elif [ "$v" -lt 100 ]; then
+    read -r w h <<<"$(dims gui/numeros/num_${u}_m.bmp)"
+    read -r tw th <<<"$(dims gui/numeros/num_${t}_m.bmp)"
+    dw=$((nw - w)) y=$((185 + (nh - h) / 2))
+    mostra $((X + dw - tw)) $y gui/numeros/num_${t}_m.bmp &&
+      mostra $((X + dw)) $y gui/numeros/num_${u}_m.bmp
+  else
+    read -r w h <<<"$(dims gui/numeros/num_${u}_s.bmp)"
+    read -r tw th <<<"$(dims gui/numeros/num_${t}_s.bmp)"
+    local sdw sdh
+    read -r sdw sdh <<<"$(dims gui/numeros/num_${d}_s.bmp)"
+    dw=$((nw - w)) y=$((185 + (nh - h) / 2))
+    mostra $((X + dw - sdw - tw)) $y gui/numeros/num_${d}_s.bmp &&
+      mostra $((X + dw - tw)) $y gui/numeros/num_${t}_s.bmp &&
+      mostra $((X + dw)) $y gui/numeros/num_${u}_s.bmp
+  fi
+}
+
+# The clock shows the six digits given as one word, e.g. 000000 for 00:00:00.
+relogio_mostra() {
+  local xs=(20 51 88 119 156 187) i
+  for i in 0 1 2 3 4 5; do
+    mostra "${xs[$i]}" 100 "digitos/v1-${1:$i:1}.gif" || return 1
+  done
+  mostra 82 100 digitos/v1-sep.gif && mostra 150 100 digitos/v1-sep.gif
+}
+
+# The clock region (digits and separators) as a picture of its own, to tell a
+# running clock from a stopped one.
+relogio_corte() { convert "$DIR/ecra.bmp" -crop 200x53+20+100 +repage "bmp3:$1"; }
+
+# Waits until the window has the given size and is centred on the screen.
+espera_janela() {  # w h
+  local i=0
+  while :; do
+    le_geometria
+    [ "$JL" = "$1" ] && [ "$JA" = "$2" ] && [ "$JX" = $(((ECRA_L - $1) / 2)) ] &&
+      [ "$JY" = $(((ECRA_A - $2) / 2)) ] && return 0
+    i=$((i + 1))
+    [ $i -gt $((TEMPO_MAX * 10)) ] && falha "window ${JL}x${JA} at ($JX, $JY), expected $1x$2 centred"
+    sleep 0.1
+  done
+}

@@ -1,0 +1,292 @@
+// The end-to-end tests' eye and hand: reads screenshots of the game window,
+// compares them with the artwork, computes with the board's own code what a
+// seeded game must look like, and asks the window to close as a window manager
+// would. Subcommands:
+//   pixel SHOT X Y                  prints "r g b" of one pixel
+//   igual SHOT X Y IMAGEM [TOL [W H]]
+//                                   exit 0 when the picture IMAGEM (BMP or GIF,
+//                                   as the game loads it), or its top-left W x H
+//                                   part, is at (X, Y) in SHOT
+//   regiao SHOT1 SHOT2 X Y W H      exit 0 when the two rectangles are the same
+//   grelha SHOT VOREL X0 Y0 B LINHA...
+//                                   checks each cell against the picture its
+//                                   letter names (# covered, F flag, * mine,
+//                                   . empty, 1-8 numbers); X0 Y0 the first
+//                                   cell's corner, B the cell size
+//   jogo DIR SEMENTE ACCAO...       in DIR (holding options.cfg) seeds the
+//                                   generator, plays L c r (left), R c r
+//                                   (flag), C c r (chord) as the main loop
+//                                   does, and prints the board as letters and
+//                                   "fim N"
+//   plano DIR SEMENTE C R           after a first click on (C, R): a numbered
+//                                   cell to chord round ("acorde c r"), its
+//                                   mine neighbours ("bandeira c r") and a mine
+//                                   away from it ("mina c r")
+//   fecha JANELA                    sends WM_DELETE_WINDOW to the window id
+#include <allegro.h>
+
+#include <X11/Xlib.h>
+#include <errno.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "mapa_jogo.h"
+#include "sgif.h"
+
+namespace {
+
+struct rgb8 {
+  int r, g, b;
+};
+
+rgb8 cor(BITMAP *b, int x, int y) {
+  int c = getpixel(b, x, y);
+  return {getr32(c), getg32(c), getb32(c)};
+}
+
+BITMAP *carrega(const std::string &caminho) {
+  BITMAP *b = NULL;
+  if (caminho.size() > 4 && caminho.compare(caminho.size() - 4, 4, ".gif") == 0)
+    b = load_gif(caminho.c_str(), NULL);
+  else
+    b = load_bmp(caminho.c_str(), NULL);
+  if (b == NULL) {
+    fprintf(stderr, "olho: cannot read %s\n", caminho.c_str());
+    exit(2);
+  }
+  return b;
+}
+
+// Sum of the largest channel difference over the picture's area, and the count
+// of pixels that differ by more than `tol` in some channel.
+long diferenca(BITMAP *tela, int x0, int y0, BITMAP *img, int tol, long *fora) {
+  long soma = 0;
+  *fora = 0;
+  for (int y = 0; y < img->h; y++)
+    for (int x = 0; x < img->w; x++) {
+      if (x0 + x < 0 || y0 + y < 0 || x0 + x >= tela->w || y0 + y >= tela->h) {
+        (*fora)++;
+        soma += 255;
+        continue;
+      }
+      rgb8 a = cor(tela, x0 + x, y0 + y), b = cor(img, x, y);
+      int d = abs(a.r - b.r);
+      if (abs(a.g - b.g) > d) d = abs(a.g - b.g);
+      if (abs(a.b - b.b) > d) d = abs(a.b - b.b);
+      soma += d;
+      if (d > tol) (*fora)++;
+    }
+  return soma;
+}
+
+int cmd_pixel(char **a) {
+  BITMAP *t = carrega(a[0]);
+  rgb8 c = cor(t, atoi(a[1]), atoi(a[2]));
+  printf("%d %d %d\n", c.r, c.g, c.b);
+  return 0;
+}
+
+int cmd_igual(int n, char **a) {
+  BITMAP *t = carrega(a[0]), *img = carrega(a[3]);
+  int tol = n > 4 ? atoi(a[4]) : 10;
+  if (n > 6) {
+    BITMAP *parte = create_bitmap(atoi(a[5]), atoi(a[6]));
+    blit(img, parte, 0, 0, 0, 0, parte->w, parte->h);
+    img = parte;
+  }
+  long fora;
+  diferenca(t, atoi(a[1]), atoi(a[2]), img, tol, &fora);
+  if (fora != 0) printf("%ld of %d pixels differ\n", fora, img->w * img->h);
+  return fora == 0 ? 0 : 1;
+}
+
+int cmd_regiao(char **a) {
+  BITMAP *t1 = carrega(a[0]), *t2 = carrega(a[1]);
+  int x0 = atoi(a[2]), y0 = atoi(a[3]), w = atoi(a[4]), h = atoi(a[5]);
+  long fora = 0;
+  for (int y = y0; y < y0 + h; y++)
+    for (int x = x0; x < x0 + w; x++)
+      if (getpixel(t1, x, y) != getpixel(t2, x, y)) fora++;
+  if (fora != 0) printf("%ld pixels differ\n", fora);
+  return fora == 0 ? 0 : 1;
+}
+
+const char LETRAS[] = "#F*.12345678";
+const char *FICHEIROS[] = {"bloco", "flag", "bomba", "bloco_c", "um",   "dois",
+                           "tres",  "quatro", "cinco", "seis",   "sete", "oito"};
+
+int cmd_grelha(int n, char **a) {
+  BITMAP *t = carrega(a[0]);
+  std::string vorel = a[1];
+  int x0 = atoi(a[2]), y0 = atoi(a[3]), b = atoi(a[4]);
+  BITMAP *imgs[12];
+  for (int i = 0; i < 12; i++) imgs[i] = carrega(vorel + "/blocos/" + FICHEIROS[i] + ".bmp");
+  int erros = 0;
+  for (int r = 0; r + 5 < n; r++) {
+    const char *linha = a[5 + r];
+    for (int c = 0; linha[c]; c++) {
+      // The closest picture must be the expected one: glows and the 16-bit
+      // screen shift colours a little, never towards another picture.
+      int melhor = -1;
+      long menor = -1, fora;
+      for (int i = 0; i < 12; i++) {
+        long d = diferenca(t, x0 + c * b, y0 + r * b, imgs[i], 255, &fora);
+        if (menor < 0 || d < menor) menor = d, melhor = i;
+      }
+      if (LETRAS[melhor] != linha[c]) {
+        printf("cell (%d, %d): expected %c, looks like %c\n", c, r, linha[c], LETRAS[melhor]);
+        erros++;
+      }
+    }
+  }
+  return erros == 0 ? 0 : 1;
+}
+
+// The board in a directory holding its options.cfg, played as the main loop
+// plays it.
+struct partida {
+  mapa_jogo *m;
+  bool primeiro = false;
+  int fim = 0;
+
+  void vitoria() {
+    if (m->verifica_vitoria()) fim = 2;
+  }
+  void esquerdo(int c, int r) {
+    if (!primeiro) {
+      m->inicializa_bombas(c, r);
+      primeiro = true;
+    }
+    if (m->aberto(c, r) == 0) {
+      if (fim == 0 && m->revela_espacos(c, r)) fim = 1;
+      vitoria();
+    }
+  }
+  void direito(int c, int r) {
+    if (fim != 0) return;
+    if (m->aberto(c, r) == 0 && m->get_n_bandeiras() > 0) {
+      m->protege(c, r);
+      if (m->existe_bomba(c, r)) vitoria();
+    } else if (m->protegido(c, r)) {
+      m->desprotege(c, r);
+    }
+  }
+  void acorde(int c, int r) {
+    if (fim == 0 && m->revela_redor(c, r)) fim = 1;
+    vitoria();
+  }
+  char letra(int c, int r) const {
+    int e = m->aberto(c, r), v = m->valor_bloco(c, r);
+    if (e == BLOCO_FECHADO) return '#';
+    if (e == BLOCO_PROTEGIDO) return 'F';
+    if (v == BOMBA) return '*';
+    return v == 0 ? '.' : static_cast<char>('0' + v);
+  }
+};
+
+mapa_jogo *abre_mapa(const char *dir, const char *semente) {
+  if (chdir(dir) != 0) {
+    perror(dir);
+    exit(2);
+  }
+  mapa_jogo *m = new mapa_jogo();
+  m->inicializa_mapa();
+  srand(static_cast<unsigned>(strtoul(semente, NULL, 10)));
+  return m;
+}
+
+int cmd_jogo(int n, char **a) {
+  partida p;
+  p.m = abre_mapa(a[0], a[1]);
+  for (int i = 2; i + 2 < n; i += 3) {
+    int c = atoi(a[i + 1]), r = atoi(a[i + 2]);
+    if (a[i][0] == 'L') p.esquerdo(c, r);
+    if (a[i][0] == 'R') p.direito(c, r);
+    if (a[i][0] == 'C') p.acorde(c, r);
+  }
+  for (int r = 0; r < p.m->get_n_linhas(); r++) {
+    for (int c = 0; c < p.m->get_n_colunas(); c++) putchar(p.letra(c, r));
+    putchar('\n');
+  }
+  printf("fim %d\n", p.fim);
+  return 0;
+}
+
+int cmd_plano(char **a) {
+  partida p;
+  p.m = abre_mapa(a[0], a[1]);
+  p.esquerdo(atoi(a[2]), atoi(a[3]));
+  int cols = p.m->get_n_colunas(), lins = p.m->get_n_linhas();
+  auto dentro = [&](int c, int r) { return c >= 0 && r >= 0 && c < cols && r < lins; };
+  for (int r = 0; r < lins; r++)
+    for (int c = 0; c < cols; c++) {
+      if (p.m->aberto(c, r) != BLOCO_ABERTO || p.m->valor_bloco(c, r) <= 0) continue;
+      std::vector<std::pair<int, int>> minas;
+      bool livre_fechada = false;
+      for (int dc = -1; dc <= 1; dc++)
+        for (int dr = -1; dr <= 1; dr++) {
+          if ((dc || dr) && dentro(c + dc, r + dr)) {
+            if (p.m->existe_bomba(c + dc, r + dr))
+              minas.push_back({c + dc, r + dr});
+            else if (p.m->aberto(c + dc, r + dr) == BLOCO_FECHADO)
+              livre_fechada = true;
+          }
+        }
+      if (!livre_fechada) continue;
+      // A mine two or more cells away, which the chord will leave covered.
+      for (int mr = 0; mr < lins; mr++)
+        for (int mc = 0; mc < cols; mc++)
+          if (p.m->existe_bomba(mc, mr) && (abs(mc - c) > 1 || abs(mr - r) > 1)) {
+            printf("acorde %d %d\n", c, r);
+            for (auto &m : minas) printf("bandeira %d %d\n", m.first, m.second);
+            printf("mina %d %d\n", mc, mr);
+            return 0;
+          }
+    }
+  fprintf(stderr, "olho: no cell to chord round\n");
+  return 1;
+}
+
+int cmd_fecha(char **a) {
+  Display *d = XOpenDisplay(NULL);
+  if (d == NULL) return 2;
+  Window w = strtoul(a[0], NULL, 0);
+  XEvent e;
+  memset(&e, 0, sizeof e);
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w;
+  e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = XInternAtom(d, "WM_DELETE_WINDOW", False);
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, w, False, NoEventMask, &e);
+  XCloseDisplay(d);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  if (argc < 2) return 2;
+  std::string c = argv[1];
+  int n = argc - 2;
+  char **a = argv + 2;
+  if (c == "fecha" && n >= 1) return cmd_fecha(a);
+  if ((c == "jogo" && n >= 2) || (c == "plano" && n >= 4)) {
+    return c == "jogo" ? cmd_jogo(n, a) : cmd_plano(a);
+  }
+  install_allegro(SYSTEM_NONE, &errno, atexit);
+  set_color_depth(32);
+  set_color_conversion(COLORCONV_TOTAL);
+  if (c == "pixel" && n >= 3) return cmd_pixel(a);
+  if (c == "igual" && n >= 4) return cmd_igual(n, a);
+  if (c == "regiao" && n >= 6) return cmd_regiao(a);
+  if (c == "grelha" && n >= 6) return cmd_grelha(n, a);
+  fprintf(stderr, "olho: unknown command or missing arguments\n");
+  return 2;
+}

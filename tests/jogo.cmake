@@ -1,0 +1,14 @@
+# Tests of the game: the engine and the main loop stepped in memory (unit), and
+# the built game driven on its own X server (e2e).
+
+# The end-to-end tests' helper: screenshots against the artwork, seeded games
+# computed with the board's code, the window's close message.
+add_executable(olho e2e/olho.cpp)
+target_link_libraries(olho PRIVATE tabuleiro sgif X11::X11)
+
+set(BRASTAVEL_E2E arranque tamanhos jogada vitoria derrota fecha falta)
+foreach(nome ${BRASTAVEL_E2E})
+  add_test(NAME e2e_${nome} COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/${nome}.sh)
+  set_tests_properties(e2e_${nome} PROPERTIES LABELS e2e TIMEOUT 300
+    ENVIRONMENT "BRASTAVEL=$<TARGET_FILE:brastavel>;OLHO=$<TARGET_FILE:olho>;VOREL=${CMAKE_BINARY_DIR}/vorel")
+endforeach()
