@@ -69,7 +69,8 @@ ok "grey glow on the new-game button, gone when the pointer leaves"
 # The file is rewritten from the board in play: the first game's 14 mines.
 printf 'n_linhas=12\nlixo=1\ntamanho=240\n' >"$DIR/jogo/options.cfg"
 tecla Escape
-[ "$(espera_fim)" = 0 ] || falha "exit status after Esc"
+espera_fim
+[ "$FIM" = 0 ] || falha "exit status after Esc"
 sed 's/n_bombas=15/n_bombas=14/' "$DIR/padrao" >"$DIR/jogado"
 cmp -s "$DIR/jogado" "$DIR/jogo/options.cfg" || falha "settings not written back at Esc"
 ok "Esc quits and writes the settings"

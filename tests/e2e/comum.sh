@@ -74,18 +74,18 @@ le_geometria() {
   JX=$X JY=$Y JL=$WIDTH JA=$HEIGHT
 }
 
-# Waits until the game process ends; prints its exit status.
+# Waits until the game process ends; sets FIM to its exit status.
 espera_fim() {
-  local i=0
-  while kill -0 "$JOGO_PID" 2>/dev/null; do
+  local i=0 estado
+  # Running until its /proc entry goes or shows a zombie (not yet reaped).
+  while estado=$(cut -d' ' -f3 "/proc/$JOGO_PID/stat" 2>/dev/null) && [ "$estado" != Z ]; do
     i=$((i + 1))
     [ $i -gt $((TEMPO_MAX * 10)) ] && falha "the game did not end"
     sleep 0.1
   done
-  local s=0
-  wait "$JOGO_PID" || s=$?
+  FIM=0
+  wait "$JOGO_PID" || FIM=$?
   JOGO_PID=""
-  echo "$s"
 }
 
 # Pointer to window coordinates (x, y).
@@ -203,5 +203,66 @@ espera_janela() {  # w h
     i=$((i + 1))
     [ $i -gt $((TEMPO_MAX * 10)) ] && falha "window ${JL}x${JA} at ($JX, $JY), expected $1x$2 centred"
     sleep 0.1
+  done
+}
+
+# A game whose mines are known: the time that seeds the generator is fixed with
+# libfaketime (the clock then runs on from it, so the game's timers work).
+FAKETIME_INICIO="2020-01-01 00:00:00"
+SEMENTE_BASE=1577836800
+inicia_jogo_semeado() {
+  inicia_jogo LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1 \
+    FAKETIME="@$FAKETIME_INICIO" TZ=UTC FAKETIME_DONT_FAKE_MONOTONIC=1
+}
+
+# The board's own code playing the same moves: prints the rows, "fim N" and
+# "contadores F C". Runs on a copy of the settings the game started with.
+calcula() {  # seed actions...
+  rm -rf "$DIR/calc" && mkdir "$DIR/calc"
+  cp "$DIR/opcoes_inicio" "$DIR/calc/options.cfg" 2>/dev/null || true
+  "$OLHO" jogo "$DIR/calc" "$@"
+}
+plano() {  # seed c r
+  rm -rf "$DIR/calc" && mkdir "$DIR/calc"
+  cp "$DIR/opcoes_inicio" "$DIR/calc/options.cfg" 2>/dev/null || true
+  "$OLHO" plano "$DIR/calc" "$@"
+}
+linhas() { grep -v ' ' <<<"$1"; }
+
+# After the first move: finds which second the game was seeded with (start-up
+# normally takes well under one) by matching the board on the screen.
+descobre_semente() {  # actions...
+  local i s
+  for i in $(seq 1 $((TEMPO_MAX * 2))); do
+    foto
+    for s in $SEMENTE_BASE $((SEMENTE_BASE + 1)) $((SEMENTE_BASE + 2)); do
+      # shellcheck disable=SC2046
+      if grelha $(linhas "$(calcula $s "$@")") >/dev/null; then SEMENTE=$s; return 0; fi
+    done
+    sleep 0.5
+  done
+  falha "the board matches no seed near $SEMENTE_BASE"
+}
+
+# A frame pixel mixed with the end-of-game tint at 130 of 255, from its plain
+# colour in an earlier screenshot.
+tinta_perto() {  # plain-"r g b" tint-r tint-g tint-b now-"r g b"
+  local r g b
+  read -r r g b <<<"$1"
+  cor_perto "$5" $((r + ($2 - r) * 130 / 256)) $((g + ($3 - g) * 130 / 256)) \
+    $((b + ($4 - b) * 130 / 256)) 14
+}
+
+# Frame pixels tinted as expected: a list of "x y" pairs after the arguments.
+moldura_tinta() {  # plain.bmp tint-r tint-g tint-b x y [x y ...]
+  local antes=$1 tr=$2 tg=$3 tb=$4 a
+  shift 4
+  while [ $# -ge 2 ]; do
+    a=$("$OLHO" pixel "$antes" "$1" "$2")
+    tinta_perto "$a" "$tr" "$tg" "$tb" "$(pixel "$1" "$2")" || {
+      echo "frame at ($1, $2): $(pixel "$1" "$2") from $a"
+      return 1
+    }
+    shift 2
   done
 }

@@ -16,8 +16,8 @@
 //   jogo DIR SEMENTE ACCAO...       in DIR (holding options.cfg) seeds the
 //                                   generator, plays L c r (left), R c r
 //                                   (flag), C c r (chord) as the main loop
-//                                   does, and prints the board as letters and
-//                                   "fim N"
+//                                   does, and prints the board as letters,
+//                                   "fim N" and "contadores FLAGS CELLS"
 //   plano DIR SEMENTE C R           after a first click on (C, R): a numbered
 //                                   cell to chord round ("acorde c r"), its
 //                                   mine neighbours ("bandeira c r") and a mine
@@ -214,6 +214,8 @@ int cmd_jogo(int n, char **a) {
     putchar('\n');
   }
   printf("fim %d\n", p.fim);
+  printf("contadores %d %d\n", p.m->get_n_bandeiras(),
+         p.m->get_n_bandeiras() + p.m->get_espacos_vazios());
   return 0;
 }
 

@@ -11,7 +11,8 @@ while read -r c r m w h; do
   afasta
   espera_que mostra $((260 + 20 * c)) $((20 + 20 * r)) gui/moldura_inf_dir.gif 10 20 20
   tecla space
-  [ "$(espera_fim)" = 0 ] || falha "exit status after Space"
+  espera_fim
+  [ "$FIM" = 0 ] || falha "exit status after Space"
   grep -qx "n_colunas=$c" "$DIR/jogo/options.cfg" || falha "settings not written at Space"
   ok "$c x $r board: ${w} x ${h} window centred at ($JX, $JY)"
 done <<EOF

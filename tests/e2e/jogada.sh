@@ -1,0 +1,63 @@
+#!/bin/bash
+# Playing: a left click uncovers (the cells counter drops, the clock runs), a
+# right click flags and unflags (the flags counter moves), Shift starts anew.
+. "$(dirname "$0")/comum.sh"
+inicia_x
+prepara_dir "$(opcoes 10 10 15)"
+cp "$DIR/jogo/options.cfg" "$DIR/opcoes_inicio"
+inicia_jogo_semeado
+afasta
+espera_que contador_mostra 1 100
+foto "$DIR/inicio.bmp"
+relogio_corte "$DIR/relogio0.bmp"
+
+clica_celula 4 4
+afasta
+descobre_semente L 4 4
+resultado=$(calcula "$SEMENTE" L 4 4)
+read -r _ flags celulas <<<"$(grep contadores <<<"$resultado")"
+[ "$celulas" -lt 100 ] || falha "the first click uncovered nothing"
+espera_que contador_mostra 1 "$celulas"
+contador_mostra 0 14 || falha "flags counter moved on a left click"
+ok "left click uncovered the board as computed; cells counter now $celulas"
+
+relogio_corte "$DIR/relogio1.bmp"
+sleep 0.3
+foto
+relogio_corte "$DIR/relogio2.bmp"
+! "$OLHO" regiao "$DIR/relogio1.bmp" "$DIR/relogio2.bmp" 0 0 200 53 >/dev/null ||
+  falha "clock not running"
+ok "the clock runs"
+
+# A covered cell to flag: the first '#' of the computed board.
+linha=0
+while read -r l; do
+  col=$(expr index "$l" '#') && break
+  linha=$((linha + 1))
+done <<<"$(linhas "$resultado")"
+col=$((col - 1))
+clica_celula "$col" "$linha" 3
+afasta
+espera_que contador_mostra 0 13
+grelha $(linhas "$(calcula "$SEMENTE" L 4 4 R "$col" "$linha")") || falha "flag not drawn"
+ok "right click flags ($col, $linha): flags counter 13"
+clica_celula "$col" "$linha" 3
+afasta
+espera_que contador_mostra 0 14
+grelha $(linhas "$resultado") || falha "flag not removed"
+ok "right click again unflags: flags counter 14"
+
+tecla shift
+afasta
+espera_que relogio_mostra 000000
+grelha '##########' '##########' '##########' '##########' '##########' \
+  '##########' '##########' '##########' '##########' '##########' || falha "board not new"
+espera_que contador_mostra 1 100
+contador_mostra 0 14 || falha "flags counter after Shift"
+sleep 0.3
+foto
+relogio_mostra 000000 || falha "clock runs before the first click"
+ok "Shift starts a new game: clock 00:00:00 and stopped, board covered"
+tecla Escape
+espera_fim
+[ "$FIM" = 0 ] || falha "exit status"
