@@ -14,13 +14,7 @@ add_library(jogo_sem_main STATIC src/vorel7.cpp)
 target_compile_definitions(jogo_sem_main PRIVATE BRASTAVEL_SEM_MAIN)
 target_link_libraries(jogo_sem_main PUBLIC motor)
 
-# The artwork is generated at build time; the game is not usable without it.
-# Its target is defined after this file is read, hence the deferred link.
-function(brastavel_liga_arte)
-  foreach(alvo arte vorel artwork)
-    if(TARGET ${alvo})
-      add_dependencies(brastavel ${alvo})
-    endif()
-  endforeach()
-endfunction()
-cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL brastavel_liga_arte)
+# The artwork (target `arte`, tools/) is drawn at build time; the game is not
+# usable without it. Target names are resolved at generation, so the target
+# may be defined after this file.
+add_dependencies(brastavel arte)

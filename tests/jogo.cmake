@@ -5,6 +5,8 @@
 # computed with the board's code, the window's close message.
 add_executable(olho e2e/olho.cpp)
 target_link_libraries(olho PRIVATE tabuleiro sgif X11::X11)
+# Building the tests builds what they run: the game and its artwork.
+add_dependencies(olho brastavel arte)
 
 set(BRASTAVEL_E2E arranque tamanhos jogada vitoria derrota fecha falta)
 foreach(nome ${BRASTAVEL_E2E})
