@@ -177,8 +177,15 @@ BITMAP *logo() {
   forma_aa(d, {150, 116, 52}, [](BITMAP *m) { m_disco(m, 24, 24, 20.5); });
   forma_aa(d, [](int, int y) { return mistura({92, 128, 170}, {34, 56, 88}, y / 47.0); },
            [](BITMAP *m) { m_disco(m, 24, 24, 19.5); });
-  texto(d, "K", 17, 14, 3, {20, 30, 46});
-  texto(d, "K", 16, 13, 3, {250, 246, 236});
+  auto k = [](double dx, double dy) {
+    return [=](BITMAP *m) {
+      m_traco(m, 18 + dx, 13 + dy, 18 + dx, 35 + dy, 4.6);
+      m_traco(m, 19.5 + dx, 26 + dy, 31 + dx, 13 + dy, 4.6);
+      m_traco(m, 23.5 + dx, 22.5 + dy, 32 + dx, 35 + dy, 4.6);
+    };
+  };
+  forma_aa(d, {16, 24, 40}, k(1.2, 1.2), 0.8);
+  forma_aa(d, {250, 246, 236}, k(0, 0));
   for (int y = 0; y < 48; y++)
     for (int x = 0; x < 48; x++) {
       double dx = x + 0.5 - 24, dy = y + 0.5 - 24;

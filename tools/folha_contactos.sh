@@ -37,6 +37,12 @@ for f in "$tmp"/[1-5]-*.bmp; do convert "$f" "${f%.bmp}.png"; done
 
 mkdir -p "$docs"
 montage -background "$fundo" -fill 'rgb(72,58,46)' -font DejaVu-Sans -pointsize 13 \
-        -label '%t' "$tmp"/[1-6]-*.png -tile 2x -geometry +8+8 "$tmp/folha.png"
+        -label 'A game in progress (pointer over a cell and over New game)' "$tmp/1-jogo.png" \
+        -label 'A lost game: every mine shown, the frame red' "$tmp/2-perdido.png" \
+        -label 'Options (pointer over High scores)' "$tmp/3-opcoes.png" \
+        -label 'Initials after a winning time' "$tmp/4-iniciais.png" \
+        -label 'High-score table' "$tmp/5-recordes.png" \
+        -label 'Portuguese options, flags, logo; every cell at twice its size' "$tmp/6-outros.png" \
+        -tile 2x -geometry +8+8 "$tmp/folha.png"
 convert "$tmp/folha.png" -strip -define png:exclude-chunks=date,time "$docs/arte.png"
 echo "wrote $docs/arte.png"

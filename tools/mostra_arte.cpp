@@ -82,28 +82,40 @@ constexpr int P = 240, B = 20, F = 20, C = 13, R = 11;
 constexpr int W = P + 2 * F + C * B, H = 2 * F + R * B;
 
 // Cell kinds: 0 covered, 1 flag, 2 mine, 3 empty, 4.. the numbers 1 to 8.
+// A game some way in: the region opened by a first click in the lower left,
+// a few cells opened round it, flags on some mines next to it; a lost game
+// also shows every mine.
 std::vector<int> tabuleiro(bool perdido) {
   static const char *mapa[R] = {
-      "..*......*...", "..........*..", "*...........*", ".....***.....",
-      ".....*.*.....", ".....***.....", "...........*.", ".*..........*",
-      "....*........", "*..........*.", "......*......"};
+      "*.......*...*", "...*.........", "...**........", "........***..",
+      "*.......*.*..", "........***..", "..*..........", "....*.....*..",
+      "....**......*", "*....*.......", "............*"};
   auto mina = [](int c, int r) {
     return c >= 0 && r >= 0 && c < C && r < R && mapa[r][c] == '*';
   };
-  // Uncover the left part of the board and the centre; flag a few mines.
+  auto vizinhas = [&](int c, int r) {
+    int n = 0;
+    for (int dr = -1; dr <= 1; dr++)
+      for (int dc = -1; dc <= 1; dc++) n += (dr || dc) && mina(c + dc, r + dr);
+    return n;
+  };
   std::vector<int> k(C * R, 0);
-  for (int r = 0; r < R; r++)
-    for (int c = 0; c < C; c++) {
-      int n = 0;
+  std::vector<std::pair<int, int>> pilha = {{1, 5}, {6, 2}, {11, 1}, {8, 9}, {7, 7}};
+  while (!pilha.empty()) {
+    auto [c, r] = pilha.back();
+    pilha.pop_back();
+    if (c < 0 || r < 0 || c >= C || r >= R || k[r * C + c] || mina(c, r)) continue;
+    int n = vizinhas(c, r);
+    k[r * C + c] = n ? 3 + n : 3;
+    if (!n)
       for (int dr = -1; dr <= 1; dr++)
-        for (int dc = -1; dc <= 1; dc++) n += (dr || dc) && mina(c + dc, r + dr);
-      bool aberto = (c + r < 14 && c < 9) || (c >= 4 && c <= 8 && r >= 2 && r <= 6);
-      int &t = k[r * C + c];
-      if (mina(c, r))
-        t = perdido ? 2 : ((c + r) % 3 == 0 ? 1 : 0);
-      else
-        t = aberto ? (n ? 3 + n : 3) : 0;
-    }
+        for (int dc = -1; dc <= 1; dc++) pilha.push_back({c + dc, r + dr});
+  }
+  k[4 * C + 9] = 3 + vizinhas(9, 4);  // the 8 inside the ring of mines
+  const int bandeiras[][2] = {{3, 1}, {3, 2}, {2, 6}, {8, 3}, {9, 3}, {10, 5}, {4, 8}};
+  for (auto &b : bandeiras) k[b[1] * C + b[0]] = 1;
+  for (int i = 0; perdido && i < C * R; i++)
+    if (mapa[i / C][i % C] == '*' && k[i] != 1) k[i] = 2;
   return k;
 }
 
