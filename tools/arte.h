@@ -86,14 +86,14 @@ void m_traco(BITMAP *m, double x1, double y1, double x2, double y2, double esp);
 // The typeface: 5 x 7 capitals, digits and punctuation, drawn at any whole
 // scale. Texts are UTF-8; lower-case letters are drawn as capitals except "x",
 // which is a small multiplication-like x for sizes such as "8x9". Accented
-// capitals of Portuguese (Á Â Ã À É Ê Í Ó Ô Õ Ú Ç) take their mark from two rows
-// above the cap height, or below it for the cedilla. Unknown characters draw
-// as a space.
+// capitals of Portuguese (Á Â Ã À É Ê Í Ó Ô Õ Ú Ç) take their mark in the two
+// rows above a blank row over the cap height, or below it for the cedilla.
+// Unknown characters draw as a space.
 
 constexpr int GLIFO_L = 5;  // width of a glyph in typeface pixels
 constexpr int GLIFO_A = 7;  // height of a capital in typeface pixels
 
-// The pixels of character `c` (a code point): row r (0 = cap top; -2 and -1 are
+// The pixels of character `c` (a code point): row r (0 = cap top; -3 and -2 are
 // the accent rows, 7 and 8 the cedilla rows) and column 0..4. False outside.
 bool glifo_pixel(int c, int linha, int coluna);
 // Whether the typeface has a glyph for code point `c` (the space included).

@@ -69,7 +69,8 @@ const Glifo GLIFOS[] = {
     {'x', {".....", ".....", "#...#", ".#.#.", "..#..", ".#.#.", "#...#"}},
 };
 
-// Marks above a capital (rows -2 and -1) and the cedilla below (rows 7 and 8).
+// Marks above a capital (rows -3 and -2, a blank row between them and the
+// letter) and the cedilla below (rows 7 and 8).
 const char *const AGUDO[2] = {"...#.", "..#.."};
 const char *const GRAVE[2] = {".#...", "..#.."};
 const char *const CIRCUNFLEXO[2] = {"..#..", ".#.#."};
@@ -131,7 +132,7 @@ bool glifo_pixel(int c, int linha, int coluna) {
   c = maiuscula(c);
   if (const Acentuada *a = procura_acentuada(c)) {
     bool cedilha = a->marca == CEDILHA;
-    int m = cedilha ? linha - GLIFO_A : linha + 2;
+    int m = cedilha ? linha - GLIFO_A : linha + 3;
     if (m >= 0 && m < 2 && (cedilha ? linha >= GLIFO_A : linha < 0))
       return a->marca[m][coluna] == '#';
     c = a->base;
@@ -154,7 +155,7 @@ int largura_texto(const std::string &t, int escala) {
 void texto(BITMAP *bmp, const std::string &t, int x, int y, int escala, Cor c) {
   int cor = px(c);
   for (int codigo : codigos(t)) {
-    for (int l = -2; l < GLIFO_A + 2; l++)
+    for (int l = -3; l < GLIFO_A + 2; l++)
       for (int k = 0; k < GLIFO_L; k++)
         if (glifo_pixel(codigo, l, k))
           rectfill(bmp, x + k * escala, y + l * escala, x + (k + 1) * escala - 1,
