@@ -179,21 +179,6 @@ static int create_lzw_table(LZW_STRUCT *lzw, int n)
   return clear_lzw_tablef(lzw, n);
 }
 
-// Writes the string of `code` into stack, last byte first, then a 0 byte;
-// returns its length. The walk never takes more steps than the table has
-// entries, so a chain that never reaches a single byte still ends.
-static int lzw_get_string(LZW_STRUCT *lzw, int code)
-{
-  int len = 0;
-  while (code > lzw->eoi_code && len < lzw->max_code) {
-    lzw->stack[len++] = (unsigned char)lzw->suffix[code];
-    code = lzw->prefix[code];
-  }
-  lzw->stack[len++] = (unsigned char)code;
-  if (len <= lzw->max_code) lzw->stack[len] = 0;
-  return len;
-}
-
 // ---------------------------------------------------------------------------
 // Headers
 
@@ -322,9 +307,9 @@ static void read_data_block(LZW_STRUCT *lzw, GIF_DATA_STRUCT *data)
   lzw->block_len = lzw->block_count = (unsigned short)got;
 }
 
-// The next code of the image data; once the data has ended its missing bits
-// read as 0. A code may straddle any number of sub-blocks.
-static unsigned get_gif_lzw_code(LZW_STRUCT *lzw, GIF_DATA_STRUCT *data)
+// Moves whole bytes of the data into the bit buffer, reading further sub-blocks
+// until a code's worth of bits is there or the data has ended.
+static void fill_bit_buffer(LZW_STRUCT *lzw, GIF_DATA_STRUCT *data)
 {
   for (;;) {
     while (lzw->bit_count <= 24 && lzw->block_count > 0) {
@@ -332,8 +317,28 @@ static unsigned get_gif_lzw_code(LZW_STRUCT *lzw, GIF_DATA_STRUCT *data)
       lzw->bit_count += 8;
       lzw->block_count--;
     }
-    if (lzw->bit_count >= lzw->code_size || data->data_ended) break;
+    if (lzw->bit_count >= lzw->code_size || data->data_ended) return;
     read_data_block(lzw, data);
+  }
+}
+
+// The next code of the image data; once the data has ended its missing bits
+// read as 0. A code may straddle any number of sub-blocks.
+static inline unsigned get_gif_lzw_code(LZW_STRUCT *lzw, GIF_DATA_STRUCT *data)
+{
+  if (lzw->bit_count < lzw->code_size) {
+    if (lzw->block_count >= 3) {  // the common case: three bytes at hand
+      const unsigned char *b = data->block + (lzw->block_len - lzw->block_count);
+      int take = (32 - lzw->bit_count) >> 3;
+      if (take > 3) take = 3;
+      unsigned v = b[0] | (unsigned)b[1] << 8 | (unsigned)b[2] << 16;
+      if (take < 3) v &= (1u << (8 * take)) - 1;
+      lzw->bit_buffer |= v << lzw->bit_count;
+      lzw->bit_count += 8 * take;
+      lzw->block_count -= take;
+    } else {
+      fill_bit_buffer(lzw, data);
+    }
   }
   unsigned code = lzw->bit_buffer & ((1u << lzw->code_size) - 1);
   lzw->bit_buffer >>= lzw->code_size;
@@ -377,45 +382,6 @@ static void make_swap_map(const GIF_DATA_STRUCT *data, unsigned char map[256])
   }
 }
 
-// Moves to the start of the next row once a row is full.
-static inline void end_of_row(GIF_DATA_STRUCT *data, long next_pos)
-{
-  data->x = 0;
-  if (next_pos < (long)data->bmp->w * data->bmp->h)
-    data->y = data->interlaced ? calc_interlaced_line(data, next_pos) : data->y + 1;
-}
-
-// Places pixel number `pos` of the stream (already swapped through `map`).
-// Pixels past the image are dropped.
-static inline void draw_lzw_pixel(GIF_DATA_STRUCT *data, long pos, unsigned char value,
-                                  const unsigned char *map)
-{
-  if (pos >= (long)data->bmp->w * data->bmp->h) return;
-  data->bmp->line[data->y][data->x] = map[value];
-  if (++data->x == data->bmp->w) end_of_row(data, pos + 1);
-}
-
-// Places the string in stack[0 .. len) (last byte first) from pixel
-// `pixel_count` on, a row's worth at a time.
-static void draw_lzw_string(GIF_DATA_STRUCT *data, const unsigned char *stack, int len,
-                            const unsigned char *map)
-{
-  long total = (long)data->bmp->w * data->bmp->h;
-  int i = len;
-  while (i > 0 && data->pixel_count < total) {
-    int run = data->bmp->w - data->x;
-    if (run > i) run = i;
-    unsigned char *out = data->bmp->line[data->y] + data->x;
-    const unsigned char *src = stack + i - 1;
-    for (int j = 0; j < run; j++) out[j] = map[src[-j]];
-    i -= run;
-    data->pixel_count += run;
-    data->x += run;
-    if (data->x == data->bmp->w) end_of_row(data, data->pixel_count);
-  }
-  data->pixel_count += i;  // dropped pixels still count
-}
-
 // The depth an 8-bit image is to be loaded in.
 static int load_depth(void)
 {
@@ -444,70 +410,123 @@ static void convert_to_load_depth(GIF_DATA_STRUCT *data, RGB *pal)
   data->bmp = dst;
 }
 
-// Resets the table after a clear code.
+// Resets the table after a clear code. Only the counters: the decoder never
+// reads an entry above the highest defined code, so stale entries are harmless
+// and the 20 KB of the table need no wiping at every clear.
 static void restart_table(GIF_DATA_STRUCT *data, LZW_STRUCT *lzw)
 {
-  clear_lzw_table(lzw);
   lzw->added = 0;
   data->code_bits = (unsigned char)(data->min_code_size + 1);
   lzw->code_size = data->code_bits;
 }
 
-// Adds the entry (prefix, suffix) as the next code, when the table has room.
-static void add_entry(LZW_STRUCT *lzw, int prefix, unsigned char suffix)
+// Copies a string of `len` bytes that the output already holds at `from` to
+// `pos`, dropping what falls past `total`. Short strings far enough back move
+// as one 16-byte block (the bytes past the string are rewritten by the
+// strings that follow); a source that overlaps its copy (a run) goes byte by
+// byte, each byte written before it is read.
+static inline void copy_string(unsigned char *out, long pos, long from, int len, long total)
 {
-  unsigned next = lzw->eoi_code + lzw->added + 1u;
-  if (next > lzw->max_code) return;
-  lzw->added++;
-  lzw->prefix[next] = (unsigned short)prefix;
-  lzw->suffix[next] = suffix;
+  if (len <= 16 && pos + 16 <= total && pos - from >= 16) {
+    memcpy(out + pos, out + from, 16);
+    return;
+  }
+  long n = total - pos < len ? total - pos : len;
+  if (pos - from >= n) {
+    memcpy(out + pos, out + from, n > 0 ? n : 0);
+    return;
+  }
+  for (long i = 0; i < n; i++) out[pos + i] = out[from + i];
 }
 
-// The decoding loop. Stops at the end code, once more pixels than the image
-// holds were produced, or at a code the table doesn't hold (corrupt data).
-static void decode_codes(GIF_DATA_STRUCT *data, LZW_STRUCT *lzw)
+// The decoding loop, into `out`: the image's `total` pixels in stream order.
+// Stops at the end code, once more pixels than the image holds were produced,
+// or at a code the table doesn't hold (corrupt data). Every table entry is a
+// string the output already holds (the previous code's string followed by the
+// first byte of the next), so the table keeps where that is and how long,
+// and a code costs one short copy instead of a walk along prefix links. The
+// transparency swap is applied to single bytes as they come; copies carry it.
+// Returns the pixels produced.
+static long decode_codes(GIF_DATA_STRUCT *data, LZW_STRUCT *lzw, unsigned char *out, long total)
 {
   unsigned char map[256];
   make_swap_map(data, map);
+  uint32_t start[4096];
+  unsigned short length[4096];
   const unsigned clear = 1u << data->min_code_size, end = clear + 1;
-  const long total = (long)data->bmp->w * data->bmp->h;
-  int prev = -1;  // no previous code yet
-  unsigned char first = 0;
-  while (data->pixel_count <= total) {
+  long pos = 0, prev_pos = 0;
+  int prev_len = 0;
+  bool have_prev = false;
+  while (pos <= total) {
     unsigned k = get_gif_lzw_code(lzw, data);
-    if (k == end) return;
+    if (k == end) break;
     if (k == clear) {
       do {
         restart_table(data, lzw);
         k = get_gif_lzw_code(lzw, data);
       } while (k == clear);
-      if (k == end) return;
-      prev = -1;
+      if (k == end) break;
+      have_prev = false;
     }
-    if (prev < 0) {
-      if (k > end) return;  // the table is empty: a corrupt code
-      draw_lzw_pixel(data, data->pixel_count++, (unsigned char)k, map);
-      prev = (int)k;
-      first = (unsigned char)k;
-      continue;
-    }
-    unsigned highest = lzw->eoi_code + lzw->added;
+    unsigned next = lzw->eoi_code + lzw->added + 1u;
     int len;
-    if (k > highest) {
-      if (k != highest + 1 || highest >= lzw->max_code) return;  // corrupt
-      add_entry(lzw, prev, first);  // the string is the previous one plus its first byte
-      len = lzw_get_string(lzw, (int)k);
+    if (k < clear) {
+      len = 1;
+      if (pos < total) out[pos] = map[k];
+    } else if (!have_prev || k > next || next > lzw->max_code) {
+      if (!have_prev || k > next) break;  // a code the table doesn't hold
+      len = length[k];                    // full table: no next code
+      copy_string(out, pos, start[k], len, total);
+    } else if (k == next) {  // the previous string plus its own first byte
+      len = prev_len + 1;
+      copy_string(out, pos, prev_pos, len, total);
     } else {
-      len = lzw_get_string(lzw, (int)k);
-      add_entry(lzw, prev, lzw->stack[len - 1]);
+      len = length[k];
+      copy_string(out, pos, start[k], len, total);
     }
-    first = lzw->stack[len - 1];
-    prev = (int)k;
-    draw_lzw_string(data, lzw->stack, len, map);
-    if (lzw->eoi_code + lzw->added >= (1u << data->code_bits) - 1 && data->code_bits <= 11) {
-      data->code_bits++;
-      lzw->code_size++;
+    if (have_prev && next <= lzw->max_code) {
+      start[next] = (uint32_t)prev_pos;
+      length[next] = (unsigned short)(prev_len + 1);
+      lzw->added++;
+      if (lzw->eoi_code + lzw->added >= (1u << data->code_bits) - 1 && data->code_bits <= 11) {
+        data->code_bits++;
+        lzw->code_size++;
+      }
     }
+    have_prev = true;
+    prev_pos = pos;
+    prev_len = len;
+    pos += len;
+  }
+  return pos;
+}
+
+// The rows of an image decoded in stream order into `lines` go to their
+// bitmap rows (the four passes of an interlaced image to theirs).
+static void place_rows(GIF_DATA_STRUCT *data, const unsigned char *lines)
+{
+  BITMAP *b = data->bmp;
+  for (long n = 0; n < b->h; n++) {
+    int row = data->interlaced ? calc_interlaced_line(data, n * b->w) : (int)n;
+    memcpy(b->line[row], lines + n * b->w, b->w);
+  }
+}
+
+// Decodes the image data into bmp: straight into its memory when its rows are
+// one block in stream order, else through a buffer placed row by row.
+static void decode_pixels(GIF_DATA_STRUCT *data, LZW_STRUCT *lzw)
+{
+  BITMAP *b = data->bmp;
+  long total = (long)b->w * b->h;
+  bool direct = !data->interlaced && b->line[b->h - 1] == b->line[0] + (long)(b->h - 1) * b->w;
+  unsigned char *out = direct ? b->line[0] : (unsigned char *)malloc(total);
+  if (!out) return;  // the image stays blank
+  long produced = decode_codes(data, lzw, out, total);
+  data->pixel_count = (int)(produced < total ? produced : total);
+  memset(out + data->pixel_count, 0, total - data->pixel_count);  // what no code reached
+  if (!direct) {
+    place_rows(data, out);
+    free(out);
   }
 }
 
@@ -518,11 +537,10 @@ static int decode_gif_image(GIF_DATA_STRUCT *data, LZW_STRUCT *lzw, RGB *pal)
   data->x = 0;
   data->y = 0;
   data->pixel_count = 0;
-  if (data->interlaced) data->y = calc_interlaced_line(data, 0);
   int got = data->data_ended ? 0 : gif_fread(data->block, lzw->block_len, data);
   if (got < lzw->block_len) data->data_ended = 1;
   lzw->block_len = lzw->block_count = (unsigned short)got;
-  if (data->min_code_size < LZW_BITS) decode_codes(data, lzw);
+  if (data->min_code_size < LZW_BITS) decode_pixels(data, lzw);
   skip_image_data(data);
   convert_to_load_depth(data, pal);
   return 0;
@@ -895,18 +913,15 @@ void destroy_gif_datafile(void *image)
 // Writer
 
 // The writer's index of the table: open addressing over (prefix, value) keys,
-// so finding a string's code costs O(1) instead of a scan of the table. Twice
-// as many slots as the table has entries keeps the probe chains short.
+// so finding a string's code costs O(1) instead of a scan of the table. Each
+// slot holds the key and the code in one word, (prefix << 8 | value) << 12 |
+// code, and all slots fit in 32 KB; twice as many slots as the table has
+// entries keeps the probe chains short. Pairs whose value is the end code (257)
+// are not indexed: one comes per image, and nothing extends it before the end.
 struct LZW_INDEX {
-  enum { SLOTS = 8192 };
-  uint32_t key[SLOTS];   // (prefix << 9 | value) + 1; 0: empty slot
-  uint16_t code[SLOTS];
+  enum { SLOTS = 8192, EMPTY = 0xFFFFFFFFu };  // no entry has code 4095
+  uint32_t slot[SLOTS];
 };
-
-static inline uint32_t index_key(int prefix, int value)
-{
-  return ((uint32_t)prefix << 9 | (uint32_t)value) + 1;  // values go up to 257
-}
 
 static inline unsigned index_slot(uint32_t key)
 {
@@ -915,11 +930,11 @@ static inline unsigned index_slot(uint32_t key)
 
 static void index_add(LZW_INDEX *ix, int prefix, int value, int code)
 {
-  uint32_t key = index_key(prefix, value);
+  if (value > 255) return;
+  uint32_t key = (uint32_t)prefix << 8 | (uint32_t)value;
   unsigned i = index_slot(key);
-  while (ix->key[i]) i = (i + 1) & (LZW_INDEX::SLOTS - 1);
-  ix->key[i] = key;
-  ix->code[i] = (uint16_t)code;
+  while (ix->slot[i] != LZW_INDEX::EMPTY) i = (i + 1) & (LZW_INDEX::SLOTS - 1);
+  ix->slot[i] = key << 12 | (uint32_t)code;
 }
 
 // The code of the string prefix + value, or the next free code when the table
@@ -927,10 +942,13 @@ static void index_add(LZW_INDEX *ix, int prefix, int value, int code)
 // the same code a scan from `prefix` upward would.
 static inline int lzw_find_code(LZW_STRUCT *lzw, int prefix, int value)
 {
-  uint32_t key = index_key(prefix, value);
+  int next = lzw->eoi_code + lzw->added + 1;
+  if (value > 255) return next;
+  uint32_t key = (uint32_t)prefix << 8 | (uint32_t)value;
   for (unsigned i = index_slot(key);; i = (i + 1) & (LZW_INDEX::SLOTS - 1)) {
-    if (lzw->index->key[i] == key) return lzw->index->code[i];
-    if (!lzw->index->key[i]) return lzw->eoi_code + lzw->added + 1;
+    uint32_t s = lzw->index->slot[i];
+    if (s >> 12 == key) return (int)(s & 0xFFF);
+    if (s == LZW_INDEX::EMPTY) return next;
   }
 }
 
@@ -971,17 +989,12 @@ static int written_row(GIF_DATA_STRUCT *data, long line)
 
 // The next value for the encoder: the pixels in row order (or interlaced), then
 // 257 (the end code, written by the encoder's ordinary path), then 0, then -1.
-static inline int gif_get_pixel(GIF_DATA_STRUCT *data)
+// The encoder reads the pixels row by row itself and asks this for the rest.
+static int gif_get_pixel(GIF_DATA_STRUCT *data)
 {
   long p = data->pixel_count++;
   long n = (long)data->bmp->w * data->bmp->h;
-  if (p < n) {
-    if (data->x == data->bmp->w) {
-      data->x = 0;
-      data->y = written_row(data, p / data->bmp->w);
-    }
-    return data->bmp->line[data->y][data->x++];
-  }
+  if (p < n) return data->bmp->line[written_row(data, p / data->bmp->w)][p % data->bmp->w];
   if (p == n) return 257;
   if (p == n + 1) return 0;
   return -1;
@@ -1041,37 +1054,58 @@ static void write_image_header(PACKFILE *f, GIF_DATA_STRUCT *data, RGB *pal)
   pack_putc(8, f);
 }
 
-// Compresses every pixel of data->bmp; the table grows to entry 4094 and is
-// never cleared.
-static void write_codes(LZW_STRUCT *lzw, GIF_DATA_STRUCT *data)
+// One step of the encoder with the next value v: extend the pending string
+// when the table holds it, else add it (while there is room), widen the codes
+// in step with a decoder, and write the pending string's code.
+static inline void encode_value(LZW_STRUCT *lzw, GIF_DATA_STRUCT *data, int *code_bits, int *prefix,
+                                int v, bool *wrote)
 {
-  gif_write_code(lzw, data, 256);  // clear
-  int prefix = gif_get_pixel(data);
-  bool wrote = false;
-  for (;;) {
-    int v = gif_get_pixel(data);
-    if (v == -1) break;
-    int k = lzw_find_code(lzw, prefix, v);
-    if (lzw->suffix[k] != -1) {
-      prefix = k;
-      wrote = false;
-      continue;
-    }
-    if (lzw->eoi_code + lzw->added < lzw->max_code - 1) {
-      lzw->prefix[k] = (unsigned short)prefix;
-      lzw->suffix[k] = (short)v;
-      index_add(lzw->index, prefix, v, k);
-      lzw->added++;
-    }
-    if ((1 << data->code_bits) < lzw->eoi_code + lzw->added && data->code_bits <= 11) {
-      data->code_bits++;
-      lzw->code_size++;
-    }
-    gif_write_code(lzw, data, prefix);
-    prefix = v;
-    wrote = true;
+  int k = lzw_find_code(lzw, *prefix, v);
+  if (k <= lzw->eoi_code + lzw->added) {  // in use (found in the index)
+    *prefix = k;
+    *wrote = false;
+    return;
   }
-  if (!wrote) gif_write_code(lzw, data, prefix);
+  if (lzw->eoi_code + lzw->added < lzw->max_code - 1) {
+    lzw->prefix[k] = (unsigned short)*prefix;
+    lzw->suffix[k] = (short)v;
+    index_add(lzw->index, *prefix, v, k);
+    lzw->added++;
+  }
+  if ((1 << *code_bits) < lzw->eoi_code + lzw->added && *code_bits <= 11) {
+    ++*code_bits;
+    lzw->code_size++;
+  }
+  gif_write_code(lzw, data, *prefix);
+  *prefix = v;
+  *wrote = true;
+}
+
+// Compresses every pixel of data->bmp, row by row, then the end values of
+// gif_get_pixel; the table grows to entry 4094 and is never cleared. The loop
+// works on a local copy of the LZW record, which the byte stores into the
+// output block can't alias, so its fields stay in registers.
+static void write_codes(LZW_STRUCT *lzw_record, GIF_DATA_STRUCT *data)
+{
+  LZW_STRUCT lzw = *lzw_record;
+  int code_bits = data->code_bits;
+  gif_write_code(&lzw, data, 256);  // clear
+  BITMAP *b = data->bmp;
+  int prefix = -1;
+  bool wrote = false;
+  for (long n = 0; n < b->h; n++) {
+    const unsigned char *row = b->line[written_row(data, n)];
+    int x = 0;
+    if (prefix < 0) prefix = row[x++];
+    for (; x < b->w; x++) encode_value(&lzw, data, &code_bits, &prefix, row[x], &wrote);
+  }
+  data->pixel_count = b->w * b->h;
+  if (prefix < 0) prefix = gif_get_pixel(data);
+  for (int v; (v = gif_get_pixel(data)) != -1;)
+    encode_value(&lzw, data, &code_bits, &prefix, v, &wrote);
+  if (!wrote) gif_write_code(&lzw, data, prefix);
+  data->code_bits = (unsigned char)code_bits;
+  *lzw_record = lzw;
 }
 
 // Writes one image of data->bmp (8-bit) from its graphic control extension to
@@ -1086,11 +1120,12 @@ static int write_gif_frame(PACKFILE *f, GIF_DATA_STRUCT *data, RGB *pal)
   memset(data->block, 0, 255);
 
   LZW_STRUCT lzw;
-  LZW_INDEX *index = (LZW_INDEX *)calloc(1, sizeof(LZW_INDEX));
+  LZW_INDEX *index = (LZW_INDEX *)malloc(sizeof(LZW_INDEX));
   if (!index || create_lzw_table(&lzw, LZW_BITS)) {
     free(index);
     return 0;
   }
+  memset(index->slot, 0xFF, sizeof index->slot);
   lzw.index = index;
   lzw.code_size = 9;
   data->min_code_size = 8;
