@@ -14,3 +14,10 @@ foreach(nome ${BRASTAVEL_E2E})
   set_tests_properties(e2e_${nome} PROPERTIES LABELS e2e TIMEOUT 300
     ENVIRONMENT "BRASTAVEL=$<TARGET_FILE:brastavel>;OLHO=$<TARGET_FILE:olho>;VOREL=${CMAKE_BINARY_DIR}/vorel")
 endforeach()
+
+# The main loop stepped in memory with the engine drawing the real artwork.
+add_executable(test_jogo test_jogo.cpp)
+target_link_libraries(test_jogo PRIVATE jogo_sem_main GTest::gtest)
+target_compile_definitions(test_jogo PRIVATE BRASTAVEL_ARTE_DIR="${CMAKE_BINARY_DIR}/vorel")
+add_dependencies(test_jogo arte)
+brastavel_unit_test(test_jogo)

@@ -1,0 +1,536 @@
+// The main loop stepped pass by pass and the engine drawing into memory, with
+// the generated artwork. The library runs without a system driver: the mouse,
+// the keys and the frame tick are set by hand, and the two timer calls are
+// replaced by a record of which callbacks would run.
+#include <gtest/gtest.h>
+
+#include <allegro.h>
+
+#include <errno.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "sgif.h"
+#include "vorel7.h"
+
+// ---- the board reads options.cfg while the program starts ----
+
+// The global board is built before main and reads or creates "options.cfg" in
+// the working directory, so the process moves into a scratch directory (with
+// the artwork) before any ordinary static object is constructed.
+// A plain array: a std::string would be constructed (emptied) after this runs.
+static char dir_processo[64];
+static void apaga_dir_processo() {
+  std::error_code ec;
+  std::filesystem::remove_all(dir_processo, ec);
+}
+__attribute__((constructor(101))) static void muda_para_dir_temporario() {
+  char modelo[] = "/tmp/brastavel-teste-jogo-XXXXXX";
+  if (mkdtemp(modelo) == NULL || chdir(modelo) != 0) abort();
+  strcpy(dir_processo, modelo);
+  atexit(apaga_dir_processo);
+  if (symlink(BRASTAVEL_ARTE_DIR, "vorel") != 0) abort();
+}
+
+// ---- the timers, recorded instead of run ----
+
+static std::vector<std::pair<void (*)(), long>> temporizadores;
+
+int install_int(void (*proc)(), long speed) {
+  remove_int(proc);
+  temporizadores.push_back({proc, speed});
+  return 0;
+}
+
+void remove_int(void (*proc)()) {
+  temporizadores.erase(std::remove_if(temporizadores.begin(), temporizadores.end(),
+                                      [proc](const auto &t) { return t.first == proc; }),
+                       temporizadores.end());
+}
+
+static bool relogio_corre() {
+  for (const auto &t : temporizadores)
+    if (t.first == conta_tempo) return t.second == 1;
+  return false;
+}
+
+// ---- helpers ----
+
+class Ambiente : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    ASSERT_EQ(install_allegro(SYSTEM_NONE, &errno, atexit), 0);
+    ASSERT_TRUE(mg.inicializa_em_memoria(&mapa));
+  }
+};
+static ::testing::Environment *const ambiente =
+    ::testing::AddGlobalTestEnvironment(new Ambiente);
+
+const int P = 240, F = 20, B = 20;
+int cx(int c) { return P + F + c * B + B / 2; }
+int cy(int r) { return F + r * B + B / 2; }
+
+// One pass with the pointer at (x, y) and the buttons `b` held.
+void passo(int x, int y, int b = 0) {
+  mouse_x = x;
+  mouse_y = y;
+  mouse_b = b;
+  desenha = 1;
+  passo_ciclo();
+}
+
+// Pressed in one pass, released in the next.
+void clique(int x, int y, int botao) {
+  passo(x, y, botao);
+  passo(x, y, 0);
+}
+
+// The game's own pictures, loaded as the engine loads them.
+BITMAP *imagem(const std::string &relativo) {
+  std::string c = "vorel/" + relativo;
+  BITMAP *b = c.size() > 4 && c.substr(c.size() - 4) == ".gif" ? load_gif(c.c_str(), NULL)
+                                                                : load_bmp(c.c_str(), NULL);
+  EXPECT_NE(b, nullptr) << c;
+  return b;
+}
+
+// The picture is in the back buffer at (x, y), pixel for pixel.
+::testing::AssertionResult mostra(const std::string &relativo, int x, int y) {
+  BITMAP *img = imagem(relativo);
+  if (img == NULL) return ::testing::AssertionFailure() << "no " << relativo;
+  BITMAP *buf = mg.get_buffer();
+  int diferentes = 0;
+  for (int j = 0; j < img->h; j++)
+    for (int i = 0; i < img->w; i++)
+      if (getpixel(buf, x + i, y + j) != getpixel(img, i, j)) diferentes++;
+  int w = img->w, h = img->h;
+  destroy_bitmap(img);
+  if (diferentes == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << relativo << " at (" << x << ", " << y << "): "
+                                       << diferentes << " of " << w * h << " pixels differ";
+}
+
+class Jogo : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (int i = 0; i < KEY_MAX; i++) key[i] = 0;
+    mouse_x = mouse_y = mouse_b = 0;
+    esq_premido = dir_premido = false;
+    sair = 0;
+    mapa.set_tamanho_mapa(1);
+    mapa.set_dificuldade(1);
+    inicia_jogo();
+    srand(7);
+  }
+  // A cell holding a mine, or one without, once the mines are placed.
+  static std::pair<int, int> procura(bool mina) {
+    for (int c = 0; c < mapa.get_n_colunas(); c++)
+      for (int r = 0; r < mapa.get_n_linhas(); r++)
+        if (mapa.existe_bomba(c, r) == mina && mapa.aberto(c, r) == 0) return {c, r};
+    return {-1, -1};
+  }
+};
+
+// ---- the main loop ----
+
+TEST_F(Jogo, FirstLeftClickPlacesMinesAwayFromTheCellStartsTheClockAndUncovers) {
+  EXPECT_FALSE(relogio_corre());
+  clique(cx(3), cy(4), 1);
+  EXPECT_TRUE(primeiro_click);
+  EXPECT_TRUE(relogio_corre());
+  EXPECT_FALSE(mapa.existe_bomba(3, 4));
+  EXPECT_EQ(mapa.aberto(3, 4), BLOCO_ABERTO);
+  EXPECT_EQ(fim_jogo, 0);
+  int bombas = 0;
+  for (int c = 0; c < 10; c++)
+    for (int r = 0; r < 10; r++) bombas += mapa.existe_bomba(c, r);
+  EXPECT_EQ(bombas, mapa.get_bombas_total());
+}
+
+TEST_F(Jogo, FlagsBeforeTheFirstClickDoNotStartTheClockAndAFlaggedFirstCellStaysCovered) {
+  clique(cx(2), cy(2), 2);
+  EXPECT_TRUE(mapa.protegido(2, 2));
+  EXPECT_EQ(mapa.get_n_bandeiras(), 13);
+  EXPECT_FALSE(relogio_corre());
+  clique(cx(2), cy(2), 1);  // places the mines, leaves the flag alone
+  EXPECT_TRUE(relogio_corre());
+  EXPECT_TRUE(mapa.protegido(2, 2));
+  clique(cx(2), cy(2), 2);
+  EXPECT_FALSE(mapa.protegido(2, 2));
+  EXPECT_EQ(mapa.get_n_bandeiras(), 14);
+}
+
+TEST_F(Jogo, WithNoFlagLeftARightClickOnlyRemovesFlags) {
+  mapa.set_n_bandeiras(1);
+  clique(cx(0), cy(0), 2);
+  clique(cx(1), cy(0), 2);
+  EXPECT_TRUE(mapa.protegido(0, 0));
+  EXPECT_EQ(mapa.aberto(1, 0), BLOCO_FECHADO);
+  clique(cx(0), cy(0), 2);
+  EXPECT_FALSE(mapa.protegido(0, 0));
+}
+
+TEST_F(Jogo, UncoveringAMineLosesStopsTheClockShowsTheMinesAndTintsTheFrameRed) {
+  clique(cx(0), cy(0), 1);
+  auto m = procura(true);
+  ASSERT_GE(m.first, 0);
+  clique(cx(m.first), cy(m.second), 1);
+  EXPECT_EQ(fim_jogo, 1);
+  EXPECT_FALSE(relogio_corre());
+  EXPECT_EQ(mg.get_cor_moldura(), -1);
+  for (int c = 0; c < 10; c++)
+    for (int r = 0; r < 10; r++)
+      if (mapa.existe_bomba(c, r)) {
+        EXPECT_EQ(mapa.aberto(c, r), BLOCO_ABERTO);
+      }
+  // After the end, clicks neither uncover nor flag.
+  auto livre = procura(false);
+  clique(cx(livre.first), cy(livre.second), 1);
+  clique(cx(livre.first), cy(livre.second), 2);
+  EXPECT_EQ(mapa.aberto(livre.first, livre.second), BLOCO_FECHADO);
+  // A new game brings the plain frame back.
+  key[KEY_LSHIFT] = 1;
+  passo(0, 0);
+  key[KEY_LSHIFT] = 0;
+  EXPECT_EQ(fim_jogo, 0);
+  EXPECT_EQ(mg.get_cor_moldura(), 0);
+}
+
+TEST_F(Jogo, WinningOnTheLastCellTintsTheFrameGreenAndMarksTheWinHandled) {
+  clique(cx(5), cy(5), 1);
+  for (auto l = procura(false); l.first >= 0 && fim_jogo == 0; l = procura(false))
+    clique(cx(l.first), cy(l.second), 1);
+  EXPECT_EQ(fim_jogo, 2);
+  EXPECT_TRUE(high_score_guardada);
+  EXPECT_FALSE(relogio_corre());
+  EXPECT_EQ(mg.get_cor_moldura(), 1);
+  EXPECT_EQ(mapa.get_n_bandeiras(), 0);
+}
+
+TEST_F(Jogo, BothButtonsReleasedTogetherChordAroundASatisfiedNumber) {
+  clique(cx(0), cy(0), 1);
+  // A numbered uncovered cell: flag its mines, then chord.
+  for (int c = 0; c < 10; c++)
+    for (int r = 0; r < 10; r++) {
+      if (mapa.aberto(c, r) != BLOCO_ABERTO || mapa.valor_bloco(c, r) <= 0) continue;
+      for (int dc = -1; dc <= 1; dc++)
+        for (int dr = -1; dr <= 1; dr++)
+          if (c + dc >= 0 && c + dc < 10 && r + dr >= 0 && r + dr < 10 &&
+              mapa.existe_bomba(c + dc, r + dr) && !mapa.protegido(c + dc, r + dr))
+            clique(cx(c + dc), cy(r + dr), 2);
+      passo(cx(c), cy(r), 3);
+      passo(cx(c), cy(r), 0);
+      for (int dc = -1; dc <= 1; dc++)
+        for (int dr = -1; dr <= 1; dr++)
+          if (c + dc >= 0 && c + dc < 10 && r + dr >= 0 && r + dr < 10) {
+            EXPECT_NE(mapa.aberto(c + dc, r + dr), BLOCO_FECHADO) << c + dc << "," << r + dr;
+          }
+      EXPECT_EQ(fim_jogo, 0);
+      return;
+    }
+  FAIL() << "no numbered cell after the first click";
+}
+
+TEST_F(Jogo, TheFirstPixelColumnAndRowOfTheBoardAreOutsideIt) {
+  clique(P + F, cy(0), 2);
+  clique(cx(0), F, 2);
+  EXPECT_EQ(mapa.get_n_bandeiras(), 14);
+  clique(P + F + 1, F + 1, 2);
+  EXPECT_TRUE(mapa.protegido(0, 0));
+}
+
+TEST_F(Jogo, PanelButtonsByTheirEdges) {
+  struct caso {
+    int x, y, id;
+  } casos[] = {{5, 5, 1}, {232, 61, 1}, {5, 62, 2}, {232, 86, 2},
+               {4, 30, 0}, {233, 30, 0}, {100, 4, 0}, {100, 87, 0}};
+  for (const caso &c : casos) {
+    mouse_x = c.x;
+    mouse_y = c.y;
+    EXPECT_EQ(mouse_over_botoes(0), c.id) << c.x << "," << c.y;
+  }
+  mouse_x = 10;
+  mouse_y = 194;
+  EXPECT_EQ(mouse_over_botoes(1), 1);
+  mouse_x = 231;
+  mouse_y = 136;
+  EXPECT_EQ(mouse_over_botoes(1), 12);
+  EXPECT_EQ(mouse_over_botoes(2), 0);
+}
+
+TEST_F(Jogo, AReleaseOverTheNewGameButtonStartsAGameEvenFromAPressOnTheBoard) {
+  clique(cx(4), cy(4), 1);
+  ASSERT_TRUE(primeiro_click);
+  passo(cx(4), cy(4), 1);
+  passo(100, 30, 1);
+  passo(100, 30, 0);  // released over the button
+  EXPECT_FALSE(primeiro_click);
+  EXPECT_FALSE(relogio_corre());
+  EXPECT_EQ(tempo, 0);
+  EXPECT_EQ(mapa.aberto(4, 4), BLOCO_FECHADO);
+  clique(100, 70, 2);  // the options button: the menu returns at once
+  EXPECT_EQ(sair, 0);
+}
+
+TEST_F(Jogo, EscAndSpaceEndTheLoop) {
+  for (int k : {KEY_ESC, KEY_SPACE}) {
+    sair = 0;
+    key[k] = 1;
+    passo(0, 0);
+    key[k] = 0;
+    EXPECT_EQ(sair, 1);
+  }
+}
+
+// ---- the board's drawing ----
+
+TEST_F(Jogo, ClicksRepaintTheBoardFromTheCellStates) {
+  passo(0, 0);
+  EXPECT_TRUE(mostra("blocos/bloco.bmp", P + F, F));
+  clique(cx(0), cy(0), 2);
+  // The flag glowed under the pointer; its faint last tint stays until a click
+  // repaints it, here a release over the panel.
+  for (int i = 0; i < 12; i++) passo(10, 200);
+  EXPECT_FALSE(mostra("blocos/flag.bmp", P + F, F));
+  clique(10, 200, 1);
+  EXPECT_TRUE(mostra("blocos/flag.bmp", P + F, F));
+  clique(cx(9), cy(9), 1);
+  passo(0, 0);
+  const char *nomes[] = {"bloco_c", "um", "dois", "tres", "quatro", "cinco", "seis", "sete", "oito"};
+  EXPECT_TRUE(mostra(std::string("blocos/") + nomes[mapa.valor_bloco(9, 9)] + ".bmp",
+                     P + F + 9 * B, F + 9 * B));
+}
+
+TEST_F(Jogo, TheGlowFollowsThePointerAndFades) {
+  for (int i = 0; i < 3; i++) {
+    passo(cx(2), cy(2));
+    EXPECT_EQ(mg.anim_bloco(2, 2).nivel, 90);  // drawn at 100 in every pass
+  }
+  for (int esperado = 80; esperado >= -10; esperado -= 10) {
+    passo(10, 200);  // over the panel: no cell lights
+    EXPECT_EQ(mg.anim_bloco(2, 2).nivel, esperado);
+  }
+  passo(10, 200);
+  EXPECT_EQ(mg.anim_bloco(2, 2).nivel, -10);
+  EXPECT_TRUE(mostra("blocos/bloco.bmp", P + F + 2 * B, F + 2 * B));
+}
+
+TEST_F(Jogo, ControlFlashesEveryCoveredCellYellowOverTenPasses) {
+  clique(cx(0), cy(0), 2);  // a flag, which the flash leaves alone
+  key[KEY_LCONTROL] = 1;
+  passo(10, 200);
+  key[KEY_LCONTROL] = 0;
+  EXPECT_EQ(mg.anim_bloco(5, 5).tipo, 1);
+  EXPECT_EQ(mg.anim_bloco(5, 5).nivel, 90);
+  EXPECT_EQ(mg.anim_bloco(0, 0).tipo, 0);
+  for (int i = 0; i < 9; i++) passo(10, 200);
+  EXPECT_EQ(mg.anim_bloco(5, 5).nivel, 0);
+  EXPECT_EQ(mg.anim_bloco(5, 5).tipo, 0);
+  passo(10, 200);  // drawn plain once more
+  EXPECT_TRUE(mostra("blocos/bloco.bmp", P + F + 5 * B, F + 5 * B));
+}
+
+// ---- frame and panel ----
+
+// Allegro's own single translucent mix of `tinta` over one pixel.
+static int mistura(int base, int tinta) {
+  BITMAP *a = create_bitmap(1, 1), *t = create_bitmap(1, 1);
+  putpixel(a, 0, 0, base);
+  putpixel(t, 0, 0, tinta);
+  set_trans_blender(10, 10, 10, 130);
+  draw_trans_sprite(a, t, 0, 0);
+  int r = getpixel(a, 0, 0);
+  destroy_bitmap(a);
+  destroy_bitmap(t);
+  return r;
+}
+
+TEST_F(Jogo, TheEndTintMixesEveryFramePixelExactlyOnce) {
+  passo(10, 200);
+  BITMAP *buf = mg.get_buffer();
+  BITMAP *plano = create_bitmap(buf->w, buf->h);
+  blit(buf, plano, 0, 0, 0, 0, buf->w, buf->h);
+  struct {
+    int estado, r, g, b;
+  } tintas[] = {{1, 50, 255, 50}, {-1, 255, 50, 50}};
+  for (const auto &t : tintas) {
+    mg.set_cor_moldura(t.estado);
+    mg.desenha_gui();
+    int cor = makecol(t.r, t.g, t.b), erros = 0;
+    for (int y = 0; y < 2 * F + 10 * B; y++)
+      for (int x = P; x < P + 2 * F + 10 * B; x++) {
+        bool anel = x < P + F || x >= P + F + 10 * B || y < F || y >= F + 10 * B;
+        int esperado = anel ? mistura(getpixel(plano, x, y), cor) : getpixel(plano, x, y);
+        if (getpixel(buf, x, y) != esperado && erros++ < 5)
+          ADD_FAILURE() << "(" << x << ", " << y << ") tint " << t.estado;
+      }
+    EXPECT_EQ(erros, 0);
+  }
+  destroy_bitmap(plano);
+  mg.set_cor_moldura(0);
+}
+
+TEST_F(Jogo, TheFrameAndPanelPiecesSitWhereTheLayoutPutsThem) {
+  passo(10, 230);
+  EXPECT_TRUE(mostra("gui/botao_go.gif", 4, 4));
+  EXPECT_TRUE(mostra("gui/botao_options.gif", 4, 61));
+  // The counters' backgrounds lie under their numbers: their corners show.
+  BITMAP *ib = imagem("gui/icones/icone_bandeira.gif"), *ic = imagem("gui/icones/icone_blocos.gif");
+  EXPECT_EQ(getpixel(mg.get_buffer(), 4, 167), getpixel(ib, 0, 0));
+  EXPECT_EQ(getpixel(mg.get_buffer(), 120 + 115, 167 + 68), getpixel(ic, 115, 68));
+  destroy_bitmap(ib);
+  destroy_bitmap(ic);
+  EXPECT_TRUE(mostra("gui/moldura_sup_esq.gif", 240, 0));
+  EXPECT_TRUE(mostra("gui/moldura_sup_dir.gif", 460, 0));
+  EXPECT_TRUE(mostra("gui/moldura_inf_esq.gif", 240, 220));
+  EXPECT_TRUE(mostra("gui/moldura_inf_dir.gif", 460, 220));
+  BITMAP *h = imagem("gui/moldura_horizontal.gif"), *v = imagem("gui/moldura_vertical.gif");
+  for (int i = 0; i < F; i++) {
+    for (int x : {260, 359, 459}) {
+      EXPECT_EQ(getpixel(mg.get_buffer(), x, i), getpixel(h, 0, i));
+      EXPECT_EQ(getpixel(mg.get_buffer(), x, 220 + i), getpixel(h, 0, i));
+    }
+    for (int y : {20, 219}) {
+      EXPECT_EQ(getpixel(mg.get_buffer(), 240 + i, y), getpixel(v, i, 0));
+      EXPECT_EQ(getpixel(mg.get_buffer(), 460 + i, y), getpixel(v, i, 0));
+    }
+  }
+  destroy_bitmap(h);
+  destroy_bitmap(v);
+}
+
+TEST_F(Jogo, TheClockShowsMinutesSecondsAndHundredths) {
+  struct {
+    int t;
+    const char *digitos;
+  } casos[] = {{0, "000000"}, {59999, "005999"}, {60000, "010000"},
+               {100000, "014000"}, {6000000, "000000"}, {754321, "123432"}};
+  const int xs[6] = {20, 51, 88, 119, 156, 187};
+  for (const auto &c : casos) {
+    mg.actualiza_relogio(c.t);
+    for (int i = 0; i < 6; i++)
+      EXPECT_TRUE(mostra(std::string("digitos/v1-") + c.digitos[i] + ".gif", xs[i], 100)) << c.t;
+    EXPECT_TRUE(mostra("digitos/v1-sep.gif", 82, 100));
+    EXPECT_TRUE(mostra("digitos/v1-sep.gif", 150, 100));
+  }
+}
+
+TEST_F(Jogo, ACounterCountsDownByAboutATenthOfTheGapPerPass) {
+  mapa.set_n_bandeiras(50);
+  mg.desenha_contadores();
+  EXPECT_EQ(mg.anim_contador(0).nivel, 500);
+  mapa.set_n_bandeiras(40);
+  const int memorias[] = {490, 481, 473, 466, 460, 454, 449, 445, 441, 437,
+                          434, 431, 428, 426, 424, 422, 420, 418, 418, 418};
+  for (int m : memorias) {
+    mg.desenha_contadores();
+    EXPECT_EQ(mg.anim_contador(0).nivel, m);
+  }
+}
+
+static int larg(const std::string &f) {
+  BITMAP *b = imagem("gui/numeros/" + f + ".bmp");
+  int w = b->w;
+  destroy_bitmap(b);
+  return w;
+}
+static int alt(const std::string &f) {
+  BITMAP *b = imagem("gui/numeros/" + f + ".bmp");
+  int h = b->h;
+  destroy_bitmap(b);
+  return h;
+}
+
+TEST_F(Jogo, CountersUseNormalMediumAndSmallDigitsByLength) {
+  // One digit: the normal picture at the anchor.
+  mg.reinicia_anims();
+  mapa.set_n_bandeiras(7);
+  mg.desenha_contadores();
+  EXPECT_TRUE(mostra("gui/numeros/num_7.bmp", 87, 185));
+  // Three digits: small pictures ending where a normal one at the anchor would.
+  mg.reinicia_anims();
+  mapa.set_n_bandeiras(123);
+  mg.desenha_contadores();
+  int dw = larg("num_3") - larg("num_3_s"), y = 185 + (alt("num_3") - alt("num_3_s")) / 2;
+  EXPECT_TRUE(mostra("gui/numeros/num_3_s.bmp", 87 + dw, y));
+  EXPECT_TRUE(mostra("gui/numeros/num_2_s.bmp", 87 + dw - larg("num_2_s"), y));
+  EXPECT_TRUE(mostra("gui/numeros/num_1_s.bmp", 87 + dw - larg("num_1_s") - larg("num_2_s"), y));
+  // Two digits: medium pictures, likewise.
+  mg.reinicia_anims();
+  mapa.set_n_bandeiras(42);
+  mg.desenha_contadores();
+  dw = larg("num_2") - larg("num_2_m");
+  y = 185 + (alt("num_2") - alt("num_2_m")) / 2;
+  EXPECT_TRUE(mostra("gui/numeros/num_2_m.bmp", 87 + dw, y));
+  EXPECT_TRUE(mostra("gui/numeros/num_4_m.bmp", 87 + dw - larg("num_4_m"), y));
+  // A thousand and more show 999.
+  mg.reinicia_anims();
+  mapa.set_n_bandeiras(1500);
+  mg.desenha_contadores();
+  dw = larg("num_9") - larg("num_9_s");
+  y = 185 + (alt("num_9") - alt("num_9_s")) / 2;
+  EXPECT_TRUE(mostra("gui/numeros/num_9_s.bmp", 87 + dw, y));
+  EXPECT_TRUE(mostra("gui/numeros/num_9_s.bmp", 87 + dw - 2 * larg("num_9_s"), y));
+  EXPECT_TRUE(mostra("gui/icones/icone_x.gif", 57, 199));
+}
+
+TEST_F(Jogo, AButtonGlowsUnderThePointerAndShowsThePressedLookForElevenPasses) {
+  passo(100, 30);
+  passo(100, 30);
+  EXPECT_EQ(mg.anim_botao(0).nivel, 100);  // re-armed at the end of each pass
+  EXPECT_EQ(mg.anim_botao(0).tipo, 0);
+  passo(100, 30, 1);
+  passo(100, 30, 0);  // the click: a new game and the pressed look
+  EXPECT_EQ(mg.anim_botao(0).tipo, 1);
+  EXPECT_EQ(mg.anim_botao(0).nivel, 100);
+  for (int i = 0; i < 10; i++) passo(100, 30);
+  EXPECT_EQ(mg.anim_botao(0).nivel, 0);
+  EXPECT_EQ(mg.anim_botao(0).tipo, 1);
+  passo(100, 30);
+  EXPECT_EQ(mg.anim_botao(0).tipo, 0);
+  EXPECT_EQ(mg.anim_botao(0).nivel, 100);
+  passo(10, 230);
+  EXPECT_EQ(mg.anim_botao(0).nivel, 90);
+}
+
+TEST_F(Jogo, AFrameIdenticalToTheOneShownIsNotCopiedAgain) {
+  passo(10, 230);
+  long antes = mg.get_copias();
+  passo(10, 230);
+  passo(10, 230);
+  EXPECT_EQ(mg.get_copias(), antes);
+  passo(cx(3), cy(3));  // a glowing cell changes the frame
+  EXPECT_EQ(mg.get_copias(), antes + 1);
+}
+
+// Last, since it leaves the board at another size.
+TEST_F(Jogo, ANewSizeRebuildsTheBufferAndTheCellTable) {
+  const int tamanhos[5][4] = {
+      {8, 9, 440, 240}, {13, 11, 540, 260}, {16, 14, 600, 320}, {22, 20, 720, 440}, {29, 27, 860, 580}};
+  for (int i : {0, 4, 2, 3, 1}) {
+    mapa.set_tamanho_mapa(i);
+    inicia_jogo();
+    EXPECT_EQ(tamanho_janela_antiga, i);
+    EXPECT_EQ(mapa.get_n_colunas(), tamanhos[i][0]);
+    EXPECT_EQ(mg.get_buffer()->w, tamanhos[i][2]) << i;
+    EXPECT_EQ(mg.get_buffer()->h, tamanhos[i][3]) << i;
+    passo(0, 0);
+    int r = tamanhos[i][1] - 1, c = tamanhos[i][0] - 1;
+    EXPECT_TRUE(mostra("blocos/bloco.bmp", P + F + c * B, F + r * B)) << i;
+    EXPECT_EQ(mg.anim_bloco(c, r).dirty, 0);
+  }
+}
+
+int main(int argc, char **argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  (void)ambiente;
+  return RUN_ALL_TESTS();
+}
