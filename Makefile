@@ -41,6 +41,17 @@ run: build
 test: deps-test build asan
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 	cd $(ASAN) && ctest --output-on-failure -j$(JOBS) -L unit
+	sh tests/fuzz/fuzz.sh $(FUZZDIR) 60
+
+# Every benchmark program, built in release (build/), with medians and ratios.
+bench: build
+	sh bench/run.sh $(BUILD)/bench
+
+# The GIF fuzz target (clang, libFuzzer, ASan+UBSan): `make fuzz FUZZ_SECONDS=N`.
+FUZZDIR      := build-fuzz
+FUZZ_SECONDS ?= 600
+fuzz: deps-test
+	sh tests/fuzz/fuzz.sh $(FUZZDIR) $(FUZZ_SECONDS)
 
 clean:
 	rm -rf $(BUILD) $(ASAN) build-fuzz

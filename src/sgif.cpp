@@ -458,6 +458,12 @@ static long decode_codes(GIF_DATA_STRUCT *data, LZW_STRUCT *lzw, unsigned char *
   int prev_len = 0;
   bool have_prev = false;
   while (pos <= total) {
+    if (data->data_ended && lzw->bit_count == 0) {
+      // Only zero bits are left: every code is the single byte 0 from here on.
+      memset(out + pos, map[0], total - pos);
+      pos = total + 1;
+      break;
+    }
     unsigned k = get_gif_lzw_code(lzw, data);
     if (k == end) break;
     if (k == clear) {
@@ -472,7 +478,7 @@ static long decode_codes(GIF_DATA_STRUCT *data, LZW_STRUCT *lzw, unsigned char *
     int len;
     if (k < clear) {
       len = 1;
-      if (pos < total) out[pos] = map[k];
+      if (pos < total) out[pos] = map[(unsigned char)k];  // code sizes 9 to 11: the low byte
     } else if (!have_prev || k > next || next > lzw->max_code) {
       if (!have_prev || k > next) break;  // a code the table doesn't hold
       len = length[k];                    // full table: no next code

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using namespace sgif_test;
 
 namespace {
@@ -259,6 +261,8 @@ std::vector<DecodeCase> decode_cases()
        {1, 2, 3, 1, 0, 0}, false},
       {"next free code with no previous code stops", 2, 1, gif_image_data(2, packed(2, {4, 6})),
        {0, 0}, false},
+      {"minimum code size 9: literals keep their low byte", 2, 1,
+       gif_image_data(9, packed(9, {512, 300, 7, 513})), {300 & 255, 7}, false},
       straddle_case(1),
       straddle_case(3),
       full_table_case(),
@@ -465,6 +469,26 @@ TEST_F(SgifRead, EveryTruncatedPrefixLoadsWithoutHarm)
     }
     destroy_bitmap(m);
     destroy_bitmap(f);
+  }
+}
+
+// Inputs the fuzz target once crashed on, through every loader and depth.
+TEST_F(SgifRead, FuzzRegressionInputs)
+{
+  for (auto &e : std::filesystem::directory_iterator(SGIF_FIXTURES)) {
+    if (e.path().filename().string().rfind("fuzz-", 0) != 0) continue;
+    SCOPED_TRACE(e.path().filename().string());
+    Bytes b = read_file(e.path().string());
+    for (int depth : {8, 16}) {
+      allegro_at_depth(depth);
+      PALETTE pal;
+      BITMAP *bmp = load(b, pal);
+      if (bmp) destroy_bitmap(bmp);
+      free_gifa(load_gif_animated_memory_sized(b.data(), b.size()));
+      bmp = load_gif(e.path().c_str(), NULL);
+      if (bmp) destroy_bitmap(bmp);
+    }
+    allegro_at_depth(8);
   }
 }
 
