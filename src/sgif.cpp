@@ -285,7 +285,7 @@ static int load_gimage_header(GIF_DATA_STRUCT *data, LZW_STRUCT *lzw, RGB *pal)
   lzw->code_size = bits;
   lzw->block_len = lzw->block_count = (unsigned short)gif_getc(data);
   lzw->eoi_code = (unsigned short)((1 << (bits - 1)) + 1);
-  data->data_ended = data->at_end;
+  data->data_ended = data->at_end || lzw->block_len == 0;  // no data at all
   return 0;
 }
 

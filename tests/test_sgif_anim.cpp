@@ -104,6 +104,22 @@ TEST_F(SgifAnim, CompositionCases)
   }
 }
 
+TEST_F(SgifAnim, ImageWithoutDataLeavesTheNextImageAlone)
+{
+  Bytes b = gif_header("GIF89a", 2, 1, 2, 3);
+  put_all(b, gif_descriptor(0, 0, 2, 1));
+  put(b, {2, 0});  // minimum code size, then at once the terminator
+  put_all(b, gif_descriptor(1, 0, 1, 1));
+  put_all(b, literal_data(2, {2}));
+  put(b, {0x3B});
+  GIF_ANIM_STRUCT *a = load(b);
+  ASSERT_NE(a, nullptr);
+  ASSERT_EQ(a->count, 2);
+  EXPECT_EQ(rows(a, 0), "00");
+  EXPECT_EQ(rows(a, 1), "02");
+  free_gifa(a);
+}
+
 TEST_F(SgifAnim, SixteenBitFramesUseMagentaAsMask)
 {
   allegro_at_depth(16);
