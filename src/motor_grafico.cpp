@@ -267,24 +267,75 @@ void motor_grafico::redimensiona_janela() {
   desenha_gui();
 }
 
-// Copies to the screen the band of rows that differ from the frame on it.
-bool motor_grafico::copia_alterado() {
-  int w = buffer->w, h = buffer->h;
-  size_t bytes = static_cast<size_t>(w) * ((bitmap_color_depth(buffer) + 7) / 8);
-  int y0 = 0, y1 = h - 1;
-  if (mostrado_valido) {
-    while (y0 < h && memcmp(buffer->line[y0], mostrado->line[y0], bytes) == 0) y0++;
-    if (y0 == h) return false;
-    while (y1 > y0 && memcmp(buffer->line[y1], mostrado->line[y1], bytes) == 0) y1--;
+// Everything on the panel lies inside its square, which `desenha_gui` marks
+// first in a pass: areas within it need no comparing of their own.
+void motor_grafico::marca(int x, int y, int w, int h) {
+  const rectangulo &p = painel_tocado;
+  if (x >= p.x && y >= p.y && x + w <= p.x + p.w && y + h <= p.y + p.h) return;
+  tocados.push_back({x, y, w, h});
+}
+
+void motor_grafico::poe(BITMAP *img, int x, int y, int w, int h) {
+  blit(img, buffer, 0, 0, x, y, w, h);
+  marca(x, y, w, h);
+}
+
+void motor_grafico::poe_aceso(BITMAP *img, int x, int y, int nivel) {
+  draw_lit_sprite(buffer, img, x, y, nivel);
+  marca(x, y, img->w, img->h);
+}
+
+// Whether the area (clipped to the buffer) differs from the frame on the screen;
+// grows the box (x0, y0)-(x1, y1) to hold it when it does.
+static bool difere(BITMAP *a, BITMAP *b, int x, int y, int w, int h, int &x0, int &y0, int &x1,
+                   int &y1) {
+  if (x < 0) w += x, x = 0;
+  if (y < 0) h += y, y = 0;
+  if (x + w > a->w) w = a->w - x;
+  if (y + h > a->h) h = a->h - y;
+  if (w <= 0 || h <= 0) return false;
+  int bpp = (bitmap_color_depth(a) + 7) / 8;
+  for (int j = y; j < y + h; j++) {
+    if (memcmp(a->line[j] + x * bpp, b->line[j] + x * bpp, static_cast<size_t>(w) * bpp) != 0) {
+      if (x < x0) x0 = x;
+      if (y < y0) y0 = y;
+      if (x + w > x1) x1 = x + w;
+      if (y + h > y1) y1 = y + h;
+      return true;
+    }
   }
-  if (janela_aberta) blit(buffer, screen, 0, y0, 0, y0, w, y1 - y0 + 1);
-  blit(buffer, mostrado, 0, y0, 0, y0, w, y1 - y0 + 1);
+  return false;
+}
+
+// Copies to the screen the box round every drawn area that differs from the
+// frame already there.
+bool motor_grafico::copia_alterado() {
+  int x0 = buffer->w, y0 = buffer->h, x1 = 0, y1 = 0;
+  if (!mostrado_valido) {
+    x0 = y0 = 0;
+    x1 = buffer->w;
+    y1 = buffer->h;
+  } else {
+    for (const rectangulo &r : tocados) difere(buffer, mostrado, r.x, r.y, r.w, r.h, x0, y0, x1, y1);
+  }
+  tocados.clear();
+  painel_tocado = {0, 0, 0, 0};
+  if (x1 <= x0 || y1 <= y0) return false;
+  if (janela_aberta) blit(buffer, screen, x0, y0, x0, y0, x1 - x0, y1 - y0);
+  blit(buffer, mostrado, x0, y0, x0, y0, x1 - x0, y1 - y0);
   mostrado_valido = true;
   return true;
 }
 
 void motor_grafico::desenha() {
   show_mouse(buffer);
+  // Where the pointer is drawn now and where it was: both may have changed.
+  rectangulo rato = {0, 0, 0, 0};
+  if (mouse_sprite != NULL)
+    rato = {mouse_x - mouse_x_focus, mouse_y - mouse_y_focus, mouse_sprite->w, mouse_sprite->h};
+  marca(rato.x, rato.y, rato.w, rato.h);
+  marca(rato_anterior.x, rato_anterior.y, rato_anterior.w, rato_anterior.h);
+  rato_anterior = rato;
   if (copia_alterado()) copias++;
   show_mouse(NULL);
 }
@@ -299,6 +350,7 @@ void motor_grafico::liberta_mem_gui() {
 void motor_grafico::imprime(int x, int y, int n, const char *texto) {
   (void)n;
   textprintf_ex(buffer, font, x, y, makecol(0, 150, 0), -1, "%s", texto);
+  marca_tudo();
 }
 
 // ---- board ----
@@ -353,15 +405,15 @@ void motor_grafico::desenha_mapa(int coluna, int linha, bool clicou) {
           rec.nivel = 100;
           rec.dirty = 1;
         } else if (rec.dirty) {
-          blit(img_bloco, buffer, 0, 0, x, y, b, b);
+          poe(img_bloco, x, y, b, b);
           rec.dirty = 0;
         }
         if (rec.nivel > -10) {
           if (rec.tipo == 0) {
-            draw_lit_sprite(buffer, img_bloco, x, y, rec.nivel);
+            poe_aceso(img_bloco, x, y, rec.nivel);
           } else if (rec.tipo == 1) {
             blender_amarelo();
-            draw_lit_sprite(buffer, img_bloco, x, y, rec.nivel);
+            poe_aceso(img_bloco, x, y, rec.nivel);
             blender_vermelho();
           }
           rec.nivel -= 10;
@@ -370,18 +422,18 @@ void motor_grafico::desenha_mapa(int coluna, int linha, bool clicou) {
         if (sob) {
           rec.nivel = 100;
         } else if (rec.dirty) {
-          blit(img_flag, buffer, 0, 0, x, y, b, b);
+          poe(img_flag, x, y, b, b);
           rec.dirty = 0;
         }
         if (rec.nivel > 0) {
-          draw_lit_sprite(buffer, img_flag, x, y, rec.nivel);
+          poe_aceso(img_flag, x, y, rec.nivel);
           rec.nivel -= 10;
         }
         continue;
       } else if (rec.dirty && clicou) {
         BITMAP *base = imagem_base(e, tabuleiro->valor_bloco(c, r));
         if (base != NULL) {
-          blit(base, buffer, 0, 0, x, y, b, b);
+          poe(base, x, y, b, b);
           rec.dirty = 0;
           continue;
         }
@@ -404,14 +456,17 @@ void motor_grafico::set_cor_moldura(int estado) { cor_moldura = estado; }
 void motor_grafico::desenha_gui() {
   int p = tamanho;
   rectfill(buffer, 0, 0, p, p, cor_fundo);
+  marca(0, 0, p + 1, p + 1);
+  painel_tocado = {0, 0, p + 1, p + 1};
   int w = buffer->w, h = buffer->h, vw = img_version_num->w, vh = img_version_num->h;
   rectfill(buffer, w - vw - 3, h - vh - 3, w + vw - 3, h + vh - 3, cor_fundo);
-  blit(img_botao_go, buffer, 0, 0, 4, 4, 232, 57);
-  blit(img_botao_options, buffer, 0, 0, 4, 61, 232, 25);
+  marca(w - vw - 3, h - vh - 3, 2 * vw + 1, 2 * vh + 1);
+  poe(img_botao_go, 4, 4, 232, 57);
+  poe(img_botao_options, 4, 61, 232, 25);
   desenha_moldura();
-  blit(img_relogio_fundo, buffer, 0, 0, 4, 93, 232, 67);
-  blit(img_icone_bandeira, buffer, 0, 0, 4, 167, 117, 69);
-  blit(img_icone_blocos, buffer, 0, 0, 120, 167, 116, 69);
+  poe(img_relogio_fundo, 4, 93, 232, 67);
+  poe(img_icone_bandeira, 4, 167, 117, 69);
+  poe(img_icone_blocos, 120, 167, 116, 69);
   actualiza_relogio(0);
 }
 
@@ -420,6 +475,11 @@ void motor_grafico::desenha_moldura() {
   int largura = tabuleiro->get_n_colunas() * tam_bloco;
   int altura = tabuleiro->get_n_linhas() * tam_bloco;
   int x2 = p + f + largura, y2 = f + altura;
+  // The ring, drawn whole below (and tinted whole after a game).
+  marca(p, 0, largura + 2 * f, f);
+  marca(p, y2, largura + 2 * f, f);
+  marca(p, f, f, altura);
+  marca(x2, f, f, altura);
   blit(img_moldura_sup_esq, buffer, 0, 0, p, 0, f, f);
   blit(img_moldura_sup_dir, buffer, 0, 0, x2, 0, f, f);
   blit(img_moldura_inf_esq, buffer, 0, 0, p, y2, f, f);
@@ -459,10 +519,10 @@ void motor_grafico::desenha_botoes(int botao, bool clicou) {
     if (anim_botoes[i].nivel == 0) continue;
     if (anim_botoes[i].tipo == 0) {
       blender_brilho();
-      draw_lit_sprite(buffer, imagens[i], 4, ys[i], anim_botoes[i].nivel);
+      poe_aceso(imagens[i], 4, ys[i], anim_botoes[i].nivel);
     } else if (anim_botoes[i].tipo == 1) {
       blender_premido();
-      draw_lit_sprite(buffer, imagens[i], 4, ys[i], anim_botoes[i].nivel);
+      poe_aceso(imagens[i], 4, ys[i], anim_botoes[i].nivel);
     }
   }
   if (botao != 1 && botao != 2) return;
@@ -471,7 +531,7 @@ void motor_grafico::desenha_botoes(int botao, bool clicou) {
     rec.nivel = 100;
     rec.tipo = 1;
     blender_premido();
-    draw_lit_sprite(buffer, imagens[botao - 1], 4, ys[botao - 1], 100);
+    poe_aceso(imagens[botao - 1], 4, ys[botao - 1], 100);
   } else if (rec.tipo == 0) {
     rec.nivel = 100;
   }
@@ -487,32 +547,32 @@ void motor_grafico::desenha_numero(int k, int v) {
   if (v < 0) v = 0;
   int u = v % 10, t = (v / 10) % 10, d = (v / 100) % 10;
   if (v / 10 == 0) {
-    blit(bn, buffer, 0, 0, X - bn->w, Y, bn->w, bn->h);
-    blit(bn, buffer, 0, 0, X, Y, bn->w, bn->h);
-    blit(img_icone_x, buffer, 0, 0, IX, 199, img_icone_x->w, img_icone_x->h);
-    blit(img_num[v], buffer, 0, 0, X, Y, img_num[v]->w, img_num[v]->h);
+    poe(bn, X - bn->w, Y);
+    poe(bn, X, Y);
+    poe(img_icone_x, IX, 199);
+    poe(img_num[v], X, Y);
   } else if (v / 100 == 0) {
     BITMAP *mt = img_num_m[t], *mu = img_num_m[u];
     int dw = img_num[u]->w - mu->w, y = Y + (img_num[u]->h - mu->h) / 2;
-    blit(bm, buffer, 0, 0, X + dw - img_num_m[0]->w - mt->w, y, bm->w, bm->h);
+    poe(bm, X + dw - img_num_m[0]->w - mt->w, y);
     if (k == 0)
-      blit(bn, buffer, 0, 0, X - bn->w, Y, bn->w, bn->h);
+      poe(bn, X - bn->w, Y);
     else
-      blit(bm, buffer, 0, 0, X + dw - bm->w, y, bm->w, bm->h);
-    blit(bn, buffer, 0, 0, X, Y, bn->w, bn->h);
-    blit(img_icone_x, buffer, 0, 0, IX, 199, img_icone_x->w, img_icone_x->h);
-    blit(mt, buffer, 0, 0, X + dw - mt->w, y, mt->w, mt->h);
-    blit(mu, buffer, 0, 0, X + dw, y, mu->w, mu->h);
+      poe(bm, X + dw - bm->w, y);
+    poe(bn, X, Y);
+    poe(img_icone_x, IX, 199);
+    poe(mt, X + dw - mt->w, y);
+    poe(mu, X + dw, y);
   } else {
     BITMAP *sd = img_num_s[d], *st = img_num_s[t], *su = img_num_s[u];
     int dw = img_num[u]->w - su->w, y = Y + (img_num[u]->h - su->h) / 2;
-    blit(bn, buffer, 0, 0, X - sd->w - st->w, Y, bn->w, bn->h);
-    blit(bm, buffer, 0, 0, X - bm->w, Y, bm->w, bm->h);
-    blit(bn, buffer, 0, 0, X, Y, bn->w, bn->h);
-    blit(img_icone_x, buffer, 0, 0, IX, 199, img_icone_x->w, img_icone_x->h);
-    blit(sd, buffer, 0, 0, X + dw - sd->w - st->w, y, sd->w, sd->h);
-    blit(st, buffer, 0, 0, X + dw - st->w, y, st->w, st->h);
-    blit(su, buffer, 0, 0, X + dw, y, su->w, su->h);
+    poe(bn, X - sd->w - st->w, Y);
+    poe(bm, X - bm->w, Y);
+    poe(bn, X, Y);
+    poe(img_icone_x, IX, 199);
+    poe(sd, X + dw - sd->w - st->w, y);
+    poe(st, X + dw - st->w, y);
+    poe(su, X + dw, y);
   }
 }
 
@@ -541,6 +601,6 @@ void motor_grafico::actualiza_relogio(int t) {
                           (t / 1000) % 10,   10,               (t / 100) % 10, (t / 10) % 10};
   for (int i = 0; i < 8; i++) {
     BITMAP *img = img_digitos[digitos[i]];
-    blit(img, buffer, 0, 0, xs[i], 100, img->w, img->h);
+    poe(img, xs[i], 100);
   }
 }

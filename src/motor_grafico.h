@@ -53,9 +53,14 @@ class motor_grafico {
   void redimensiona_janela();
 
   // Presents the back buffer with the mouse pointer drawn on it; the pointer
-  // never stays in the buffer. Only the rows that differ from the frame already
-  // on the screen are copied, so a quiet game costs no screen update.
+  // never stays in the buffer. Only what was drawn since the last presentation
+  // is compared with the frame on the screen, and only what differs is copied,
+  // so a quiet game costs no screen update.
   void desenha();
+
+  // Code that draws into the back buffer other than through the operations
+  // below calls this, so the next `desenha` compares and copies everything.
+  void marca_tudo() { mostrado_valido = false; }
 
   // Frees the effect tables and unloads the font datafile (bitmaps are left to
   // the end of the process).
@@ -121,6 +126,10 @@ class motor_grafico {
   void cria_tabela_blocos();
   void cria_tiras_moldura();
   animacao &anim(int c, int r) { return anim_blocos[c * linhas_tabela + r]; }
+  void marca(int x, int y, int w, int h);
+  void poe(BITMAP *img, int x, int y, int w, int h);
+  void poe(BITMAP *img, int x, int y) { poe(img, x, y, img->w, img->h); }
+  void poe_aceso(BITMAP *img, int x, int y, int nivel);
   BITMAP *imagem_base(int estado, int valor) const;
   void desenha_numero(int k, int v);
 
@@ -144,9 +153,16 @@ class motor_grafico {
   animacao anim_contadores[2];
 
   BITMAP *buffer;
-  // The frame last copied to the screen, to skip identical copies.
+  // The frame last copied to the screen, to skip identical copies, and the
+  // areas drawn since (with the pointer's last place): only they can differ.
+  struct rectangulo {
+    int x, y, w, h;
+  };
   BITMAP *mostrado;
   bool mostrado_valido;
+  std::vector<rectangulo> tocados;
+  rectangulo rato_anterior;
+  rectangulo painel_tocado;  // the panel square when it is among `tocados`
   bool com_janela;
   bool janela_aberta;
   long copias;

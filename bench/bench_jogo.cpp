@@ -1,0 +1,227 @@
+// Speed of the game: one full repaint pass (the pass after a click, which
+// redraws every cell) at 37 x 35 cells into memory, against one copy of the
+// whole window as the reference; and the processor use of the built game left
+// idle for ten seconds on its own Xvfb at the default and the largest board,
+// against a bare Allegro window waiting on the same frame tick.
+#include <allegro.h>
+
+#include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "mapa_jogo.h"
+#include "motor_grafico.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+double mediana_ms(int vezes, const std::function<void()> &trabalho) {
+  std::vector<double> t;
+  for (int i = 0; i < vezes; i++) {
+    auto a = std::chrono::steady_clock::now();
+    trabalho();
+    auto b = std::chrono::steady_clock::now();
+    t.push_back(std::chrono::duration<double, std::milli>(b - a).count());
+  }
+  std::sort(t.begin(), t.end());
+  return t[t.size() / 2];
+}
+
+void escreve_opcoes(const fs::path &dir, int colunas, int linhas, int bombas) {
+  std::ofstream f(dir / "options.cfg");
+  f << "tamanho=240\nn_colunas=" << colunas << "\nn_linhas=" << linhas << "\nn_bombas=" << bombas
+    << "\nn_lados_peca=4\ntamanho_bloco=20\ntamanho_moldura=20\n";
+}
+
+fs::path dir_temporario() {
+  char modelo[] = "/tmp/brastavel-bench-XXXXXX";
+  if (mkdtemp(modelo) == NULL) exit(1);
+  fs::path d = modelo;
+  fs::create_directory_symlink(BRASTAVEL_ARTE_DIR, d / "vorel");
+  return d;
+}
+
+// ---- one repaint pass in memory ----
+
+void passo_repintura() {
+  fs::path d = dir_temporario();
+  fs::path antes = fs::current_path();
+  fs::current_path(d);
+  escreve_opcoes(d, 37, 35, 324);
+  install_allegro(SYSTEM_NONE, &errno, atexit);
+  mapa_jogo *mapa = new mapa_jogo();
+  mapa->inicializa_mapa();
+  motor_grafico *mg = new motor_grafico();
+  if (!mg->inicializa_em_memoria(mapa)) exit(1);
+  // A game under way: mines placed, a few regions uncovered, some flags.
+  srand(1);
+  mapa->inicializa_bombas(18, 17);
+  for (int i = 0; i < 40; i++) mapa->revela_espacos(rand() % 37, rand() % 35);
+  for (int c = 0; c < 37; c += 3)
+    if (mapa->aberto(c, 0) == 0) mapa->protege(c, 0);
+
+  BITMAP *buf = mg->get_buffer();
+  int pixeis = 0;
+  double passo = mediana_ms(400, [&] {
+    mg->desenha_gui();
+    mg->desenha_mapa(18, 17, true);
+    mg->desenha_botoes(0, true);
+    mg->desenha_contadores();
+    mg->actualiza_relogio(123456);
+    putpixel(buf, 0, 0, ++pixeis & 1);  // a changed frame, so it is copied out
+    mg->desenha();
+  });
+  BITMAP *copia = create_bitmap(buf->w, buf->h);
+  double blit_ms = mediana_ms(400, [&] { blit(buf, copia, 0, 0, 0, 0, buf->w, buf->h); });
+  double quieto = mediana_ms(400, [&] {
+    mg->desenha_gui();
+    mg->desenha_mapa(-1, -1, false);
+    mg->desenha_botoes(0, false);
+    mg->desenha_contadores();
+    mg->desenha();
+  });
+  printf("repaint pass, 37 x 35 cells (%d x %d window, 16-bit, into memory)\n", buf->w, buf->h);
+  printf("  click pass (every cell redrawn)   %7.3f ms   target < 1 ms\n", passo);
+  printf("  quiet pass (nothing changed)      %7.3f ms\n", quieto);
+  printf("  reference: one whole-window blit  %7.3f ms   click pass / blit = %.1f\n", blit_ms,
+         passo / blit_ms);
+  destroy_bitmap(copia);
+  mg->liberta_mem_gui();
+  delete mapa;
+  fs::current_path(antes);
+  fs::remove_all(d);
+}
+
+// ---- processor use on Xvfb ----
+
+pid_t lanca(const std::vector<std::string> &args, const fs::path &dir, int fd_saida = -1) {
+  pid_t p = fork();
+  if (p == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    if (fd_saida >= 0) dup2(fd_saida, 3);
+    int nulo = open("/dev/null", O_WRONLY);
+    dup2(nulo, 1);
+    dup2(nulo, 2);
+    std::vector<char *> v;
+    for (const std::string &a : args) v.push_back(const_cast<char *>(a.c_str()));
+    v.push_back(NULL);
+    execvp(v[0], v.data());
+    _exit(127);
+  }
+  return p;
+}
+
+// Processor time of every thread of the process so far, in seconds.
+double cpu_s(pid_t p) {
+  double total = 0;
+  std::error_code ec;
+  for (const auto &t : fs::directory_iterator("/proc/" + std::to_string(p) + "/task", ec)) {
+    std::ifstream f(t.path() / "schedstat");
+    double ns = 0;
+    if (f >> ns) total += ns / 1e9;
+  }
+  return total;
+}
+
+// Starts Xvfb on a free display; returns its pid and sets DISPLAY.
+pid_t inicia_xvfb(const fs::path &d) {
+  int tubo[2];
+  if (pipe(tubo) != 0) exit(1);
+  pid_t x = lanca({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
+                  d, tubo[1]);
+  close(tubo[1]);
+  char num[16] = {0};
+  ssize_t n = read(tubo[0], num, sizeof num - 1);
+  close(tubo[0]);
+  if (n <= 0 || num[0] < '0' || num[0] > '9') {
+    fprintf(stderr, "bench_jogo: Xvfb did not start\n");
+    exit(1);
+  }
+  setenv("DISPLAY", (std::string(":") + strtok(num, "\n")).c_str(), 1);
+  return x;
+}
+
+double uso_parado(const std::vector<std::string> &programa, const fs::path &dir) {
+  pid_t p = lanca(programa, dir);
+  int r = system("timeout 20 xdotool search --sync --onlyvisible --name '^Brastavel$' >/dev/null "
+                 "&& xdotool mousemove 0 0");
+  if (r != 0) fprintf(stderr, "bench_jogo: no window for %s\n", programa[0].c_str());
+  sleep(2);  // start-up done, the first frames presented
+  double a = cpu_s(p);
+  sleep(10);
+  double b = cpu_s(p);
+  kill(p, SIGTERM);
+  waitpid(p, NULL, 0);
+  return (b - a) / 10 * 100;
+}
+
+// The reference: the library alone with a window of the same size, the same
+// 16 ms frame timer and one sleep per tick, drawing nothing.
+int referencia(int w, int h) {
+  static volatile int tique = 0;
+  install_allegro(SYSTEM_AUTODETECT, &errno, atexit);
+  install_keyboard();
+  install_mouse();
+  install_timer();
+  install_int([] { tique = 1; }, 16);
+  set_window_title("Brastavel");
+  set_color_depth(16);
+  if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, w, h, 0, 0) != 0) return 1;
+  for (;;) {
+    while (!tique) rest(16);
+    tique = 0;
+  }
+}
+
+void processador(const char *eu) {
+  fs::path d = dir_temporario();
+  pid_t x = inicia_xvfb(d);
+  struct {
+    const char *nome;
+    int c, l, m, w, h;
+  } casos[] = {{"default 10 x 10", 10, 10, 15, 480, 240}, {"largest 37 x 35", 37, 35, 324, 1020, 740}};
+  printf("processor use, idle for 10 s on Xvfb (%% of one core, all threads)\n");
+  for (const auto &c : casos) {
+    escreve_opcoes(d, c.c, c.l, c.m);
+    double jogo = uso_parado({BRASTAVEL_JOGO}, d);
+    double ref = uso_parado({eu, "--referencia", std::to_string(c.w), std::to_string(c.h)}, d);
+    printf("  %-16s game %5.2f %%   bare Allegro window %5.2f %%   game - bare = %5.2f %%   "
+           "(required < 5 %%)\n",
+           c.nome, jogo, ref, jogo - ref);
+  }
+  kill(x, SIGTERM);
+  waitpid(x, NULL, 0);
+  fs::remove_all(d);
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  if (argc == 4 && strcmp(argv[1], "--referencia") == 0)
+    return referencia(atoi(argv[2]), atoi(argv[3]));
+  if (argc == 1 || strcmp(argv[1], "--so-memoria") != 0) {
+    pid_t p = fork();  // the X measurement in a child: this process's Allegro stays headless
+    if (p == 0) {
+      processador(fs::canonical("/proc/self/exe").c_str());
+      fflush(stdout);
+      _exit(0);
+    }
+    waitpid(p, NULL, 0);
+  }
+  passo_repintura();
+  return 0;
+}
