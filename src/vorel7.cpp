@@ -197,7 +197,8 @@ void espera_tique() {
 
 bool init() {
   if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0) {
-    fprintf(stderr, "brastavel: cannot start the Allegro library: %s\n", allegro_error);
+    fprintf(stderr, "brastavel: cannot start the Allegro library: %s\n",
+            allegro_error[0] ? allegro_error : "no system driver (is an X display open?)");
     return false;
   }
   install_keyboard();
