@@ -921,17 +921,18 @@ void destroy_gif_datafile(void *image)
 // The writer's index of the table: open addressing over (prefix, value) keys,
 // so finding a string's code costs O(1) instead of a scan of the table. Each
 // slot holds the key and the code in one word, (prefix << 8 | value) << 12 |
-// code, and all slots fit in 32 KB; twice as many slots as the table has
-// entries keeps the probe chains short. Pairs whose value is the end code (257)
-// are not indexed: one comes per image, and nothing extends it before the end.
+// code. The table never holds more than 3837 entries; sixteen times as many
+// slots keep nearly every miss (the common case once the table is full) to one
+// probe, which is what makes the encoder fast. Pairs whose value is the end
+// code (257) are not indexed: one comes per image, and nothing extends it.
 struct LZW_INDEX {
-  enum { SLOTS = 8192, EMPTY = 0xFFFFFFFFu };  // no entry has code 4095
+  enum { SLOTS = 65536, EMPTY = 0xFFFFFFFFu };  // no entry has code 4095
   uint32_t slot[SLOTS];
 };
 
 static inline unsigned index_slot(uint32_t key)
 {
-  return (key * 2654435761u) >> (32 - 13);
+  return (key * 2654435761u) >> (32 - 16);
 }
 
 static void index_add(LZW_INDEX *ix, int prefix, int value, int code)
