@@ -64,8 +64,8 @@ opcoes() {
 inicia_jogo() {
   (cd "$DIR/jogo" && exec env "$@" "$BRASTAVEL" >"$DIR/saida.txt" 2>&1) &
   JOGO_PID=$!
-  JANELA=$(timeout "$TEMPO_MAX" xdotool search --sync --onlyvisible --name '^Brastavel$' | head -n1) \
-    || falha "no window titled Brastavel"
+  JANELA=$(timeout "$TEMPO_MAX" xdotool search --sync --onlyvisible --name '^Brastavel$' | head -n1)
+  [ -n "$JANELA" ] || falha "no window titled Brastavel; the game said: $(cat "$DIR/saida.txt")"
   le_geometria
 }
 
