@@ -44,7 +44,7 @@ test: deps-test build asan
 	sh tests/fuzz/fuzz.sh $(FUZZDIR) 60
 
 # Every benchmark program, built in release (build/), with medians and ratios.
-bench: build
+bench: deps-test build
 	sh bench/run.sh $(BUILD)/bench
 
 # The GIF fuzz target (clang, libFuzzer, ASan+UBSan): `make fuzz FUZZ_SECONDS=N`.
