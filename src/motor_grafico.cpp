@@ -604,3 +604,73 @@ void motor_grafico::actualiza_relogio(int t) {
     poe(img, xs[i], 100);
   }
 }
+
+// ---- options menu and high-score screens ----
+
+void motor_grafico::desenha_menu_opcoes(int botao) {
+  clear_to_color(buffer, cor_fundo);
+  blit(img_options_bg_en, buffer, 0, 0, 0, 0, img_options_bg_en->w, img_options_bg_en->h);
+  blit(img_version_num, buffer, 0, 0, buffer->w - img_version_num->w - 3,
+       buffer->h - img_version_num->h - 3, img_version_num->w, img_version_num->h);
+  int sh = img_seta_opcoes->h;
+  rectfill(buffer, 0, 91, tamanho, 91 + sh, cor_fundo);
+  rectfill(buffer, 0, 144, tamanho, 144 + sh, cor_fundo);
+  blit(img_seta_opcoes, buffer, 0, 0, 19 + 50 * tabuleiro->get_dificuldade(), 91,
+       img_seta_opcoes->w, sh);
+  blit(img_seta_opcoes, buffer, 0, 0, 19 + 50 * tabuleiro->get_tamanho_mapa(), 144,
+       img_seta_opcoes->w, sh);
+  blender_brilho();
+  for (int i = 2; i <= 3; i++) {
+    if (anim_botoes[i].nivel > 0)
+      anim_botoes[i].nivel -= 10;
+    else
+      anim_botoes[i].tipo = 0;
+  }
+  draw_lit_sprite(buffer, op_botao_regressar_anim, 9, 193, anim_botoes[2].nivel);
+  draw_lit_sprite(buffer, op_botao_ver_score, 9, 169, anim_botoes[3].nivel);
+  if (botao == 1) anim_botoes[2].nivel = 100;
+  if (botao == 2) anim_botoes[3].nivel = 100;
+  // The menu repaints everything; the compare still spares unchanged frames.
+  marca(0, 0, buffer->w, buffer->h);
+}
+
+// a - b / 2 with the half kept, then truncated toward zero.
+static int menos_metade(int a, int b) { return static_cast<int>(a - b / 2.0); }
+
+void motor_grafico::high_score_menu(const char *iniciais) {
+  int cx = buffer->w / 2, cy = buffer->h / 2;
+  int w = img_hs_iniciais->w, h = img_hs_iniciais->h;
+  int esq = menos_metade(cx, w), topo = menos_metade(cy, h);
+  blit(img_hs_iniciais, buffer, 0, 0, esq, topo, w, h);
+  FONT *fonte = static_cast<FONT *>(data_file[0].dat);
+  int cor = makecol(83, 139, 45);
+  const int deslocamentos[3] = {73, 111, 148};
+  for (int i = 0; i < 3; i++) {
+    char letra[2] = {iniciais[i], '\0'};
+    textout_ex(buffer, fonte, letra, menos_metade(cx + deslocamentos[i], w),
+               menos_metade(cy + 75, h), cor, -1);
+  }
+  marca(esq, topo, w, h);
+}
+
+// The first 16 characters of a table line, up to its end of line, padded with
+// spaces: the row text reads fixed positions, whatever the file held.
+static std::string linha_de_16(const linha_hs &linha) {
+  std::string s = linha.substr(0, linha.find('\n'));
+  s.resize(16, ' ');
+  return s;
+}
+
+void motor_grafico::show_high_scores(const linha_hs *linhas) {
+  blit(img_hs_fundo, buffer, 0, 0, 0, 0, img_hs_fundo->w, img_hs_fundo->h);
+  marca(0, 0, img_hs_fundo->w, img_hs_fundo->h);
+  if (linhas == NULL) return;
+  textout_ex(buffer, font, "NAME   DIF  SIZE       TIME", 10, 40, makecol(135, 99, 31), -1);
+  for (int i = 0; i < 15; i++) {
+    if (linhas[i].empty()) continue;
+    std::string l = linha_de_16(linhas[i]);
+    textprintf_ex(buffer, font, 10, 52 + 11 * i, makecol(50 + 10 * i, 160 - 8 * i, 50), -1,
+                  "%s.....%c....%c.....%s", l.substr(0, 3).c_str(), l[4], l[6],
+                  l.substr(8, 8).c_str());
+  }
+}

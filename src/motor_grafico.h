@@ -8,6 +8,8 @@
 
 #include <vector>
 
+#include "ficheiros.h"
+
 class mapa_jogo;
 
 // One running light effect. For cells: `nivel` the light level (starts at 100,
@@ -102,6 +104,19 @@ class motor_grafico {
   void desenha_contadores();
   // The clock as MM:SS:CC for `t` milliseconds.
   void actualiza_relogio(int t);
+
+  // The whole options menu into the back buffer: background, version number,
+  // the markers of the board's current difficulty and size, and the Back and
+  // High-scores buttons, lit while `botao` (the menu button under the pointer:
+  // 1 Back, 2 High scores) names them and fading after.
+  void desenha_menu_opcoes(int botao);
+  // The initials dialogue centred over what is on the screen; `iniciais` holds
+  // three characters, '_' for a place not typed yet.
+  void high_score_menu(const char *iniciais);
+  // The high-score table screen: its background and, when `linhas` (15
+  // entries) is not NULL, the heading and a row for every filled entry. A
+  // malformed entry shows what it holds, never read past its end.
+  void show_high_scores(const linha_hs *linhas);
 
   // Read-only views for tests and benchmarks.
   BITMAP *get_buffer() const { return buffer; }

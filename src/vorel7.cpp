@@ -20,6 +20,7 @@ volatile int sair_op = 0;
 volatile int tempo = 0;
 volatile int desenha = 0;
 bool esq_premido = false, dir_premido = false;
+int dificuldade_jogo = 0, tamanho_jogo = 0;
 
 namespace {
 
@@ -147,12 +148,17 @@ void desenha_passo(int coluna, int linha, bool clicou) {
   if (primeiro_click) mg.actualiza_relogio(tempo);
 }
 
-// The high-score flow of a won game, run once per win. The ranking and the
-// initials dialogue are not built yet, so nothing is asked or stored.
+// The high-score flow of a won game, run once per win: the panel brought up to
+// date under the dialogue, the ranking, and the initials when the time ranks.
 void regista_vitoria(int coluna, int linha, bool clicou) {
-  (void)coluna;
-  (void)linha;
-  (void)clicou;
+  mg.desenha_gui();
+  mg.desenha_contadores();
+  mg.desenha_botoes(mouse_over_botoes(0), clicou);
+  int posicao = nova_highscore();
+  if (posicao >= 0) {
+    adiciona_highscore(posicao);
+    mg.desenha_mapa(coluna, linha, clicou);
+  }
 }
 
 void fim_do_jogo(int coluna, int linha, bool clicou) {
@@ -163,7 +169,7 @@ void fim_do_jogo(int coluna, int linha, bool clicou) {
     mg.set_cor_moldura(1);
     if (mg.acabei_animar() && !high_score_guardada) {
       regista_vitoria(coluna, linha, clicou);
-      high_score_guardada = true;
+      high_score_guardada = true;  // also when the time did not rank
     }
   }
   if (fim_jogo == 1) mg.set_cor_moldura(-1);
@@ -242,6 +248,8 @@ void clique(int id) {
 
 void inicia_jogo() {
   mapa.inicializa_mapa();
+  dificuldade_jogo = mapa.get_dificuldade();
+  tamanho_jogo = mapa.get_tamanho_mapa();
   if (mapa.get_tamanho_mapa() != tamanho_janela_antiga) {
     tamanho_janela_antiga = mapa.get_tamanho_mapa();
     mg.redimensiona_janela();
@@ -256,7 +264,105 @@ void inicia_jogo() {
   high_score_guardada = false;
 }
 
-void menu_opcoes() {}
+// One pass of the options menu: the keys thrown away, a finished click on Back
+// or High scores worked, difficulty and size taken while a button is held, the
+// menu drawn, then the frame tick awaited and the frame shown.
+void passo_menu_opcoes(bool &botao_premido) {
+  clear_keybuf();
+  if (mouse_b & 3) botao_premido = true;
+  if (mouse_b == 0 && botao_premido) {
+    int id = mouse_over_botoes(1);
+    if (id == 1) sair_op = 1;
+    if (id == 2) mostrar_highscores();
+    botao_premido = false;
+  }
+  if (mouse_b != 0) {
+    int id = mouse_over_botoes(1);
+    if (id >= 3 && id <= 7) mapa.set_dificuldade(id - 3);
+    if (id >= 8 && id <= 12) mapa.set_tamanho_mapa(id - 8);
+  }
+  mg.desenha_menu_opcoes(mouse_over_botoes(1));
+  espera_tique();
+  mg.desenha();
+  desenha = 0;
+}
+
+void menu_opcoes() {
+  desliga_relogio();
+  sair_op = 0;
+  bool botao_premido = false;
+  while (!sair_op) passo_menu_opcoes(botao_premido);
+  clear_keybuf();
+  clear_keybuf();
+  mg.reinicia_anims();
+  if (primeiro_click && fim_jogo == 0) liga_relogio();
+}
+
+void texto_tempo(int t, char texto[9]) { texto_tempo_hs(t, texto); }
+
+int nova_highscore() {
+  ficheiros f;
+  linha_hs *tabela = f.high_scores();
+  char texto[9];
+  texto_tempo(tempo, texto);
+  return posicao_hs(tabela, f.ler_max_hs(), dificuldade_jogo + tamanho_jogo, texto);
+}
+
+// The character a key of the initials gives, or 0 for a key that gives none:
+// letters as capitals whatever Shift or Caps Lock, digits as the digit itself.
+char caracter_inicial(int tecla) {
+  int codigo = tecla >> 8;
+  if (codigo >= KEY_A && codigo <= KEY_Z) return static_cast<char>('A' + (codigo - KEY_A));
+  if (codigo >= KEY_0 && codigo <= KEY_9) return static_cast<char>('0' + (codigo - KEY_0));
+  return 0;
+}
+
+bool passo_iniciais(char iniciais[4], int &escritas) {
+  int tecla = 0;
+  while (keypressed()) tecla = readkey();  // only the last key of the pass counts
+  clear_keybuf();
+  int codigo = tecla >> 8;
+  char c = caracter_inicial(tecla);
+  if (c != 0 && escritas < 3) iniciais[escritas++] = c;
+  if (codigo == KEY_BACKSPACE && escritas > 0) iniciais[--escritas] = '_';
+  mg.high_score_menu(iniciais);
+  mg.desenha();
+  return codigo == KEY_ENTER;
+}
+
+std::string pede_iniciais() {
+  char iniciais[4] = "___";
+  int escritas = 0;
+  clear_keybuf();
+  // No frame tick here: the dialogue presents every pass, resting between them.
+  while (!passo_iniciais(iniciais, escritas)) rest(1);
+  clear_keybuf();
+  return iniciais;
+}
+
+void adiciona_highscore(int posicao) {
+  std::string iniciais = pede_iniciais();
+  char texto[9];
+  texto_tempo(tempo, texto);
+  ficheiros f;
+  f.adicionar_hs(iniciais.c_str(), dificuldade_jogo, tamanho_jogo, texto, posicao);
+  high_score_guardada = true;
+}
+
+void mostrar_highscores() {
+  ficheiros f;
+  linha_hs *tabela = f.high_scores();
+  clear_keybuf();
+  bool viu_botao = false;
+  for (bool fecha = false; !fecha; rest(1)) {
+    if (mouse_b != 0) viu_botao = true;
+    if (keypressed() || (mouse_b == 0 && viu_botao)) fecha = true;
+    clear_keybuf();
+    mg.show_high_scores(tabela);
+    mg.desenha();
+  }
+  clear_keybuf();
+}
 
 bool arranca() {
   srand(time(NULL));

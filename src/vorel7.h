@@ -3,6 +3,8 @@
 // globals shared with the library's timer and window threads.
 #pragma once
 
+#include <string>
+
 #include "mapa_jogo.h"
 #include "motor_grafico.h"
 
@@ -43,8 +45,36 @@ void clique(int id);
 // A fresh game at the board's current size and difficulty indexes; rebuilds
 // the window when the size index changed.
 void inicia_jogo();
-// The options menu. Not built yet: returns at once.
+// The options menu, modal: the game clock pauses while it is open; difficulty
+// and size are chosen while a button is held over them (they shape the next new
+// game); Back leaves on release, High scores opens the table. Paced by the frame
+// tick. Ends on Back or the window's close button (`sair_op`).
 void menu_opcoes();
+// One pass of the options menu; `botao_premido` lasts across the passes of one
+// menu (a button seen down since the last handled release).
+void passo_menu_opcoes(bool &botao_premido);
+
+// The difficulty and size indexes of the game in play, fixed at its start: a
+// result is ranked and stored with these, whatever the options menu chose since.
+extern int dificuldade_jogo, tamanho_jogo;
+
+// The game time `t` (ms) as the "MM:SS:CC" of a high-score line; 100 minutes
+// or more read 99:59:99.
+void texto_tempo(int t, char texto[9]);
+// The table position the current `tempo` earns, or -1 (a fresh read of
+// "highscores.dta").
+int nova_highscore();
+// Asks for the initials and stores the result at `posicao`.
+void adiciona_highscore(int posicao);
+// The initials dialogue until Enter: letters (as capitals) and digits fill the
+// three places, Backspace clears the last; every other key is ignored.
+// Returns the three characters, '_' where nothing was typed.
+std::string pede_iniciais();
+// One pass of the dialogue: takes the last key waited, draws and presents.
+// Returns true when that key was Enter.
+bool passo_iniciais(char iniciais[4], int &escritas);
+// The high-score table screen, until a key or the release of a mouse button.
+void mostrar_highscores();
 
 // Start-up after `init`: seeds the generator, starts the frame timer, hooks the
 // close button, titles and opens the window, starts the first game and presents

@@ -13,6 +13,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -204,7 +207,28 @@ TEST_F(Jogo, UncoveringAMineLosesStopsTheClockShowsTheMinesAndTintsTheFrameRed) 
   EXPECT_EQ(mg.get_cor_moldura(), 0);
 }
 
+// A full high-score table that every game of this board beats none of, so a
+// win asks for no initials.
+static std::string tabela_imbativel() {
+  std::string t;
+  for (int i = 0; i < 15; i++) t += "TOP-4-4-00:00:00\n";
+  FILE *f = fopen("highscores.dta", "w");
+  fputs(t.c_str(), f);
+  fclose(f);
+  return t;
+}
+
+static std::string le_ficheiro(const char *nome) {
+  std::string s;
+  FILE *f = fopen(nome, "r");
+  if (f == NULL) return s;
+  for (int c; (c = fgetc(f)) != EOF;) s += static_cast<char>(c);
+  fclose(f);
+  return s;
+}
+
 TEST_F(Jogo, WinningOnTheLastCellTintsTheFrameGreenAndMarksTheWinHandled) {
+  std::string tabela = tabela_imbativel();
   clique(cx(5), cy(5), 1);
   for (auto l = procura(false); l.first >= 0 && fim_jogo == 0; l = procura(false))
     clique(cx(l.first), cy(l.second), 1);
@@ -213,6 +237,149 @@ TEST_F(Jogo, WinningOnTheLastCellTintsTheFrameGreenAndMarksTheWinHandled) {
   EXPECT_FALSE(relogio_corre());
   EXPECT_EQ(mg.get_cor_moldura(), 1);
   EXPECT_EQ(mapa.get_n_bandeiras(), 0);
+  EXPECT_EQ(le_ficheiro("highscores.dta"), tabela) << "ranks below a full table: no change";
+  remove("highscores.dta");
+}
+
+// ---- high scores ----
+
+TEST_F(Jogo, ARankedResultCarriesTheIndexesOfTheGamePlayed) {
+  // Played at difficulty 1 on size 1 (sum 2); the options chose 4 and 4 since.
+  FILE *f = fopen("highscores.dta", "w");
+  fputs("AAA-2-1-00:00:00\nBBB-1-1-00:05:00\n", f);
+  fclose(f);
+  mapa.set_dificuldade(4);
+  mapa.set_tamanho_mapa(4);
+  tempo = 1000;
+  EXPECT_EQ(nova_highscore(), 1) << "sum 2: after the sum-3 line, ahead of a slower sum-2 one";
+  tempo = 0;
+  remove("highscores.dta");
+}
+
+TEST(TextoTempo, MinutesStopAt99) {
+  char t[9];
+  texto_tempo(83456, t);
+  EXPECT_STREQ(t, "01:23:45");
+  texto_tempo(100 * 60000 + 5000, t);
+  EXPECT_STREQ(t, "99:59:99");
+}
+
+// ---- the options menu ----
+
+class Menu : public Jogo {
+ protected:
+  // One menu pass with the pointer at (x, y) and the buttons `b` held.
+  void passo_menu(int x, int y, int b = 0) {
+    mouse_x = x;
+    mouse_y = y;
+    mouse_b = b;
+    desenha = 1;
+    passo_menu_opcoes(premido);
+  }
+  void SetUp() override {
+    Jogo::SetUp();
+    sair_op = 0;
+    premido = false;
+  }
+  bool premido = false;
+};
+
+TEST_F(Menu, DifficultyAndSizeAreTakenWhileAButtonIsHeldAlongTheRow) {
+  int colunas = mapa.get_n_colunas();
+  passo_menu(30, 90, 1);
+  EXPECT_EQ(mapa.get_dificuldade(), 0);
+  for (int x : {60, 100, 150}) passo_menu(x, 90, 1);
+  EXPECT_EQ(mapa.get_dificuldade(), 3);
+  passo_menu(150, 90, 0);
+  EXPECT_EQ(mapa.get_dificuldade(), 3) << "the last one under the pointer stays";
+  passo_menu(231, 140, 4);  // the middle button selects too
+  EXPECT_EQ(mapa.get_tamanho_mapa(), 4);
+  passo_menu(120, 140, 0);  // moving without a button changes nothing
+  EXPECT_EQ(mapa.get_tamanho_mapa(), 4);
+  EXPECT_EQ(mapa.get_n_colunas(), colunas) << "the board waits for a new game";
+  EXPECT_EQ(sair_op, 0);
+}
+
+TEST_F(Menu, BackLeavesOnlyOnAReleaseOverIt) {
+  passo_menu(120, 200, 1);
+  passo_menu(120, 20, 0);  // pressed over Back, released elsewhere
+  EXPECT_EQ(sair_op, 0);
+  passo_menu(120, 20, 2);  // pressed elsewhere, released over Back
+  passo_menu(120, 200, 0);
+  EXPECT_EQ(sair_op, 1);
+  sair_op = 0;
+  passo_menu(120, 200, 4);  // the middle button cannot work Back
+  passo_menu(120, 200, 0);
+  EXPECT_EQ(sair_op, 0);
+}
+
+TEST_F(Menu, MarkersFollowTheBoardAndBackGlowsWhileUnderThePointer) {
+  mapa.set_dificuldade(4);
+  mapa.set_tamanho_mapa(0);
+  passo_menu(120, 200);
+  EXPECT_TRUE(mostra("gui/icones/icone_seta_opcoes.gif", 219, 91));
+  EXPECT_TRUE(mostra("gui/icones/icone_seta_opcoes.gif", 19, 144));
+  EXPECT_TRUE(mostra("gui/options_bg_en.gif", 0, 0) == false) << "Back is lit";
+  passo_menu(120, 200);
+  EXPECT_EQ(mg.anim_botao(2).nivel, 100);
+  for (int i = 0; i < 10; i++) passo_menu(300, 10);
+  EXPECT_EQ(mg.anim_botao(2).nivel, 0);
+  BITMAP *fundo = imagem("gui/options_bg_en.gif");
+  BITMAP *buf = mg.get_buffer();
+  int diferentes = 0;
+  for (int y = 193; y < 220; y++)
+    for (int x = 9; x < 230; x++) diferentes += getpixel(buf, x, y) != getpixel(fundo, x, y);
+  EXPECT_EQ(diferentes, 0) << "no glow ten frames after the pointer left";
+  destroy_bitmap(fundo);
+  mg.reinicia_anims();
+}
+
+// ---- the high-score screens ----
+
+static int cor_na_linha(int y, int cor) {
+  BITMAP *buf = mg.get_buffer();
+  int n = 0;
+  for (int j = y; j < y + 8; j++)
+    for (int x = 10; x < 240; x++) n += getpixel(buf, x, j) == cor;
+  return n;
+}
+
+TEST_F(Jogo, TheTableShowsFilledEntriesInTheirRowsAndColours) {
+  linha_hs tabela[15];
+  tabela[0] = "ABC-2-1-01:23:45\n";
+  tabela[2] = "X\n";  // short: shown as it is, never read past its end
+  tabela[14] = "ZZZ-0-0-00:00:01";
+  mg.show_high_scores(tabela);
+  EXPECT_GT(cor_na_linha(40, makecol(135, 99, 31)), 0) << "heading";
+  EXPECT_GT(cor_na_linha(52, makecol(50, 160, 50)), 0) << "row 0";
+  EXPECT_EQ(cor_na_linha(63, makecol(60, 152, 50)), 0) << "row 1 blank";
+  EXPECT_GT(cor_na_linha(74, makecol(70, 144, 50)), 0) << "row 2";
+  EXPECT_GT(cor_na_linha(206, makecol(190, 48, 50)), 0) << "row 14";
+  mg.show_high_scores(NULL);
+  EXPECT_TRUE(mostra("gui/high_scores_back.gif", 0, 0)) << "a null table: the background alone";
+}
+
+TEST_F(Jogo, TheInitialsDialogueIsCentredAndShowsUnderscoresForUntypedPlaces) {
+  BITMAP *d = imagem("gui/high_scores_inserir_iniciais.gif");
+  BITMAP *buf = mg.get_buffer();
+  int esq = buf->w / 2 - d->w / 2, topo = buf->h / 2 - d->h / 2;
+  auto lugar = [&](int i) {  // the pixels of place i, as a string
+    std::string s;
+    const int xs[3] = {73, 111, 148};
+    for (int y = topo + 75; y < topo + 75 + 20; y++)
+      for (int x = esq + xs[i]; x < esq + xs[i] + 20; x++) s += std::to_string(getpixel(buf, x, y)) + ",";
+    return s;
+  };
+  mg.high_score_menu("A__");
+  std::string a = lugar(0), sub1 = lugar(1), sub2 = lugar(2);
+  EXPECT_EQ(sub1, sub2) << "both untyped places show the same '_'";
+  mg.high_score_menu("AB_");
+  EXPECT_EQ(lugar(0), a);
+  EXPECT_NE(lugar(1), sub1);
+  EXPECT_EQ(lugar(2), sub2);
+  EXPECT_EQ(getpixel(buf, esq, topo), getpixel(d, 0, 0));
+  EXPECT_EQ(getpixel(buf, esq + d->w - 1, topo + d->h - 1), getpixel(d, d->w - 1, d->h - 1));
+  destroy_bitmap(d);
 }
 
 TEST_F(Jogo, BothButtonsReleasedTogetherChordAroundASatisfiedNumber) {
@@ -276,8 +443,24 @@ TEST_F(Jogo, AReleaseOverTheNewGameButtonStartsAGameEvenFromAPressOnTheBoard) {
   EXPECT_FALSE(relogio_corre());
   EXPECT_EQ(tempo, 0);
   EXPECT_EQ(mapa.aberto(4, 4), BLOCO_FECHADO);
-  clique(100, 70, 2);  // the options button: the menu returns at once
-  EXPECT_EQ(sair, 0);
+}
+
+TEST_F(Jogo, TheOptionsButtonOpensTheMenuWhichTheCloseButtonEnds) {
+  // Stands in for the timer and window threads: frame ticks, then the close button.
+  std::atomic<bool> fim{false};
+  std::thread janela([&fim] {
+    for (int i = 0; !fim; i++) {
+      if (i == 20) saida();
+      desenha = 1;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  });
+  clique(100, 70, 2);
+  fim = true;
+  janela.join();
+  EXPECT_EQ(sair_op, 1);
+  EXPECT_EQ(sair, 1) << "the main loop ends after this pass too";
+  sair = 0;
 }
 
 TEST_F(Jogo, EscAndSpaceEndTheLoop) {

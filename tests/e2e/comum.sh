@@ -14,7 +14,8 @@ XVFB_PID=""
 JOGO_PID=""
 
 limpa() {
-  [ -n "$JOGO_PID" ] && kill "$JOGO_PID" 2>/dev/null || true
+  # A game stopped inside a modal dialogue may not honour SIGTERM: KILL it.
+  [ -n "$JOGO_PID" ] && kill -KILL "$JOGO_PID" 2>/dev/null || true
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
   wait 2>/dev/null || true
   rm -rf "$DIR"
@@ -266,3 +267,30 @@ moldura_tinta() {  # plain.bmp tint-r tint-g tint-b x y [x y ...]
     shift 2
   done
 }
+
+# The clock's reading in hundredths of a second, digit by digit against the
+# clock pictures; fails when a place matches no digit.
+le_relogio() {
+  local xs=(20 51 88 119 156 187) i d n=""
+  for i in 0 1 2 3 4 5; do
+    for d in 0 1 2 3 4 5 6 7 8 9 x; do
+      [ "$d" = x ] && return 1
+      mostra "${xs[$i]}" 100 "digitos/v1-$d.gif" >/dev/null 2>&1 && break
+    done
+    n="$n$d"
+  done
+  echo $(( 10#${n:0:2} * 6000 + 10#${n:2:2} * 100 + 10#${n:4:2} ))
+}
+
+# Whether the screenshot has, in the w x h area at (x, y), a pixel within 8 of
+# the colour r g b on every channel (16-bit colour rounds each channel).
+tem_cor() {  # x y w h r g b
+  convert "$DIR/ecra.bmp" -crop "$3x$4+$1+$2" +repage -depth 8 txt:- |
+    awk -v r="$5" -v g="$6" -v b="$7" -F'[(),]' '
+      NR > 1 { dr = $3 - r; dg = $4 - g; db = $5 - b
+               if (dr * dr <= 64 && dg * dg <= 64 && db * db <= 64) { found = 1; exit } }
+      END { exit !found }'
+}
+
+# The options menu is on the screen: its background at the window's corner.
+no_menu() { mostra 0 0 gui/options_bg_en.gif 10 240 60; }

@@ -4,6 +4,9 @@
 . "$(dirname "$0")/comum.sh"
 inicia_x
 prepara_dir "$(opcoes 3 3 0)"
+# A full table whose every entry beats this game: no dialogue, no change.
+for i in $(seq 1 15); do echo "T$(printf %02d $i)-4-4-00:00:00"; done >"$DIR/jogo/highscores.dta"
+cp "$DIR/jogo/highscores.dta" "$DIR/tabela"
 inicia_jogo
 espera_janela 340 240
 afasta
@@ -26,6 +29,8 @@ foto
 relogio_corte "$DIR/relogio2.bmp"
 "$OLHO" regiao "$DIR/relogio1.bmp" "$DIR/relogio2.bmp" 0 0 200 53 || falha "clock still running"
 ok "the clock is stopped"
+cmp -s "$DIR/tabela" "$DIR/jogo/highscores.dta" || falha "the full table changed"
+ok "a time that ranks below a full table: no dialogue, table unchanged"
 tecla Escape
 espera_fim
 [ "$FIM" = 0 ] || falha "exit status"
