@@ -12,21 +12,7 @@ using namespace sgif_test;
 
 namespace {
 
-class SgifAnim : public DirTemporario {
- protected:
-  void SetUp() override
-  {
-    DirTemporario::SetUp();
-    allegro_at_depth(8);
-    gif_a_settings = 0;
-  }
-  void TearDown() override
-  {
-    gif_a_settings = 0;
-    allegro_at_depth(8);
-    DirTemporario::TearDown();
-  }
-};
+using SgifAnim = SgifTeste;
 
 struct Frame {
   int left, top, w, h;

@@ -13,14 +13,7 @@ using namespace sgif_test;
 
 namespace {
 
-class SgifRead : public DirTemporario {
- protected:
-  void SetUp() override
-  {
-    DirTemporario::SetUp();
-    allegro_at_depth(8);
-  }
-};
+using SgifRead = SgifTeste;
 
 // Pixel values of an 8-bit bitmap, row by row.
 std::vector<int> pixels_of(BITMAP *b)

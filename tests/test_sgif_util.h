@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "dir_temporario.h"
+
 namespace sgif_test {
 
 using Bytes = std::vector<uint8_t>;
@@ -287,3 +289,21 @@ inline Bytes giflib_encode(const std::vector<uint8_t> &px, int w, int h,
 }
 
 }  // namespace sgif_test
+
+// Every GIF test starts in a fresh directory with 8-bit images loading at 8
+// bits and the module's settings cleared, and leaves them so.
+class SgifTeste : public DirTemporario {
+ protected:
+  void SetUp() override
+  {
+    DirTemporario::SetUp();
+    sgif_test::allegro_at_depth(8);
+    gif_a_settings = 0;
+  }
+  void TearDown() override
+  {
+    gif_a_settings = 0;
+    sgif_test::allegro_at_depth(8);
+    DirTemporario::TearDown();
+  }
+};

@@ -13,20 +13,7 @@ using namespace sgif_test;
 
 namespace {
 
-class SgifWrite : public DirTemporario {
- protected:
-  void SetUp() override
-  {
-    DirTemporario::SetUp();
-    allegro_at_depth(8);
-    gif_a_settings = 0;
-  }
-  void TearDown() override
-  {
-    gif_a_settings = 0;
-    DirTemporario::TearDown();
-  }
-};
+using SgifWrite = SgifTeste;
 
 sgif_ref::Image make_image(int w, int h, std::vector<uint8_t> px, int delay = 0)
 {

@@ -13,14 +13,7 @@ using namespace sgif_test;
 
 namespace {
 
-class SgifCrossCheck : public DirTemporario {
- protected:
-  void SetUp() override
-  {
-    DirTemporario::SetUp();
-    allegro_at_depth(8);
-  }
-};
+using SgifCrossCheck = SgifTeste;
 
 // Loads `gif` with the module and with giflib and compares the first image:
 // size, pixels (with the module's swap of 0 and the transparent index) and the

@@ -216,6 +216,17 @@ inicia_jogo_semeado() {
     FAKETIME="@$FAKETIME_INICIO" TZ=UTC FAKETIME_DONT_FAKE_MONOTONIC=1
 }
 
+# A seeded 10 x 10 game with 15 mines, its first frame up and kept as
+# $DIR/inicio.bmp.
+inicia_partida_semeada() {
+  prepara_dir "$(opcoes 10 10 15)"
+  cp "$DIR/jogo/options.cfg" "$DIR/opcoes_inicio"
+  inicia_jogo_semeado
+  afasta
+  espera_que contador_mostra 1 100
+  foto "$DIR/inicio.bmp"
+}
+
 # The board's own code playing the same moves: prints the rows, "fim N" and
 # "contadores F C". Runs on a copy of the settings the game started with.
 calcula() {  # seed actions...

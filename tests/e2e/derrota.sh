@@ -4,12 +4,7 @@
 # checked cell by cell against the computed one; the frame turns red.
 . "$(dirname "$0")/comum.sh"
 inicia_x
-prepara_dir "$(opcoes 10 10 15)"
-cp "$DIR/jogo/options.cfg" "$DIR/opcoes_inicio"
-inicia_jogo_semeado
-afasta
-espera_que contador_mostra 1 100
-foto "$DIR/inicio.bmp"
+inicia_partida_semeada
 
 clica_celula 4 4
 afasta

@@ -3,12 +3,7 @@
 # right click flags and unflags (the flags counter moves), Shift starts anew.
 . "$(dirname "$0")/comum.sh"
 inicia_x
-prepara_dir "$(opcoes 10 10 15)"
-cp "$DIR/jogo/options.cfg" "$DIR/opcoes_inicio"
-inicia_jogo_semeado
-afasta
-espera_que contador_mostra 1 100
-foto "$DIR/inicio.bmp"
+inicia_partida_semeada
 relogio_corte "$DIR/relogio0.bmp"
 
 clica_celula 4 4
