@@ -7,8 +7,9 @@ ASAN      := build-asan
 # Where the game runs: settings and scores live here, untouched by rebuilds and `make clean`.
 PLAYDIR   ?= $(HOME)/.local/share/brastavel
 
-PKGS_RUN  := cmake make g++ pkg-config liballegro4-dev
-PKGS_TEST := $(PKGS_RUN) libgtest-dev libgif-dev clang libclang-rt-14-dev \
+# Configuring the tree looks for GoogleTest and giflib too (tests, benchmarks).
+PKGS_RUN  := cmake make g++ pkg-config liballegro4-dev libgtest-dev libgif-dev
+PKGS_TEST := $(PKGS_RUN) clang libclang-rt-14-dev \
              xvfb xauth xdotool x11-utils imagemagick gifsicle faketime
 
 .PHONY: all deps-run deps-test build asan run test bench fuzz clean
@@ -33,7 +34,9 @@ build: deps-run $(BUILD)/CMakeCache.txt
 asan: deps-test $(ASAN)/CMakeCache.txt
 	cmake --build $(ASAN) -j$(JOBS)
 
-run: build
+# Builds just the game and its artwork, then plays in $(PLAYDIR).
+run: deps-run $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j$(JOBS) --target brastavel
 	@mkdir -p "$(PLAYDIR)"
 	@rm -rf "$(PLAYDIR)/vorel" && cp -r $(BUILD)/vorel "$(PLAYDIR)/vorel"
 	cd "$(PLAYDIR)" && "$(CURDIR)/$(BUILD)/brastavel"
