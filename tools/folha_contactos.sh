@@ -1,8 +1,8 @@
 #!/bin/sh
 # Makes the README's contact sheet, docs/arte.png, from a generated vorel tree:
-# the screens as mostra_arte lays the pictures out, and a last tile with the
-# pictures no screen shows (the Portuguese options screen, the flags, the logo)
-# beside every cell. Needs ImageMagick.
+# the screens as the game draws them (mostra_arte steps it in memory with that
+# artwork), and a last tile with the pictures no screen shows (the Portuguese
+# options screen, the flags, the logo) beside every cell. Needs ImageMagick.
 #
 # Usage: folha_contactos.sh <mostra_arte> <vorel directory> <docs directory>
 set -e
@@ -12,7 +12,7 @@ docs=$3
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-"$mostra" "$vorel" "$tmp"
+BRASTAVEL_VOREL="$vorel" "$mostra" "$tmp"
 
 fundo='rgb(198,190,181)'
 # Cells at twice their size, in two rows of six.

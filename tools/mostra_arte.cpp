@@ -1,300 +1,250 @@
-// Lays the generated artwork out the way the game draws it, for the README's
-// contact sheet: a game in progress (with a glowing cell and button), a lost
-// game (red frame), the options menu, the initials dialogue and the high-score
-// table. Each screen is written as a BMP into the output directory. It loads
-// every picture as the game does (16-bit, BMPs with load_bmp, GIFs with the
-// project's load_gif) and follows the engine's positions; it is a picture of
-// the artwork, not the game.
+// The screens of the README's contact sheet, drawn by the game itself: the
+// shell's main loop is stepped in memory with a scripted pointer, and the
+// engine's back buffer is saved after each scene. A game in progress (a glowing
+// cell, New game fading), a lost game (red frame), the initials dialogue over a
+// won game (green frame), the options menu and the high-score table, each as a
+// BMP in the output directory. The games are seeded, the clock is set by hand,
+// so the sheet is the same on every run.
 //
-// Usage: mostra_arte <vorel directory> <output directory>
-#include "sgif.h"
-
+// Usage: BRASTAVEL_VOREL=<vorel directory> mostra_arte <output directory>
+// (without BRASTAVEL_VOREL, the build's own artwork directory).
 #include <allegro.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
+#include <errno.h>
+#include <limits.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
-#include <vector>
+#include <utility>
+
+#include "vorel7.h"
+
+// ---- the board reads options.cfg while the program starts ----
+
+// The global board is built before main and reads or creates "options.cfg" in
+// the working directory, so the process moves into a scratch directory (with a
+// link to the artwork) before any ordinary static object is constructed: no
+// settings or scores of the source tree or of a player are read or written.
+// Plain arrays: a std::string would be constructed (emptied) after this runs.
+static char dir_processo[64];
+static char dir_saida[PATH_MAX];
+static void apaga_dir_processo() {
+  std::error_code ec;
+  std::filesystem::remove_all(dir_processo, ec);
+}
+__attribute__((constructor(101))) static void muda_para_dir_temporario() {
+  const char *vorel = getenv("BRASTAVEL_VOREL");
+  if (vorel == NULL || vorel[0] == 0) vorel = BRASTAVEL_ARTE_DIR;
+  char arte[PATH_MAX];
+  if (realpath(vorel, arte) == NULL) {
+    fprintf(stderr, "mostra_arte: no artwork directory %s\n", vorel);
+    _exit(1);
+  }
+  // The output directory is resolved here too, while the start directory is
+  // still the working one.
+  if (getcwd(dir_saida, sizeof dir_saida) == NULL) _exit(1);
+  char modelo[] = "/tmp/brastavel-mostra-arte-XXXXXX";
+  if (mkdtemp(modelo) == NULL || chdir(modelo) != 0) _exit(1);
+  strcpy(dir_processo, modelo);
+  atexit(apaga_dir_processo);
+  if (symlink(arte, "vorel") != 0) _exit(1);
+}
+
+// ---- the clock, set by hand ----
+
+// No timer runs: the frame tick is set before each pass and the game time is
+// whatever the scene sets, so no picture depends on how fast this machine is.
+int install_int(void (*)(), long) { return 0; }
+void remove_int(void (*)()) {}
 
 namespace {
 
-std::string vorel;
+// The middle of cell (c, r) on the screen, from the board's own geometry.
+int cx(int c) {
+  return mapa.get_tamanho() + mapa.get_tam_moldura() + c * mapa.get_tam_bloco() +
+         mapa.get_tam_bloco() / 2;
+}
+int cy(int r) { return mapa.get_tam_moldura() + r * mapa.get_tam_bloco() + mapa.get_tam_bloco() / 2; }
+// Over the New game button, and over no button nor cell.
+const int NOVO_X = 120, NOVO_Y = 30, LIVRE_X = 120, LIVRE_Y = 90;
 
-BITMAP *carrega(const std::string &nome) {
-  std::string caminho = vorel + "/" + nome;
-  bool gif = caminho.size() > 4 && caminho.compare(caminho.size() - 4, 4, ".gif") == 0;
-  BITMAP *b = gif ? load_gif(caminho.c_str(), nullptr) : load_bmp(caminho.c_str(), nullptr);
-  if (!b) {
-    std::fprintf(stderr, "mostra_arte: cannot load %s\n", caminho.c_str());
-    std::exit(1);
-  }
-  return b;
+// One pass with the pointer at (x, y) and the buttons `b` held.
+void passo(int x, int y, int b = 0) {
+  mouse_x = x;
+  mouse_y = y;
+  mouse_b = b;
+  desenha = 1;
+  passo_ciclo();
 }
 
-struct Arte {
-  BITMAP *celula[12];  // covered, flag, mine, empty, then the numbers 1 to 8
-  BITMAP *go, *options, *relogio, *bandeira, *blocos, *sinal, *opcoes, *seta, *versao;
-  BITMAP *iniciais, *recordes, *moldura[6], *digitos[11];
-  BITMAP *num[10], *num_m[10], *num_s[10], *blank, *blank_m;
-  FONT *fonte;
-};
-
-Arte arte;
-
-void carrega_tudo() {
-  const char *celulas[12] = {"bloco", "flag", "bomba", "bloco_c", "um", "dois",
-                             "tres", "quatro", "cinco", "seis", "sete", "oito"};
-  for (int i = 0; i < 12; i++) arte.celula[i] = carrega(std::string("blocos/") + celulas[i] + ".bmp");
-  arte.go = carrega("gui/botao_go.gif");
-  arte.options = carrega("gui/botao_options.gif");
-  arte.relogio = carrega("gui/relogio_fundo.gif");
-  arte.bandeira = carrega("gui/icones/icone_bandeira.gif");
-  arte.blocos = carrega("gui/icones/icone_blocos.gif");
-  arte.sinal = carrega("gui/icones/icone_x.gif");
-  arte.opcoes = carrega("gui/options_bg_en.gif");
-  arte.seta = carrega("gui/icones/icone_seta_opcoes.gif");
-  arte.versao = carrega("gui/version_num.gif");
-  arte.iniciais = carrega("gui/high_scores_inserir_iniciais.gif");
-  arte.recordes = carrega("gui/high_scores_back.gif");
-  const char *moldura[6] = {"sup_esq", "sup_dir", "inf_esq", "inf_dir", "vertical", "horizontal"};
-  for (int i = 0; i < 6; i++) arte.moldura[i] = carrega(std::string("gui/moldura_") + moldura[i] + ".gif");
-  for (int d = 0; d < 10; d++) {
-    arte.digitos[d] = carrega("digitos/v1-" + std::to_string(d) + ".gif");
-    arte.num[d] = carrega("gui/numeros/num_" + std::to_string(d) + ".bmp");
-    arte.num_m[d] = carrega("gui/numeros/num_" + std::to_string(d) + "_m.bmp");
-    arte.num_s[d] = carrega("gui/numeros/num_" + std::to_string(d) + "_s.bmp");
-  }
-  arte.digitos[10] = carrega("digitos/v1-sep.gif");
-  arte.blank = carrega("gui/numeros/num_blank.bmp");
-  arte.blank_m = carrega("gui/numeros/num_blank_m.bmp");
-  std::string dat = vorel + "/doom_font.dat";
-  DATAFILE *d = load_datafile(dat.c_str());
-  if (!d) {
-    std::fprintf(stderr, "mostra_arte: cannot load %s\n", dat.c_str());
-    std::exit(1);
-  }
-  arte.fonte = static_cast<FONT *>(d[0].dat);
+// Pressed in one pass, released in the next.
+void clique(int x, int y, int botao) {
+  passo(x, y, botao);
+  passo(x, y, 0);
 }
 
-// A 13 x 11 board: P 240, cells and frame 20.
-constexpr int P = 240, B = 20, F = 20, C = 13, R = 11;
-constexpr int W = P + 2 * F + C * B, H = 2 * F + R * B;
-
-// Cell kinds: 0 covered, 1 flag, 2 mine, 3 empty, 4.. the numbers 1 to 8.
-// A game some way in: the region opened by a first click in the lower left,
-// a few cells opened round it, flags on some mines next to it; a lost game
-// also shows every mine.
-std::vector<int> tabuleiro(bool perdido) {
-  static const char *mapa[R] = {
-      "*.......*...*", "...*.........", "...**........", "........***..",
-      "*.......*.*..", "........***..", "..*..........", "....*.....*..",
-      "....**......*", "*....*.......", "............*"};
-  auto mina = [](int c, int r) {
-    return c >= 0 && r >= 0 && c < C && r < R && mapa[r][c] == '*';
-  };
-  auto vizinhas = [&](int c, int r) {
-    int n = 0;
-    for (int dr = -1; dr <= 1; dr++)
-      for (int dc = -1; dc <= 1; dc++) n += (dr || dc) && mina(c + dc, r + dr);
-    return n;
-  };
-  std::vector<int> k(C * R, 0);
-  std::vector<std::pair<int, int>> pilha = {{1, 5}, {6, 2}, {11, 1}, {8, 9}, {7, 7}};
-  while (!pilha.empty()) {
-    auto [c, r] = pilha.back();
-    pilha.pop_back();
-    if (c < 0 || r < 0 || c >= C || r >= R || k[r * C + c] || mina(c, r)) continue;
-    int n = vizinhas(c, r);
-    k[r * C + c] = n ? 3 + n : 3;
-    if (!n)
-      for (int dr = -1; dr <= 1; dr++)
-        for (int dc = -1; dc <= 1; dc++) pilha.push_back({c + dc, r + dr});
-  }
-  k[4 * C + 9] = 3 + vizinhas(9, 4);  // the 8 inside the ring of mines
-  const int bandeiras[][2] = {{3, 1}, {3, 2}, {2, 6}, {8, 3}, {9, 3}, {10, 5}, {4, 8}};
-  for (auto &b : bandeiras) k[b[1] * C + b[0]] = 1;
-  for (int i = 0; perdido && i < C * R; i++)
-    if (mapa[i / C][i % C] == '*' && k[i] != 1) k[i] = 2;
-  return k;
+// Enough quiet passes for the counters and the glows to settle.
+void acalma() {
+  for (int i = 0; i < 40; i++) passo(LIVRE_X, LIVRE_Y);
 }
 
-void moldura(BITMAP *buf, int tinta) {
-  int X2 = P + F + C * B, Y2 = F + R * B;
-  blit(arte.moldura[0], buf, 0, 0, P, 0, F, F);
-  blit(arte.moldura[1], buf, 0, 0, X2, 0, F, F);
-  blit(arte.moldura[2], buf, 0, 0, P, Y2, F, F);
-  blit(arte.moldura[3], buf, 0, 0, X2, Y2, F, F);
-  for (int x = P + F; x < X2; x++) {
-    blit(arte.moldura[5], buf, 0, 0, x, 0, 1, F);
-    blit(arte.moldura[5], buf, 0, 0, x, Y2, 1, F);
-  }
-  for (int y = F; y < Y2; y++) {
-    blit(arte.moldura[4], buf, 0, 0, P, y, F, 1);
-    blit(arte.moldura[4], buf, 0, 0, X2, y, F, 1);
-  }
-  if (!tinta) return;
-  int cor = tinta > 0 ? makecol(50, 255, 50) : makecol(255, 50, 50);
-  BITMAP *v = create_bitmap(F, R * B + F), *h = create_bitmap(C * B + F, F);
-  clear_to_color(v, cor);
-  clear_to_color(h, cor);
-  set_trans_blender(10, 10, 10, 130);
-  draw_trans_sprite(buf, v, P, 0);
-  draw_trans_sprite(buf, v, X2, F);
-  draw_trans_sprite(buf, h, P + F, 0);
-  draw_trans_sprite(buf, h, P, Y2);
-  destroy_bitmap(v);
-  destroy_bitmap(h);
+bool dentro(int c, int r) {
+  return c >= 0 && r >= 0 && c < mapa.get_n_colunas() && r < mapa.get_n_linhas();
 }
 
-void relogio(BITMAP *buf, int t) {
-  const int xs[8] = {20, 51, 82, 88, 119, 150, 156, 187};
-  const int d[8] = {t / 600000 % 10, t / 60000 % 10, 10, t / 10000 % 6,
-                    t / 1000 % 10,   10,              t / 100 % 10, t / 10 % 10};
-  for (int i = 0; i < 8; i++) blit(arte.digitos[d[i]], buf, 0, 0, xs[i], 100, 31, 60);
-}
+bool fechada(int c, int r) { return dentro(c, r) && mapa.aberto(c, r) == BLOCO_FECHADO; }
 
-void contador(BITMAP *buf, int k, int v) {
-  int X = k ? 202 : 87, IX = k ? 173 : 57;
-  BITMAP *BN = arte.blank, *BM = arte.blank_m;
-  auto put = [buf](BITMAP *b, int x, int y) { blit(b, buf, 0, 0, x, y, b->w, b->h); };
-  int u = v % 10, t = v / 10 % 10, d = v / 100 % 10;
-  if (v / 10 == 0) {
-    put(BN, X - BN->w, 185), put(BN, X, 185), put(arte.sinal, IX, 199), put(arte.num[v], X, 185);
-  } else if (v / 100 == 0) {
-    int dw = arte.num[u]->w - arte.num_m[u]->w, y = 185 + (arte.num[u]->h - arte.num_m[u]->h) / 2;
-    put(BM, X + dw - arte.num_m[0]->w - arte.num_m[t]->w, y);
-    if (k == 0)
-      put(BN, X - BN->w, 185);
-    else
-      put(BM, X + dw - BM->w, y);
-    put(BN, X, 185);
-    put(arte.sinal, IX, 199);
-    put(arte.num_m[t], X + dw - arte.num_m[t]->w, y);
-    put(arte.num_m[u], X + dw, y);
-  } else {
-    int dw = arte.num[u]->w - arte.num_s[u]->w, y = 185 + (arte.num[u]->h - arte.num_s[u]->h) / 2;
-    put(BN, X - arte.num_s[d]->w - arte.num_s[t]->w, 185);
-    put(BM, X - BM->w, 185);
-    put(BN, X, 185);
-    put(arte.sinal, IX, 199);
-    put(arte.num_s[d], X + dw - arte.num_s[d]->w - arte.num_s[t]->w, y);
-    put(arte.num_s[t], X + dw - arte.num_s[t]->w, y);
-    put(arte.num_s[u], X + dw, y);
-  }
-}
-
-void painel(BITMAP *buf, int tinta) {
-  rectfill(buf, 0, 0, P, P, makecol(198, 190, 181));
-  blit(arte.go, buf, 0, 0, 4, 4, 232, 57);
-  blit(arte.options, buf, 0, 0, 4, 61, 232, 25);
-  moldura(buf, tinta);
-  blit(arte.relogio, buf, 0, 0, 4, 93, 232, 67);
-  blit(arte.bandeira, buf, 0, 0, 4, 167, 117, 69);
-  blit(arte.blocos, buf, 0, 0, 120, 167, 116, 69);
-  relogio(buf, 0);
-}
-
-BITMAP *jogo(bool perdido, int t, int bandeiras, int celulas) {
-  BITMAP *buf = create_bitmap(W, H);
-  clear_to_color(buf, makecol(198, 190, 181));
-  painel(buf, perdido ? -1 : 0);
-  std::vector<int> k = tabuleiro(perdido);
-  for (int r = 0; r < R; r++)
-    for (int c = 0; c < C; c++) {
-      blit(arte.celula[k[r * C + c]], buf, 0, 0, P + F + c * B, F + r * B, B, B);
+// A covered cell without a mine and with none around it (a click opens a
+// region), scanning from column `c0`; {-1, -1} when there is none.
+std::pair<int, int> regiao_fechada(int c0) {
+  int n = mapa.get_n_colunas();
+  for (int k = 0; k < n; k++)
+    for (int r = 0; r < mapa.get_n_linhas(); r++) {
+      int c = (c0 + k) % n;
+      if (fechada(c, r) && !mapa.existe_bomba(c, r) && mapa.valor_bloco(c, r) == 0) return {c, r};
     }
-  if (!perdido) {
-    // The pointer over a covered cell and over the new-game button.
-    set_add_blender(255, 10, 10, 0);
-    draw_lit_sprite(buf, arte.celula[0], P + F + 11 * B, F + 4 * B, 100);
-    set_add_blender(100, 100, 100, 0);
-    draw_lit_sprite(buf, arte.go, 4, 4, 90);
+  return {-1, -1};
+}
+
+// A new game started with the New game button, seeded, first clicked at
+// (c, r), then `regioes` more regions opened and up to `bandeiras` mines next
+// to an uncovered cell flagged.
+void joga(unsigned semente, int c, int r, int regioes, int bandeiras) {
+  clique(NOVO_X, NOVO_Y, 1);
+  srand(semente);
+  clique(cx(c), cy(r), 1);
+  for (int i = 0; i < regioes; i++) {
+    auto l = regiao_fechada(i * 4);
+    if (l.first >= 0) clique(cx(l.first), cy(l.second), 1);
   }
-  relogio(buf, t);
-  contador(buf, 0, bandeiras);
-  contador(buf, 1, celulas);
-  return buf;
+  for (int c2 = 0; c2 < mapa.get_n_colunas() && bandeiras > 0; c2++)
+    for (int r2 = 0; r2 < mapa.get_n_linhas() && bandeiras > 0; r2++) {
+      if (!fechada(c2, r2) || !mapa.existe_bomba(c2, r2)) continue;
+      bool junto = false;
+      for (int d = 0; d < 9; d++)
+        junto |= dentro(c2 + d % 3 - 1, r2 + d / 3 - 1) &&
+                 mapa.aberto(c2 + d % 3 - 1, r2 + d / 3 - 1) == BLOCO_ABERTO;
+      if (junto && (c2 + r2) % 2 == 0) {
+        clique(cx(c2), cy(r2), 2);
+        bandeiras--;
+      }
+    }
 }
 
-BITMAP *opcoes(int dificuldade, int tamanho) {
-  BITMAP *buf = create_bitmap(W, H);
-  int fundo = makecol(198, 190, 181);
-  clear_to_color(buf, fundo);
-  blit(arte.opcoes, buf, 0, 0, 0, 0, arte.opcoes->w, arte.opcoes->h);
-  blit(arte.versao, buf, 0, 0, W - arte.versao->w - 3, H - arte.versao->h - 3, arte.versao->w,
-       arte.versao->h);
-  int sh = arte.seta->h;
-  rectfill(buf, 0, 91, P, 91 + sh, fundo);
-  rectfill(buf, 0, 144, P, 144 + sh, fundo);
-  blit(arte.seta, buf, 0, 0, 19 + 50 * dificuldade, 91, arte.seta->w, sh);
-  blit(arte.seta, buf, 0, 0, 19 + 50 * tamanho, 144, arte.seta->w, sh);
-  // The pointer over the high-scores button.
-  BITMAP *ver = create_bitmap(221, 20);
-  blit(arte.opcoes, ver, 9, 169, 0, 0, 221, 20);
-  set_add_blender(100, 100, 100, 0);
-  draw_lit_sprite(buf, ver, 9, 169, 90);
-  destroy_bitmap(ver);
-  return buf;
+// The first covered cell found with `mina` (with or without a mine).
+std::pair<int, int> procura(bool mina) {
+  for (int c = mapa.get_n_colunas() - 1; c >= 0; c--)
+    for (int r = 0; r < mapa.get_n_linhas(); r++)
+      if (fechada(c, r) && mapa.existe_bomba(c, r) == mina) return {c, r};
+  return {-1, -1};
 }
 
-BITMAP *iniciais(const char *letras) {
-  BITMAP *buf = jogo(false, 83456, 0, 0);
-  int w = arte.iniciais->w, h = arte.iniciais->h, cx = W / 2, cy = H / 2;
-  int L = cx - w / 2, T = cy - h / 2;
-  blit(arte.iniciais, buf, 0, 0, L, T, w, h);
-  const int dx[3] = {73, 111, 148};
-  for (int i = 0; i < 3; i++) {
-    char s[2] = {letras[i], 0};
-    textout_ex(buf, arte.fonte, s, L + dx[i], T + 75, makecol(83, 139, 45), -1);
+void grava(const std::string &dir, const char *nome) {
+  std::string caminho = dir + "/" + nome;
+  if (save_bmp(caminho.c_str(), mg.get_buffer(), NULL) != 0) {
+    fprintf(stderr, "mostra_arte: cannot write %s\n", caminho.c_str());
+    exit(1);
   }
-  return buf;
 }
 
-BITMAP *recordes() {
-  BITMAP *buf = opcoes(2, 1);
-  blit(arte.recordes, buf, 0, 0, 0, 0, arte.recordes->w, arte.recordes->h);
-  textout_ex(buf, font, "NAME   DIF  SIZE       TIME", 10, 40, makecol(135, 99, 31), -1);
+void em_curso(const std::string &saida) {
+  joga(11, 1, 5, 3, 6);
+  tempo = 83456;
+  acalma();
+  // The pointer rests on New game, then moves onto a covered cell: the
+  // button's glow has begun to fade.
+  passo(NOVO_X, NOVO_Y);
+  auto l = procura(false);
+  passo(cx(l.first), cy(l.second));
+  grava(saida, "1-jogo.bmp");
+}
+
+void perdido(const std::string &saida) {
+  joga(23, 2, 6, 3, 3);
+  tempo = 151230;
+  auto m = procura(true);
+  clique(cx(m.first), cy(m.second), 1);
+  acalma();
+  grava(saida, "2-perdido.bmp");
+}
+
+// A full table no game beats, so the win asks for no initials: the dialogue is
+// drawn over the won game by hand instead of waiting for keys.
+void tabela_imbativel() {
+  FILE *f = fopen("highscores.dta", "w");
+  if (f == NULL) exit(1);
+  for (int i = 0; i < 15; i++) fputs("TOP-4-4-00:00:00\n", f);
+  fclose(f);
+}
+
+void ganho(const std::string &saida) {
+  tabela_imbativel();
+  joga(37, 6, 5, 2, 0);
+  tempo = 83456;
+  for (auto l = procura(false); l.first >= 0 && fim_jogo == 0; l = procura(false))
+    clique(cx(l.first), cy(l.second), 1);
+  if (fim_jogo != 2) {
+    fprintf(stderr, "mostra_arte: the sample game was not won\n");
+    exit(1);
+  }
+  acalma();
+  mg.high_score_menu("AB_");
+  grava(saida, "4-iniciais.bmp");
+  remove("highscores.dta");
+}
+
+// The menu as it is left with the pointer on High scores for two frames.
+void opcoes(const std::string &saida) {
+  bool premido = false;
+  mouse_x = 120;
+  mouse_y = 180;
+  mouse_b = 0;
+  for (int i = 0; i < 2; i++) {
+    desenha = 1;
+    passo_menu_opcoes(premido);
+  }
+  grava(saida, "3-opcoes.bmp");
+}
+
+void recordes(const std::string &saida) {
+  linha_hs tabela[15];
   const char *linhas[] = {"ZEK-4-4-04:12:37", "ANA-4-3-03:05:11", "RUI-3-3-02:58:40",
                           "JMS-2-4-05:41:02", "BOB-3-2-01:49:66", "EVA-2-2-01:12:09",
                           "MAX-1-2-00:58:31", "LIA-2-0-00:21:75", "TOM-0-1-00:19:02"};
-  int n = sizeof linhas / sizeof *linhas;
-  for (int i = 0; i < n; i++) {
-    const char *e = linhas[i];
-    char s[64];
-    std::snprintf(s, sizeof s, "%.3s.....%c....%c.....%.8s", e, e[4], e[6], e + 8);
-    textout_ex(buf, font, s, 10, 52 + 11 * i, makecol(50 + 10 * i, 160 - 8 * i, 50), -1);
-  }
-  return buf;
-}
-
-void grava(const std::string &dir, const char *nome, BITMAP *b) {
-  std::string caminho = dir + "/" + nome;
-  if (save_bmp(caminho.c_str(), b, nullptr) != 0) {
-    std::fprintf(stderr, "mostra_arte: cannot write %s\n", caminho.c_str());
-    std::exit(1);
-  }
-  destroy_bitmap(b);
+  for (size_t i = 0; i < sizeof linhas / sizeof *linhas; i++) tabela[i] = std::string(linhas[i]) + "\n";
+  mg.show_high_scores(tabela);
+  grava(saida, "5-recordes.bmp");
 }
 
 }  // namespace
 
 int main(int argc, char **argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s <vorel directory> <output directory>\n", argv[0]);
+  if (argc != 2) {
+    fprintf(stderr, "usage: BRASTAVEL_VOREL=<vorel directory> %s <output directory>\n", argv[0]);
     return 2;
   }
-  vorel = argv[1];
-  install_allegro(SYSTEM_NONE, &errno, atexit);
-  set_color_depth(16);
-  set_color_conversion(COLORCONV_TOTAL);
-  carrega_tudo();
-  std::string out = argv[2];
-  grava(out, "1-jogo.bmp", jogo(false, 83456, 7, 42));
-  grava(out, "2-perdido.bmp", jogo(true, 151230, 3, 118));
-  grava(out, "3-opcoes.bmp", opcoes(2, 1));
-  grava(out, "4-iniciais.bmp", iniciais("AB_"));
-  grava(out, "5-recordes.bmp", recordes());
+  std::string saida = argv[1][0] == '/' ? argv[1] : std::string(dir_saida) + "/" + argv[1];
+  if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0 || !mg.inicializa_em_memoria(&mapa)) {
+    fprintf(stderr, "mostra_arte: cannot set the engine up in memory\n");
+    return 1;
+  }
+  // 13 x 11 at Hard, the board the options screen then shows chosen. The
+  // default 10 x 10 board already counts as that size, so another size is
+  // played first for the board to be rebuilt at 13 x 11.
+  mapa.set_tamanho_mapa(0);
+  inicia_jogo();
+  mapa.set_tamanho_mapa(1);
+  mapa.set_dificuldade(2);
+  inicia_jogo();
+  em_curso(saida);
+  perdido(saida);
+  ganho(saida);
+  opcoes(saida);
+  recordes(saida);
   return 0;
 }
 END_OF_MAIN()
