@@ -401,6 +401,14 @@ void passo_ciclo() {
   desenha = 0;
 }
 
+void passo_simulado(int x, int y, int botoes) {
+  mouse_x = x;
+  mouse_y = y;
+  mouse_b = botoes;
+  desenha = 1;
+  passo_ciclo();
+}
+
 int corre_jogo() {
   if (!init()) return 1;
   if (!arranca()) return 1;

@@ -87,6 +87,11 @@ bool arranca();
 // frame tick and the presentation.
 void passo_ciclo();
 
+// One pass with the pointer at (x, y), the buttons `botoes` held (bit 1 left,
+// 2 right, 4 middle) and the frame tick already due: drives the game without
+// input devices, for tests and tools that draw it into memory.
+void passo_simulado(int x, int y, int botoes);
+
 // The whole run: `init`, `arranca`, passes until `sair`, then the settings are
 // written and the engine's memory released. Returns the process status.
 int corre_jogo();

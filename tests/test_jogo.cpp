@@ -81,14 +81,7 @@ const int P = 240, F = 20, B = 20;
 int cx(int c) { return P + F + c * B + B / 2; }
 int cy(int r) { return F + r * B + B / 2; }
 
-// One pass with the pointer at (x, y) and the buttons `b` held.
-void passo(int x, int y, int b = 0) {
-  mouse_x = x;
-  mouse_y = y;
-  mouse_b = b;
-  desenha = 1;
-  passo_ciclo();
-}
+void passo(int x, int y, int b = 0) { passo_simulado(x, y, b); }
 
 // Pressed in one pass, released in the next.
 void clique(int x, int y, int botao) {

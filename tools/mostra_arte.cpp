@@ -72,14 +72,7 @@ int cy(int r) { return mapa.get_tam_moldura() + r * mapa.get_tam_bloco() + mapa.
 // Over the New game button, and over no button nor cell.
 const int NOVO_X = 120, NOVO_Y = 30, LIVRE_X = 120, LIVRE_Y = 90;
 
-// One pass with the pointer at (x, y) and the buttons `b` held.
-void passo(int x, int y, int b = 0) {
-  mouse_x = x;
-  mouse_y = y;
-  mouse_b = b;
-  desenha = 1;
-  passo_ciclo();
-}
+void passo(int x, int y, int b = 0) { passo_simulado(x, y, b); }
 
 // Pressed in one pass, released in the next.
 void clique(int x, int y, int botao) {
