@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "mediana.h"
 #include "mapa_jogo.h"
 #include "motor_grafico.h"
 
@@ -29,17 +30,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-double mediana_ms(int vezes, const std::function<void()> &trabalho) {
-  std::vector<double> t;
-  for (int i = 0; i < vezes; i++) {
-    auto a = std::chrono::steady_clock::now();
-    trabalho();
-    auto b = std::chrono::steady_clock::now();
-    t.push_back(std::chrono::duration<double, std::milli>(b - a).count());
-  }
-  std::sort(t.begin(), t.end());
-  return t[t.size() / 2];
-}
 
 void escreve_opcoes(const fs::path &dir, int colunas, int linhas, int bombas) {
   std::ofstream f(dir / "options.cfg");

@@ -4,6 +4,7 @@
 // picture, whose table fills and is cleared many times), encoding (save_gif
 // against EGifPutLine, both to a file), and the cost the writer would have with
 // a linear scan of the string table instead of its hash index.
+#include "mediana.h"
 #include "sgif.h"
 
 #include "test_sgif_ref.h"
@@ -23,18 +24,6 @@ namespace {
 
 const int W = 1024, H = 768;
 
-double median_ms(int runs, const std::function<void()> &work)
-{
-  std::vector<double> t;
-  for (int i = 0; i < runs; i++) {
-    auto a = std::chrono::steady_clock::now();
-    work();
-    auto b = std::chrono::steady_clock::now();
-    t.push_back(std::chrono::duration<double, std::milli>(b - a).count());
-  }
-  std::sort(t.begin(), t.end());
-  return t[t.size() / 2];
-}
 
 void line(const char *what, const char *ours_name, double ours, const char *ref_name, double ref)
 {
@@ -78,8 +67,8 @@ int main()
     return 1;
   }
   destroy_bitmap(check);
-  double ours = median_ms(21, [&] { destroy_bitmap(load_gif_memory_sized(gif.data(), gif.size(), NULL)); });
-  double ref = median_ms(21, [&] {
+  double ours = mediana_ms(21, [&] { destroy_bitmap(load_gif_memory_sized(gif.data(), gif.size(), NULL)); });
+  double ref = mediana_ms(21, [&] {
     MemReader r;
     GifFileType *g = giflib_slurp(gif, &r);
     int err;
@@ -94,8 +83,8 @@ int main()
   BITMAP *bmp = create_bitmap_ex(8, W, H);
   for (int y = 0; y < H; y++) memcpy(bmp->line[y], &px[(size_t)y * W], W);
   gif_a_settings = 0;
-  double enc = median_ms(21, [&] { save_gif(ours_file.c_str(), bmp, pal); });
-  double enc_ref = median_ms(21, [&] { giflib_save(ref_file.c_str(), px, pal768); });
+  double enc = mediana_ms(21, [&] { save_gif(ours_file.c_str(), bmp, pal); });
+  double enc_ref = mediana_ms(21, [&] { giflib_save(ref_file.c_str(), px, pal768); });
   line("encode (to a file)", "sgif", enc, "EGifPutLine", enc_ref);
 
   // The same file by the plain algorithm with its linear table scan.
@@ -105,7 +94,7 @@ int main()
   img.px = px;
   for (int i = 0; i < 256; i++) img.pal[i][0] = pal[i].r, img.pal[i][1] = pal[i].g, img.pal[i][2] = pal[i].b;
   Bytes plain;
-  double scan = median_ms(3, [&] { plain = sgif_ref::Writer(0).single(img); });
+  double scan = mediana_ms(3, [&] { plain = sgif_ref::Writer(0).single(img); });
   if (plain != read_file(ours_file)) {
     fprintf(stderr, "the written file differs from the plain algorithm's\n");
     return 1;
