@@ -119,13 +119,13 @@ static BITMAP *le_imagem(const std::string &relativo, bool e_gif) {
 }
 
 // Loads every picture and the font once and throws them away, so that a missing
-// file is reported before any window opens.
-static bool todos_carregam(const std::vector<std::string> &caminhos,
-                           const std::vector<bool> &gifs) {
-  for (size_t i = 0; i < caminhos.size(); i++) {
-    BITMAP *b = le_imagem(caminhos[i], gifs[i]);
+// file is reported before any window opens. The kept copies are loaded again
+// after the video mode is set, which fixes the 16-bit pixel format they take.
+bool motor_grafico::todos_carregam(const std::vector<entrada_grafico> &tabela) {
+  for (const entrada_grafico &e : tabela) {
+    BITMAP *b = le_imagem(e.caminho, e.gif);
     if (b == NULL) {
-      diz_falta("picture", caminhos[i]);
+      diz_falta("picture", e.caminho);
       return false;
     }
     destroy_bitmap(b);
@@ -154,6 +154,12 @@ bool motor_grafico::carrega_graficos() {
   return true;
 }
 
+// The window is as high as the panel or the framed board, whichever is higher.
+int motor_grafico::altura_do_tabuleiro() const {
+  int altura_blocos = tabuleiro->get_n_linhas() * tam_bloco + 2 * tam_moldura;
+  return tamanho > altura_blocos ? tamanho : altura_blocos;
+}
+
 int motor_grafico::get_largura_janela() const {
   return tamanho + 2 * tam_moldura + tabuleiro->get_n_colunas() * tam_bloco;
 }
@@ -168,19 +174,12 @@ bool motor_grafico::prepara(mapa_jogo *t, bool janela) {
   tamanho = t->get_tamanho();
   tam_bloco = t->get_tam_bloco();
   tam_moldura = t->get_tam_moldura();
-  int altura_blocos = t->get_n_linhas() * tam_bloco + 2 * tam_moldura;
-  altura_janela = tamanho > altura_blocos ? tamanho : altura_blocos;
+  altura_janela = altura_do_tabuleiro();
   set_color_conversion(COLORCONV_TOTAL);
 
   std::vector<entrada_grafico> tabela;
   tabela_graficos(tabela);
-  std::vector<std::string> caminhos;
-  std::vector<bool> gifs;
-  for (const entrada_grafico &e : tabela) {
-    caminhos.push_back(e.caminho);
-    gifs.push_back(e.gif);
-  }
-  if (!todos_carregam(caminhos, gifs)) return false;
+  if (!todos_carregam(tabela)) return false;
 
   com_janela = janela;
   janela_aberta = false;
@@ -251,8 +250,7 @@ void motor_grafico::cria_tiras_moldura() {
 }
 
 void motor_grafico::redimensiona_janela() {
-  int altura_blocos = tabuleiro->get_n_linhas() * tam_bloco + 2 * tam_moldura;
-  altura_janela = tamanho > altura_blocos ? tamanho : altura_blocos;
+  altura_janela = altura_do_tabuleiro();
   if (com_janela && set_gfx_mode(GFX_AUTODETECT_WINDOWED, get_largura_janela(), altura_janela,
                                  0, 0) != 0) {
     // The previous mode is gone with a failed switch; nothing sensible remains.

@@ -134,6 +134,8 @@ class motor_grafico {
  private:
   struct entrada_grafico;
   void tabela_graficos(std::vector<entrada_grafico> &tabela);
+  static bool todos_carregam(const std::vector<entrada_grafico> &tabela);
+  int altura_do_tabuleiro() const;
   bool prepara(mapa_jogo *t, bool com_janela);
   bool abre_janela();
   bool copia_alterado();

@@ -298,13 +298,11 @@ void menu_opcoes() {
   if (primeiro_click && fim_jogo == 0) liga_relogio();
 }
 
-void texto_tempo(int t, char texto[9]) { texto_tempo_hs(t, texto); }
-
 int nova_highscore() {
   ficheiros f;
   linha_hs *tabela = f.high_scores();
   char texto[9];
-  texto_tempo(tempo, texto);
+  texto_tempo_hs(tempo, texto);
   return posicao_hs(tabela, f.ler_max_hs(), dificuldade_jogo + tamanho_jogo, texto);
 }
 
@@ -343,7 +341,7 @@ std::string pede_iniciais() {
 void adiciona_highscore(int posicao) {
   std::string iniciais = pede_iniciais();
   char texto[9];
-  texto_tempo(tempo, texto);
+  texto_tempo_hs(tempo, texto);
   ficheiros f;
   f.adicionar_hs(iniciais.c_str(), dificuldade_jogo, tamanho_jogo, texto, posicao);
   high_score_guardada = true;

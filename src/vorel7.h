@@ -58,9 +58,6 @@ void passo_menu_opcoes(bool &botao_premido);
 // result is ranked and stored with these, whatever the options menu chose since.
 extern int dificuldade_jogo, tamanho_jogo;
 
-// The game time `t` (ms) as the "MM:SS:CC" of a high-score line; 100 minutes
-// or more read 99:59:99.
-void texto_tempo(int t, char texto[9]);
 // The table position the current `tempo` earns, or -1 (a fresh read of
 // "highscores.dta").
 int nova_highscore();

@@ -249,14 +249,6 @@ TEST_F(Jogo, ARankedResultCarriesTheIndexesOfTheGamePlayed) {
   remove("highscores.dta");
 }
 
-TEST(TextoTempo, MinutesStopAt99) {
-  char t[9];
-  texto_tempo(83456, t);
-  EXPECT_STREQ(t, "01:23:45");
-  texto_tempo(100 * 60000 + 5000, t);
-  EXPECT_STREQ(t, "99:59:99");
-}
-
 // ---- the options menu ----
 
 class Menu : public Jogo {
