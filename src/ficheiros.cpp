@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "pastas.h"
+
 namespace {
 
 const int TAM_BUFFER = 1000;  // one fgets read: at most 999 characters
@@ -32,8 +34,8 @@ const chave_parametro CHAVES[] = {
 }  // namespace
 
 ficheiros::ficheiros()
-    : ficheiro_parametros("options.cfg"),
-      ficheiro_hs("highscores.dta"),
+    : ficheiro_parametros(caminho_utilizador("options.cfg")),
+      ficheiro_hs(caminho_utilizador("highscores.dta")),
       tem_tabela_hs(false),
       n_colunas(10),
       n_linhas(10),

@@ -1,5 +1,6 @@
-// The two small text files the game keeps in its working directory between runs:
-// the settings ("options.cfg") and the high-score table ("highscores.dta").
+// The two small text files the game keeps between runs: the settings
+// ("options.cfg") and the high-score table ("highscores.dta"), in the player's
+// folder (pastas.h: the working directory unless the game settled another).
 // No Allegro here: the class only uses the C library and the file system.
 #pragma once
 

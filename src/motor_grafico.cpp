@@ -6,6 +6,7 @@
 #include <string>
 
 #include "mapa_jogo.h"
+#include "pastas.h"
 #include "sgif.h"
 
 DATAFILE *data_file = NULL;
@@ -22,11 +23,11 @@ void blender_amarelo() { set_add_blender(100, 100, 10, 0); }
 void blender_brilho() { set_add_blender(100, 100, 100, 0); }
 void blender_premido() { set_difference_blender(0, 60, 170, 0); }
 
-// A path of the asset table made absolute from the working directory, with the
-// platform's separators.
+// A path of the asset table made absolute from the data folder (pastas.h), with
+// the platform's separators.
 std::string caminho_completo(const std::string &relativo) {
   char caminho[1024];
-  fix_filename_path(caminho, relativo.c_str(), sizeof caminho);
+  fix_filename_path(caminho, caminho_dados(relativo).c_str(), sizeof caminho);
   return caminho;
 }
 
@@ -185,6 +186,7 @@ bool motor_grafico::prepara(mapa_jogo *t, bool janela) {
   janela_aberta = false;
   if (com_janela && !abre_janela()) return false;
   center_window();
+  if (com_janela) poe_icone_janela();
   cria_buffer();
   cria_tabela_blocos();
   n_botoes = 4;

@@ -34,6 +34,11 @@ extern BITMAP *op_botao_ver_score;
 // (desktop height - window height) / 2). Does nothing when no window is open.
 void center_window();
 
+// Gives the window the game's icon (the desktop icon's PNGs, read once from
+// beside the data folder). Says so on stderr when they cannot be read; does
+// nothing when no window is open.
+void poe_icone_janela();
+
 class motor_grafico {
  public:
   // Sets the 16-bit colour depth, takes the panel, cell and frame sizes from

@@ -7,6 +7,27 @@
 #include <stdlib.h>
 #include <time.h>
 
+#ifndef BRASTAVEL_SEM_MAIN
+#include <unistd.h>
+
+#include "linha_comandos.h"
+#include "pastas.h"
+
+// The board below reads the player's settings while the program starts, so the
+// command line is answered and the folders are settled before any static object
+// is built: `--help` touches no file. Runs at the first priority (glibc passes
+// the arguments to initialisers); the tests and tools that link the shell
+// without its entry keep the working directory.
+__attribute__((constructor(101))) static void antes_do_tabuleiro(int argc, char **argv) {
+  int estado = responde_linha_comandos(argc, argv, stdout, stderr);
+  if (estado < 0 && !define_pastas_jogo()) estado = 1;
+  if (estado >= 0) {
+    fflush(stdout);
+    _exit(estado);
+  }
+}
+#endif
+
 mapa_jogo mapa;
 motor_grafico mg;
 

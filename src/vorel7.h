@@ -9,7 +9,7 @@
 #include "motor_grafico.h"
 
 // The board, constructed at static initialisation: it reads (or creates)
-// "options.cfg" in the working directory before `main` runs.
+// "options.cfg" in the player's folder (pastas.h) before `main` runs.
 extern mapa_jogo mapa;
 // The graphics engine; usable after `mg.inicializa`.
 extern motor_grafico mg;

@@ -170,3 +170,16 @@ void gera_menus(const std::string &dir);
 // The font datafile vorel/doom_font.dat: one mono bitmap font object whose
 // glyphs are the typeface at three times its size.
 void gera_fonte(const std::string &dir);
+
+// ---------------------------------------------------------------------------
+// The game's icon, for the desktop's menus and the window
+
+// The sides at which the icon is drawn: the hicolor theme's usual sizes.
+extern const int LADOS_ICONE[8];  // 16, 22, 24, 32, 48, 64, 128, 256
+// A covered cell `lado` pixels square with a mine on it, in the board's look.
+// The caller owns it.
+BITMAP *celula_com_mina(int lado);
+// Writes the icon at every side of LADOS_ICONE as PNG files (RGBA, written with
+// libpng) under `dir`, laid out as an icon theme: hicolor/NxN/apps/brastavel.png.
+// Exits the program with a message when it cannot.
+void gera_icone(const std::string &dir);

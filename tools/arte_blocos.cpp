@@ -19,10 +19,12 @@ const Cor CORES_NUMEROS[8] = {
     {20, 50, 230}, {16, 128, 24}, {222, 28, 28}, {16, 20, 128},
     {132, 16, 16}, {0, 128, 128}, {24, 24, 24}, {120, 120, 120}};
 
-BITMAP *tampa() {
-  BITMAP *b = nova_tela(B, B, TAMPA_CIMA);
-  gradiente_v(b, 0, 0, B - 1, B - 1, TAMPA_CIMA, TAMPA_BAIXO);
-  relevo(b, 0, 0, B - 1, B - 1, 2, TAMPA_LUZ, TAMPA_SOMBRA);
+// `lado` pixels square; the bevel keeps its share of the side (2 of 20).
+BITMAP *tampa(int lado = B) {
+  BITMAP *b = nova_tela(lado, lado, TAMPA_CIMA);
+  gradiente_v(b, 0, 0, lado - 1, lado - 1, TAMPA_CIMA, TAMPA_BAIXO);
+  int esp = lado < 15 ? 1 : (lado + 5) / 10;
+  relevo(b, 0, 0, lado - 1, lado - 1, esp, TAMPA_LUZ, TAMPA_SOMBRA);
   return b;
 }
 
@@ -33,17 +35,19 @@ BITMAP *chao() {
   return b;
 }
 
-void mina(BITMAP *b) {
+// Drawn for a cell of `lado` pixels (the board's are 20).
+void mina(BITMAP *b, double lado = B) {
   const Cor corpo = {28, 28, 34};
-  forma_aa(b, corpo, [](BITMAP *m) {
-    double c = 10.5;
-    m_disco(m, c, c, 5.2);
-    m_traco(m, c, 2.6, c, 18.4, 2.0);
-    m_traco(m, 2.6, c, 18.4, c, 2.0);
-    m_traco(m, 5.0, 5.0, 16.0, 16.0, 1.8);
-    m_traco(m, 16.0, 5.0, 5.0, 16.0, 1.8);
+  const double k = lado / B;
+  forma_aa(b, corpo, [k](BITMAP *m) {
+    double c = 10.5 * k;
+    m_disco(m, c, c, 5.2 * k);
+    m_traco(m, c, 2.6 * k, c, 18.4 * k, 2.0 * k);
+    m_traco(m, 2.6 * k, c, 18.4 * k, c, 2.0 * k);
+    m_traco(m, 5.0 * k, 5.0 * k, 16.0 * k, 16.0 * k, 1.8 * k);
+    m_traco(m, 16.0 * k, 5.0 * k, 5.0 * k, 16.0 * k, 1.8 * k);
   });
-  forma_aa(b, {250, 250, 250}, [](BITMAP *m) { m_disco(m, 8.6, 8.6, 1.7); });
+  forma_aa(b, {250, 250, 250}, [k](BITMAP *m) { m_disco(m, 8.6 * k, 8.6 * k, 1.7 * k); });
 }
 
 void bandeira(BITMAP *b) {
@@ -85,4 +89,10 @@ void gera_blocos(const std::string &dir) {
     grava_bmp(d + nomes[n - 1] + ".bmp", b);
     destroy_bitmap(b);
   }
+}
+
+BITMAP *celula_com_mina(int lado) {
+  BITMAP *b = tampa(lado);
+  mina(b, lado);
+  return b;
 }

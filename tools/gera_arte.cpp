@@ -1,6 +1,7 @@
 // Draws the game's artwork: every picture of the asset directory and the font
 // datafile, written under the directory given on the command line (the game's
-// `vorel` directory). Runs with no display. The output is the same on every run.
+// `vorel` directory), and the game's icon beside that directory, in icons/.
+// Runs with no display. The output is the same on every run.
 //
 // Usage: gera_arte <vorel directory>
 #include "arte.h"
@@ -52,6 +53,8 @@ int main(int argc, char **argv) {
   gera_moldura(dir);
   gera_menus(dir);
   gera_fonte(dir);
+  // Outside the asset tree: the icon is for the desktop, not a picture the game loads.
+  gera_icone((std::filesystem::path(dir) / "..").lexically_normal().string() + "/icons");
   escreve_leia_me(dir);
   return 0;
 }

@@ -1,0 +1,30 @@
+# `make uninstall`: removes every file the install manifest lists (paths as
+# installed, DESTDIR included), then the empty folders of the game's own data
+# tree. Folders shared with other programs (bin, applications, icons ...) stay.
+if(NOT EXISTS "${MANIFESTO}")
+  message(FATAL_ERROR "Nothing to uninstall: ${MANIFESTO} is missing (run make install first)")
+endif()
+file(STRINGS "${MANIFESTO}" ficheiros)
+set(pastas_dados "")
+foreach(f IN LISTS ficheiros)
+  if(IS_SYMLINK "${f}" OR EXISTS "${f}")
+    message(STATUS "Removing ${f}")
+    file(REMOVE "${f}")
+  endif()
+  # The data tree is the folder named brastavel that holds vorel/.
+  if(f MATCHES "^(.*/brastavel)/vorel/")
+    list(APPEND pastas_dados "${CMAKE_MATCH_1}")
+  endif()
+endforeach()
+list(REMOVE_DUPLICATES pastas_dados)
+foreach(p IN LISTS pastas_dados)
+  # Deepest first, and only folders left empty.
+  file(GLOB_RECURSE dentro LIST_DIRECTORIES true "${p}/*")
+  list(SORT dentro ORDER DESCENDING)
+  foreach(d IN LISTS dentro ITEMS "${p}")
+    # rmdir leaves a folder that still holds anything.
+    if(IS_DIRECTORY "${d}")
+      execute_process(COMMAND rmdir "${d}" ERROR_QUIET)
+    endif()
+  endforeach()
+endforeach()

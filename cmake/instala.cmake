@@ -1,0 +1,75 @@
+# Installing the game as a desktop game: the program, its data, the menu entry,
+# the icons, the AppStream metadata and the manual page, where the freedesktop
+# and Debian conventions put them (`make install`, PREFIX and DESTDIR), an
+# uninstall target that follows the install manifest, and the Debian package
+# (`make deb`, through CPack).
+include(GNUInstallDirs)
+find_package(PNG REQUIRED)
+
+set(BRASTAVEL_DADOS ${CMAKE_INSTALL_DATADIR}/brastavel)
+set(BRASTAVEL_METAINFO org.example.Brastavel.metainfo.xml)
+
+# The folders' rule (src/pastas.h) is the board's and files' concern: it lives
+# beside them. The program finds its data relative to itself, so an installed
+# tree may be moved; the configured folder is the last resort.
+file(RELATIVE_PATH BRASTAVEL_DADOS_RELATIVOS ${CMAKE_INSTALL_FULL_BINDIR}
+     ${CMAKE_INSTALL_PREFIX}/${BRASTAVEL_DADOS})
+target_sources(tabuleiro PRIVATE src/pastas.cpp)
+set_property(SOURCE src/pastas.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+  BRASTAVEL_DADOS_RELATIVOS="${BRASTAVEL_DADOS_RELATIVOS}"
+  BRASTAVEL_DADOS_INSTALADOS="${CMAKE_INSTALL_PREFIX}/${BRASTAVEL_DADOS}")
+
+# The command line is the program's alone.
+target_sources(brastavel PRIVATE src/linha_comandos.cpp)
+set_property(SOURCE src/linha_comandos.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+  BRASTAVEL_VERSAO="${PROJECT_VERSION}")
+
+# The window's icon is read from the desktop icon's PNGs.
+target_link_libraries(motor PUBLIC PNG::PNG)
+
+# Debian wants manual pages compressed, without a time stamp.
+set(BRASTAVEL_MAN_GZ ${CMAKE_BINARY_DIR}/brastavel.6.gz)
+add_custom_command(
+  OUTPUT ${BRASTAVEL_MAN_GZ}
+  COMMAND gzip -9n -c ${CMAKE_SOURCE_DIR}/data/brastavel.6 > ${BRASTAVEL_MAN_GZ}
+  DEPENDS ${CMAKE_SOURCE_DIR}/data/brastavel.6
+  COMMENT "Compressing the manual page")
+add_custom_target(pagina_manual ALL DEPENDS ${BRASTAVEL_MAN_GZ})
+add_dependencies(brastavel pagina_manual)
+
+install(TARGETS brastavel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The pictures and the font; the tree's README stays in the build.
+install(DIRECTORY ${CMAKE_BINARY_DIR}/vorel DESTINATION ${BRASTAVEL_DADOS}
+        PATTERN README.txt EXCLUDE)
+install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+install(FILES data/brastavel.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES data/${BRASTAVEL_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${BRASTAVEL_MAN_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
+# Removes what the last install put in place (its manifest), then the game's
+# own data folder when that is left empty.
+add_custom_target(uninstall
+  COMMAND ${CMAKE_COMMAND}
+          -DMANIFESTO=${CMAKE_BINARY_DIR}/install_manifest.txt
+          -P ${CMAKE_SOURCE_DIR}/cmake/desinstala.cmake
+  VERBATIM)
+
+# The Debian package. dpkg-shlibdeps works out the library packages from the
+# program's links (liballegro4.4, libx11-6, libpng16-16, libc6, libstdc++6 ...).
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME brastavel)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "mine-finding puzzle game")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Uncover the square cells of the grid without touching a mine: an uncovered\n\
+cell tells how many of its eight neighbours hold one, and an empty region\n\
+uncovers itself whole. Five board sizes, five difficulties and a table of the\n\
+fifteen best times.")
+set(CPACK_PACKAGE_CONTACT "Brastavel maintainers <maintainers@users.noreply.c-seed-d0ee9a4f.example>")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
+include(CPack)

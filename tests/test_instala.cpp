@@ -1,0 +1,282 @@
+// The installed game's pieces that need no display: the folders' rule, the
+// command line, and the icon the artwork tool drew.
+#include <gtest/gtest.h>
+
+#include <png.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dir_temporario.h"
+#include "ficheiros.h"
+#include "linha_comandos.h"
+#include "pastas.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// ---- the player's folder ----
+
+TEST(PastaUtilizador, FollowsTheXdgConvention) {
+  struct caso {
+    const char *xdg, *home, *esperado;
+  } casos[] = {
+      {"/dados", "/casa", "/dados/brastavel"},
+      {"/dados/", "/casa", "/dados/brastavel"},
+      {nullptr, "/casa", "/casa/.local/share/brastavel"},
+      {"", "/casa", "/casa/.local/share/brastavel"},
+      {"relativo/dados", "/casa", "/casa/.local/share/brastavel"},  // to be ignored
+      {"/dados", nullptr, "/dados/brastavel"},
+      {nullptr, nullptr, ""},
+      {"", "", ""},
+  };
+  for (const caso &c : casos)
+    EXPECT_EQ(pasta_utilizador_para(c.xdg, c.home), c.esperado)
+        << "XDG_DATA_HOME=" << (c.xdg ? c.xdg : "(unset)") << " HOME=" << (c.home ? c.home : "(unset)");
+}
+
+class Pastas : public DirTemporario {
+ protected:
+  void TearDown() override {
+    usa_pastas("", "");
+    DirTemporario::TearDown();
+  }
+  std::string d(const std::string &rel) const { return (dir() / rel).string(); }
+};
+
+TEST_F(Pastas, MakesEveryMissingFolderPrivate) {
+  std::string erro;
+  ASSERT_TRUE(cria_pasta(d("a/b/c"), erro)) << erro;
+  for (const char *p : {"a", "a/b", "a/b/c"}) {
+    struct stat s;
+    ASSERT_EQ(stat(d(p).c_str(), &s), 0);
+    EXPECT_EQ(s.st_mode & 0777, 0700u) << p;
+  }
+  EXPECT_TRUE(cria_pasta(d("a/b/c"), erro)) << "an existing folder is fine";
+}
+
+TEST_F(Pastas, ReportsWhatStandsInTheWay) {
+  std::ofstream(d("ficheiro")) << "x";
+  std::string erro;
+  EXPECT_FALSE(cria_pasta(d("ficheiro/sub"), erro));
+  EXPECT_NE(erro.find("ficheiro"), std::string::npos) << erro;
+  EXPECT_FALSE(cria_pasta(d("ficheiro"), erro));
+}
+
+TEST_F(Pastas, FilesGoToThePlayersFolderAndNowhereElse) {
+  fs::create_directories(d("jogador"));
+  fs::create_directories(d("longe"));
+  usa_pastas(d("jogador"), "");
+  fs::current_path(d("longe"));
+  ficheiros f;
+  f.le_parametros();
+  f.adicionar_hs("ABC", 0, 0, "00:01:00", 0);
+  EXPECT_TRUE(fs::exists(d("jogador/options.cfg")));
+  EXPECT_TRUE(fs::exists(d("jogador/highscores.dta")));
+  EXPECT_TRUE(fs::is_empty(d("longe")));
+  ficheiros outro;  // a fresh read finds the stored result there
+  EXPECT_EQ(outro.high_scores()[0], "ABC-0-0-00:01:00\n");
+}
+
+TEST_F(Pastas, UntilSettledBothAreTheWorkingDirectory) {
+  EXPECT_EQ(caminho_utilizador("options.cfg"), "options.cfg");
+  EXPECT_EQ(caminho_dados("vorel\\blocos\\bloco.bmp"), "vorel\\blocos\\bloco.bmp");
+  usa_pastas("/u", "/d");
+  EXPECT_EQ(caminho_utilizador("highscores.dta"), "/u/highscores.dta");
+  EXPECT_EQ(caminho_dados("vorel\\doom_font.dat"), "/d/vorel\\doom_font.dat");
+}
+
+TEST_F(Pastas, DataFolderFromTheVariableThenBesideTheProgramThenInstalled) {
+  // A build tree (program beside vorel/) and an installed tree (bin/ and
+  // share/brastavel/vorel/), and a program with neither.
+  fs::create_directories(d("build/vorel"));
+  fs::create_directories(d("raiz/usr/bin"));
+  fs::create_directories(d("raiz/usr/share/brastavel/vorel"));
+  fs::create_directories(d("solto"));
+  const std::string rel = "../share/brastavel", inst = "/configurado/share/brastavel";
+  EXPECT_EQ(pasta_dados_para("/testes", d("build/brastavel"), rel, inst), "/testes");
+  EXPECT_EQ(pasta_dados_para("", d("build/brastavel"), rel, inst), d("build"));
+  EXPECT_EQ(pasta_dados_para(nullptr, d("raiz/usr/bin/brastavel"), rel, inst),
+            d("raiz/usr/share/brastavel"));
+  EXPECT_EQ(pasta_dados_para(nullptr, d("solto/brastavel"), rel, inst), inst);
+  EXPECT_EQ(pasta_dados_para(nullptr, "", rel, inst), inst);
+}
+
+// The whole rule as the game runs it, on a scratch home: HOME and
+// XDG_DATA_HOME are set here and put back afterwards.
+class PastasDoJogo : public Pastas {
+ protected:
+  void SetUp() override {
+    Pastas::SetUp();
+    guarda("HOME", home_);
+    guarda("XDG_DATA_HOME", xdg_);
+    guarda("BRASTAVEL_DADOS", dados_);
+  }
+  void TearDown() override {
+    repoe("HOME", home_);
+    repoe("XDG_DATA_HOME", xdg_);
+    repoe("BRASTAVEL_DADOS", dados_);
+    Pastas::TearDown();
+  }
+
+ private:
+  struct valor {
+    bool tinha;
+    std::string texto;
+  } home_, xdg_, dados_;
+  static void guarda(const char *nome, valor &v) {
+    const char *s = getenv(nome);
+    v = {s != nullptr, s ? s : ""};
+  }
+  static void repoe(const char *nome, const valor &v) {
+    if (v.tinha)
+      setenv(nome, v.texto.c_str(), 1);
+    else
+      unsetenv(nome);
+  }
+};
+
+TEST_F(PastasDoJogo, HomeGivesTheDefaultFolderMadeWhenMissing) {
+  setenv("HOME", d("casa").c_str(), 1);
+  unsetenv("XDG_DATA_HOME");
+  setenv("BRASTAVEL_DADOS", d("arte").c_str(), 1);
+  ASSERT_TRUE(define_pastas_jogo());
+  EXPECT_TRUE(fs::is_directory(d("casa/.local/share/brastavel")));
+  EXPECT_EQ(caminho_utilizador("options.cfg"), d("casa/.local/share/brastavel/options.cfg"));
+  EXPECT_EQ(caminho_dados("vorel"), d("arte/vorel"));
+}
+
+TEST_F(PastasDoJogo, XdgDataHomeWinsOverHome) {
+  setenv("HOME", d("casa").c_str(), 1);
+  setenv("XDG_DATA_HOME", d("xdg").c_str(), 1);
+  ASSERT_TRUE(define_pastas_jogo());
+  EXPECT_TRUE(fs::is_directory(d("xdg/brastavel")));
+  EXPECT_FALSE(fs::exists(d("casa")));
+  EXPECT_EQ(caminho_utilizador("highscores.dta"), d("xdg/brastavel/highscores.dta"));
+}
+
+TEST_F(PastasDoJogo, AFolderThatCannotBeMadeIsReportedAndTheGameGoesOn) {
+  std::ofstream(d("xdg")) << "a file where the folder should be";
+  setenv("XDG_DATA_HOME", d("xdg").c_str(), 1);
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(define_pastas_jogo());
+  std::string erro = testing::internal::GetCapturedStderr();
+  EXPECT_NE(erro.find("will not be kept"), std::string::npos) << erro;
+  EXPECT_NE(erro.find(d("xdg")), std::string::npos) << erro;
+}
+
+// ---- the command line ----
+
+struct resposta {
+  int estado;
+  std::string saida, erros;
+};
+
+std::string conteudo(FILE *f) {
+  fflush(f);
+  rewind(f);
+  std::string s;
+  for (int c; (c = fgetc(f)) != EOF;) s += static_cast<char>(c);
+  return s;
+}
+
+resposta responde(std::vector<std::string> args) {
+  args.insert(args.begin(), "brastavel");
+  std::vector<char *> argv;
+  for (std::string &a : args) argv.push_back(&a[0]);
+  argv.push_back(nullptr);
+  FILE *saida = tmpfile(), *erros = tmpfile();
+  resposta r{responde_linha_comandos(static_cast<int>(args.size()), argv.data(), saida, erros),
+             "", ""};
+  r.saida = conteudo(saida);
+  r.erros = conteudo(erros);
+  fclose(saida);
+  fclose(erros);
+  return r;
+}
+
+TEST(LinhaComandos, AnswersHelpVersionAndErrors) {
+  const std::string USO = "Usage: brastavel [--help | --version]\n";
+  struct caso {
+    std::vector<std::string> args;
+    int estado;
+    const char *na_saida, *nos_erros;
+  } casos[] = {
+      {{}, -1, "", ""},
+      {{"--help"}, 0, "Usage: brastavel", ""},
+      {{"--version"}, 0, "brastavel 1.0\n", ""},
+      {{"--version", "--help"}, 0, "Usage: brastavel", ""},
+      {{"--bogus"}, 2, "", "unknown option '--bogus'"},
+      {{"-h"}, 2, "", "unknown option '-h'"},
+      {{"jogo.cfg"}, 2, "", "unexpected argument 'jogo.cfg'"},
+      {{"--help", "--bogus"}, 2, "", "unknown option '--bogus'"},
+      {{""}, 2, "", "unexpected argument ''"},
+  };
+  for (const caso &c : casos) {
+    resposta r = responde(c.args);
+    std::string nome = c.args.empty() ? "(none)" : c.args[0];
+    EXPECT_EQ(r.estado, c.estado) << nome;
+    EXPECT_NE(r.saida.find(c.na_saida), std::string::npos) << nome << ": " << r.saida;
+    EXPECT_NE(r.erros.find(c.nos_erros), std::string::npos) << nome << ": " << r.erros;
+    if (c.estado == 2) {
+      EXPECT_NE(r.erros.find(USO), std::string::npos) << nome << ": no usage line";
+      EXPECT_EQ(r.saida, "") << nome;
+    } else {
+      EXPECT_EQ(r.erros, "") << nome;
+    }
+  }
+}
+
+// ---- the icon ----
+
+struct imagem_rgba {
+  unsigned w = 0, h = 0;
+  std::vector<png_byte> px;
+  const png_byte *em(unsigned x, unsigned y) const { return &px[(y * w + x) * 4]; }
+};
+
+bool le_png(const std::string &caminho, imagem_rgba &i) {
+  png_image p = {};
+  p.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&p, caminho.c_str())) return false;
+  p.format = PNG_FORMAT_RGBA;
+  i.w = p.width;
+  i.h = p.height;
+  i.px.resize(PNG_IMAGE_SIZE(p));
+  return png_image_finish_read(&p, nullptr, i.px.data(), 0, nullptr) != 0;
+}
+
+TEST(Icone, EverySizeIsACellWithAMineOnATransparentMargin) {
+  for (unsigned lado : {16u, 22u, 24u, 32u, 48u, 64u, 128u, 256u}) {
+    std::string n = std::to_string(lado);
+    std::string caminho =
+        std::string(BRASTAVEL_ICONES_DIR) + "/hicolor/" + n + "x" + n + "/apps/brastavel.png";
+    imagem_rgba i;
+    ASSERT_TRUE(le_png(caminho, i)) << caminho;
+    ASSERT_EQ(i.w, lado);
+    ASSERT_EQ(i.h, lado);
+    unsigned m = lado / 16;
+    if (m > 0) {
+      EXPECT_EQ(i.em(0, 0)[3], 0) << lado << ": the margin is see-through";
+      EXPECT_EQ(i.em(lado - 1, lado / 2)[3], 0) << lado;
+    }
+    // The cell is opaque to its edge; its lit top-left bevel is brighter than
+    // the shaded bottom-right one.
+    const png_byte *luz = i.em(m, lado / 2), *sombra = i.em(lado - 1 - m, lado / 2);
+    EXPECT_EQ(luz[3], 255) << lado;
+    EXPECT_EQ(sombra[3], 255) << lado;
+    EXPECT_GT(luz[0] + luz[1] + luz[2], sombra[0] + sombra[1] + sombra[2]) << lado;
+    // The mine's dark body covers the middle.
+    const png_byte *meio = i.em(lado / 2 + lado / 10, lado / 2 + lado / 10);
+    EXPECT_LT(meio[0] + meio[1] + meio[2], 3 * 60) << lado;
+  }
+}
+
+}  // namespace
