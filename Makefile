@@ -1,23 +1,31 @@
 # The two set-up commands: `make run` and `make test`. Both install what is
 # missing, configure and build; neither needs anything done by hand first.
+# Installing: `make install` (PREFIX, DESTDIR), `make uninstall`, `make deb`.
 
 JOBS      ?= 2
 BUILD     := build
 ASAN      := build-asan
-# Where the game runs: settings and scores live here, untouched by rebuilds and `make clean`.
-PLAYDIR   ?= $(HOME)/.local/share/brastavel
+DEBDIR    := build-deb
+PREFIX    ?= /usr/local
 
 # Configuring the tree looks for GoogleTest and giflib too (tests, benchmarks).
-PKGS_RUN  := cmake make g++ pkg-config liballegro4-dev libgtest-dev libgif-dev
-PKGS_TEST := $(PKGS_RUN) clang libclang-rt-14-dev \
-             xvfb xauth xdotool x11-utils imagemagick gifsicle faketime
+PKGS_RUN  := cmake make g++ pkg-config liballegro4-dev libgtest-dev libgif-dev libpng-dev
+# The package's dependencies are worked out by dpkg-shlibdeps (dpkg-dev).
+PKGS_DEB  := $(PKGS_RUN) dpkg-dev file
+PKGS_TEST := $(PKGS_DEB) clang libclang-rt-14-dev \
+             xvfb xauth xdotool x11-utils imagemagick gifsicle faketime \
+             desktop-file-utils appstream man-db groff-base
 
-.PHONY: all deps-run deps-test build asan run test bench fuzz clean
+.PHONY: all deps-run deps-deb deps-test build asan run test bench fuzz clean \
+        install uninstall deb
 
 all: build
 
 deps-run:
 	@sh tools/instala_pacotes.sh $(PKGS_RUN)
+
+deps-deb:
+	@sh tools/instala_pacotes.sh $(PKGS_DEB)
 
 deps-test:
 	@sh tools/instala_pacotes.sh $(PKGS_TEST)
@@ -34,15 +42,17 @@ build: deps-run $(BUILD)/CMakeCache.txt
 asan: deps-test $(ASAN)/CMakeCache.txt
 	cmake --build $(ASAN) -j$(JOBS)
 
-# Builds just the game and its artwork, then plays in $(PLAYDIR).
+# Builds just the game and its artwork, then plays: the game finds the
+# pictures beside it in $(BUILD)/vorel and keeps the settings and scores in
+# ~/.local/share/brastavel (README: where your settings and scores live).
 run: deps-run $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j$(JOBS) --target brastavel
-	@mkdir -p "$(PLAYDIR)"
-	@rm -rf "$(PLAYDIR)/vorel" && cp -r $(BUILD)/vorel "$(PLAYDIR)/vorel"
-	cd "$(PLAYDIR)" && "$(CURDIR)/$(BUILD)/brastavel"
+	"$(CURDIR)/$(BUILD)/brastavel"
 
-test: deps-test build asan
-	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+# The end-to-end tests play the Debian package too (BRASTAVEL_DEB).
+test: deps-test build asan deb
+	cd $(BUILD) && BRASTAVEL_DEB="$$(ls -t $(CURDIR)/$(DEBDIR)/brastavel_*.deb | head -n1)" \
+	  ctest --output-on-failure -j$(JOBS)
 	cd $(ASAN) && ctest --output-on-failure -j$(JOBS) -L unit
 	sh tests/fuzz/fuzz.sh $(FUZZDIR) 60
 
@@ -56,5 +66,26 @@ FUZZ_SECONDS ?= 600
 fuzz: deps-test
 	sh tests/fuzz/fuzz.sh $(FUZZDIR) $(FUZZ_SECONDS)
 
+# The game, its data, menu entry, icons, AppStream metadata and manual page,
+# under $(PREFIX) (inside $(DESTDIR) when given). The manifest of what was
+# installed stays in $(BUILD) for `make uninstall`.
+install: deps-run $(BUILD)/CMakeCache.txt
+	cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX="$(PREFIX)"
+	cmake --build $(BUILD) -j$(JOBS) --target brastavel
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
+
+# What the last `make install` put in place (give the same DESTDIR).
+uninstall:
+	DESTDIR="$(DESTDIR)" cmake --build $(BUILD) --target uninstall
+
+# The Debian package, built apart in $(DEBDIR) for /usr: $(DEBDIR)/brastavel_*.deb.
+deb: deps-deb
+	cmake -S . -B $(DEBDIR) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
+	cmake --build $(DEBDIR) -j$(JOBS) --target brastavel
+	rm -f $(DEBDIR)/brastavel_*.deb
+	cd $(DEBDIR) && cpack -G DEB
+	@ls $(DEBDIR)/brastavel_*.deb
+
 clean:
-	rm -rf $(BUILD) $(ASAN) build-fuzz
+	rm -rf $(BUILD) $(ASAN) $(DEBDIR) build-fuzz

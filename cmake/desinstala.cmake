@@ -1,10 +1,15 @@
-# `make uninstall`: removes every file the install manifest lists (paths as
-# installed, DESTDIR included), then the empty folders of the game's own data
-# tree. Folders shared with other programs (bin, applications, icons ...) stay.
+# `make uninstall`: removes every file the install manifest lists, then the
+# empty folders of the game's own data tree. Folders shared with other programs
+# (bin, applications, icons ...) stay. The manifest holds the paths without
+# DESTDIR: an install into DESTDIR is undone with the same DESTDIR.
 if(NOT EXISTS "${MANIFESTO}")
   message(FATAL_ERROR "Nothing to uninstall: ${MANIFESTO} is missing (run make install first)")
 endif()
-file(STRINGS "${MANIFESTO}" ficheiros)
+file(STRINGS "${MANIFESTO}" instalados)
+set(ficheiros "")
+foreach(f IN LISTS instalados)
+  list(APPEND ficheiros "$ENV{DESTDIR}${f}")
+endforeach()
 set(pastas_dados "")
 foreach(f IN LISTS ficheiros)
   if(IS_SYMLINK "${f}" OR EXISTS "${f}")

@@ -11,6 +11,15 @@ TEMPO_MAX=${TEMPO_MAX:-15}   # seconds any awaited state may take
 
 DIR=$(mktemp -d /tmp/brastavel-e2e-XXXXXX)
 XVFB_PID=""
+
+# The game keeps the player's files in $XDG_DATA_HOME/brastavel (here a link to
+# the working directory $DIR/jogo) and reads the pictures from $BRASTAVEL_DADOS
+# (the copy in $DIR/jogo); HOME is a scratch folder too, so that no test can
+# reach a real player's files. The icon is the build's.
+export HOME="$DIR/casa" XDG_DATA_HOME="$DIR/xdg" BRASTAVEL_DADOS="$DIR/jogo"
+mkdir -p "$HOME" "$XDG_DATA_HOME"
+ln -s ../jogo "$XDG_DATA_HOME/brastavel"
+ln -s "$(dirname "$VOREL")/icons" "$DIR/icons"
 JOGO_PID=""
 
 limpa() {
