@@ -4,7 +4,8 @@
 # ~/.local/share/brastavel/options.cfg appears after Esc, and nothing is
 # written into the folder it was started from.
 #
-# Installs the build with its install rules into a scratch root (what
+# First the build tree's program (what `make run` starts). Then installs the
+# build with its install rules into a scratch root (what
 # `make install DESTDIR=...` does) and uninstalls it again. When BRASTAVEL_DEB
 # names the Debian package (make test builds one), checks its dependencies and
 # plays it too: installed on the system when running as root and no brastavel
@@ -110,6 +111,9 @@ joga_instalado() {  # bindir label
 inicia_x
 # The pictures the screenshots are compared with.
 prepara_dir
+
+# 0. The build tree's own program, as `make run` starts it: the pictures beside it.
+joga_instalado "$(dirname "$BRASTAVEL")" "the build tree"
 
 # 1. The install rules into a scratch root, and the uninstall after.
 RAIZ="$DIR/raiz"
