@@ -1,5 +1,6 @@
 #include "mapa_jogo.h"
 
+#include <stdio.h>
 #include <stdlib.h>
 
 int tamanho_mapa_anterior = 0;
@@ -12,12 +13,26 @@ struct dimensao {
 const dimensao TAMANHOS[5] = {{8, 9}, {13, 11}, {16, 14}, {22, 20}, {29, 27}};
 const double DENSIDADES[5] = {0.1, 0.14, 0.18, 0.21, 0.25};
 
-// Defaults for layout values that would make the window or the cell mapping
-// meaningless (the main loop divides by the cell size).
 const int TAMANHO_PADRAO = 240, TAM_BLOCO_PADRAO = 20, TAM_MOLDURA_PADRAO = 20;
 
 int limita(int v, int minimo, int maximo) { return v < minimo ? minimo : v > maximo ? maximo : v; }
-int positivo_ou(int v, int padrao) { return v > 0 ? v : padrao; }
+
+// A column or row count held inside 1..maximo, with a note when it was not.
+int limita_dimensao(int v, int maximo, const char *chave) {
+  int r = limita(v, 1, maximo);
+  if (r != v)
+    fprintf(stderr, "brastavel: options.cfg: %s=%d is outside 1..%d; %d is used\n", chave, v,
+            maximo, r);
+  return r;
+}
+
+// A layout value inside its range, else its default, with a note.
+int valor_disposicao(int v, int minimo, int maximo, int padrao, const char *chave) {
+  if (v >= minimo && v <= maximo) return v;
+  fprintf(stderr, "brastavel: options.cfg: %s=%d is too %s (%d..%d); the default %d is used\n",
+          chave, v, v < minimo ? "small to play" : "large for a window", minimo, maximo, padrao);
+  return padrao;
+}
 
 // Size index of a cell count: the first table size whose count it does not exceed.
 int indice_tamanho(int celulas) {
@@ -44,22 +59,23 @@ const int REDOR[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {
 
 mapa_jogo::mapa_jogo() : blocos(nullptr) {
   parametros.le_parametros();
-  n_colunas = limita(parametros.ler_n_colunas(), 1, MAX_COLS);
-  n_linhas = limita(parametros.ler_n_linhas(), 1, MAX_LINH);
-  bombas_total = parametros.ler_n_bombas();
-  tamanho = positivo_ou(parametros.ler_tamanho(), TAMANHO_PADRAO);
+  n_colunas = limita_dimensao(parametros.ler_n_colunas(), MAX_COLS, "n_colunas");
+  n_linhas = limita_dimensao(parametros.ler_n_linhas(), MAX_LINH, "n_linhas");
+  tamanho = valor_disposicao(parametros.ler_tamanho(), MIN_TAMANHO, MAX_TAMANHO, TAMANHO_PADRAO,
+                             "tamanho");
   n_lados = parametros.ler_n_lados_peca();
-  tam_bloco = positivo_ou(parametros.ler_tam_bloco(), TAM_BLOCO_PADRAO);
-  tam_moldura = positivo_ou(parametros.ler_tam_moldura(), TAM_MOLDURA_PADRAO);
+  tam_bloco = valor_disposicao(parametros.ler_tam_bloco(), MIN_TAM_BLOCO, MAX_TAM_BLOCO,
+                               TAM_BLOCO_PADRAO, "tamanho_bloco");
+  tam_moldura = valor_disposicao(parametros.ler_tam_moldura(), MIN_TAM_MOLDURA, MAX_TAM_MOLDURA,
+                                 TAM_MOLDURA_PADRAO, "tamanho_moldura");
 
   int celulas = n_colunas * n_linhas;
   tamanho_mapa = indice_tamanho(celulas);
   tamanho_mapa_anterior = tamanho_mapa;
+  // At least one mine-free cell; a negative count is none. The count only feeds
+  // the difficulty: `inicializa_mapa` works it out again.
+  bombas_total = limita(parametros.ler_n_bombas(), 0, celulas - 1);
   espacos_vazios = celulas - bombas_total;
-  if (bombas_total >= celulas) {
-    bombas_total = celulas - 1;
-    espacos_vazios = 1;
-  }
   dificuldade = indice_dificuldade(bombas_total, celulas);
   n_bandeiras = bombas_total;
   aloca_blocos();
@@ -104,7 +120,7 @@ void mapa_jogo::inicializa_mapa() {
   espacos_vazios = celulas - bombas_total;
 }
 
-void mapa_jogo::acaba() {
+bool mapa_jogo::acaba() {
   liberta_blocos();
   parametros.altera_n_colunas(n_colunas);
   parametros.altera_n_linhas(n_linhas);
@@ -113,7 +129,7 @@ void mapa_jogo::acaba() {
   parametros.altera_n_lados_peca(n_lados);
   parametros.altera_tam_bloco(tam_bloco);
   parametros.altera_tam_moldura(tam_moldura);
-  parametros.grava_parametros();
+  return parametros.grava_parametros();
 }
 
 int mapa_jogo::aberto(int coluna, int linha) const { return blocos[coluna][linha].estado; }

@@ -22,13 +22,23 @@ struct bloco {
 // The size index for which the grid is currently allocated.
 extern int tamanho_mapa_anterior;
 
+// The layout values the board accepts, inclusive; outside them a value falls back
+// to its default (240, 20, 20). Below the minimum the panel's buttons reach into
+// the board or the cells' numbers are cut; above the maximum the window for the
+// largest board (37 x 35) would be too large to make.
+constexpr int MIN_TAMANHO = 240, MAX_TAMANHO = 1024;
+constexpr int MIN_TAM_BLOCO = 16, MAX_TAM_BLOCO = 64;
+constexpr int MIN_TAM_MOLDURA = 1, MAX_TAM_MOLDURA = 128;
+
 class mapa_jogo {
  public:
   // Reads "options.cfg" through its own `ficheiros` (creating it with the defaults
-  // when missing), bounds the dimensions to 1..37 columns and 1..35 rows, rebuilds
-  // the size and difficulty indexes from the saved columns, rows and mine count,
-  // and allocates the grid (cells undefined until `inicializa_mapa`). A panel
-  // width, cell size or frame width of 0 or less falls back to its default.
+  // when missing), bounds the dimensions to 1..37 columns and 1..35 rows and the
+  // mine count to 0..cells - 1, rebuilds the size and difficulty indexes from the
+  // saved columns, rows and mine count, and allocates the grid (cells undefined
+  // until `inicializa_mapa`). A panel width, cell size or frame width outside its
+  // range (MIN_/MAX_ above) falls back to its default. Every value changed is
+  // said on stderr.
   mapa_jogo();
   ~mapa_jogo();
   mapa_jogo(const mapa_jogo &) = delete;
@@ -41,7 +51,8 @@ class mapa_jogo {
   void inicializa_mapa();
 
   // Releases the grid and writes the board in play back to "options.cfg".
-  void acaba();
+  // Returns false (stderr says why) when the file could not be written.
+  bool acaba();
 
   // Cell queries, (column, row) inside the board; no bounds check.
   int aberto(int coluna, int linha) const;  // the state: 0, 1 or 2

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/stat.h>
+
+#include <cstdio>
 
 #include <fstream>
 #include <sstream>
@@ -126,6 +129,7 @@ TEST_F(Tabuleiro, ConstructionFromSettings) {
       {"10x10 difficulty 3", 10, 10, 21, "", 10, 10, 1, 3, 20},
       {"below 1 becomes 1", 0, -5, 3, "", 1, 1, 0, 0, 0},
       {"mines not below cells are cut", 4, 4, 40, "", 4, 4, 0, 4, 4},
+      {"negative mines are none", 10, 10, -7, "", 10, 10, 1, 0, 10},
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.nome);
@@ -143,17 +147,51 @@ TEST_F(Tabuleiro, ConstructionFromSettings) {
   }
 }
 
-TEST_F(Tabuleiro, LayoutValuesOfZeroOrLessFallBackToDefaults) {
-  escreve_parametros(10, 10, 15, "tamanho=0\ntamanho_bloco=-4\ntamanho_moldura=0\n");
-  mapa_jogo m;
-  EXPECT_EQ(m.get_tamanho(), 240);
-  EXPECT_EQ(m.get_tam_bloco(), 20);
-  EXPECT_EQ(m.get_tam_moldura(), 20);
-  escreve_parametros(10, 10, 15, "tamanho=100\ntamanho_bloco=16\ntamanho_moldura=8\n");
-  mapa_jogo outro;
-  EXPECT_EQ(outro.get_tamanho(), 100);
-  EXPECT_EQ(outro.get_tam_bloco(), 16);
-  EXPECT_EQ(outro.get_tam_moldura(), 8);
+// Panel, cell and frame sizes outside what makes a window or a playable board
+// fall back to their defaults, with a note on stderr.
+TEST_F(Tabuleiro, LayoutValuesOutsideTheirRangeFallBackToDefaults) {
+  struct Caso {
+    const char *linha;
+    int tamanho, bloco, moldura;
+    const char *nota;  // part of the note, "" none
+  };
+  const Caso casos[] = {
+      {"tamanho=0", 240, 20, 20, "tamanho=0 is too small to play"},
+      {"tamanho=100", 240, 20, 20, "tamanho=100 is too small"},
+      {"tamanho=239", 240, 20, 20, "too small"},
+      {"tamanho=240", 240, 20, 20, ""},
+      {"tamanho=1024", 1024, 20, 20, ""},
+      {"tamanho=1025", 240, 20, 20, "tamanho=1025 is too large for a window"},
+      {"tamanho_bloco=5000", 240, 20, 20, "tamanho_bloco=5000 is too large for a window (16..64); "
+                                          "the default 20 is used"},
+      {"tamanho_bloco=1", 240, 20, 20, "tamanho_bloco=1 is too small to play"},
+      {"tamanho_bloco=-4", 240, 20, 20, "too small"},
+      {"tamanho_bloco=15", 240, 20, 20, "too small"},
+      {"tamanho_bloco=16", 240, 16, 20, ""},
+      {"tamanho_bloco=64", 240, 64, 20, ""},
+      {"tamanho_bloco=65", 240, 20, 20, "too large"},
+      {"tamanho_moldura=0", 240, 20, 20, "tamanho_moldura=0 is too small"},
+      {"tamanho_moldura=1", 240, 20, 1, ""},
+      {"tamanho_moldura=128", 240, 20, 128, ""},
+      {"tamanho_moldura=5000", 240, 20, 20, "too large"},
+      {"tamanho_bloco=99999999999999999999", 240, 20, 20, "2147483647 is too large"},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.linha);
+    escreve_parametros(10, 10, 15, std::string(c.linha) + "\n");
+    testing::internal::CaptureStderr();
+    mapa_jogo m;
+    std::string erro = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(m.get_tamanho(), c.tamanho);
+    EXPECT_EQ(m.get_tam_bloco(), c.bloco);
+    EXPECT_EQ(m.get_tam_moldura(), c.moldura);
+    if (*c.nota == '\0') {
+      EXPECT_EQ(erro, "");
+    } else {
+      EXPECT_NE(erro.find("brastavel: options.cfg: "), std::string::npos) << erro;
+      EXPECT_NE(erro.find(c.nota), std::string::npos) << erro;
+    }
+  }
 }
 
 TEST_F(Tabuleiro, SameSizeIndexKeepsDimensionsAnotherTakesTheTable) {
@@ -179,6 +217,62 @@ TEST_F(Tabuleiro, AcabaWritesTheBoardInPlay) {
   EXPECT_EQ(le("options.cfg"),
             "tamanho=250\nn_colunas=22\nn_linhas=20\nn_bombas=44\n"
             "n_lados_peca=6\ntamanho_bloco=22\ntamanho_moldura=18\n");
+}
+
+TEST_F(Tabuleiro, AcabaSaysWhenTheSettingsCannotBeWritten) {
+  escreve_parametros(10, 10, 15);
+  mapa_jogo m;
+  m.inicializa_mapa();
+  std::remove("options.cfg");
+  mkdir("options.cfg", 0755);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(m.acaba());
+  std::string erro = testing::internal::GetCapturedStderr();
+  EXPECT_NE(erro.find("cannot save the settings in options.cfg"), std::string::npos) << erro;
+}
+
+// No settings value, however large or negative, gives undefined behaviour (the
+// sanitizer build runs this) or a board outside its bounds.
+TEST_F(Tabuleiro, HostileSettingsValues) {
+  const char *const chaves[] = {"n_colunas", "n_linhas", "n_bombas", "tamanho",
+                                "n_lados_peca", "tamanho_bloco", "tamanho_moldura"};
+  const char *const valores[] = {"99999999999999999999", "-99999999999999999999", "2147483647",
+                                 "-2147483648", "2147483648", "0x7fffffff", "0xffffffff",
+                                 "-1", "0", "1", "", "x", "037777777777"};
+  for (const char *chave : chaves)
+    for (const char *valor : valores) {
+      SCOPED_TRACE(testing::Message() << chave << "=" << valor);
+      // Every key at once too: the worst value everywhere.
+      std::ofstream("options.cfg") << chave << "=" << valor << "\n";
+      for (int todas = 0; todas < 2; todas++) {
+        if (todas) {
+          std::ofstream f("options.cfg");
+          for (const char *k : chaves) f << k << "=" << valor << "\n";
+        }
+        testing::internal::CaptureStderr();
+        mapa_jogo m;
+        testing::internal::GetCapturedStderr();
+        for (int jogo = 0; jogo < 2; jogo++) {
+          int c = m.get_n_colunas(), l = m.get_n_linhas();
+          EXPECT_TRUE(c >= 1 && c <= MAX_COLS && l >= 1 && l <= MAX_LINH);
+          EXPECT_TRUE(m.get_tamanho() >= MIN_TAMANHO && m.get_tamanho() <= MAX_TAMANHO);
+          EXPECT_TRUE(m.get_tam_bloco() >= MIN_TAM_BLOCO && m.get_tam_bloco() <= MAX_TAM_BLOCO);
+          EXPECT_TRUE(m.get_tam_moldura() >= MIN_TAM_MOLDURA &&
+                      m.get_tam_moldura() <= MAX_TAM_MOLDURA);
+          EXPECT_TRUE(m.get_tamanho_mapa() >= 0 && m.get_tamanho_mapa() <= 4);
+          EXPECT_TRUE(m.get_dificuldade() >= 0 && m.get_dificuldade() <= 4);
+          if (jogo == 1) m.inicializa_mapa();
+          EXPECT_TRUE(m.get_bombas_total() >= 0 && m.get_bombas_total() < c * l);
+          EXPECT_EQ(m.get_espacos_vazios(), c * l - m.get_bombas_total());
+          if (jogo == 0) m.inicializa_mapa();
+          m.inicializa_bombas(c - 1, l - 1);
+          m.revela_espacos(c - 1, l - 1);
+          m.revela_redor(c - 1, l - 1);
+          m.verifica_vitoria();
+        }
+        m.acaba();
+      }
+    }
 }
 
 // A board laid out by hand, for the play rules.
