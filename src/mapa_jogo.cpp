@@ -41,8 +41,22 @@ int indice_tamanho(int celulas) {
   return 4;
 }
 
-// Difficulty index of a mine count, from the truncated percentage of mines.
+// The mines a new game of `celulas` cells has at difficulty `d` (0..4). The
+// product is exact in extended precision, so 100 x 0.18 (whose double lies just
+// below 0.18) gives 17, as the density really is.
+int minas_para(int celulas, int d) {
+  long double produto = static_cast<long double>(celulas) * DENSIDADES[d];
+  return static_cast<int>(produto);
+}
+
+// Difficulty index of a mine count: the difficulty that gives exactly this count
+// on these cells (the easiest, on a board so small that several do), so a saved
+// game comes back at the difficulty it was played at (12 mines on 8 x 9 is Hard,
+// though only 16 per cent); a count no difficulty
+// gives (a hand-edited file) takes the one of its truncated percentage.
 int indice_dificuldade(int bombas, int celulas) {
+  for (int d = 0; d < 5; d++)
+    if (minas_para(celulas, d) == bombas) return d;
   static const int LIMITES[4] = {12, 16, 19, 23};
   long long p = static_cast<long long>(bombas) * 100 / celulas;
   for (int i = 0; i < 4; i++)
@@ -57,7 +71,7 @@ const int REDOR[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {
 
 }  // namespace
 
-mapa_jogo::mapa_jogo() : blocos(nullptr) {
+mapa_jogo::mapa_jogo() : blocos(nullptr), tamanho_escolhido(false), dimensoes_mudaram(false) {
   parametros.le_parametros();
   n_colunas = limita_dimensao(parametros.ler_n_colunas(), MAX_COLS, "n_colunas");
   n_linhas = limita_dimensao(parametros.ler_n_linhas(), MAX_LINH, "n_linhas");
@@ -95,26 +109,32 @@ void mapa_jogo::liberta_blocos() {
   blocos = nullptr;
 }
 
-void mapa_jogo::inicializa_mapa() {
-  if (tamanho_mapa_anterior != tamanho_mapa) {
-    liberta_blocos();
-    if (tamanho_mapa >= 0 && tamanho_mapa <= 4) {
-      n_colunas = limita(TAMANHOS[tamanho_mapa].colunas, 1, MAX_COLS);
-      n_linhas = limita(TAMANHOS[tamanho_mapa].linhas, 1, MAX_LINH);
-    }
-    tamanho_mapa_anterior = tamanho_mapa;
+// The dimensions of the next new game: a picked size's from the table, else
+// those in play (an index outside 0 to 4 keeps them too).
+void mapa_jogo::proximas_dimensoes(int &colunas, int &linhas) const {
+  colunas = n_colunas;
+  linhas = n_linhas;
+  if (tamanho_escolhido && tamanho_mapa >= 0 && tamanho_mapa <= 4) {
+    colunas = limita(TAMANHOS[tamanho_mapa].colunas, 1, MAX_COLS);
+    linhas = limita(TAMANHOS[tamanho_mapa].linhas, 1, MAX_LINH);
   }
+}
+
+void mapa_jogo::inicializa_mapa() {
+  int colunas, linhas;
+  proximas_dimensoes(colunas, linhas);
+  tamanho_escolhido = false;
+  dimensoes_mudaram = colunas != n_colunas || linhas != n_linhas;
+  if (dimensoes_mudaram) liberta_blocos();
+  n_colunas = colunas;
+  n_linhas = linhas;
+  tamanho_mapa_anterior = tamanho_mapa;
   if (blocos == nullptr) aloca_blocos();
   for (int c = 0; c < n_colunas; c++)
     for (int l = 0; l < n_linhas; l++) blocos[c][l] = bloco{BLOCO_FECHADO, 0};
 
   int celulas = n_colunas * n_linhas;
-  if (dificuldade >= 0 && dificuldade <= 4) {
-    // The product is exact in extended precision, so 100 x 0.18 (whose double lies
-    // just below 0.18) gives 17, as the density really is.
-    long double produto = static_cast<long double>(celulas) * DENSIDADES[dificuldade];
-    bombas_total = static_cast<int>(produto);
-  }
+  if (dificuldade >= 0 && dificuldade <= 4) bombas_total = minas_para(celulas, dificuldade);
   parametros.altera_n_bombas(bombas_total);
   n_bandeiras = bombas_total;
   espacos_vazios = celulas - bombas_total;
@@ -122,10 +142,14 @@ void mapa_jogo::inicializa_mapa() {
 
 bool mapa_jogo::acaba() {
   liberta_blocos();
-  parametros.altera_n_colunas(n_colunas);
-  parametros.altera_n_linhas(n_linhas);
+  int colunas, linhas;
+  proximas_dimensoes(colunas, linhas);
+  int bombas = bombas_total;
+  if (dificuldade >= 0 && dificuldade <= 4) bombas = minas_para(colunas * linhas, dificuldade);
+  parametros.altera_n_colunas(colunas);
+  parametros.altera_n_linhas(linhas);
   parametros.altera_tamanho(tamanho);
-  parametros.altera_n_bombas(bombas_total);
+  parametros.altera_n_bombas(bombas);
   parametros.altera_n_lados_peca(n_lados);
   parametros.altera_tam_bloco(tam_bloco);
   parametros.altera_tam_moldura(tam_moldura);

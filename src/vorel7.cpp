@@ -250,7 +250,7 @@ void inicia_jogo() {
   mapa.inicializa_mapa();
   dificuldade_jogo = mapa.get_dificuldade();
   tamanho_jogo = mapa.get_tamanho_mapa();
-  if (mapa.get_tamanho_mapa() != tamanho_janela_antiga) {
+  if (mapa.get_tamanho_mapa() != tamanho_janela_antiga || mapa.get_dimensoes_mudaram()) {
     tamanho_janela_antiga = mapa.get_tamanho_mapa();
     mg.redimensiona_janela();
   }

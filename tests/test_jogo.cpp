@@ -121,9 +121,14 @@ class Jogo : public ::testing::Test {
     mouse_x = mouse_y = mouse_b = 0;
     esq_premido = dir_premido = false;
     sair = 0;
-    mapa.set_tamanho_mapa(1);
-    mapa.set_dificuldade(1);
+    // The default 10 x 10 board, as a first start builds it: a size picked in
+    // the menu would give that size's own board, and no size is 10 x 10.
+    remove("options.cfg");
+    mapa.~mapa_jogo();
+    new (&mapa) mapa_jogo();
     inicia_jogo();
+    tamanho_janela_antiga = mapa.get_tamanho_mapa();
+    mg.redimensiona_janela();
     srand(7);
   }
   // A cell holding a mine, or one without, once the mines are placed.
@@ -677,6 +682,21 @@ TEST_F(Jogo, AFrameIdenticalToTheOneShownIsNotCopiedAgain) {
   EXPECT_EQ(mg.get_copias(), antes);
   passo(cx(3), cy(3));  // a glowing cell changes the frame
   EXPECT_EQ(mg.get_copias(), antes + 1);
+}
+
+TEST_F(Jogo, PickingTheMarkedSizeOnTheDefaultBoardGivesItsOwnBoardAndWindow) {
+  // The default 10 x 10 board counts as size 1 (the menu marks 13 x 11); picking
+  // size 1 plays 13 x 11, in a window rebuilt for it.
+  ASSERT_EQ(mapa.get_tamanho_mapa(), 1);
+  mapa.set_tamanho_mapa(1);
+  inicia_jogo();
+  EXPECT_EQ(mapa.get_n_colunas(), 13);
+  EXPECT_EQ(mapa.get_n_linhas(), 11);
+  EXPECT_EQ(mapa.get_bombas_total(), 20);
+  EXPECT_EQ(mg.get_buffer()->w, 540);
+  EXPECT_EQ(mg.get_buffer()->h, 260);
+  passo(0, 0);
+  EXPECT_TRUE(mostra("blocos/bloco.bmp", P + F + 12 * B, F + 10 * B));
 }
 
 // Last, since it leaves the board at another size.
