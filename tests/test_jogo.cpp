@@ -372,6 +372,28 @@ TEST_F(Jogo, TheInitialsDialogueIsCentredAndShowsUnderscoresForUntypedPlaces) {
   destroy_bitmap(d);
 }
 
+TEST_F(Jogo, AResultTheFileRefusedIsToldOnTheInitialsDialogueUntilAClick) {
+  BITMAP *d = imagem("gui/high_scores_inserir_iniciais.gif");
+  BITMAP *buf = mg.get_buffer();
+  int esq = buf->w / 2 - d->w / 2, topo = buf->h / 2 - d->h / 2;
+  auto vermelhos = [&] {  // red pixels on the dialogue's last 24 rows
+    int n = 0;
+    for (int y = topo + d->h - 25; y < topo + d->h - 1; y++)
+      for (int x = esq; x < esq + d->w; x++) n += getpixel(buf, x, y) == makecol(190, 30, 30);
+    return n;
+  };
+  mouse_b = 0;
+  bool viu = false;
+  EXPECT_FALSE(passo_aviso_nao_guardada("ABC", viu));
+  EXPECT_GT(vermelhos(), 100) << "NOT SAVED in red";
+  EXPECT_EQ(getpixel(buf, esq, topo), getpixel(d, 0, 0)) << "on the dialogue";
+  mouse_b = 1;
+  EXPECT_FALSE(passo_aviso_nao_guardada("ABC", viu));
+  mouse_b = 0;
+  EXPECT_TRUE(passo_aviso_nao_guardada("ABC", viu)) << "closed by the click's release";
+  destroy_bitmap(d);
+}
+
 TEST_F(Jogo, BothButtonsReleasedTogetherChordAroundASatisfiedNumber) {
   clique(cx(0), cy(0), 1);
   // A numbered uncovered cell: flag its mines, then chord.
