@@ -93,6 +93,7 @@ void ficheiros::le_parametros() {
     int e = errno;
     fclose(fp);
     if (!erro) return;
+    *this = ficheiros();  // nothing half-read stays
     errno = e;
   }
   // Writing defaults over a file that is there but could not be read would lose
@@ -160,8 +161,8 @@ linha_hs *ficheiros::high_scores() {
   if (fp == nullptr && errno == ENOENT) return tabela_hs;  // not kept: tried again later
   bool erro = fp == nullptr;
   if (fp != nullptr) {
-    for (int i = 0; i < max_hs && le_linha(fp, tabela_hs[i]); i++) {
-    }
+    int i = 0;
+    while (i < max_hs && le_linha(fp, tabela_hs[i])) i++;
     erro = ferror(fp);
     int e = errno;
     fclose(fp);

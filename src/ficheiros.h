@@ -21,8 +21,8 @@ class ficheiros {
   // the int range is held at its nearest end. Unknown keys and lines without a
   // value change nothing; a key given twice keeps the last value. A missing file
   // is created from the current settings. A file that exists but cannot be read
-  // is said so on stderr and left alone: the settings keep their values and
-  // `grava_parametros` will not write over it in this run.
+  // is said so on stderr and left alone: the settings keep their values from
+  // construction and `grava_parametros` will not write over it in this run.
   void le_parametros();
 
   // Writes the seven settings as "key=value" lines in their fixed order, through
@@ -124,13 +124,14 @@ int posicao_hs(const linha_hs *tabela, int max_hs, int soma, const char *texto_t
 // followed and the file it points to is written (the link stays). The contents
 // go to a temporary file beside that file, flushed to disk, given the old file's
 // permissions (and owner, where allowed) and renamed over it, so a killed game
-// never leaves a cut file; SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGXFSZ wait
-// until the temporary file is renamed or removed. A file without write
-// permission (for this user, or with no write bit at all, even for root) is not
-// replaced. When the directory cannot take a temporary file
-// but the file itself is writable, the file is written in place. Returns true
-// when the file holds `conteudo`; on false no temporary file is left, the old
-// file is as it was (except after a failed write in place) and `motivo`, when
-// given, holds why in a few words.
+// never leaves a cut file. A file-size limit met while writing is a failure like
+// a full disk, not a SIGXFSZ that kills the game. Temporary files of this name
+// that a killed game left behind are removed once a minute old. A file without
+// write permission (for this user, or with no write bit at all, even for root)
+// is not replaced. When the directory cannot take a temporary file but the file
+// itself is writable, the file is written in place, its room reserved first.
+// Returns true when the file holds `conteudo`; on false no temporary file is
+// left, the old file is as it was (but for a write in place that failed after
+// the room was reserved) and `motivo`, when given, holds why in a few words.
 bool substitui_ficheiro(const std::string &caminho, const std::string &conteudo,
                         std::string *motivo = nullptr);
