@@ -1,12 +1,19 @@
 #include "ficheiros.h"
 
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "pastas.h"
 
@@ -37,6 +44,8 @@ ficheiros::ficheiros()
     : ficheiro_parametros(caminho_utilizador("options.cfg")),
       ficheiro_hs(caminho_utilizador("highscores.dta")),
       tem_tabela_hs(false),
+      parametros_ilegiveis(false),
+      hs_ilegivel(false),
       n_colunas(10),
       n_linhas(10),
       tamanho(240),
@@ -45,6 +54,15 @@ ficheiros::ficheiros()
       tam_bloco(20),
       tam_moldura(20),
       max_hs(15) {}
+
+// The value text as strtol reads it with base 0, held inside the int range: a
+// number too long for an int is its nearest end, never a wrapped one.
+static int inteiro_de(const char *valor) {
+  long v = strtol(valor, nullptr, 0);
+  if (v > INT_MAX) return INT_MAX;
+  if (v < INT_MIN) return INT_MIN;
+  return static_cast<int>(v);
+}
 
 // Splits one settings line into key and value text and stores a known key's
 // value. Leading '=' are skipped; the key ends at the next '='; a line with no
@@ -58,7 +76,7 @@ static void aplica_linha(ficheiros &f, char *linha) {
   if (*valor == '\0' || *valor == '\n') return;
   for (const chave_parametro &c : CHAVES) {
     if (strcmp(chave, c.chave) == 0) {
-      (f.*c.altera)(static_cast<int>(strtol(valor, nullptr, 0)));
+      (f.*c.altera)(inteiro_de(valor));
       return;
     }
   }
@@ -66,23 +84,46 @@ static void aplica_linha(ficheiros &f, char *linha) {
 
 void ficheiros::le_parametros() {
   FILE *fp = fopen(ficheiro_parametros.c_str(), "r");
-  if (fp == nullptr) {
+  if (fp == nullptr && errno == ENOENT) {
     grava_parametros();
     return;
   }
   char buffer[TAM_BUFFER];
-  while (fgets(buffer, sizeof buffer, fp) != nullptr) aplica_linha(*this, buffer);
-  fclose(fp);
+  if (fp != nullptr) {
+    while (fgets(buffer, sizeof buffer, fp) != nullptr) aplica_linha(*this, buffer);
+    bool erro = ferror(fp);
+    int e = errno;
+    fclose(fp);
+    if (!erro) return;
+    *this = ficheiros();  // nothing half-read stays
+    errno = e;
+  }
+  // Writing defaults over a file that is there but could not be read would lose
+  // the player's settings: the file is left as it is for the whole run.
+  fprintf(stderr,
+          "brastavel: cannot read the settings in %s: %s; this run uses the defaults "
+          "and leaves the file as it is\n",
+          ficheiro_parametros.c_str(), strerror(errno));
+  parametros_ilegiveis = true;
 }
 
-void ficheiros::grava_parametros() {
+bool ficheiros::grava_parametros() {
+  if (parametros_ilegiveis) {
+    fprintf(stderr, "brastavel: the settings were not saved: %s could not be read, so it is "
+            "left as it is\n", ficheiro_parametros.c_str());
+    return false;
+  }
   std::string conteudo;
   char linha[64];
   for (const chave_parametro &c : CHAVES) {
     snprintf(linha, sizeof linha, "%s=%d\n", c.chave, (this->*c.ler)());
     conteudo += linha;
   }
-  substitui_ficheiro(ficheiro_parametros, conteudo);
+  std::string motivo;
+  if (substitui_ficheiro(ficheiro_parametros, conteudo, &motivo)) return true;
+  fprintf(stderr, "brastavel: cannot save the settings in %s: %s\n", ficheiro_parametros.c_str(),
+          motivo.c_str());
+  return false;
 }
 
 int ficheiros::ler_n_colunas() const { return n_colunas; }
@@ -101,51 +142,98 @@ void ficheiros::altera_n_lados_peca(int v) { n_lados_peca = v; }
 void ficheiros::altera_tam_bloco(int v) { tam_bloco = v; }
 void ficheiros::altera_tam_moldura(int v) { tam_moldura = v; }
 
+// Reads one line of `fp` into `linha`, bytes as they are (NUL included) and its
+// newline when it has one; past `MAX_LINHA_HS` bytes the rest of the line is
+// skipped. False at the end of the file with nothing read.
+static bool le_linha(FILE *fp, linha_hs &linha) {
+  linha.clear();
+  int c;
+  while ((c = getc(fp)) != EOF) {
+    if (linha.size() < MAX_LINHA_HS) linha += static_cast<char>(c);
+    if (c == '\n') break;
+  }
+  return !linha.empty();
+}
+
 linha_hs *ficheiros::high_scores() {
   if (tem_tabela_hs) return tabela_hs;
   for (linha_hs &e : tabela_hs) e.clear();
+  hs_ilegivel = false;
   FILE *fp = fopen(ficheiro_hs.c_str(), "r");
-  if (fp == nullptr) return tabela_hs;  // not kept: the next call tries again
-  char buffer[TAM_BUFFER];
-  for (int i = 0; i < max_hs && fgets(buffer, sizeof buffer, fp) != nullptr; i++)
-    tabela_hs[i] = buffer;
-  fclose(fp);
+  if (fp == nullptr && errno == ENOENT) return tabela_hs;  // not kept: tried again later
+  bool erro = fp == nullptr;
+  if (fp != nullptr) {
+    int i = 0;
+    while (i < max_hs && le_linha(fp, tabela_hs[i])) i++;
+    erro = ferror(fp);
+    int e = errno;
+    fclose(fp);
+    errno = e;
+  }
+  if (erro) {
+    // The table shown is what could be read; the file itself is never written over.
+    fprintf(stderr, "brastavel: cannot read the high scores in %s: %s\n", ficheiro_hs.c_str(),
+            strerror(errno));
+    hs_ilegivel = true;
+    return tabela_hs;
+  }
   tem_tabela_hs = true;
   return tabela_hs;
 }
 
-void ficheiros::adicionar_hs(const char *iniciais, int dificuldade, int tamanho_mapa,
+bool ficheiros::adicionar_hs(const char *iniciais, int dificuldade, int tamanho_mapa,
                              const char *texto_tempo, int posicao) {
   linha_hs *tabela = high_scores();
   tem_tabela_hs = false;
-  if (posicao < 0 || posicao >= max_hs) return;
-
-  // An entry is filled when it holds a line, even an empty one ("\n").
-  int cheias = 0;
-  while (cheias < max_hs && !tabela[cheias].empty()) cheias++;
-  if (posicao > cheias) posicao = cheias;
+  if (posicao < 0 || posicao >= max_hs) return false;
 
   char nova[TAM_BUFFER];
   snprintf(nova, sizeof nova, "%s-%d-%d-%s\n", iniciais, dificuldade, tamanho_mapa,
            texto_tempo);
+  std::string resultado(nova, strcspn(nova, "\n"));
+  if (hs_ilegivel) {
+    fprintf(stderr, "brastavel: the score %s was not stored: %s could not be read, so it is "
+            "left as it is\n", resultado.c_str(), ficheiro_hs.c_str());
+    return false;
+  }
 
-  for (int k = max_hs - 1; k > posicao; k--)
-    if (!tabela[k - 1].empty()) tabela[k] = tabela[k - 1];
-  tabela[posicao] = nova;
+  // Results keep their order; malformed lines rank below all of them and follow.
+  std::vector<linha_hs> resultados, outras;
+  for (int k = 0; k < max_hs && !tabela[k].empty(); k++) {
+    campos_hs c;
+    (separa_linha_hs(tabela[k], &c) ? resultados : outras).push_back(tabela[k]);
+  }
+  size_t lugar = static_cast<size_t>(posicao);
+  if (lugar > resultados.size()) lugar = resultados.size();
+  resultados.insert(resultados.begin() + lugar, nova);
+  resultados.insert(resultados.end(), outras.begin(), outras.end());
+  if (resultados.size() > static_cast<size_t>(max_hs)) resultados.resize(max_hs);
 
-  // The table was dropped above, so a failed write leaves nothing stale behind.
+  // Every entry ends its own line, so a last line without a newline is never
+  // joined to the one written after it.
   std::string conteudo;
-  for (int k = 0; k < max_hs && !tabela[k].empty(); k++) conteudo += tabela[k];
-  substitui_ficheiro(ficheiro_hs, conteudo);
+  for (const linha_hs &l : resultados) {
+    conteudo += l;
+    if (l.back() != '\n') conteudo += '\n';
+  }
+  std::string motivo;
+  if (substitui_ficheiro(ficheiro_hs, conteudo, &motivo)) return true;
+  fprintf(stderr, "brastavel: the score %s was not stored in %s: %s\n", resultado.c_str(),
+          ficheiro_hs.c_str(), motivo.c_str());
+  return false;
 }
 
 bool separa_linha_hs(const linha_hs &linha, campos_hs *campos) {
-  static const char MODELO[] = "AAA-9-9-99:99:99";  // A any character, 9 a digit
+  // A a printable character, 9 a digit; an initial that cannot be shown (a NUL,
+  // a control byte) makes the line malformed.
+  static const char MODELO[] = "AAA-9-9-99:99:99";
   if (linha.size() < sizeof MODELO - 1) return false;
   for (size_t i = 0; i < sizeof MODELO - 1; i++) {
     char c = linha[i];
-    if (MODELO[i] == '9' ? (c < '0' || c > '9') : (MODELO[i] != 'A' && c != MODELO[i]))
-      return false;
+    bool certo = MODELO[i] == '9'   ? c >= '0' && c <= '9'
+                 : MODELO[i] == 'A' ? c >= ' ' && c <= '~'
+                                    : c == MODELO[i];
+    if (!certo) return false;
   }
   memcpy(campos->iniciais, linha.data(), 3);
   campos->iniciais[3] = '\0';
@@ -157,52 +245,207 @@ bool separa_linha_hs(const linha_hs &linha, campos_hs *campos) {
 }
 
 void texto_tempo_hs(int tempo, char texto[9]) {
-  // Past 99:59:99 the minutes would wrap and a slow game would rank as a fast one.
-  if (tempo > 5999990) tempo = 5999990;
-  if (tempo < 0) tempo = 0;
+  // Past 99:59:99 the minutes would wrap and a slow game would rank as a fast
+  // one; a negative count is a clock that overflowed or broke, no fast time.
+  if (tempo < 0 || tempo > 5999990) tempo = 5999990;
   snprintf(texto, 9, "%d%d:%d%d:%d%d", (tempo / 600000) % 10, (tempo / 60000) % 10,
            (tempo / 10000) % 6, (tempo / 1000) % 10, (tempo / 100) % 10, (tempo / 10) % 10);
 }
 
 int posicao_hs(const linha_hs *tabela, int max_hs, int soma, const char *texto_tempo) {
-  int n = 0;
-  while (n < max_hs && !tabela[n].empty()) n++;
-  for (int k = 0; k < n; k++) {
+  int resultados = 0;
+  for (int k = 0; k < max_hs && !tabela[k].empty(); k++) {
     campos_hs c;
-    // A malformed line has nothing to compare: any real result goes ahead of it.
-    if (!separa_linha_hs(tabela[k], &c)) return k;
+    if (!separa_linha_hs(tabela[k], &c)) continue;  // ranks below every result
     int s = c.dificuldade + c.tamanho_mapa;
-    if (s < soma || (s == soma && strcmp(texto_tempo, c.tempo) <= 0)) return k;
+    if (s < soma || (s == soma && strcmp(texto_tempo, c.tempo) <= 0)) return resultados;
+    resultados++;
   }
-  return n < max_hs ? n : -1;
+  return resultados < max_hs ? resultados : -1;
 }
 
-bool substitui_ficheiro(const std::string &caminho, const std::string &conteudo) {
-  std::string temporario = caminho + ".tmp-XXXXXX";
-  int fd = mkstemp(&temporario[0]);
-  if (fd < 0) return false;
+// ---- replacing a file ----
+
+namespace {
+
+bool falha(std::string *motivo, const std::string &texto) {
+  if (motivo != nullptr) *motivo = texto;
+  return false;
+}
+
+bool falha_errno(std::string *motivo, int e) { return falha(motivo, strerror(e)); }
+
+// The file `caminho` names once its symbolic links are followed (a path that is
+// no link, or names nothing yet, is itself). False with errno set on a loop or
+// an unreadable link.
+bool resolve_ligacoes(const std::string &caminho, std::string &alvo) {
+  alvo = caminho;
+  for (int saltos = 0; saltos < 40; saltos++) {
+    struct stat st;
+    if (lstat(alvo.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    char destino[PATH_MAX];
+    ssize_t n = readlink(alvo.c_str(), destino, sizeof destino);
+    if (n < 0) return false;
+    if (static_cast<size_t>(n) >= sizeof destino) {
+      errno = ENAMETOOLONG;
+      return false;
+    }
+    std::string d(destino, static_cast<size_t>(n));
+    size_t barra = alvo.rfind('/');
+    if (d[0] != '/' && barra != std::string::npos) d = alvo.substr(0, barra + 1) + d;
+    alvo = d;
+  }
+  errno = ELOOP;
+  return false;
+}
+
+bool escreve_tudo(int fd, const std::string &conteudo) {
   const char *p = conteudo.data();
   size_t falta = conteudo.size();
-  bool ok = true;
-  while (ok && falta > 0) {
+  while (falta > 0) {
     ssize_t n = write(fd, p, falta);
+    if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      ok = false;
-    } else {
-      p += n;
-      falta -= static_cast<size_t>(n);
+      if (n == 0) errno = EIO;
+      return false;
     }
+    p += n;
+    falta -= static_cast<size_t>(n);
   }
-  // Without the sync a crash soon after the rename could leave an empty file.
-  if (ok && fsync(fd) != 0) ok = false;
-  if (close(fd) != 0) ok = false;
-  // mkstemp makes the file private; settings and scores are ordinary files.
-  if (ok) {
+  return true;
+}
+
+// A game killed between creating its temporary file and renaming it leaves the
+// file behind; the next save removes such files, once they are old enough
+// (a minute) that no other running game can still be writing them.
+void remove_temporarios_velhos(const std::string &alvo) {
+  size_t barra = alvo.rfind('/');
+  std::string dir = barra == std::string::npos ? "." : alvo.substr(0, barra + 1);
+  std::string prefixo = (barra == std::string::npos ? alvo : alvo.substr(barra + 1)) + ".tmp-";
+  DIR *d = opendir(dir.c_str());
+  if (d == nullptr) return;
+  time_t limite = time(nullptr) - 60;
+  while (dirent *e = readdir(d)) {
+    std::string nome = e->d_name;
+    if (nome.size() != prefixo.size() + 6 || nome.compare(0, prefixo.size(), prefixo) != 0)
+      continue;
+    std::string caminho = barra == std::string::npos ? nome : dir + nome;
+    struct stat st;
+    if (lstat(caminho.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_mtime < limite)
+      unlink(caminho.c_str());
+  }
+  closedir(d);
+}
+
+// A file-size limit met while writing makes write() fail (EFBIG) instead of
+// killing the game, so the failure is reported like a full disk.
+class sem_sigxfsz {
+ public:
+  sem_sigxfsz() {
+    sigset_t s;
+    sigemptyset(&s);
+    sigaddset(&s, SIGXFSZ);
+    pthread_sigmask(SIG_BLOCK, &s, &antes_);
+  }
+  ~sem_sigxfsz() {
+    if (!sigismember(&antes_, SIGXFSZ)) {
+      sigset_t s, pendentes;
+      sigemptyset(&s);
+      sigaddset(&s, SIGXFSZ);
+      timespec ja = {0, 0};
+      sigpending(&pendentes);
+      if (sigismember(&pendentes, SIGXFSZ)) sigtimedwait(&s, nullptr, &ja);
+    }
+    pthread_sigmask(SIG_SETMASK, &antes_, nullptr);
+  }
+
+ private:
+  sigset_t antes_;
+};
+
+// The file itself rewritten, for a directory that cannot take a temporary file.
+// The room is reserved first, so a full disk stops it before a byte is changed.
+bool escreve_no_lugar(const std::string &alvo, off_t tamanho_antigo, const std::string &conteudo,
+                      std::string *motivo) {
+  int fd = open(alvo.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return falha_errno(motivo, errno);
+  off_t tamanho = static_cast<off_t>(conteudo.size());
+  int e = 0;
+  if (tamanho > tamanho_antigo) e = posix_fallocate(fd, 0, tamanho);
+  bool ok = e == 0;
+  if (ok && !(escreve_tudo(fd, conteudo) && ftruncate(fd, tamanho) == 0 && fsync(fd) == 0)) {
+    ok = false;
+    e = errno;
+  }
+  if (close(fd) != 0 && ok) {
+    ok = false;
+    e = errno;
+  }
+  return ok ? true : falha_errno(motivo, e);
+}
+
+// After the rename, the directory entry itself is flushed (best effort).
+void sincroniza_dir(const std::string &alvo) {
+  size_t barra = alvo.rfind('/');
+  std::string dir = barra == std::string::npos ? "." : alvo.substr(0, barra + 1);
+  int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+}  // namespace
+
+bool substitui_ficheiro(const std::string &caminho, const std::string &conteudo,
+                        std::string *motivo) {
+  std::string alvo;
+  if (!resolve_ligacoes(caminho, alvo)) return falha_errno(motivo, errno);
+  struct stat st;
+  bool existe = stat(alvo.c_str(), &st) == 0;
+  if (!existe && errno != ENOENT) return falha_errno(motivo, errno);
+  if (existe && S_ISDIR(st.st_mode)) return falha(motivo, "a folder has its name");
+  if (existe && !S_ISREG(st.st_mode)) return falha(motivo, "it is not a regular file");
+  // Root may write anything; a file the player made read-only stays so all the same.
+  if (existe && (st.st_mode & 0222) == 0) return falha(motivo, "the file is read-only");
+  if (existe && access(alvo.c_str(), W_OK) != 0) return falha_errno(motivo, errno);
+
+  remove_temporarios_velhos(alvo);
+  sem_sigxfsz guarda;
+  std::string temporario = alvo + ".tmp-XXXXXX";
+  int fd = mkstemp(&temporario[0]);
+  if (fd < 0) {
+    int e = errno;
+    if (existe) return escreve_no_lugar(alvo, st.st_size, conteudo, motivo);
+    return falha_errno(motivo, e);
+  }
+  bool ok = escreve_tudo(fd, conteudo) && fsync(fd) == 0;
+  int e = errno;
+  if (ok && existe) {
+    // The replacement takes the old file's permissions, and its owner where that
+    // is allowed (a player's own file is theirs already, so a refusal is harmless).
+    int dono = fchown(fd, st.st_uid, st.st_gid);
+    (void)dono;
+    ok = fchmod(fd, st.st_mode & 07777) == 0;
+    e = errno;
+  } else if (ok) {
+    // mkstemp makes the file private; settings and scores are ordinary files.
     mode_t mascara = umask(0);
     umask(mascara);
-    chmod(temporario.c_str(), 0666 & ~mascara);
+    ok = fchmod(fd, 0666 & ~mascara) == 0;
+    e = errno;
   }
-  if (ok && rename(temporario.c_str(), caminho.c_str()) != 0) ok = false;
-  if (!ok) unlink(temporario.c_str());
-  return ok;
+  if (close(fd) != 0 && ok) {
+    ok = false;
+    e = errno;
+  }
+  if (ok && rename(temporario.c_str(), alvo.c_str()) != 0) {
+    ok = false;
+    e = errno;
+  }
+  if (!ok) {
+    unlink(temporario.c_str());
+    return falha_errno(motivo, e);
+  }
+  sincroniza_dir(alvo);
+  return true;
 }

@@ -18,15 +18,18 @@ class ficheiros {
 
   // Reads "options.cfg" into the seven settings. Each line is key=value; the key
   // must match exactly (case, no trimming) and the value is converted as strtol
-  // does with base 0, so "0x10" is 16, "010" is 8 and "08" is 0. Unknown keys and
-  // lines without a value change nothing; a key given twice keeps the last value.
-  // When the file cannot be opened, it is created from the current settings.
+  // does with base 0, so "0x10" is 16, "010" is 8 and "08" is 0; a value beyond
+  // the int range is held at its nearest end. Unknown keys and lines without a
+  // value change nothing; a key given twice keeps the last value. A missing file
+  // is created from the current settings. A file that exists but cannot be read
+  // is said so on stderr and left alone: the settings keep their values from
+  // construction and `grava_parametros` will not write over it in this run.
   void le_parametros();
 
-  // Writes the seven settings as "key=value" lines in their fixed order. The new
-  // contents go to a temporary file beside the old one, which is renamed over it
-  // only once complete: a failed write leaves the previous file exactly as it was.
-  void grava_parametros();
+  // Writes the seven settings as "key=value" lines in their fixed order, through
+  // `substitui_ficheiro`. Returns true when the file now holds them; otherwise
+  // the previous file stays exactly as it was and stderr names the file and why.
+  bool grava_parametros();
 
   int ler_n_colunas() const;
   int ler_n_linhas() const;
@@ -44,19 +47,27 @@ class ficheiros {
   void altera_tam_bloco(int v);
   void altera_tam_moldura(int v);
 
-  // The high-score table: `max_hs` (15) entries, the filled ones first, each the
-  // line as read (newline kept, malformed or empty lines too). Read from
-  // "highscores.dta" on the first call that finds the file, then kept; a missing
-  // file gives an empty table that is not kept. The table belongs to this object
-  // and stays valid until its next `adicionar_hs` or its destruction.
+  // The high-score table: `max_hs` (15) entries, the filled ones first, each one
+  // line of the file as read (bytes kept as they are, NUL included, newline kept
+  // when there was one; malformed or empty lines too). A line longer than
+  // `MAX_LINHA_HS` bytes is one entry holding its first `MAX_LINHA_HS` bytes.
+  // Read from "highscores.dta" on the first call that finds the file, then kept;
+  // a missing file gives an empty table that is not kept. A file that exists but
+  // cannot be read also gives an empty table, is said so on stderr, and is never
+  // written over by `adicionar_hs`. The table belongs to this object and stays
+  // valid until its next `adicionar_hs` or its destruction.
   linha_hs *high_scores();
 
-  // Inserts the line "%s-%d-%d-%s\n" (initials, difficulty, size, time text) at
-  // entry `posicao`, pushing later lines down (the 15th falls off), and rewrites
-  // the file through a temporary file. `posicao` past the filled entries appends
-  // after the last one; 15 or more, or negative, stores nothing. When the file
-  // cannot be written the old one stays as it was. Drops the kept table.
-  void adicionar_hs(const char *iniciais, int dificuldade, int tamanho_mapa,
+  // Stores the line "%s-%d-%d-%s\n" (initials, difficulty, size, time text) as
+  // the result of rank `posicao` among the table's well-formed lines, which keep
+  // their order; the malformed lines, which rank below every result, follow
+  // them in their own order, and the 16th line of the new table falls off.
+  // `posicao` past the well-formed lines puts the new one after the last of them;
+  // negative or 15 or more stores nothing. Rewrites the file through
+  // `substitui_ficheiro` and drops the kept table. Returns true when the file
+  // now holds the new line; otherwise the old file stays as it was and stderr
+  // says which result was not stored, in which file, and why.
+  bool adicionar_hs(const char *iniciais, int dificuldade, int tamanho_mapa,
                     const char *texto_tempo, int posicao);
 
   // Capacity of the high-score table.
@@ -67,6 +78,8 @@ class ficheiros {
   std::string ficheiro_hs;
   linha_hs tabela_hs[15];
   bool tem_tabela_hs;
+  bool parametros_ilegiveis;  // options.cfg exists but was not read: never written over
+  bool hs_ilegivel;           // highscores.dta exists but was not read whole
   int n_colunas;
   int n_linhas;
   int tamanho;
@@ -85,23 +98,41 @@ struct campos_hs {
   char tempo[9];  // "MM:SS:CC"
 };
 
-// Fills `campos` from a line of the form "III-D-S-MM:SS:CC" (D and S digits) and
-// returns true; returns false, reading nothing past the line's end, for anything
-// shorter or otherwise shaped (an empty line, a hand-edited file).
+// The longest high-score entry kept; the rest of a longer line is dropped.
+constexpr size_t MAX_LINHA_HS = 4096;
+
+// Fills `campos` from a line of the form "III-D-S-MM:SS:CC" (I a printable
+// character other than a control or NUL, D and S digits) and returns true;
+// returns false, reading nothing past the line's end, for anything shorter or
+// otherwise shaped (an empty line, a hand-edited file).
 bool separa_linha_hs(const linha_hs &linha, campos_hs *campos);
 
 // The game time `tempo` (milliseconds) as "MM:SS:CC": minutes, seconds within the
-// minute, hundredths. Times of 100 minutes or more read 99:59:99.
+// minute, hundredths. A time that cannot be shown so (100 minutes or more, or a
+// negative count left by an overflowed or broken clock) reads 99:59:99, the
+// worst time, so it never ranks as a fast one.
 void texto_tempo_hs(int tempo, char texto[9]);
 
-// Where a result of key `soma` (difficulty + size) and time `texto_tempo` enters
-// `tabela` (`max_hs` entries, filled ones first): ahead of the first line with a
-// smaller sum, or with the same sum and a time not shorter; ahead of any
-// malformed line; after the last line while there is room; -1 when the table is
-// full and the result beats none of it.
+// The rank a result of key `soma` (difficulty + size) and time `texto_tempo`
+// earns among the well-formed lines of `tabela` (`max_hs` entries, filled ones
+// first), counted in their order: ahead of the first with a smaller sum, or with
+// the same sum and a time not shorter; else after the last of them. Malformed
+// lines are skipped: they rank below every result. -1 when `max_hs` well-formed
+// lines fill the table and the result beats none of them.
 int posicao_hs(const linha_hs *tabela, int max_hs, int soma, const char *texto_tempo);
 
-// Writes `conteudo` as the whole new contents of `caminho`: a temporary file in
-// the same directory is written, flushed to disk and renamed over the old one.
-// Returns true when the file was replaced; on false the old file is untouched.
-bool substitui_ficheiro(const std::string &caminho, const std::string &conteudo);
+// Writes `conteudo` as the whole new contents of `caminho`. A symbolic link is
+// followed and the file it points to is written (the link stays). The contents
+// go to a temporary file beside that file, flushed to disk, given the old file's
+// permissions (and owner, where allowed) and renamed over it, so a killed game
+// never leaves a cut file. A file-size limit met while writing is a failure like
+// a full disk, not a SIGXFSZ that kills the game. Temporary files of this name
+// that a killed game left behind are removed once a minute old. A file without
+// write permission (for this user, or with no write bit at all, even for root)
+// is not replaced. When the directory cannot take a temporary file but the file
+// itself is writable, the file is written in place, its room reserved first.
+// Returns true when the file holds `conteudo`; on false no temporary file is
+// left, the old file is as it was (but for a write in place that failed after
+// the room was reserved) and `motivo`, when given, holds why in a few words.
+bool substitui_ficheiro(const std::string &caminho, const std::string &conteudo,
+                        std::string *motivo = nullptr);

@@ -1,5 +1,6 @@
 #include "mapa_jogo.h"
 
+#include <stdio.h>
 #include <stdlib.h>
 
 int tamanho_mapa_anterior = 0;
@@ -12,12 +13,26 @@ struct dimensao {
 const dimensao TAMANHOS[5] = {{8, 9}, {13, 11}, {16, 14}, {22, 20}, {29, 27}};
 const double DENSIDADES[5] = {0.1, 0.14, 0.18, 0.21, 0.25};
 
-// Defaults for layout values that would make the window or the cell mapping
-// meaningless (the main loop divides by the cell size).
 const int TAMANHO_PADRAO = 240, TAM_BLOCO_PADRAO = 20, TAM_MOLDURA_PADRAO = 20;
 
 int limita(int v, int minimo, int maximo) { return v < minimo ? minimo : v > maximo ? maximo : v; }
-int positivo_ou(int v, int padrao) { return v > 0 ? v : padrao; }
+
+// A column or row count held inside 1..maximo, with a note when it was not.
+int limita_dimensao(int v, int maximo, const char *chave) {
+  int r = limita(v, 1, maximo);
+  if (r != v)
+    fprintf(stderr, "brastavel: options.cfg: %s=%d is outside 1..%d; %d is used\n", chave, v,
+            maximo, r);
+  return r;
+}
+
+// A layout value inside its range, else its default, with a note.
+int valor_disposicao(int v, int minimo, int maximo, int padrao, const char *chave) {
+  if (v >= minimo && v <= maximo) return v;
+  fprintf(stderr, "brastavel: options.cfg: %s=%d is too %s (%d..%d); the default %d is used\n",
+          chave, v, v < minimo ? "small to play" : "large for a window", minimo, maximo, padrao);
+  return padrao;
+}
 
 // Size index of a cell count: the first table size whose count it does not exceed.
 int indice_tamanho(int celulas) {
@@ -26,8 +41,22 @@ int indice_tamanho(int celulas) {
   return 4;
 }
 
-// Difficulty index of a mine count, from the truncated percentage of mines.
+// The mines a new game of `celulas` cells has at difficulty `d` (0..4). The
+// product is exact in extended precision, so 100 x 0.18 (whose double lies just
+// below 0.18) gives 17, as the density really is.
+int minas_para(int celulas, int d) {
+  long double produto = static_cast<long double>(celulas) * DENSIDADES[d];
+  return static_cast<int>(produto);
+}
+
+// Difficulty index of a mine count: the difficulty that gives exactly this count
+// on these cells (the easiest, on a board so small that several do), so a saved
+// game comes back at the difficulty it was played at (12 mines on 8 x 9 is Hard,
+// though only 16 per cent); a count no difficulty
+// gives (a hand-edited file) takes the one of its truncated percentage.
 int indice_dificuldade(int bombas, int celulas) {
+  for (int d = 0; d < 5; d++)
+    if (minas_para(celulas, d) == bombas) return d;
   static const int LIMITES[4] = {12, 16, 19, 23};
   long long p = static_cast<long long>(bombas) * 100 / celulas;
   for (int i = 0; i < 4; i++)
@@ -42,24 +71,25 @@ const int REDOR[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {
 
 }  // namespace
 
-mapa_jogo::mapa_jogo() : blocos(nullptr) {
+mapa_jogo::mapa_jogo() : blocos(nullptr), tamanho_escolhido(false), dimensoes_mudaram(false) {
   parametros.le_parametros();
-  n_colunas = limita(parametros.ler_n_colunas(), 1, MAX_COLS);
-  n_linhas = limita(parametros.ler_n_linhas(), 1, MAX_LINH);
-  bombas_total = parametros.ler_n_bombas();
-  tamanho = positivo_ou(parametros.ler_tamanho(), TAMANHO_PADRAO);
+  n_colunas = limita_dimensao(parametros.ler_n_colunas(), MAX_COLS, "n_colunas");
+  n_linhas = limita_dimensao(parametros.ler_n_linhas(), MAX_LINH, "n_linhas");
+  tamanho = valor_disposicao(parametros.ler_tamanho(), MIN_TAMANHO, MAX_TAMANHO, TAMANHO_PADRAO,
+                             "tamanho");
   n_lados = parametros.ler_n_lados_peca();
-  tam_bloco = positivo_ou(parametros.ler_tam_bloco(), TAM_BLOCO_PADRAO);
-  tam_moldura = positivo_ou(parametros.ler_tam_moldura(), TAM_MOLDURA_PADRAO);
+  tam_bloco = valor_disposicao(parametros.ler_tam_bloco(), MIN_TAM_BLOCO, MAX_TAM_BLOCO,
+                               TAM_BLOCO_PADRAO, "tamanho_bloco");
+  tam_moldura = valor_disposicao(parametros.ler_tam_moldura(), MIN_TAM_MOLDURA, MAX_TAM_MOLDURA,
+                                 TAM_MOLDURA_PADRAO, "tamanho_moldura");
 
   int celulas = n_colunas * n_linhas;
   tamanho_mapa = indice_tamanho(celulas);
   tamanho_mapa_anterior = tamanho_mapa;
+  // At least one mine-free cell; a negative count is none. The count only feeds
+  // the difficulty: `inicializa_mapa` works it out again.
+  bombas_total = limita(parametros.ler_n_bombas(), 0, celulas - 1);
   espacos_vazios = celulas - bombas_total;
-  if (bombas_total >= celulas) {
-    bombas_total = celulas - 1;
-    espacos_vazios = 1;
-  }
   dificuldade = indice_dificuldade(bombas_total, celulas);
   n_bandeiras = bombas_total;
   aloca_blocos();
@@ -79,41 +109,51 @@ void mapa_jogo::liberta_blocos() {
   blocos = nullptr;
 }
 
-void mapa_jogo::inicializa_mapa() {
-  if (tamanho_mapa_anterior != tamanho_mapa) {
-    liberta_blocos();
-    if (tamanho_mapa >= 0 && tamanho_mapa <= 4) {
-      n_colunas = limita(TAMANHOS[tamanho_mapa].colunas, 1, MAX_COLS);
-      n_linhas = limita(TAMANHOS[tamanho_mapa].linhas, 1, MAX_LINH);
-    }
-    tamanho_mapa_anterior = tamanho_mapa;
+// The dimensions of the next new game: a picked size's from the table, else
+// those in play (an index outside 0 to 4 keeps them too).
+void mapa_jogo::proximas_dimensoes(int &colunas, int &linhas) const {
+  colunas = n_colunas;
+  linhas = n_linhas;
+  if (tamanho_escolhido && tamanho_mapa >= 0 && tamanho_mapa <= 4) {
+    colunas = limita(TAMANHOS[tamanho_mapa].colunas, 1, MAX_COLS);
+    linhas = limita(TAMANHOS[tamanho_mapa].linhas, 1, MAX_LINH);
   }
+}
+
+void mapa_jogo::inicializa_mapa() {
+  int colunas, linhas;
+  proximas_dimensoes(colunas, linhas);
+  tamanho_escolhido = false;
+  dimensoes_mudaram = colunas != n_colunas || linhas != n_linhas;
+  if (dimensoes_mudaram) liberta_blocos();
+  n_colunas = colunas;
+  n_linhas = linhas;
+  tamanho_mapa_anterior = tamanho_mapa;
   if (blocos == nullptr) aloca_blocos();
   for (int c = 0; c < n_colunas; c++)
     for (int l = 0; l < n_linhas; l++) blocos[c][l] = bloco{BLOCO_FECHADO, 0};
 
   int celulas = n_colunas * n_linhas;
-  if (dificuldade >= 0 && dificuldade <= 4) {
-    // The product is exact in extended precision, so 100 x 0.18 (whose double lies
-    // just below 0.18) gives 17, as the density really is.
-    long double produto = static_cast<long double>(celulas) * DENSIDADES[dificuldade];
-    bombas_total = static_cast<int>(produto);
-  }
+  if (dificuldade >= 0 && dificuldade <= 4) bombas_total = minas_para(celulas, dificuldade);
   parametros.altera_n_bombas(bombas_total);
   n_bandeiras = bombas_total;
   espacos_vazios = celulas - bombas_total;
 }
 
-void mapa_jogo::acaba() {
+bool mapa_jogo::acaba() {
   liberta_blocos();
-  parametros.altera_n_colunas(n_colunas);
-  parametros.altera_n_linhas(n_linhas);
+  int colunas, linhas;
+  proximas_dimensoes(colunas, linhas);
+  int bombas = bombas_total;
+  if (dificuldade >= 0 && dificuldade <= 4) bombas = minas_para(colunas * linhas, dificuldade);
+  parametros.altera_n_colunas(colunas);
+  parametros.altera_n_linhas(linhas);
   parametros.altera_tamanho(tamanho);
-  parametros.altera_n_bombas(bombas_total);
+  parametros.altera_n_bombas(bombas);
   parametros.altera_n_lados_peca(n_lados);
   parametros.altera_tam_bloco(tam_bloco);
   parametros.altera_tam_moldura(tam_moldura);
-  parametros.grava_parametros();
+  return parametros.grava_parametros();
 }
 
 int mapa_jogo::aberto(int coluna, int linha) const { return blocos[coluna][linha].estado; }

@@ -19,29 +19,46 @@ struct bloco {
   int valor;
 };
 
-// The size index for which the grid is currently allocated.
+// The size index of the board the grid was last built for.
 extern int tamanho_mapa_anterior;
+
+// The layout values the board accepts, inclusive; outside them a value falls back
+// to its default (240, 20, 20). Below the minimum the panel's buttons reach into
+// the board or the cells' numbers are cut; above the maximum the window for the
+// largest board (37 x 35) would be too large to make.
+constexpr int MIN_TAMANHO = 240, MAX_TAMANHO = 1024;
+constexpr int MIN_TAM_BLOCO = 16, MAX_TAM_BLOCO = 64;
+constexpr int MIN_TAM_MOLDURA = 1, MAX_TAM_MOLDURA = 128;
 
 class mapa_jogo {
  public:
   // Reads "options.cfg" through its own `ficheiros` (creating it with the defaults
-  // when missing), bounds the dimensions to 1..37 columns and 1..35 rows, rebuilds
-  // the size and difficulty indexes from the saved columns, rows and mine count,
-  // and allocates the grid (cells undefined until `inicializa_mapa`). A panel
-  // width, cell size or frame width of 0 or less falls back to its default.
+  // when missing), bounds the dimensions to 1..37 columns and 1..35 rows and the
+  // mine count to 0..cells - 1, rebuilds the size and difficulty indexes from the
+  // saved columns, rows and mine count, and allocates the grid (cells undefined
+  // until `inicializa_mapa`). A panel width, cell size or frame width outside its
+  // range (MIN_/MAX_ above) falls back to its default. Every value changed is
+  // said on stderr. The difficulty is the one whose mine count for these cells
+  // is the saved count, so every size and difficulty of the tables comes back
+  // as it was saved; another count takes the difficulty of its percentage.
   mapa_jogo();
   ~mapa_jogo();
   mapa_jogo(const mapa_jogo &) = delete;
   mapa_jogo &operator=(const mapa_jogo &) = delete;
 
-  // Prepares a new game: reallocates the grid with the table's dimensions when the
-  // size index changed, covers and empties every cell, and sets the mine count
-  // from the difficulty's density (truncated exactly), the flags and the count of
+  // Prepares a new game: when a size was picked (`set_tamanho_mapa`) since the
+  // last one, the board takes that size's dimensions from the table, whatever
+  // it was before (dimensions read from the settings last until a size is
+  // picked); covers and empties every cell, and sets the mine count from the
+  // difficulty's density (truncated exactly), the flags and the count of
   // mine-free cells.
   void inicializa_mapa();
 
-  // Releases the grid and writes the board in play back to "options.cfg".
-  void acaba();
+  // Releases the grid and writes to "options.cfg" the board the next new game
+  // would have: the board in play, or the size and difficulty picked and not
+  // played yet, so the next start offers them. Returns false (stderr says why)
+  // when the file could not be written.
+  bool acaba();
 
   // Cell queries, (column, row) inside the board; no bounds check.
   int aberto(int coluna, int linha) const;  // the state: 0, 1 or 2
@@ -60,10 +77,18 @@ class mapa_jogo {
   int get_tam_moldura() const { return tam_moldura; }
   int get_tamanho_mapa() const { return tamanho_mapa; }
   int get_n_lados() const { return n_lados; }
+  // The last `inicializa_mapa` changed the columns or rows: the window must be
+  // rebuilt even when the size index is the same (a 10 x 10 board from the
+  // settings counts as size 1, whose table board is 13 x 11).
+  bool get_dimensoes_mudaram() const { return dimensoes_mudaram; }
 
-  // Stored as given; they take effect at the next `inicializa_mapa`.
+  // Stored as given; they take effect at the next `inicializa_mapa`. A size
+  // index set here is a size picked: the next game has its table dimensions.
   void set_dificuldade(int d) { dificuldade = d; }
-  void set_tamanho_mapa(int t) { tamanho_mapa = t; }
+  void set_tamanho_mapa(int t) {
+    tamanho_mapa = t;
+    tamanho_escolhido = true;
+  }
   void set_n_bandeiras(int n) { n_bandeiras = n; }
 
   // Places `bombas_total` mines with rand(), never on (coluna, linha), then the
@@ -98,6 +123,7 @@ class mapa_jogo {
   void liberta_blocos();
   bool dentro(int coluna, int linha) const;
   void revela_derrota();
+  void proximas_dimensoes(int &colunas, int &linhas) const;
 
   bloco **blocos;
   int n_colunas;
@@ -111,5 +137,7 @@ class mapa_jogo {
   int tam_moldura;
   int tamanho_mapa;
   int n_lados;
+  bool tamanho_escolhido;  // a size was picked since the last new game
+  bool dimensoes_mudaram;
   ficheiros parametros;
 };

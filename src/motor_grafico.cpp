@@ -653,6 +653,20 @@ void motor_grafico::high_score_menu(const char *iniciais) {
   marca(esq, topo, w, h);
 }
 
+void motor_grafico::aviso_iniciais(const char *texto) {
+  int w = img_hs_iniciais->w, h = img_hs_iniciais->h;
+  int esq = menos_metade(buffer->w / 2, w), topo = menos_metade(buffer->h / 2, h);
+  FONT *fonte = static_cast<FONT *>(data_file[0].dat);
+  int th = text_height(fonte);
+  // The last line is cleared with the dialogue's own shading (its first column
+  // inside the border holds no text), from the border up by the font's height.
+  for (int y = h - 1 - th; y < h - 1; y++)
+    hline(buffer, esq + 1, topo + y, esq + w - 2, getpixel(img_hs_iniciais, 1, y));
+  textout_ex(buffer, fonte, texto, esq + (w - text_length(fonte, texto)) / 2, topo + h - th,
+             makecol(190, 30, 30), -1);
+  marca(esq, topo, w, h);
+}
+
 // The first 16 characters of a table line, up to its end of line, padded with
 // spaces: the row text reads fixed positions, whatever the file held.
 static std::string linha_de_16(const linha_hs &linha) {

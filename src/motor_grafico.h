@@ -118,6 +118,9 @@ class motor_grafico {
   // The initials dialogue centred over what is on the screen; `iniciais` holds
   // three characters, '_' for a place not typed yet.
   void high_score_menu(const char *iniciais);
+  // A short notice in red on the initials dialogue, in its font, over the
+  // dialogue's last line: for a result the file could not take.
+  void aviso_iniciais(const char *texto);
   // The high-score table screen: its background and, when `linhas` (15
   // entries) is not NULL, the heading and a row for every filled entry. A
   // malformed entry shows what it holds, never read past its end.

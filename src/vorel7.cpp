@@ -271,7 +271,7 @@ void inicia_jogo() {
   mapa.inicializa_mapa();
   dificuldade_jogo = mapa.get_dificuldade();
   tamanho_jogo = mapa.get_tamanho_mapa();
-  if (mapa.get_tamanho_mapa() != tamanho_janela_antiga) {
+  if (mapa.get_tamanho_mapa() != tamanho_janela_antiga || mapa.get_dimensoes_mudaram()) {
     tamanho_janela_antiga = mapa.get_tamanho_mapa();
     mg.redimensiona_janela();
   }
@@ -359,12 +359,28 @@ std::string pede_iniciais() {
   return iniciais;
 }
 
+// The player must not believe a result was kept when the file refused it: the
+// dialogue says so until a key, a click or the close button.
+bool passo_aviso_nao_guardada(const char *iniciais, bool &viu_botao) {
+  if (mouse_b != 0) viu_botao = true;
+  bool fecha = keypressed() || (mouse_b == 0 && viu_botao) || sair;
+  clear_keybuf();
+  mg.high_score_menu(iniciais);
+  mg.aviso_iniciais("NOT SAVED");
+  mg.desenha();
+  return fecha;
+}
+
 void adiciona_highscore(int posicao) {
   std::string iniciais = pede_iniciais();
   char texto[9];
   texto_tempo_hs(tempo, texto);
   ficheiros f;
-  f.adicionar_hs(iniciais.c_str(), dificuldade_jogo, tamanho_jogo, texto, posicao);
+  if (!f.adicionar_hs(iniciais.c_str(), dificuldade_jogo, tamanho_jogo, texto, posicao)) {
+    bool viu_botao = false;
+    while (!passo_aviso_nao_guardada(iniciais.c_str(), viu_botao)) rest(10);
+    clear_keybuf();
+  }
   high_score_guardada = true;
 }
 

@@ -61,8 +61,12 @@ extern int dificuldade_jogo, tamanho_jogo;
 // The table position the current `tempo` earns, or -1 (a fresh read of
 // "highscores.dta").
 int nova_highscore();
-// Asks for the initials and stores the result at `posicao`.
+// Asks for the initials and stores the result at `posicao`; when the file
+// cannot take it, the dialogue says "NOT SAVED" until a key or a click.
 void adiciona_highscore(int posicao);
+// One pass of that notice: draws and presents it; true once a key, the release
+// of a button seen down (`viu_botao` lasts across passes) or the close button.
+bool passo_aviso_nao_guardada(const char *iniciais, bool &viu_botao);
 // The initials dialogue until Enter: letters (as capitals) and digits fill the
 // three places, Backspace clears the last; every other key is ignored.
 // Returns the three characters, '_' where nothing was typed.

@@ -121,9 +121,14 @@ class Jogo : public ::testing::Test {
     mouse_x = mouse_y = mouse_b = 0;
     esq_premido = dir_premido = false;
     sair = 0;
-    mapa.set_tamanho_mapa(1);
-    mapa.set_dificuldade(1);
+    // The default 10 x 10 board, as a first start builds it: a size picked in
+    // the menu would give that size's own board, and no size is 10 x 10.
+    remove("options.cfg");
+    mapa.~mapa_jogo();
+    new (&mapa) mapa_jogo();
     inicia_jogo();
+    tamanho_janela_antiga = mapa.get_tamanho_mapa();
+    mg.redimensiona_janela();
     srand(7);
   }
   // A cell holding a mine, or one without, once the mines are placed.
@@ -364,6 +369,28 @@ TEST_F(Jogo, TheInitialsDialogueIsCentredAndShowsUnderscoresForUntypedPlaces) {
   EXPECT_EQ(lugar(2), sub2);
   EXPECT_EQ(getpixel(buf, esq, topo), getpixel(d, 0, 0));
   EXPECT_EQ(getpixel(buf, esq + d->w - 1, topo + d->h - 1), getpixel(d, d->w - 1, d->h - 1));
+  destroy_bitmap(d);
+}
+
+TEST_F(Jogo, AResultTheFileRefusedIsToldOnTheInitialsDialogueUntilAClick) {
+  BITMAP *d = imagem("gui/high_scores_inserir_iniciais.gif");
+  BITMAP *buf = mg.get_buffer();
+  int esq = buf->w / 2 - d->w / 2, topo = buf->h / 2 - d->h / 2;
+  auto vermelhos = [&] {  // red pixels on the dialogue's last 24 rows
+    int n = 0;
+    for (int y = topo + d->h - 25; y < topo + d->h - 1; y++)
+      for (int x = esq; x < esq + d->w; x++) n += getpixel(buf, x, y) == makecol(190, 30, 30);
+    return n;
+  };
+  mouse_b = 0;
+  bool viu = false;
+  EXPECT_FALSE(passo_aviso_nao_guardada("ABC", viu));
+  EXPECT_GT(vermelhos(), 100) << "NOT SAVED in red";
+  EXPECT_EQ(getpixel(buf, esq, topo), getpixel(d, 0, 0)) << "on the dialogue";
+  mouse_b = 1;
+  EXPECT_FALSE(passo_aviso_nao_guardada("ABC", viu));
+  mouse_b = 0;
+  EXPECT_TRUE(passo_aviso_nao_guardada("ABC", viu)) << "closed by the click's release";
   destroy_bitmap(d);
 }
 
@@ -677,6 +704,21 @@ TEST_F(Jogo, AFrameIdenticalToTheOneShownIsNotCopiedAgain) {
   EXPECT_EQ(mg.get_copias(), antes);
   passo(cx(3), cy(3));  // a glowing cell changes the frame
   EXPECT_EQ(mg.get_copias(), antes + 1);
+}
+
+TEST_F(Jogo, PickingTheMarkedSizeOnTheDefaultBoardGivesItsOwnBoardAndWindow) {
+  // The default 10 x 10 board counts as size 1 (the menu marks 13 x 11); picking
+  // size 1 plays 13 x 11, in a window rebuilt for it.
+  ASSERT_EQ(mapa.get_tamanho_mapa(), 1);
+  mapa.set_tamanho_mapa(1);
+  inicia_jogo();
+  EXPECT_EQ(mapa.get_n_colunas(), 13);
+  EXPECT_EQ(mapa.get_n_linhas(), 11);
+  EXPECT_EQ(mapa.get_bombas_total(), 20);
+  EXPECT_EQ(mg.get_buffer()->w, 540);
+  EXPECT_EQ(mg.get_buffer()->h, 260);
+  passo(0, 0);
+  EXPECT_TRUE(mostra("blocos/bloco.bmp", P + F + 12 * B, F + 10 * B));
 }
 
 // Last, since it leaves the board at another size.

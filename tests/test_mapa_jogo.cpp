@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/stat.h>
+
+#include <cstdio>
 
 #include <fstream>
 #include <sstream>
@@ -82,33 +85,42 @@ TEST_F(Tabuleiro, DefaultsWhenNoSettingsFile) {
             "n_lados_peca=4\ntamanho_bloco=20\ntamanho_moldura=20\n");
 }
 
-// The table sizes at each density, and the indexes rebuilt from what is saved.
-TEST_F(Tabuleiro, MineCountsAndIndexRebuildForEveryTableEntry) {
-  const int dims[5][2] = {{8, 9}, {13, 11}, {16, 14}, {22, 20}, {29, 27}};
-  const int minas[5][5] = {{7, 10, 12, 15, 18},
-                           {14, 20, 25, 30, 35},
-                           {22, 31, 40, 47, 56},
-                           {44, 61, 79, 92, 110},
-                           {78, 109, 140, 164, 195}};
+const int DIMS[5][2] = {{8, 9}, {13, 11}, {16, 14}, {22, 20}, {29, 27}};
+const int MINAS[5][5] = {{7, 10, 12, 15, 18},
+                         {14, 20, 25, 30, 35},
+                         {22, 31, 40, 47, 56},
+                         {44, 61, 79, 92, 110},
+                         {78, 109, 140, 164, 195}};
+
+// Every size x difficulty pair, played or only picked in the menu, is written at
+// exit and comes back at the next start as the same board and difficulty.
+TEST_F(Tabuleiro, EverySizeAndDifficultyComesBackAfterARestart) {
   for (int t = 0; t < 5; t++)
-    for (int d = 0; d < 5; d++) {
-      SCOPED_TRACE(testing::Message() << "size " << t << " difficulty " << d);
-      // Start from a board of another size index, so the table's size is taken.
-      escreve_parametros(t == 0 ? 37 : 1, t == 0 ? 35 : 1, 0);
-      {
-        mapa_jogo m;
-        m.set_tamanho_mapa(t);
-        m.set_dificuldade(d);
-        m.inicializa_mapa();
-        EXPECT_EQ(m.get_n_colunas(), dims[t][0]);
-        EXPECT_EQ(m.get_n_linhas(), dims[t][1]);
-        EXPECT_EQ(m.get_bombas_total(), minas[t][d]);
-        m.acaba();
+    for (int d = 0; d < 5; d++)
+      for (bool jogado : {true, false}) {
+        SCOPED_TRACE(testing::Message() << "size " << t << " difficulty " << d
+                                        << (jogado ? " played" : " picked, not played"));
+        escreve_parametros(10, 10, 15);  // the default board, size index 1
+        {
+          mapa_jogo m;
+          m.set_tamanho_mapa(t);
+          m.set_dificuldade(d);
+          if (jogado) {
+            m.inicializa_mapa();
+            EXPECT_EQ(m.get_n_colunas(), DIMS[t][0]);
+            EXPECT_EQ(m.get_n_linhas(), DIMS[t][1]);
+            EXPECT_EQ(m.get_bombas_total(), MINAS[t][d]);
+          }
+          ASSERT_TRUE(m.acaba());
+        }
+        mapa_jogo lido;
+        EXPECT_EQ(lido.get_tamanho_mapa(), t);
+        EXPECT_EQ(lido.get_dificuldade(), d);
+        lido.inicializa_mapa();
+        EXPECT_EQ(lido.get_n_colunas(), DIMS[t][0]);
+        EXPECT_EQ(lido.get_n_linhas(), DIMS[t][1]);
+        EXPECT_EQ(lido.get_bombas_total(), MINAS[t][d]);
       }
-      mapa_jogo lido;  // from the file just written
-      EXPECT_EQ(lido.get_tamanho_mapa(), t);
-      EXPECT_EQ(lido.get_dificuldade(), t == 0 && d == 2 ? 1 : d);
-    }
 }
 
 TEST_F(Tabuleiro, ConstructionFromSettings) {
@@ -120,12 +132,16 @@ TEST_F(Tabuleiro, ConstructionFromSettings) {
   };
   const Caso casos[] = {
       {"13x11 with 25 mines", 13, 11, 25, "", 13, 11, 1, 2, 25},
-      {"8x9 with 12 mines", 8, 9, 12, "", 8, 9, 0, 1, 10},
+      // Hard on the smallest board: 12 mines is 16 % but no other difficulty gives 12.
+      {"8x9 with 12 mines", 8, 9, 12, "", 8, 9, 0, 2, 12},
+      {"8x9 with 11 mines: by percentage", 8, 9, 11, "", 8, 9, 0, 1, 10},
       {"50x50 is bounded", 50, 50, 100, "", 37, 35, 4, 0, 129},
       {"10x10 difficulty 2", 10, 10, 18, "", 10, 10, 1, 2, 17},
       {"10x10 difficulty 3", 10, 10, 21, "", 10, 10, 1, 3, 20},
+      {"10x10 with 15 mines (the defaults)", 10, 10, 15, "", 10, 10, 1, 1, 14},
       {"below 1 becomes 1", 0, -5, 3, "", 1, 1, 0, 0, 0},
       {"mines not below cells are cut", 4, 4, 40, "", 4, 4, 0, 4, 4},
+      {"negative mines are none", 10, 10, -7, "", 10, 10, 1, 0, 10},
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.nome);
@@ -138,47 +154,173 @@ TEST_F(Tabuleiro, ConstructionFromSettings) {
     m.inicializa_mapa();
     EXPECT_EQ(m.get_n_colunas(), c.esp_colunas) << "the first game keeps the saved size";
     EXPECT_EQ(m.get_n_linhas(), c.esp_linhas);
+    EXPECT_FALSE(m.get_dimensoes_mudaram());
     EXPECT_EQ(m.get_bombas_total(), c.esp_bombas_jogo);
     EXPECT_EQ(m.get_espacos_vazios(), c.esp_colunas * c.esp_linhas - c.esp_bombas_jogo);
   }
 }
 
-TEST_F(Tabuleiro, LayoutValuesOfZeroOrLessFallBackToDefaults) {
-  escreve_parametros(10, 10, 15, "tamanho=0\ntamanho_bloco=-4\ntamanho_moldura=0\n");
-  mapa_jogo m;
-  EXPECT_EQ(m.get_tamanho(), 240);
-  EXPECT_EQ(m.get_tam_bloco(), 20);
-  EXPECT_EQ(m.get_tam_moldura(), 20);
-  escreve_parametros(10, 10, 15, "tamanho=100\ntamanho_bloco=16\ntamanho_moldura=8\n");
-  mapa_jogo outro;
-  EXPECT_EQ(outro.get_tamanho(), 100);
-  EXPECT_EQ(outro.get_tam_bloco(), 16);
-  EXPECT_EQ(outro.get_tam_moldura(), 8);
+// Panel, cell and frame sizes outside what makes a window or a playable board
+// fall back to their defaults, with a note on stderr.
+TEST_F(Tabuleiro, LayoutValuesOutsideTheirRangeFallBackToDefaults) {
+  struct Caso {
+    const char *linha;
+    int tamanho, bloco, moldura;
+    const char *nota;  // part of the note, "" none
+  };
+  const Caso casos[] = {
+      {"tamanho=0", 240, 20, 20, "tamanho=0 is too small to play"},
+      {"tamanho=100", 240, 20, 20, "tamanho=100 is too small"},
+      {"tamanho=239", 240, 20, 20, "too small"},
+      {"tamanho=240", 240, 20, 20, ""},
+      {"tamanho=1024", 1024, 20, 20, ""},
+      {"tamanho=1025", 240, 20, 20, "tamanho=1025 is too large for a window"},
+      {"tamanho_bloco=5000", 240, 20, 20, "tamanho_bloco=5000 is too large for a window (16..64); "
+                                          "the default 20 is used"},
+      {"tamanho_bloco=1", 240, 20, 20, "tamanho_bloco=1 is too small to play"},
+      {"tamanho_bloco=-4", 240, 20, 20, "too small"},
+      {"tamanho_bloco=15", 240, 20, 20, "too small"},
+      {"tamanho_bloco=16", 240, 16, 20, ""},
+      {"tamanho_bloco=64", 240, 64, 20, ""},
+      {"tamanho_bloco=65", 240, 20, 20, "too large"},
+      {"tamanho_moldura=0", 240, 20, 20, "tamanho_moldura=0 is too small"},
+      {"tamanho_moldura=1", 240, 20, 1, ""},
+      {"tamanho_moldura=128", 240, 20, 128, ""},
+      {"tamanho_moldura=5000", 240, 20, 20, "too large"},
+      {"tamanho_bloco=99999999999999999999", 240, 20, 20, "2147483647 is too large"},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.linha);
+    escreve_parametros(10, 10, 15, std::string(c.linha) + "\n");
+    testing::internal::CaptureStderr();
+    mapa_jogo m;
+    std::string erro = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(m.get_tamanho(), c.tamanho);
+    EXPECT_EQ(m.get_tam_bloco(), c.bloco);
+    EXPECT_EQ(m.get_tam_moldura(), c.moldura);
+    if (*c.nota == '\0') {
+      EXPECT_EQ(erro, "");
+    } else {
+      EXPECT_NE(erro.find("brastavel: options.cfg: "), std::string::npos) << erro;
+      EXPECT_NE(erro.find(c.nota), std::string::npos) << erro;
+    }
+  }
 }
 
-TEST_F(Tabuleiro, SameSizeIndexKeepsDimensionsAnotherTakesTheTable) {
+// Picking a size gives that size's board at the next new game, whatever board
+// is on screen; without a pick the board keeps its dimensions, even custom ones.
+TEST_F(Tabuleiro, APickedSizeIsTheSizePlayed) {
+  const int inicio[][2] = {{10, 10}, {8, 9}, {13, 11}, {37, 35}, {3, 3}, {29, 27}};
+  for (const auto &i : inicio)
+    for (int t = 0; t < 5; t++) {
+      SCOPED_TRACE(testing::Message() << i[0] << "x" << i[1] << " then size " << t);
+      escreve_parametros(i[0], i[1], 0);
+      mapa_jogo m;
+      m.inicializa_mapa();
+      m.set_dificuldade(3);  // a difficulty alone keeps the board's dimensions
+      m.inicializa_mapa();
+      EXPECT_EQ(m.get_n_colunas(), i[0]);
+      EXPECT_EQ(m.get_n_linhas(), i[1]);
+      EXPECT_FALSE(m.get_dimensoes_mudaram());
+      m.set_tamanho_mapa(4 - t);  // the last pick counts
+      m.set_tamanho_mapa(t);
+      m.inicializa_mapa();
+      EXPECT_EQ(m.get_n_colunas(), DIMS[t][0]);
+      EXPECT_EQ(m.get_n_linhas(), DIMS[t][1]);
+      EXPECT_EQ(m.get_tamanho_mapa(), t);
+      EXPECT_EQ(m.get_bombas_total(), MINAS[t][3]);
+      EXPECT_EQ(m.get_dimensoes_mudaram(), i[0] != DIMS[t][0] || i[1] != DIMS[t][1]);
+      m.inicializa_mapa();
+      EXPECT_EQ(m.get_n_colunas(), DIMS[t][0]) << "the next game keeps it";
+      EXPECT_FALSE(m.get_dimensoes_mudaram());
+    }
+}
+
+// At exit the file holds the board the next game would have: the one in play,
+// or what the menu picked and no game used yet.
+TEST_F(Tabuleiro, AcabaWritesTheBoardTheNextGameWouldHave) {
+  struct Caso {
+    const char *nome;
+    int tamanho, dificuldade;  // picked after the first game, -1 none
+    int colunas, linhas, bombas;
+  };
+  const Caso casos[] = {
+      {"nothing picked: the 10 x 10 board in play", -1, -1, 10, 10, 14},
+      {"a difficulty picked, not played", -1, 4, 10, 10, 25},
+      {"a size picked, not played", 3, -1, 22, 20, 61},
+      {"both picked, not played", 0, 2, 8, 9, 12},
+      {"the size already marked, picked", 1, -1, 13, 11, 20},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nome);
+    escreve_parametros(10, 10, 15,
+                       "tamanho=250\nn_lados_peca=6\ntamanho_bloco=22\ntamanho_moldura=18\n");
+    mapa_jogo m;
+    m.inicializa_mapa();
+    if (c.tamanho >= 0) m.set_tamanho_mapa(c.tamanho);
+    if (c.dificuldade >= 0) m.set_dificuldade(c.dificuldade);
+    EXPECT_TRUE(m.acaba());
+    std::ostringstream esperado;
+    esperado << "tamanho=250\nn_colunas=" << c.colunas << "\nn_linhas=" << c.linhas
+             << "\nn_bombas=" << c.bombas << "\nn_lados_peca=6\ntamanho_bloco=22\ntamanho_moldura=18\n";
+    EXPECT_EQ(le("options.cfg"), esperado.str());
+  }
+}
+
+TEST_F(Tabuleiro, AcabaSaysWhenTheSettingsCannotBeWritten) {
   escreve_parametros(10, 10, 15);
   mapa_jogo m;
-  m.set_tamanho_mapa(1);
   m.inicializa_mapa();
-  EXPECT_EQ(m.get_n_colunas(), 10);
-  m.set_tamanho_mapa(2);
-  m.inicializa_mapa();
-  EXPECT_EQ(m.get_n_colunas(), 16);
-  EXPECT_EQ(m.get_n_linhas(), 14);
+  std::remove("options.cfg");
+  mkdir("options.cfg", 0755);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(m.acaba());
+  std::string erro = testing::internal::GetCapturedStderr();
+  EXPECT_NE(erro.find("cannot save the settings in options.cfg"), std::string::npos) << erro;
 }
 
-TEST_F(Tabuleiro, AcabaWritesTheBoardInPlay) {
-  escreve_parametros(10, 10, 15, "tamanho=250\nn_lados_peca=6\ntamanho_bloco=22\ntamanho_moldura=18\n");
-  mapa_jogo m;
-  m.set_tamanho_mapa(3);
-  m.set_dificuldade(0);
-  m.inicializa_mapa();
-  m.set_dificuldade(4);  // chosen but not played: not saved
-  m.acaba();
-  EXPECT_EQ(le("options.cfg"),
-            "tamanho=250\nn_colunas=22\nn_linhas=20\nn_bombas=44\n"
-            "n_lados_peca=6\ntamanho_bloco=22\ntamanho_moldura=18\n");
+// No settings value, however large or negative, gives undefined behaviour (the
+// sanitizer build runs this) or a board outside its bounds.
+TEST_F(Tabuleiro, HostileSettingsValues) {
+  const char *const chaves[] = {"n_colunas", "n_linhas", "n_bombas", "tamanho",
+                                "n_lados_peca", "tamanho_bloco", "tamanho_moldura"};
+  const char *const valores[] = {"99999999999999999999", "-99999999999999999999", "2147483647",
+                                 "-2147483648", "2147483648", "0x7fffffff", "0xffffffff",
+                                 "-1", "0", "1", "", "x", "037777777777"};
+  for (const char *chave : chaves)
+    for (const char *valor : valores) {
+      SCOPED_TRACE(testing::Message() << chave << "=" << valor);
+      // Every key at once too: the worst value everywhere.
+      std::ofstream("options.cfg") << chave << "=" << valor << "\n";
+      for (int todas = 0; todas < 2; todas++) {
+        if (todas) {
+          std::ofstream f("options.cfg");
+          for (const char *k : chaves) f << k << "=" << valor << "\n";
+        }
+        testing::internal::CaptureStderr();
+        mapa_jogo m;
+        testing::internal::GetCapturedStderr();
+        for (int jogo = 0; jogo < 2; jogo++) {
+          int c = m.get_n_colunas(), l = m.get_n_linhas();
+          EXPECT_TRUE(c >= 1 && c <= MAX_COLS && l >= 1 && l <= MAX_LINH);
+          EXPECT_TRUE(m.get_tamanho() >= MIN_TAMANHO && m.get_tamanho() <= MAX_TAMANHO);
+          EXPECT_TRUE(m.get_tam_bloco() >= MIN_TAM_BLOCO && m.get_tam_bloco() <= MAX_TAM_BLOCO);
+          EXPECT_TRUE(m.get_tam_moldura() >= MIN_TAM_MOLDURA &&
+                      m.get_tam_moldura() <= MAX_TAM_MOLDURA);
+          EXPECT_TRUE(m.get_tamanho_mapa() >= 0 && m.get_tamanho_mapa() <= 4);
+          EXPECT_TRUE(m.get_dificuldade() >= 0 && m.get_dificuldade() <= 4);
+          if (jogo == 1) m.inicializa_mapa();
+          EXPECT_TRUE(m.get_bombas_total() >= 0 && m.get_bombas_total() < c * l);
+          EXPECT_EQ(m.get_espacos_vazios(), c * l - m.get_bombas_total());
+          if (jogo == 0) m.inicializa_mapa();
+          m.inicializa_bombas(c - 1, l - 1);
+          m.revela_espacos(c - 1, l - 1);
+          m.revela_redor(c - 1, l - 1);
+          m.verifica_vitoria();
+        }
+        m.acaba();
+      }
+    }
 }
 
 // A board laid out by hand, for the play rules.
