@@ -22,7 +22,7 @@ afasta
 espera_que tem_cor "$dx" $((dy + dh - 25)) "$dw" 24 190 30 30
 mostra $dx $dy gui/high_scores_inserir_iniciais.gif 10 "$dw" 60 || falha "the dialogue is gone"
 [ "$(cat "$DIR/jogo/highscores.dta")" = "AAA-0-0-09:00:00" ] || falha "the read-only table changed"
-grep -q "the score ABC-0-0-00:00:00 was not stored in highscores.dta: the file is read-only" \
+grep -q "the score ABC-0-0-00:00:00 was not stored in .*/highscores.dta: the file is read-only" \
   "$DIR/saida.txt" || falha "stderr: $(cat "$DIR/saida.txt")"
 ok "a result the read-only table refused: NOT SAVED on the dialogue, file and reason on stderr"
 
