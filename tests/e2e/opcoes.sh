@@ -16,6 +16,9 @@ marcador() {  # row (DIF or TAM) index: the marker of that choice is drawn
 }
 centro() { eval "echo \$${1}_CX \$${1}_CY"; }  # the middle of a layout rectangle
 clica_em() { clica $(centro "$1"); }
+# A point of choice k of a row (DIFICULDADE or TAMANHO) just right of where
+# its marker goes, so that the pointer drawn there never hides the marker.
+escolha() { eval "echo $((MARCADOR_X0 + MARCADOR_PASSO * $2 + 10)) \$${1}${2}_CY"; }
 
 # Before the first click the clock stays at zero through the menu.
 clica_em OPCOES
@@ -39,12 +42,12 @@ abriu=$(date +%s)
 # Size 4 by a click; difficulty 3 by dragging from difficulty 0 with the
 # button held: the marker follows the pointer while the button is down, and
 # the last one under the pointer stays.
-clica_em TAMANHO4
+clica $(escolha TAMANHO 4)
 espera_que marcador TAM 4
-move $(centro DIFICULDADE0)
+move $(escolha DIFICULDADE 0)
 xdotool mousedown 1
 for k in 0 1 2 3; do
-  move $(centro DIFICULDADE$k)
+  move $(escolha DIFICULDADE $k)
   espera_que marcador DIF $k
 done
 xdotool mouseup 1
@@ -57,9 +60,9 @@ move $(centro VOLTAR)
 xdotool mousedown 1 sleep $SEGURA
 move 120 20
 xdotool mouseup 1
-clica_em DIFICULDADE2
+clica $(escolha DIFICULDADE 2)
 espera_que marcador DIF 2
-clica_em DIFICULDADE3
+clica $(escolha DIFICULDADE 3)
 espera_que marcador DIF 3
 no_menu || falha "left the menu"
 kill -0 "$JOGO_PID" || falha "Esc ended the game"
