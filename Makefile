@@ -10,7 +10,7 @@ PLAYDIR   ?= $(HOME)/.local/share/brastavel
 # Configuring the tree looks for GoogleTest and giflib too (tests, benchmarks).
 PKGS_RUN  := cmake make g++ pkg-config liballegro4-dev libgtest-dev libgif-dev
 PKGS_TEST := $(PKGS_RUN) clang libclang-rt-14-dev \
-             xvfb xauth xdotool x11-utils imagemagick gifsicle faketime
+             xvfb xauth xdotool x11-utils imagemagick gifsicle
 
 .PHONY: all deps-run deps-test build asan run test bench fuzz clean
 
