@@ -108,8 +108,8 @@ class motor_grafico {
   // three characters, '_' for a place not typed yet.
   void high_score_menu(const char *iniciais);
   // The high-score table screen: its background and, when `linhas` (15
-  // entries) is not NULL, the heading and a row for every filled entry. A
-  // malformed entry shows what it holds, never read past its end.
+  // entries) is not NULL, the heading and a row for every filled entry. An
+  // entry the line parser refuses keeps its row, drawn with its fields blank.
   void show_high_scores(const linha_hs *linhas);
 
   // Read-only views for tests and benchmarks.
