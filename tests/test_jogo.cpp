@@ -761,50 +761,17 @@ TEST_F(Jogo, ACounterCountsDownToItsValueAndSettles) {
   }
 }
 
-static int larg(const std::string &f) {
-  BITMAP *b = imagem("gui/numeros/" + f + ".bmp");
-  int w = b->w;
-  destroy_bitmap(b);
-  return w;
-}
-static int alt(const std::string &f) {
-  BITMAP *b = imagem("gui/numeros/" + f + ".bmp");
-  int h = b->h;
-  destroy_bitmap(b);
-  return h;
-}
-
+// The reader above finds a number only in the digits of its length at their
+// places: normal for one digit, medium for two, small for three.
 TEST_F(Jogo, CountersUseNormalMediumAndSmallDigitsByLength) {
-  // One digit: the normal picture at the anchor.
-  mg.reinicia_anims();
-  mapa.set_n_bandeiras(7);
-  mg.desenha_contadores();
-  EXPECT_TRUE(mostra("gui/numeros/num_7.bmp", 87, 185));
-  // Three digits: small pictures ending where a normal one at the anchor would.
-  mg.reinicia_anims();
-  mapa.set_n_bandeiras(123);
-  mg.desenha_contadores();
-  int dw = larg("num_3") - larg("num_3_s"), y = 185 + (alt("num_3") - alt("num_3_s")) / 2;
-  EXPECT_TRUE(mostra("gui/numeros/num_3_s.bmp", 87 + dw, y));
-  EXPECT_TRUE(mostra("gui/numeros/num_2_s.bmp", 87 + dw - larg("num_2_s"), y));
-  EXPECT_TRUE(mostra("gui/numeros/num_1_s.bmp", 87 + dw - larg("num_1_s") - larg("num_2_s"), y));
-  // Two digits: medium pictures, likewise.
-  mg.reinicia_anims();
-  mapa.set_n_bandeiras(42);
-  mg.desenha_contadores();
-  dw = larg("num_2") - larg("num_2_m");
-  y = 185 + (alt("num_2") - alt("num_2_m")) / 2;
-  EXPECT_TRUE(mostra("gui/numeros/num_2_m.bmp", 87 + dw, y));
-  EXPECT_TRUE(mostra("gui/numeros/num_4_m.bmp", 87 + dw - larg("num_4_m"), y));
-  // A thousand and more show 999.
-  mg.reinicia_anims();
-  mapa.set_n_bandeiras(1500);
-  mg.desenha_contadores();
-  dw = larg("num_9") - larg("num_9_s");
-  y = 185 + (alt("num_9") - alt("num_9_s")) / 2;
-  EXPECT_TRUE(mostra("gui/numeros/num_9_s.bmp", 87 + dw, y));
-  EXPECT_TRUE(mostra("gui/numeros/num_9_s.bmp", 87 + dw - 2 * larg("num_9_s"), y));
-  EXPECT_TRUE(mostra("gui/icones/icone_x.gif", 57, 199));
+  const int casos[][2] = {{7, 7}, {42, 42}, {123, 123}, {1500, 999}};  // 999 at most
+  for (const auto &c : casos) {
+    mg.reinicia_anims();
+    mapa.set_n_bandeiras(c[0]);
+    mg.desenha_contadores();
+    EXPECT_EQ(contador_mostra(0), c[1]) << c[0];
+    EXPECT_TRUE(mostra("gui/icones/icone_x.gif", CONTADORES[0].sinal_x, SINAL_Y));
+  }
 }
 
 // The pixels of an area of the back buffer.
