@@ -99,7 +99,7 @@ move() { xdotool mousemove $((JX + $1)) $((JY + $2)); }
 # nothing on the screen until its release is handled, so a press is held for
 # a fixed number of frames: the one wait here not on what the window shows.
 # What a click does is then awaited on the screen by the caller.
-SEGURA=0.1
+SEGURA=0.15
 clica() {  # x y [button]
   move "$1" "$2"
   xdotool mousedown "${3:-1}" sleep $SEGURA mouseup "${3:-1}" sleep $SEGURA
@@ -126,6 +126,23 @@ afasta() { move 2 "$((JA - 1))"; xdotool mousemove 0 0; }
 
 # A screenshot of the game window into $DIR/ecra.bmp (or the file given).
 foto() { import -window "$JANELA" "bmp3:${1:-$DIR/ecra.bmp}"; }
+
+# A click whose effect may safely be asked for twice (opening or leaving a
+# screen): clicked again when the check has not held after a while, for a
+# press the game met in a slow pass.
+clica_ate() {  # x y check...
+  local x=$1 y=$2 vez i
+  shift 2
+  for vez in 1 2 3; do
+    clica "$x" "$y"
+    for i in 1 2 3 4 5 6 7 8; do
+      foto
+      "$@" >/dev/null 2>&1 && return 0
+      sleep 0.25
+    done
+  done
+  espera_que "$@"
+}
 
 # Repeats a check (a command) on fresh screenshots until it holds.
 espera_que() {
@@ -290,6 +307,9 @@ tem_cor() {  # x y w h r g b
 
 # The options menu is on the screen: its background at the window's corner.
 no_menu() { mostra 0 0 gui/options_bg_en.gif 10 240 60; }
+fora_do_menu() { ! no_menu; }
+# The high-score table is on the screen.
+na_tabela() { mostra 0 0 gui/high_scores_back.gif 10 240 30; }
 
 # Waits until the clock reads more than the given hundredths (it runs), and
 # prints the reading.

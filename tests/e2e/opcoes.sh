@@ -21,13 +21,12 @@ clica_em() { clica $(centro "$1"); }
 escolha() { eval "echo $((MARCADOR_X0 + MARCADOR_PASSO * $2 + 10)) \$${1}${2}_CY"; }
 
 # Before the first click the clock stays at zero through the menu.
-clica_em OPCOES
-espera_que no_menu
+clica_ate $(centro OPCOES) no_menu
 ok "the options button opens the menu"
 # Default board: difficulty 1 and size 1.
 marcador DIF 1 || falha "difficulty marker not on 1"
 marcador TAM 1 || falha "size marker not on 1"
-clica_em VOLTAR
+clica_ate $(centro VOLTAR) fora_do_menu
 espera_que relogio_mostra 000000
 relogio_parado 0.3
 ok "no game running: the clock stays at zero"
@@ -36,9 +35,9 @@ ok "no game running: the clock stays at zero"
 clica_celula 4 4
 afasta
 antes=$(espera_relogio_passa 50)
-clica_em OPCOES
-espera_que no_menu
-abriu=$(date +%s)
+t_antes=$(date +%s%N)
+clica_ate $(centro OPCOES) no_menu
+abriu=$(date +%s%N)
 # Size 4 by a click; difficulty 3 by dragging from difficulty 0 with the
 # button held: the marker follows the pointer while the button is down, and
 # the last one under the pointer stays.
@@ -69,13 +68,19 @@ kill -0 "$JOGO_PID" || falha "Esc ended the game"
 ok "Esc ignored; Back pressed and released elsewhere stays"
 
 # Three seconds at least in the menu, so that a clock running there would show.
-while [ $(($(date +%s) - abriu)) -le 3 ]; do sleep 0.2; done
-clica_em VOLTAR
+while [ $((($(date +%s%N) - abriu) / 1000000)) -lt 3000 ]; do sleep 0.2; done
+fechou=$(date +%s%N)
+clica_ate $(centro VOLTAR) fora_do_menu
 afasta
 espera_que le_relogio
 depois=$(le_relogio) || falha "clock unreadable after the menu"
-# Over three seconds in the menu; well under one of play around it.
-[ $((depois - antes)) -lt 150 ] || falha "clock ran in the menu: $antes then $depois"
+t_depois=$(date +%s%N)
+# The clock may have run for the time outside the menu (from the reading
+# before to the reading after), not for the time in it, with a second's
+# slack for the screenshots' delays.
+fora=$(((t_depois - t_antes - (fechou - abriu)) / 10000000))
+[ $((depois - antes)) -le $((fora + 100)) ] ||
+  falha "clock ran in the menu: $antes then $depois, ${fora} hundredths outside it"
 espera_relogio_passa "$depois" >/dev/null
 ok "clock paused in the menu (${antes} -> ${depois} hundredths) and resumed"
 le_geometria
@@ -87,8 +92,7 @@ espera_janela 860 580
 ok "a new game opens the 860 x 580 window"
 
 # The close button, with the menu open, ends menu and game.
-clica_em OPCOES
-espera_que no_menu
+clica_ate $(centro OPCOES) no_menu
 "$OLHO" fecha "$JANELA" || falha "could not send the close message"
 espera_fim
 [ "$FIM" = 0 ] || falha "exit status $FIM"

@@ -53,10 +53,8 @@ ok "typed shift+a b 1 BackSpace C (Caps Lock) Esc KP_Enter d Enter: stored ABC-0
   echo "LST-0-0-09:09:09"
 } >"$DIR/jogo/highscores.dta"
 linha_y() { echo $((TABELA_Y + TABELA_PASSO * $1)); }
-clica "$OPCOES_CX" "$OPCOES_CY"
-espera_que no_menu
-clica "$RECORDES_CX" "$RECORDES_CY"
-espera_que mostra 0 0 gui/high_scores_back.gif 10 240 30
+clica_ate "$OPCOES_CX" "$OPCOES_CY" no_menu
+clica_ate "$RECORDES_CX" "$RECORDES_CY" na_tabela
 tem_cor "$TABELA_X" "$(linha_y 0)" 216 8 50 160 50 || falha "row 0 not in (50, 160, 50)"
 tem_cor "$TABELA_X" "$(linha_y 1)" 216 8 60 152 50 || falha "the empty line lost its row"
 tem_cor "$TABELA_X" "$(linha_y 2)" 216 8 70 144 50 || falha "row 2 not at y 74 in (70, 144, 50)"
@@ -65,12 +63,10 @@ ok "table rows at their places and colours, an empty line in its own row"
 tecla a
 espera_que no_menu
 ok "a key closes the table"
-clica "$RECORDES_CX" "$RECORDES_CY"
-espera_que mostra 0 0 gui/high_scores_back.gif 10 240 30
-clica 300 200
-espera_que no_menu
+clica_ate "$RECORDES_CX" "$RECORDES_CY" na_tabela
+clica_ate 300 200 no_menu
 ok "a button release closes the table"
-clica "$VOLTAR_CX" "$VOLTAR_CY"
+clica_ate "$VOLTAR_CX" "$VOLTAR_CY" fora_do_menu
 tecla Escape
 espera_fim
 [ "$FIM" = 0 ] || falha "exit status $FIM"
