@@ -17,6 +17,7 @@
 #include <chrono>
 #include <thread>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -101,9 +102,12 @@ BITMAP *imagem(const std::string &relativo) {
   return b;
 }
 
-// The picture is in the back buffer at (x, y), pixel for pixel.
+// The picture is in the back buffer at (x, y), pixel for pixel. Each picture
+// is loaded once for the whole run (the counter reader asks often).
 ::testing::AssertionResult mostra(const std::string &relativo, int x, int y) {
-  BITMAP *img = imagem(relativo);
+  static std::map<std::string, BITMAP *> carregadas;
+  BITMAP *&img = carregadas[relativo];
+  if (img == NULL) img = imagem(relativo);
   if (img == NULL) return ::testing::AssertionFailure() << "no " << relativo;
   BITMAP *buf = mg.get_buffer();
   int diferentes = 0;
@@ -111,7 +115,6 @@ BITMAP *imagem(const std::string &relativo) {
     for (int i = 0; i < img->w; i++)
       if (getpixel(buf, x + i, y + j) != getpixel(img, i, j)) diferentes++;
   int w = img->w, h = img->h;
-  destroy_bitmap(img);
   if (diferentes == 0) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << relativo << " at (" << x << ", " << y << "): "
                                        << diferentes << " of " << w * h << " pixels differ";
