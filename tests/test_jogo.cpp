@@ -105,8 +105,9 @@ BITMAP *imagem(const std::string &relativo) {
 // The picture is in the back buffer at (x, y), pixel for pixel. Each picture
 // is loaded once for the whole run (the counter reader asks often).
 ::testing::AssertionResult mostra(const std::string &relativo, int x, int y) {
-  static std::map<std::string, BITMAP *> carregadas;
-  BITMAP *&img = carregadas[relativo];
+  // Never destroyed, so that the pictures stay reachable to the end.
+  static auto *carregadas = new std::map<std::string, BITMAP *>;
+  BITMAP *&img = (*carregadas)[relativo];
   if (img == NULL) img = imagem(relativo);
   if (img == NULL) return ::testing::AssertionFailure() << "no " << relativo;
   BITMAP *buf = mg.get_buffer();
