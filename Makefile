@@ -13,7 +13,7 @@ PKGS_RUN  := cmake make g++ pkg-config liballegro4-dev libgtest-dev libgif-dev l
 # The package's dependencies are worked out by dpkg-shlibdeps (dpkg-dev).
 PKGS_DEB  := $(PKGS_RUN) dpkg-dev file
 PKGS_TEST := $(PKGS_DEB) clang libclang-rt-14-dev \
-             xvfb xauth xdotool x11-utils imagemagick gifsicle faketime \
+             xvfb xauth xdotool x11-utils imagemagick gifsicle \
              desktop-file-utils appstream man-db groff-base
 
 .PHONY: all deps-run deps-deb deps-test build asan run test bench fuzz clean \

@@ -244,12 +244,16 @@ bool separa_linha_hs(const linha_hs &linha, campos_hs *campos) {
   return true;
 }
 
+void texto_relogio(int tempo, char texto[9]) {
+  if (tempo < 0) tempo = 0;
+  snprintf(texto, 9, "%d%d:%d%d:%d%d", (tempo / 600000) % 10, (tempo / 60000) % 10,
+           (tempo / 10000) % 6, (tempo / 1000) % 10, (tempo / 100) % 10, (tempo / 10) % 10);
+}
+
 void texto_tempo_hs(int tempo, char texto[9]) {
   // Past 99:59:99 the minutes would wrap and a slow game would rank as a fast
   // one; a negative count is a clock that overflowed or broke, no fast time.
-  if (tempo < 0 || tempo > 5999990) tempo = 5999990;
-  snprintf(texto, 9, "%d%d:%d%d:%d%d", (tempo / 600000) % 10, (tempo / 60000) % 10,
-           (tempo / 10000) % 6, (tempo / 1000) % 10, (tempo / 100) % 10, (tempo / 10) % 10);
+  texto_relogio(tempo < 0 || tempo > 5999990 ? 5999990 : tempo, texto);
 }
 
 int posicao_hs(const linha_hs *tabela, int max_hs, int soma, const char *texto_tempo) {

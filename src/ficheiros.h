@@ -107,8 +107,12 @@ constexpr size_t MAX_LINHA_HS = 4096;
 // otherwise shaped (an empty line, a hand-edited file).
 bool separa_linha_hs(const linha_hs &linha, campos_hs *campos);
 
-// The game time `tempo` (milliseconds) as "MM:SS:CC": minutes, seconds within the
-// minute, hundredths. A time that cannot be shown so (100 minutes or more, or a
+// The game time `tempo` (milliseconds, not negative) as the panel clock reads
+// it, "MM:SS:CC": minutes modulo 100, seconds within the minute, hundredths.
+void texto_relogio(int tempo, char texto[9]);
+
+// The game time `tempo` (milliseconds) as a stored result: as the clock reads
+// it, except that a time the clock cannot show (100 minutes or more, or a
 // negative count left by an overflowed or broken clock) reads 99:59:99, the
 // worst time, so it never ranks as a fast one.
 void texto_tempo_hs(int tempo, char texto[9]);

@@ -1,6 +1,7 @@
 #include "motor_grafico.h"
 
 #include <stdio.h>
+#include <stdint.h>
 #include <string.h>
 
 #include <string>
@@ -13,9 +14,10 @@ DATAFILE *data_file = NULL;
 BITMAP *op_botao_regressar_anim = NULL;
 BITMAP *op_botao_ver_score = NULL;
 
-namespace {
+using namespace disposicao;
+using namespace recursos;
 
-const char *const FICHEIRO_FONTE = "vorel\\doom_font.dat";
+namespace {
 
 // Blender colours of the effects.
 void blender_vermelho() { set_add_blender(255, 10, 10, 0); }
@@ -31,15 +33,9 @@ std::string caminho_completo(const std::string &relativo) {
   return caminho;
 }
 
-std::string legivel(std::string relativo) {
-  for (char &c : relativo)
-    if (c == '\\') c = '/';
-  return relativo;
-}
-
-void diz_falta(const char *o_que, const std::string &relativo) {
-  fprintf(stderr, "brastavel: cannot load the %s %s (looked for %s)\n", o_que,
-          legivel(relativo).c_str(), caminho_completo(relativo).c_str());
+void diz_falta(const char *o_que, const std::string &relativo, const char *porque) {
+  fprintf(stderr, "brastavel: cannot load the %s %s: %s (looked for %s)\n", o_que,
+          relativo.c_str(), porque, caminho_completo(relativo).c_str());
 }
 
 void troca(BITMAP *&campo, BITMAP *novo) {
@@ -47,122 +43,194 @@ void troca(BITMAP *&campo, BITMAP *novo) {
   campo = novo;
 }
 
-// A new bitmap holding the w x h part of `origem` whose corner is (x, y).
-BITMAP *recorta(BITMAP *origem, int x, int y, int w, int h) {
-  BITMAP *b = create_bitmap(w, h);
+// A new bitmap holding the part of `origem` under the rectangle `r`.
+BITMAP *recorta(BITMAP *origem, const zona &r) {
+  BITMAP *b = create_bitmap(r.w, r.h);
   clear_to_color(b, bitmap_mask_color(b));
-  blit(origem, b, x, y, 0, 0, w, h);
+  blit(origem, b, r.x, r.y, 0, 0, r.w, r.h);
   return b;
+}
+
+bool le_bytes(const std::string &caminho, std::string &dados) {
+  FILE *f = fopen(caminho.c_str(), "rb");
+  if (f == NULL) return false;
+  char bloco[8192];
+  dados.clear();
+  for (size_t n; (n = fread(bloco, 1, sizeof bloco, f)) > 0;) dados.append(bloco, n);
+  bool ok = !ferror(f);
+  fclose(f);
+  return ok;
+}
+
+unsigned byte_em(const std::string &d, size_t i) { return static_cast<unsigned char>(d[i]); }
+unsigned long le32(const std::string &d, size_t i) {
+  return byte_em(d, i) | byte_em(d, i + 1) << 8 | byte_em(d, i + 2) << 16 |
+         static_cast<unsigned long>(byte_em(d, i + 3)) << 24;
+}
+unsigned long be32(const std::string &d, size_t i) {
+  return static_cast<unsigned long>(byte_em(d, i)) << 24 | byte_em(d, i + 1) << 16 |
+         byte_em(d, i + 2) << 8 | byte_em(d, i + 3);
+}
+
+// Why a BMP file cannot be a whole picture, or NULL. The loader reads what a
+// short file has and leaves the rest of the bitmap as it finds it, so the
+// pixel rows the header promises must all be in the file.
+const char *bmp_danificado(const std::string &d) {
+  const size_t CABECALHO = 54;
+  if (d.size() < CABECALHO || d[0] != 'B' || d[1] != 'M') return "not a BMP file";
+  long w = static_cast<int32_t>(le32(d, 18)), h = static_cast<int32_t>(le32(d, 22));
+  unsigned long bits = byte_em(d, 28) | byte_em(d, 29) << 8, compressao = le32(d, 30);
+  if (w <= 0 || h == 0 || bits == 0) return "no picture in it";
+  if (compressao != 0) return NULL;  // run-length rows have no fixed size
+  unsigned long linha = (static_cast<unsigned long>(w) * bits + 31) / 32 * 4;
+  unsigned long fim = le32(d, 10) + linha * static_cast<unsigned long>(h < 0 ? -h : h);
+  return fim > d.size() ? "cut short" : NULL;
+}
+
+// Why a GIF file cannot be a whole picture, or NULL: its blocks are walked to
+// the trailer. The decoder gives the image decoded so far from a short file,
+// the rest in the transparent colour.
+const char *gif_danificado(const std::string &d) {
+  const unsigned EXTENSAO = 0x21, IMAGEM = 0x2C, FIM = 0x3B, TEM_PALETA = 0x80, BITS_PALETA = 7;
+  const size_t ECRA_LOGICO = 13, DESCRITOR = 9;
+  if (d.size() < ECRA_LOGICO || d.compare(0, 3, "GIF") != 0) return "not a GIF file";
+  size_t p = ECRA_LOGICO, n = d.size();
+  if (byte_em(d, 10) & TEM_PALETA) p += 3u << ((byte_em(d, 10) & BITS_PALETA) + 1);
+  auto salta_sub_blocos = [&]() {
+    while (p < n) {
+      unsigned k = byte_em(d, p++);
+      if (k == 0) return true;
+      p += k;
+    }
+    return false;
+  };
+  bool imagem = false;
+  while (p < n) {
+    unsigned c = byte_em(d, p++);
+    if (c == FIM) return imagem ? NULL : "no picture in it";
+    if (c == EXTENSAO) {
+      if (++p > n || !salta_sub_blocos()) break;
+    } else if (c == IMAGEM) {
+      if (p + DESCRITOR > n) break;
+      unsigned f = byte_em(d, p + 8);
+      p += DESCRITOR;
+      if (f & TEM_PALETA) p += 3u << ((f & BITS_PALETA) + 1);
+      if (++p > n || !salta_sub_blocos()) break;  // past the LZW code size
+      imagem = true;
+    } else {
+      return "garbage in it";
+    }
+  }
+  return "cut short";
+}
+
+// Why a datafile cannot be loaded whole, or NULL. The library trusts the
+// sizes its objects declare; a short file gives a font whose glyphs run past
+// what was read. Only the unpacked form is walked (the packed one is checked
+// by the library's own decompression).
+const char *datafile_danificado(const std::string &d) {
+  if (d.size() >= 4 && d.compare(0, 4, "slh!") == 0) return NULL;
+  if (d.size() < 12 || d.compare(0, 8, "slh.ALL.") != 0) return "not an Allegro datafile";
+  unsigned long objectos = be32(d, 8);
+  size_t p = 12, n = d.size();
+  for (unsigned long i = 0; i < objectos; i++) {
+    while (p + 12 <= n && d.compare(p, 4, "prop") == 0) p += 12 + be32(d, p + 8);
+    if (p + 12 > n) return "cut short";
+    p += 12 + be32(d, p + 4);  // type, stored size, size once read, the bytes
+    if (p > n) return "cut short";
+  }
+  return objectos == 0 ? "no object in it" : NULL;
+}
+
+// One picture of the manifest read, checked and loaded at the current colour
+// depth; NULL (having said why) when it is missing or damaged.
+BITMAP *carrega_imagem(const imagem &e) {
+  std::string relativo = std::string(DIRECTORIO) + "/" + e.caminho, dados;
+  std::string caminho = caminho_completo(relativo);
+  if (!le_bytes(caminho, dados)) {
+    diz_falta("picture", relativo, "no such file");
+    return NULL;
+  }
+  bool gif = relativo.compare(relativo.size() - 4, 4, ".gif") == 0;
+  const char *dano = gif ? gif_danificado(dados) : bmp_danificado(dados);
+  BITMAP *b = NULL;
+  if (dano == NULL) {
+    b = gif ? load_gif_memory_sized(dados.data(), dados.size(), NULL)
+            : load_bmp(caminho.c_str(), NULL);
+    if (b == NULL) dano = "not a picture the game can read";
+  }
+  if (b != NULL && (b->w != e.w || b->h != e.h)) {
+    destroy_bitmap(b);
+    b = NULL;
+    dano = "not of the size the game draws it";
+  }
+  if (b == NULL) diz_falta("picture", relativo, dano);
+  return b;
+}
+
+DATAFILE *carrega_fonte() {
+  std::string relativo = std::string(DIRECTORIO) + "/" + FONTE, dados;
+  std::string caminho = caminho_completo(relativo);
+  if (!le_bytes(caminho, dados)) {
+    diz_falta("font datafile", relativo, "no such file");
+    return NULL;
+  }
+  const char *dano = datafile_danificado(dados);
+  DATAFILE *d = dano == NULL ? load_datafile(caminho.c_str()) : NULL;
+  if (dano == NULL && d == NULL) dano = "not a datafile the game can read";
+  if (d != NULL && d[0].type != DAT_FONT) {
+    unload_datafile(d);
+    d = NULL;
+    dano = "its first object is not a font";
+  }
+  if (d == NULL) diz_falta("font datafile", relativo, dano);
+  return d;
+}
+
+// A 16-bit pixel of format `de` (red, green, blue shifts) in the current one.
+int converte_pixel(int p, const int de[3]) {
+  int r = (p >> de[0]) & 0x1F, g = (p >> de[1]) & 0x3F, b = (p >> de[2]) & 0x1F;
+  return makecol16(r << 3 | r >> 2, g << 2 | g >> 4, b << 3 | b >> 2);
 }
 
 }  // namespace
 
-struct motor_grafico::entrada_grafico {
-  std::string caminho;  // as written in the asset table, with backslashes
-  bool gif;
-  BITMAP **campo;
-};
-
-// The asset table, in load order: the fixed rows, the counter digits
-// interleaved (normal, medium, small for each digit), the blanks and the frame,
-// then the clock digits and their separator.
-void motor_grafico::tabela_graficos(std::vector<entrada_grafico> &t) {
-  const char *B = "vorel\\blocos\\", *G = "vorel\\gui\\", *I = "vorel\\gui\\icones\\",
-             *N = "vorel\\gui\\numeros\\";
-  auto bmp = [&t](std::string p, BITMAP **c) { t.push_back({p, false, c}); };
-  auto gif = [&t](std::string p, BITMAP **c) { t.push_back({p, true, c}); };
-  bmp(std::string(B) + "bloco.bmp", &img_bloco);
-  bmp(std::string(B) + "bloco_c.bmp", &img_bloco_c);
-  bmp(std::string(B) + "bomba.bmp", &img_bomba);
-  bmp(std::string(B) + "flag.bmp", &img_flag);
-  const char *numeros[8] = {"um", "dois", "tres", "quatro", "cinco", "seis", "sete", "oito"};
-  BITMAP **campos_num[8] = {&img_um,    &img_dois, &img_tres, &img_quatro,
-                            &img_cinco, &img_seis, &img_sete, &img_oito};
-  for (int i = 0; i < 8; i++) bmp(std::string(B) + numeros[i] + ".bmp", campos_num[i]);
-  gif(std::string(G) + "botao_go.gif", &img_botao_go);
-  gif(std::string(G) + "botao_options.gif", &img_botao_options);
-  gif(std::string(G) + "relogio_fundo.gif", &img_relogio_fundo);
-  gif(std::string(I) + "icone_bandeira.gif", &img_icone_bandeira);
-  gif(std::string(I) + "icone_blocos.gif", &img_icone_blocos);
-  gif(std::string(I) + "icone_x.gif", &img_icone_x);
-  gif(std::string(G) + "options_bg_pt.gif", &img_options_bg_pt);
-  gif(std::string(G) + "options_bg_en.gif", &img_options_bg_en);
-  gif(std::string(I) + "icone_seta_opcoes.gif", &img_seta_opcoes);
-  gif(std::string(I) + "port_flag.gif", &img_port_flag);
-  gif(std::string(I) + "brit_flag.gif", &img_brit_flag);
-  gif(std::string(I) + "kestrovane_icon.gif", &img_logo);
-  gif(std::string(G) + "version_num.gif", &img_version_num);
-  gif(std::string(G) + "high_scores_inserir_iniciais.gif", &img_hs_iniciais);
-  gif(std::string(G) + "high_scores_back.gif", &img_hs_fundo);
-  for (int d = 0; d < 10; d++) {
-    std::string n = std::string(N) + "num_" + std::to_string(d);
-    bmp(n + ".bmp", &img_num[d]);
-    bmp(n + "_m.bmp", &img_num_m[d]);
-    bmp(n + "_s.bmp", &img_num_s[d]);
-  }
-  bmp(std::string(N) + "num_blank.bmp", &img_num_blank);
-  bmp(std::string(N) + "num_blank_m.bmp", &img_num_blank_m);
-  bmp(std::string(N) + "num_blank_s.bmp", &img_num_blank_s);
-  gif(std::string(G) + "moldura_sup_esq.gif", &img_moldura_sup_esq);
-  gif(std::string(G) + "moldura_sup_dir.gif", &img_moldura_sup_dir);
-  gif(std::string(G) + "moldura_inf_esq.gif", &img_moldura_inf_esq);
-  gif(std::string(G) + "moldura_inf_dir.gif", &img_moldura_inf_dir);
-  gif(std::string(G) + "moldura_vertical.gif", &img_moldura_vertical);
-  gif(std::string(G) + "moldura_horizontal.gif", &img_moldura_horizontal);
-  for (int d = 0; d < 10; d++)
-    gif("vorel\\digitos\\v1-" + std::to_string(d) + ".gif", &img_digitos[d]);
-  gif("vorel\\digitos\\v1-sep.gif", &img_digitos[10]);
-}
-
-static BITMAP *le_imagem(const std::string &relativo, bool e_gif) {
-  std::string c = caminho_completo(relativo);
-  return e_gif ? load_gif(c.c_str(), NULL) : load_bmp(c.c_str(), NULL);
-}
-
-// Loads every picture and the font once and throws them away, so that a missing
-// file is reported before any window opens. The kept copies are loaded again
-// after the video mode is set, which fixes the 16-bit pixel format they take.
-bool motor_grafico::todos_carregam(const std::vector<entrada_grafico> &tabela) {
-  for (const entrada_grafico &e : tabela) {
-    BITMAP *b = le_imagem(e.caminho, e.gif);
-    if (b == NULL) {
-      diz_falta("picture", e.caminho);
-      return false;
-    }
-    destroy_bitmap(b);
-  }
-  DATAFILE *d = load_datafile(caminho_completo(FICHEIRO_FONTE).c_str());
-  if (d == NULL) {
-    diz_falta("font datafile", FICHEIRO_FONTE);
-    return false;
-  }
-  unload_datafile(d);
-  return true;
-}
-
 bool motor_grafico::carrega_graficos() {
-  std::vector<entrada_grafico> tabela;
-  tabela_graficos(tabela);
-  for (const entrada_grafico &e : tabela) {
-    troca(*e.campo, le_imagem(e.caminho, e.gif));
-    if (*e.campo == NULL) {
-      diz_falta("picture", e.caminho);
-      return false;
-    }
+  formato_carga[0] = _rgb_r_shift_16;
+  formato_carga[1] = _rgb_g_shift_16;
+  formato_carga[2] = _rgb_b_shift_16;
+  for (int i = 0; i < N_IMAGENS; i++) {
+    troca(imagens[i], carrega_imagem(IMAGENS[i]));
+    if (imagens[i] == NULL) return false;
   }
-  troca(op_botao_regressar_anim, recorta(img_options_bg_en, 9, 193, 221, 27));
-  troca(op_botao_ver_score, recorta(img_options_bg_en, 9, 169, 221, 20));
-  return true;
+  if (data_file != NULL) unload_datafile(data_file);
+  data_file = carrega_fonte();
+  return data_file != NULL;
 }
 
-// The window is as high as the panel or the framed board, whichever is higher.
-int motor_grafico::altura_do_tabuleiro() const {
-  int altura_blocos = tabuleiro->get_n_linhas() * tam_bloco + 2 * tam_moldura;
-  return tamanho > altura_blocos ? tamanho : altura_blocos;
+// The pictures were loaded before the window existed, in the library's
+// default 16-bit format; a window whose format differs gets them converted
+// once, the mask colour kept as the mask colour.
+void motor_grafico::converte_graficos() {
+  const int agora[3] = {_rgb_r_shift_16, _rgb_g_shift_16, _rgb_b_shift_16};
+  bool igual = true;
+  for (int i = 0; i < 3; i++) igual = igual && agora[i] == formato_carga[i];
+  for (int i = 0; !igual && i < N_IMAGENS; i++) {
+    BITMAP *b = imagens[i];
+    if (bitmap_color_depth(b) != 16) continue;
+    for (int y = 0; y < b->h; y++)
+      for (int x = 0; x < b->w; x++) {
+        int p = _getpixel16(b, x, y);
+        _putpixel16(b, x, y, p == MASK_COLOR_16 ? p : converte_pixel(p, formato_carga));
+      }
+  }
+  for (int i = 0; i < 3; i++) formato_carga[i] = agora[i];
+  troca(op_botao_regressar_anim, recorta(img(IMG_OPTIONS_BG_EN), OP_VOLTAR));
+  troca(op_botao_ver_score, recorta(img(IMG_OPTIONS_BG_EN), OP_RECORDES));
 }
 
 int motor_grafico::get_largura_janela() const {
-  return tamanho + 2 * tam_moldura + tabuleiro->get_n_colunas() * tam_bloco;
+  return geometria().largura_janela(tabuleiro->get_n_colunas());
 }
 
 bool motor_grafico::inicializa(mapa_jogo *t) { return prepara(t, true); }
@@ -175,36 +243,22 @@ bool motor_grafico::prepara(mapa_jogo *t, bool janela) {
   tamanho = t->get_tamanho();
   tam_bloco = t->get_tam_bloco();
   tam_moldura = t->get_tam_moldura();
-  altura_janela = altura_do_tabuleiro();
+  altura_janela = geometria().altura_janela(t->get_n_linhas());
   set_color_conversion(COLORCONV_TOTAL);
-
-  std::vector<entrada_grafico> tabela;
-  tabela_graficos(tabela);
-  if (!todos_carregam(tabela)) return false;
+  // Everything is read and checked before a window opens, so a bad asset
+  // directory ends the start with its cause and no window.
+  if (!carrega_graficos()) return false;
 
   com_janela = janela;
   janela_aberta = false;
   if (com_janela && !abre_janela()) return false;
   center_window();
+  converte_graficos();
   if (com_janela) poe_icone_janela();
   cria_buffer();
   cria_tabela_blocos();
-  n_botoes = 4;
-  n_contadores = 2;
   for (animacao &a : anim_botoes) a = {0, 0, 0};
   for (animacao &a : anim_contadores) a = {0, 0, 0};
-  bool ok = carrega_graficos();
-  if (ok) {
-    if (data_file != NULL) unload_datafile(data_file);
-    data_file = load_datafile(caminho_completo(FICHEIRO_FONTE).c_str());
-    if (data_file == NULL) diz_falta("font datafile", FICHEIRO_FONTE);
-    ok = data_file != NULL;
-  }
-  if (!ok) {
-    if (janela_aberta) set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
-    janela_aberta = false;
-    return false;
-  }
   cria_tiras_moldura();
   desenha_gui();
   return true;
@@ -247,12 +301,12 @@ void motor_grafico::cria_tiras_moldura() {
   int altura = tabuleiro->get_n_linhas() * tam_bloco;
   troca(tira_horizontal, create_bitmap(largura, f));
   troca(tira_vertical, create_bitmap(f, altura));
-  for (int x = 0; x < largura; x++) blit(img_moldura_horizontal, tira_horizontal, 0, 0, x, 0, 1, f);
-  for (int y = 0; y < altura; y++) blit(img_moldura_vertical, tira_vertical, 0, 0, 0, y, f, 1);
+  for (int x = 0; x < largura; x++) blit(img(IMG_MOLDURA_HORIZONTAL), tira_horizontal, 0, 0, x, 0, 1, f);
+  for (int y = 0; y < altura; y++) blit(img(IMG_MOLDURA_VERTICAL), tira_vertical, 0, 0, 0, y, f, 1);
 }
 
 void motor_grafico::redimensiona_janela() {
-  altura_janela = altura_do_tabuleiro();
+  altura_janela = geometria().altura_janela(tabuleiro->get_n_linhas());
   if (com_janela && set_gfx_mode(GFX_AUTODETECT_WINDOWED, get_largura_janela(), altura_janela,
                                  0, 0) != 0) {
     // The previous mode is gone with a failed switch; nothing sensible remains.
@@ -347,22 +401,14 @@ void motor_grafico::liberta_mem_gui() {
   data_file = NULL;
 }
 
-void motor_grafico::imprime(int x, int y, int n, const char *texto) {
-  (void)n;
-  textprintf_ex(buffer, font, x, y, makecol(0, 150, 0), -1, "%s", texto);
-  marca_tudo();
-}
-
 // ---- board ----
 
 BITMAP *motor_grafico::imagem_base(int estado, int valor) const {
-  if (estado == BLOCO_FECHADO) return img_bloco;
-  if (estado == BLOCO_PROTEGIDO) return img_flag;
-  BITMAP *const numeros[8] = {img_um,    img_dois, img_tres, img_quatro,
-                              img_cinco, img_seis, img_sete, img_oito};
-  if (valor == BOMBA) return img_bomba;
-  if (valor == 0) return img_bloco_c;
-  if (valor >= 1 && valor <= 8) return numeros[valor - 1];
+  if (estado == BLOCO_FECHADO) return img(IMG_BLOCO);
+  if (estado == BLOCO_PROTEGIDO) return img(IMG_FLAG);
+  if (valor == BOMBA) return img(IMG_BOMBA);
+  if (valor == 0) return img(IMG_BLOCO_C);
+  if (valor >= 1 && valor <= 8) return imagens[IMG_UM + valor - 1];
   return NULL;
 }
 
@@ -385,8 +431,6 @@ void motor_grafico::reinicia_anims() {
   for (animacao &a : anim_contadores) a.nivel = a.tipo = 0;
 }
 
-bool motor_grafico::acabei_animar() { return true; }
-
 void motor_grafico::desenha_mapa(int coluna, int linha, bool clicou) {
   blender_vermelho();
   if (clicou) blocos_todos_dirty();
@@ -394,10 +438,11 @@ void motor_grafico::desenha_mapa(int coluna, int linha, bool clicou) {
   if (cols > colunas_tabela) cols = colunas_tabela;
   if (lins > linhas_tabela) lins = linhas_tabela;
   int b = tam_bloco;
+  BITMAP *bloco = img(IMG_BLOCO), *bandeira = img(IMG_FLAG);
   for (int r = 0; r < lins; r++) {
     for (int c = 0; c < cols; c++) {
       animacao &rec = anim(c, r);
-      int x = tamanho + tam_moldura + c * b, y = tam_moldura + r * b;
+      int x = geometria().x_celula(c), y = geometria().y_celula(r);
       int e = tabuleiro->aberto(c, r);
       bool sob = c == coluna && r == linha;
       if (e == BLOCO_FECHADO) {
@@ -405,15 +450,15 @@ void motor_grafico::desenha_mapa(int coluna, int linha, bool clicou) {
           rec.nivel = 100;
           rec.dirty = 1;
         } else if (rec.dirty) {
-          poe(img_bloco, x, y, b, b);
+          poe(bloco, x, y, b, b);
           rec.dirty = 0;
         }
         if (rec.nivel > -10) {
           if (rec.tipo == 0) {
-            poe_aceso(img_bloco, x, y, rec.nivel);
+            poe_aceso(bloco, x, y, rec.nivel);
           } else if (rec.tipo == 1) {
             blender_amarelo();
-            poe_aceso(img_bloco, x, y, rec.nivel);
+            poe_aceso(bloco, x, y, rec.nivel);
             blender_vermelho();
           }
           rec.nivel -= 10;
@@ -422,11 +467,11 @@ void motor_grafico::desenha_mapa(int coluna, int linha, bool clicou) {
         if (sob) {
           rec.nivel = 100;
         } else if (rec.dirty) {
-          poe(img_flag, x, y, b, b);
+          poe(bandeira, x, y, b, b);
           rec.dirty = 0;
         }
         if (rec.nivel > 0) {
-          poe_aceso(img_flag, x, y, rec.nivel);
+          poe_aceso(bandeira, x, y, rec.nivel);
           rec.nivel -= 10;
         }
         continue;
@@ -458,15 +503,19 @@ void motor_grafico::desenha_gui() {
   rectfill(buffer, 0, 0, p, p, cor_fundo);
   marca(0, 0, p + 1, p + 1);
   painel_tocado = {0, 0, p + 1, p + 1};
-  int w = buffer->w, h = buffer->h, vw = img_version_num->w, vh = img_version_num->h;
-  rectfill(buffer, w - vw - 3, h - vh - 3, w + vw - 3, h + vh - 3, cor_fundo);
-  marca(w - vw - 3, h - vh - 3, 2 * vw + 1, 2 * vh + 1);
-  poe(img_botao_go, 4, 4, 232, 57);
-  poe(img_botao_options, 4, 61, 232, 25);
+  BITMAP *versao = img(IMG_VERSION_NUM);
+  int m = VERSAO_MARGEM, w = buffer->w, h = buffer->h, vw = versao->w, vh = versao->h;
+  rectfill(buffer, w - vw - m, h - vh - m, w + vw - m, h + vh - m, cor_fundo);
+  marca(w - vw - m, h - vh - m, 2 * vw + 1, 2 * vh + 1);
+  poe(img(IMG_BOTAO_GO), NOVO_JOGO.x, NOVO_JOGO.y, NOVO_JOGO.w, NOVO_JOGO.h);
+  poe(img(IMG_BOTAO_OPTIONS), OPCOES.x, OPCOES.y, OPCOES.w, OPCOES.h);
   desenha_moldura();
-  poe(img_relogio_fundo, 4, 93, 232, 67);
-  poe(img_icone_bandeira, 4, 167, 117, 69);
-  poe(img_icone_blocos, 120, 167, 116, 69);
+  poe(img(IMG_RELOGIO_FUNDO), RELOGIO.x, RELOGIO.y, RELOGIO.w, RELOGIO.h);
+  const id_imagem fundos[2] = {IMG_ICONE_BANDEIRA, IMG_ICONE_BLOCOS};
+  for (int k = 0; k < 2; k++) {
+    const zona &r = CONTADORES[k].fundo;
+    poe(img(fundos[k]), r.x, r.y, r.w, r.h);
+  }
   actualiza_relogio(0);
 }
 
@@ -480,10 +529,10 @@ void motor_grafico::desenha_moldura() {
   marca(p, y2, largura + 2 * f, f);
   marca(p, f, f, altura);
   marca(x2, f, f, altura);
-  blit(img_moldura_sup_esq, buffer, 0, 0, p, 0, f, f);
-  blit(img_moldura_sup_dir, buffer, 0, 0, x2, 0, f, f);
-  blit(img_moldura_inf_esq, buffer, 0, 0, p, y2, f, f);
-  blit(img_moldura_inf_dir, buffer, 0, 0, x2, y2, f, f);
+  blit(img(IMG_MOLDURA_SUP_ESQ), buffer, 0, 0, p, 0, f, f);
+  blit(img(IMG_MOLDURA_SUP_DIR), buffer, 0, 0, x2, 0, f, f);
+  blit(img(IMG_MOLDURA_INF_ESQ), buffer, 0, 0, p, y2, f, f);
+  blit(img(IMG_MOLDURA_INF_DIR), buffer, 0, 0, x2, y2, f, f);
   blit(tira_horizontal, buffer, 0, 0, p + f, 0, largura, f);
   blit(tira_horizontal, buffer, 0, 0, p + f, y2, largura, f);
   blit(tira_vertical, buffer, 0, 0, p, f, f, altura);
@@ -511,18 +560,18 @@ void motor_grafico::desenha_botoes(int botao, bool clicou) {
     else
       anim_botoes[i].tipo = 0;
   }
-  BITMAP *imagens[2] = {img_botao_go, img_botao_options};
-  const int ys[2] = {4, 61};
+  BITMAP *botoes[2] = {img(IMG_BOTAO_GO), img(IMG_BOTAO_OPTIONS)};
+  const zona areas[2] = {NOVO_JOGO, OPCOES};
   for (int i = 0; i < 2; i++) {
     // At level 0 either blender gives back the picture itself, which
     // `desenha_gui` has just copied there: the draw would change no pixel.
     if (anim_botoes[i].nivel == 0) continue;
     if (anim_botoes[i].tipo == 0) {
       blender_brilho();
-      poe_aceso(imagens[i], 4, ys[i], anim_botoes[i].nivel);
+      poe_aceso(botoes[i], areas[i].x, areas[i].y, anim_botoes[i].nivel);
     } else if (anim_botoes[i].tipo == 1) {
       blender_premido();
-      poe_aceso(imagens[i], 4, ys[i], anim_botoes[i].nivel);
+      poe_aceso(botoes[i], areas[i].x, areas[i].y, anim_botoes[i].nivel);
     }
   }
   if (botao != 1 && botao != 2) return;
@@ -531,7 +580,7 @@ void motor_grafico::desenha_botoes(int botao, bool clicou) {
     rec.nivel = 100;
     rec.tipo = 1;
     blender_premido();
-    poe_aceso(imagens[botao - 1], 4, ys[botao - 1], 100);
+    poe_aceso(botoes[botao - 1], areas[botao - 1].x, areas[botao - 1].y, 100);
   } else if (rec.tipo == 0) {
     rec.nivel = 100;
   }
@@ -541,35 +590,35 @@ void motor_grafico::desenha_botoes(int botao, bool clicou) {
 // digits by its length, its last digit ending where a normal digit at the
 // anchor would.
 void motor_grafico::desenha_numero(int k, int v) {
-  const int X = k == 0 ? 87 : 202, IX = k == 0 ? 57 : 173, Y = 185;
-  BITMAP *bn = img_num_blank, *bm = img_num_blank_m;
+  const int X = CONTADORES[k].ancora_x, IX = CONTADORES[k].sinal_x, Y = CONTADOR_Y;
+  BITMAP *bn = img(IMG_NUM_BLANK), *bm = img(IMG_NUM_BLANK_M), *sinal = img(IMG_ICONE_X);
   if (v > 999) v = 999;
   if (v < 0) v = 0;
   int u = v % 10, t = (v / 10) % 10, d = (v / 100) % 10;
   if (v / 10 == 0) {
     poe(bn, X - bn->w, Y);
     poe(bn, X, Y);
-    poe(img_icone_x, IX, 199);
-    poe(img_num[v], X, Y);
+    poe(sinal, IX, SINAL_Y);
+    poe(num(v), X, Y);
   } else if (v / 100 == 0) {
-    BITMAP *mt = img_num_m[t], *mu = img_num_m[u];
-    int dw = img_num[u]->w - mu->w, y = Y + (img_num[u]->h - mu->h) / 2;
-    poe(bm, X + dw - img_num_m[0]->w - mt->w, y);
+    BITMAP *mt = num_m(t), *mu = num_m(u);
+    int dw = num(u)->w - mu->w, y = Y + (num(u)->h - mu->h) / 2;
+    poe(bm, X + dw - num_m(0)->w - mt->w, y);
     if (k == 0)
       poe(bn, X - bn->w, Y);
     else
       poe(bm, X + dw - bm->w, y);
     poe(bn, X, Y);
-    poe(img_icone_x, IX, 199);
+    poe(sinal, IX, SINAL_Y);
     poe(mt, X + dw - mt->w, y);
     poe(mu, X + dw, y);
   } else {
-    BITMAP *sd = img_num_s[d], *st = img_num_s[t], *su = img_num_s[u];
-    int dw = img_num[u]->w - su->w, y = Y + (img_num[u]->h - su->h) / 2;
+    BITMAP *sd = num_s(d), *st = num_s(t), *su = num_s(u);
+    int dw = num(u)->w - su->w, y = Y + (num(u)->h - su->h) / 2;
     poe(bn, X - sd->w - st->w, Y);
     poe(bm, X - bm->w, Y);
     poe(bn, X, Y);
-    poe(img_icone_x, IX, 199);
+    poe(sinal, IX, SINAL_Y);
     poe(sd, X + dw - sd->w - st->w, y);
     poe(st, X + dw - st->w, y);
     poe(su, X + dw, y);
@@ -594,14 +643,14 @@ void motor_grafico::desenha_contadores() {
   }
 }
 
+// The clock reads as the time text of a high-score line, one picture a
+// character: the eight places of its row hold "MM:SS:CC".
 void motor_grafico::actualiza_relogio(int t) {
-  if (t < 0) t = 0;  // a digit index must never go negative
-  const int xs[8] = {20, 51, 82, 88, 119, 150, 156, 187};
-  const int digitos[8] = {(t / 600000) % 10, (t / 60000) % 10, 10, (t / 10000) % 6,
-                          (t / 1000) % 10,   10,               (t / 100) % 10, (t / 10) % 10};
+  char texto[9];
+  texto_relogio(t, texto);
   for (int i = 0; i < 8; i++) {
-    BITMAP *img = img_digitos[digitos[i]];
-    poe(img, xs[i], 100);
+    int c = texto[i];
+    poe(imagens[c == ':' ? IMG_DIGITO_SEP : IMG_DIGITO_0 + (c - '0')], RELOGIO_X[i], RELOGIO_Y);
   }
 }
 
@@ -609,16 +658,17 @@ void motor_grafico::actualiza_relogio(int t) {
 
 void motor_grafico::desenha_menu_opcoes(int botao) {
   clear_to_color(buffer, cor_fundo);
-  blit(img_options_bg_en, buffer, 0, 0, 0, 0, img_options_bg_en->w, img_options_bg_en->h);
-  blit(img_version_num, buffer, 0, 0, buffer->w - img_version_num->w - 3,
-       buffer->h - img_version_num->h - 3, img_version_num->w, img_version_num->h);
-  int sh = img_seta_opcoes->h;
-  rectfill(buffer, 0, 91, tamanho, 91 + sh, cor_fundo);
-  rectfill(buffer, 0, 144, tamanho, 144 + sh, cor_fundo);
-  blit(img_seta_opcoes, buffer, 0, 0, 19 + 50 * tabuleiro->get_dificuldade(), 91,
-       img_seta_opcoes->w, sh);
-  blit(img_seta_opcoes, buffer, 0, 0, 19 + 50 * tabuleiro->get_tamanho_mapa(), 144,
-       img_seta_opcoes->w, sh);
+  BITMAP *fundo = img(IMG_OPTIONS_BG_EN), *versao = img(IMG_VERSION_NUM);
+  BITMAP *seta = img(IMG_SETA_OPCOES);
+  blit(fundo, buffer, 0, 0, 0, 0, fundo->w, fundo->h);
+  blit(versao, buffer, 0, 0, buffer->w - versao->w - VERSAO_MARGEM,
+       buffer->h - versao->h - VERSAO_MARGEM, versao->w, versao->h);
+  const int filas[2][2] = {{MARCADOR_DIFICULDADE_Y, tabuleiro->get_dificuldade()},
+                           {MARCADOR_TAMANHO_Y, tabuleiro->get_tamanho_mapa()}};
+  for (const auto &f : filas) {
+    rectfill(buffer, 0, f[0], tamanho, f[0] + seta->h, cor_fundo);
+    blit(seta, buffer, 0, 0, MARCADOR_X0 + MARCADOR_PASSO * f[1], f[0], seta->w, seta->h);
+  }
   blender_brilho();
   for (int i = 2; i <= 3; i++) {
     if (anim_botoes[i].nivel > 0)
@@ -626,8 +676,8 @@ void motor_grafico::desenha_menu_opcoes(int botao) {
     else
       anim_botoes[i].tipo = 0;
   }
-  draw_lit_sprite(buffer, op_botao_regressar_anim, 9, 193, anim_botoes[2].nivel);
-  draw_lit_sprite(buffer, op_botao_ver_score, 9, 169, anim_botoes[3].nivel);
+  draw_lit_sprite(buffer, op_botao_regressar_anim, OP_VOLTAR.x, OP_VOLTAR.y, anim_botoes[2].nivel);
+  draw_lit_sprite(buffer, op_botao_ver_score, OP_RECORDES.x, OP_RECORDES.y, anim_botoes[3].nivel);
   if (botao == 1) anim_botoes[2].nivel = 100;
   if (botao == 2) anim_botoes[3].nivel = 100;
   // The menu repaints everything; the compare still spares unchanged frames.
@@ -639,52 +689,48 @@ static int menos_metade(int a, int b) { return static_cast<int>(a - b / 2.0); }
 
 void motor_grafico::high_score_menu(const char *iniciais) {
   int cx = buffer->w / 2, cy = buffer->h / 2;
-  int w = img_hs_iniciais->w, h = img_hs_iniciais->h;
+  BITMAP *dialogo = img(IMG_HS_INICIAIS);
+  int w = dialogo->w, h = dialogo->h;
   int esq = menos_metade(cx, w), topo = menos_metade(cy, h);
-  blit(img_hs_iniciais, buffer, 0, 0, esq, topo, w, h);
+  blit(dialogo, buffer, 0, 0, esq, topo, w, h);
   FONT *fonte = static_cast<FONT *>(data_file[0].dat);
   int cor = makecol(83, 139, 45);
-  const int deslocamentos[3] = {73, 111, 148};
   for (int i = 0; i < 3; i++) {
     char letra[2] = {iniciais[i], '\0'};
-    textout_ex(buffer, fonte, letra, menos_metade(cx + deslocamentos[i], w),
-               menos_metade(cy + 75, h), cor, -1);
+    textout_ex(buffer, fonte, letra, menos_metade(cx + INICIAIS_X[i], w),
+               menos_metade(cy + INICIAIS_Y, h), cor, -1);
   }
   marca(esq, topo, w, h);
 }
 
 void motor_grafico::aviso_iniciais(const char *texto) {
-  int w = img_hs_iniciais->w, h = img_hs_iniciais->h;
+  int w = img(IMG_HS_INICIAIS)->w, h = img(IMG_HS_INICIAIS)->h;
   int esq = menos_metade(buffer->w / 2, w), topo = menos_metade(buffer->h / 2, h);
   FONT *fonte = static_cast<FONT *>(data_file[0].dat);
   int th = text_height(fonte);
   // The last line is cleared with the dialogue's own shading (its first column
   // inside the border holds no text), from the border up by the font's height.
   for (int y = h - 1 - th; y < h - 1; y++)
-    hline(buffer, esq + 1, topo + y, esq + w - 2, getpixel(img_hs_iniciais, 1, y));
+    hline(buffer, esq + 1, topo + y, esq + w - 2, getpixel(img(IMG_HS_INICIAIS), 1, y));
   textout_ex(buffer, fonte, texto, esq + (w - text_length(fonte, texto)) / 2, topo + h - th,
              makecol(190, 30, 30), -1);
   marca(esq, topo, w, h);
 }
 
-// The first 16 characters of a table line, up to its end of line, padded with
-// spaces: the row text reads fixed positions, whatever the file held.
-static std::string linha_de_16(const linha_hs &linha) {
-  std::string s = linha.substr(0, linha.find('\n'));
-  s.resize(16, ' ');
-  return s;
-}
-
 void motor_grafico::show_high_scores(const linha_hs *linhas) {
-  blit(img_hs_fundo, buffer, 0, 0, 0, 0, img_hs_fundo->w, img_hs_fundo->h);
-  marca(0, 0, img_hs_fundo->w, img_hs_fundo->h);
+  BITMAP *fundo = img(IMG_HS_FUNDO);
+  blit(fundo, buffer, 0, 0, 0, 0, fundo->w, fundo->h);
+  marca(0, 0, fundo->w, fundo->h);
   if (linhas == NULL) return;
-  textout_ex(buffer, font, "NAME   DIF  SIZE       TIME", 10, 40, makecol(135, 99, 31), -1);
+  textout_ex(buffer, font, "NAME   DIF  SIZE       TIME", TABELA_X, TABELA_CABECALHO_Y,
+             makecol(135, 99, 31), -1);
   for (int i = 0; i < 15; i++) {
     if (linhas[i].empty()) continue;
-    std::string l = linha_de_16(linhas[i]);
-    textprintf_ex(buffer, font, 10, 52 + 11 * i, makecol(50 + 10 * i, 160 - 8 * i, 50), -1,
-                  "%s.....%c....%c.....%s", l.substr(0, 3).c_str(), l[4], l[6],
-                  l.substr(8, 8).c_str());
+    // A line the parser refuses keeps its row, with its fields left blank.
+    campos_hs c = {"   ", ' ' - '0', ' ' - '0', "        "};
+    separa_linha_hs(linhas[i], &c);
+    textprintf_ex(buffer, font, TABELA_X, TABELA_Y + TABELA_PASSO * i,
+                  makecol(50 + 10 * i, 160 - 8 * i, 50), -1, "%s.....%c....%c.....%s", c.iniciais,
+                  '0' + c.dificuldade, '0' + c.tamanho_mapa, c.tempo);
   }
 }

@@ -8,7 +8,9 @@
 
 #include <vector>
 
+#include "disposicao.h"
 #include "ficheiros.h"
+#include "recursos.h"
 
 class mapa_jogo;
 
@@ -42,11 +44,12 @@ void poe_icone_janela();
 class motor_grafico {
  public:
   // Sets the 16-bit colour depth, takes the panel, cell and frame sizes from
-  // `tabuleiro` (kept, not owned), checks that every picture and the font
-  // datafile load, then opens the window at the board's size, centres it, makes
-  // the back buffer and the effect tables, loads the artwork and draws the panel.
-  // On a missing picture or a video mode that cannot be set it prints the cause
-  // on stderr, leaves no window open and returns false.
+  // `tabuleiro` (kept, not owned), loads and checks every picture of the
+  // manifest and the font datafile, then opens the window at the board's size,
+  // centres it, brings the pictures to the window's pixel format, makes the back
+  // buffer and the effect tables and draws the panel. On a missing or damaged
+  // picture or font, or a video mode that cannot be set, it prints the cause on
+  // stderr, leaves no window open and returns false.
   bool inicializa(mapa_jogo *tabuleiro);
 
   // The same set-up without a window: everything is drawn into the back buffer
@@ -65,21 +68,14 @@ class motor_grafico {
   // so a quiet game costs no screen update.
   void desenha();
 
-  // Code that draws into the back buffer other than through the operations
-  // below calls this, so the next `desenha` compares and copies everything.
-  void marca_tudo() { mostrado_valido = false; }
-
   // Frees the effect tables and unloads the font datafile (bitmaps are left to
   // the end of the process).
   void liberta_mem_gui();
 
-  // Draws `texto` at (x, y) in green with the library's default font; `n` is
-  // unused. A debugging aid.
-  void imprime(int x, int y, int n, const char *texto);
-
-  // Loads every picture of the asset table into its field and cuts the two
-  // options-menu buttons. Returns false (having printed which file is missing
-  // and where it was looked for) when one does not load.
+  // Loads every picture of the manifest (recursos.h) and the font datafile,
+  // each read and checked once: a file that is missing, cut short, not of its
+  // kind or not of the manifest's size is named on stderr with where it was
+  // looked for, and the result is false. Needs the colour depth set.
   bool carrega_graficos();
 
   // Draws the board cells that need it into the back buffer: (coluna, linha) is
@@ -91,8 +87,6 @@ class motor_grafico {
   void ilumina_blocos();
   // Every cell record back to { 0, 0, 1 }; button and counter records to 0.
   void reinicia_anims();
-  // True: no end-of-game animation is ever pending.
-  bool acabei_animar();
 
   // The panel's fixed parts, the frame and a zero clock.
   void desenha_gui();
@@ -122,8 +116,8 @@ class motor_grafico {
   // dialogue's last line: for a result the file could not take.
   void aviso_iniciais(const char *texto);
   // The high-score table screen: its background and, when `linhas` (15
-  // entries) is not NULL, the heading and a row for every filled entry. A
-  // malformed entry shows what it holds, never read past its end.
+  // entries) is not NULL, the heading and a row for every filled entry. An
+  // entry the line parser refuses keeps its row, drawn with its fields blank.
   void show_high_scores(const linha_hs *linhas);
 
   // Read-only views for tests and benchmarks.
@@ -140,10 +134,12 @@ class motor_grafico {
   long get_copias() const { return copias; }
 
  private:
-  struct entrada_grafico;
-  void tabela_graficos(std::vector<entrada_grafico> &tabela);
-  static bool todos_carregam(const std::vector<entrada_grafico> &tabela);
-  int altura_do_tabuleiro() const;
+  BITMAP *img(recursos::id_imagem i) const { return imagens[i]; }
+  BITMAP *num(int d) const { return imagens[recursos::IMG_NUM_0 + d]; }
+  BITMAP *num_m(int d) const { return imagens[recursos::IMG_NUM_M_0 + d]; }
+  BITMAP *num_s(int d) const { return imagens[recursos::IMG_NUM_S_0 + d]; }
+  void converte_graficos();
+  disposicao::geometria geometria() const { return {tamanho, tam_moldura, tam_bloco}; }
   bool prepara(mapa_jogo *t, bool com_janela);
   bool abre_janela();
   bool copia_alterado();
@@ -164,8 +160,6 @@ class motor_grafico {
   int tam_moldura;
   int altura_janela;
 
-  int n_botoes;
-  int n_contadores;
   int cor_fundo;
   int cor_moldura;
   mapa_jogo *tabuleiro;
@@ -195,21 +189,9 @@ class motor_grafico {
   BITMAP *tira_horizontal;
   BITMAP *tira_vertical;
 
- public:
-  // The artwork (see the asset table in motor_grafico.cpp).
-  BITMAP *img_bloco, *img_bloco_c, *img_bomba, *img_flag;
-  BITMAP *img_um, *img_dois, *img_tres, *img_quatro, *img_cinco, *img_seis,
-      *img_sete, *img_oito;
-  BITMAP *img_botao_go, *img_botao_options, *img_relogio_fundo;
-  BITMAP *img_icone_bandeira, *img_icone_blocos;
-  BITMAP *img_num[10], *img_num_blank;
-  BITMAP *img_num_m[10], *img_num_blank_m;
-  BITMAP *img_num_s[10], *img_num_blank_s;
-  BITMAP *img_icone_x;
-  BITMAP *img_options_bg_pt, *img_options_bg_en, *img_seta_opcoes;
-  BITMAP *img_port_flag, *img_brit_flag, *img_logo, *img_version_num;
-  BITMAP *img_hs_iniciais, *img_hs_fundo;
-  BITMAP *img_moldura_sup_esq, *img_moldura_sup_dir, *img_moldura_inf_esq,
-      *img_moldura_inf_dir, *img_moldura_vertical, *img_moldura_horizontal;
-  BITMAP *img_digitos[11];
+  // The artwork, indexed by the manifest's ids (recursos.h).
+  BITMAP *imagens[recursos::N_IMAGENS];
+  // The pixel format the pictures were loaded in (red, green, blue shifts of
+  // 16-bit colour), to bring them to the window's once it is open.
+  int formato_carga[3];
 };

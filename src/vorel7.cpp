@@ -45,25 +45,6 @@ int dificuldade_jogo = 0, tamanho_jogo = 0;
 
 namespace {
 
-struct rectangulo {
-  int id, x0, x1, y0, y1;
-};
-
-const rectangulo BOTOES_PAINEL[] = {{1, 5, 232, 5, 61}, {2, 5, 232, 62, 86}};
-
-const rectangulo BOTOES_OPCOES[] = {
-    {1, 10, 230, 194, 220},  {2, 10, 230, 170, 189},  {3, 10, 53, 83, 100},
-    {4, 54, 97, 83, 100},    {5, 98, 141, 83, 100},   {6, 142, 185, 83, 100},
-    {7, 186, 231, 83, 100},  {8, 10, 53, 136, 153},   {9, 54, 97, 136, 153},
-    {10, 98, 141, 136, 153}, {11, 142, 185, 136, 153}, {12, 186, 231, 136, 153}};
-
-template <size_t N>
-int botao_em(const rectangulo (&tabela)[N], int x, int y) {
-  for (const rectangulo &r : tabela)
-    if (x >= r.x0 && x <= r.x1 && y >= r.y0 && y <= r.y1) return r.id;
-  return 0;
-}
-
 // Floor division, so that a pointer left of or above the board maps to a
 // negative cell rather than to cell 0.
 int divide_chao(int a, int b) {
@@ -188,7 +169,7 @@ void fim_do_jogo(int coluna, int linha, bool clicou) {
   mg.actualiza_relogio(tempo);
   if (fim_jogo == 2) {
     mg.set_cor_moldura(1);
-    if (mg.acabei_animar() && !high_score_guardada) {
+    if (!high_score_guardada) {
       regista_vitoria(coluna, linha, clicou);
       high_score_guardada = true;  // also when the time did not rank
     }
@@ -257,8 +238,9 @@ int mouse_over_blocos() {
 
 int mouse_over_botoes(int menu) {
   int x = mouse_x, y = mouse_y;
-  if (menu == 0) return botao_em(BOTOES_PAINEL, x, y);
-  if (menu == 1) return botao_em(BOTOES_OPCOES, x, y);
+  using namespace disposicao;
+  if (menu == 0) return botao_em(BOTOES_PAINEL, N_BOTOES_PAINEL, x, y);
+  if (menu == 1) return botao_em(BOTOES_OPCOES, N_BOTOES_OPCOES, x, y);
   return 0;
 }
 
@@ -313,7 +295,6 @@ void menu_opcoes() {
   sair_op = 0;
   bool botao_premido = false;
   while (!sair_op) passo_menu_opcoes(botao_premido);
-  clear_keybuf();
   clear_keybuf();
   mg.reinicia_anims();
   if (primeiro_click && fim_jogo == 0) liga_relogio();
@@ -399,8 +380,20 @@ void mostrar_highscores() {
   clear_keybuf();
 }
 
+// The seed of the mine placement: the time, or for tests the number in
+// BRASTAVEL_SEMENTE, so that a test knows the board it will meet.
+static unsigned semente_inicial() {
+  const char *s = getenv("BRASTAVEL_SEMENTE");
+  if (s == NULL) return static_cast<unsigned>(time(NULL));
+  char *fim = NULL;
+  unsigned long n = strtoul(s, &fim, 10);
+  if (s[0] != '\0' && *fim == '\0') return static_cast<unsigned>(n);
+  fprintf(stderr, "brastavel: BRASTAVEL_SEMENTE=%s is not a number; seeding with the time\n", s);
+  return static_cast<unsigned>(time(NULL));
+}
+
 bool arranca() {
-  srand(time(NULL));
+  srand(semente_inicial());
   LOCK_VARIABLE(desenha);
   LOCK_VARIABLE(tempo);
   LOCK_FUNCTION(conta_milis);

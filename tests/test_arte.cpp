@@ -1,8 +1,12 @@
-// The generated artwork: every file of the asset directory loads the way the
-// game loads it and at the size the game's layout needs, the pictures sit
-// where the engine draws over them, the font is usable for the initials, and
-// the generator's output never changes from one run to the next.
+// The generated artwork: every picture of the manifest loads the way the game
+// loads it and at the manifest's size, the pictures sit where the engine draws
+// over them, the font is usable for the initials, the generator's output never
+// changes from one run to the next, and the engine refuses a damaged picture
+// or font, naming it.
 #include "dir_temporario.h"
+#include "disposicao.h"
+#include "motor_grafico.h"
+#include "recursos.h"
 #include "sgif.h"
 
 #include <allegro.h>
@@ -12,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -23,6 +28,8 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
+using namespace disposicao;
+using namespace recursos;
 
 namespace {
 
@@ -54,61 +61,15 @@ Imagem carrega(const std::string &nome) {
   return Imagem(gif ? load_gif(caminho.c_str(), nullptr) : load_bmp(caminho.c_str(), nullptr));
 }
 
-struct Ficheiro {
-  std::string nome;
-  int w, h;
-};
-
-// Every picture of the asset directory with its size. The cells, panel
-// pieces and frame pieces have the sizes the engine copies; the others are
-// drawn at their own size, and theirs fit the positions the engine uses
-// (clock digits 31 apart, counter digits in the display windows, the options
-// and score screens over the 240-pixel panel, the dialogue centred on its
-// three initials).
-std::vector<Ficheiro> ficheiros() {
-  std::vector<Ficheiro> f;
-  for (const char *c : {"bloco", "bloco_c", "bomba", "flag", "um", "dois", "tres", "quatro",
-                        "cinco", "seis", "sete", "oito"})
-    f.push_back({std::string("blocos/") + c + ".bmp", 20, 20});
-  f.insert(f.end(), {{"gui/botao_go.gif", 232, 57},
-                     {"gui/botao_options.gif", 232, 25},
-                     {"gui/relogio_fundo.gif", 232, 67},
-                     {"gui/icones/icone_bandeira.gif", 117, 69},
-                     {"gui/icones/icone_blocos.gif", 116, 69},
-                     {"gui/icones/icone_x.gif", 7, 7},
-                     {"gui/options_bg_pt.gif", 240, 240},
-                     {"gui/options_bg_en.gif", 240, 240},
-                     {"gui/icones/icone_seta_opcoes.gif", 9, 7},
-                     {"gui/icones/port_flag.gif", 30, 20},
-                     {"gui/icones/brit_flag.gif", 30, 20},
-                     {"gui/icones/kestrovane_icon.gif", 48, 48},
-                     {"gui/version_num.gif", 25, 9},
-                     {"gui/high_scores_inserir_iniciais.gif", 236, 128},
-                     {"gui/high_scores_back.gif", 240, 240}});
-  for (int d = 0; d <= 9; d++) {
-    std::string n = "gui/numeros/num_" + std::to_string(d);
-    f.insert(f.end(), {{n + ".bmp", 22, 35}, {n + "_m.bmp", 18, 28}, {n + "_s.bmp", 13, 22}});
-  }
-  f.insert(f.end(), {{"gui/numeros/num_blank.bmp", 22, 35},
-                     {"gui/numeros/num_blank_m.bmp", 18, 28},
-                     {"gui/numeros/num_blank_s.bmp", 13, 22}});
-  for (const char *c : {"sup_esq", "sup_dir", "inf_esq", "inf_dir"})
-    f.push_back({std::string("gui/moldura_") + c + ".gif", 20, 20});
-  f.insert(f.end(), {{"gui/moldura_vertical.gif", 20, 1}, {"gui/moldura_horizontal.gif", 1, 20}});
-  for (int d = 0; d <= 9; d++) f.push_back({"digitos/v1-" + std::to_string(d) + ".gif", 31, 44});
-  f.push_back({"digitos/v1-sep.gif", 6, 44});
-  return f;
-}
+Imagem carrega(id_imagem i) { return carrega(IMAGENS[i].caminho); }
 
 int cor_fundo() { return makecol(198, 190, 181); }
 int magenta() { return makecol(255, 0, 255); }
 
 TEST(Arte, EveryPictureLoadsAtItsSize) {
-  std::vector<Ficheiro> todos = ficheiros();
-  ASSERT_EQ(todos.size(), 77u);
-  for (const Ficheiro &f : todos) {
-    SCOPED_TRACE(f.nome);
-    Imagem b = carrega(f.nome);
+  for (const imagem &f : IMAGENS) {
+    SCOPED_TRACE(f.caminho);
+    Imagem b = carrega(f.caminho);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->w, f.w);
     EXPECT_EQ(b->h, f.h);
@@ -117,22 +78,16 @@ TEST(Arte, EveryPictureLoadsAtItsSize) {
 }
 
 // The game copies its pictures whole, so a transparent pixel (magenta once
-// loaded) would show as magenta. Only the logo, never drawn, has a see-through
-// surround.
-TEST(Arte, OnlyTheLogoLetsTheBackgroundThrough) {
-  for (const Ficheiro &f : ficheiros()) {
-    SCOPED_TRACE(f.nome);
-    Imagem b = carrega(f.nome);
+// loaded) would show as magenta.
+TEST(Arte, NoPictureLetsTheBackgroundThrough) {
+  for (const imagem &f : IMAGENS) {
+    SCOPED_TRACE(f.caminho);
+    Imagem b = carrega(f.caminho);
     ASSERT_NE(b, nullptr);
     int n = 0;
     for (int y = 0; y < b->h; y++)
       for (int x = 0; x < b->w; x++) n += getpixel(b.get(), x, y) == magenta();
-    if (f.nome == "gui/icones/kestrovane_icon.gif") {
-      EXPECT_EQ(getpixel(b.get(), 0, 0), magenta());
-      EXPECT_NE(getpixel(b.get(), 24, 24), magenta());
-    } else {
-      EXPECT_EQ(n, 0);
-    }
+    EXPECT_EQ(n, 0);
   }
 }
 
@@ -140,29 +95,23 @@ TEST(Arte, OnlyTheLogoLetsTheBackgroundThrough) {
 // one) across the panel before it draws the markers: the options screens keep
 // those rows bare, or part of the picture would vanish there.
 TEST(Arte, OptionsScreensLeaveTheMarkerRowsBare) {
-  Imagem seta = carrega("gui/icones/icone_seta_opcoes.gif");
+  Imagem seta = carrega(IMG_SETA_OPCOES);
   ASSERT_NE(seta, nullptr);
-  for (const char *nome : {"gui/options_bg_en.gif", "gui/options_bg_pt.gif"}) {
-    SCOPED_TRACE(nome);
-    Imagem b = carrega(nome);
-    ASSERT_NE(b, nullptr);
-    for (int y0 : {91, 144})
-      for (int y = y0; y <= y0 + seta->h; y++)
-        for (int x = 0; x < b->w; x++)
-          ASSERT_EQ(getpixel(b.get(), x, y), cor_fundo()) << "at " << x << "," << y;
-  }
+  Imagem b = carrega(IMG_OPTIONS_BG_EN);
+  ASSERT_NE(b, nullptr);
+  for (int y0 : {MARCADOR_DIFICULDADE_Y, MARCADOR_TAMANHO_Y})
+    for (int y = y0; y <= y0 + seta->h; y++)
+      for (int x = 0; x < b->w; x++)
+        ASSERT_EQ(getpixel(b.get(), x, y), cor_fundo()) << "at " << x << "," << y;
 }
 
-// The engine lights the back and high-score buttons by cutting (9, 193)
-// 221 x 27 and (9, 169) 221 x 20 out of the English options screen: each
-// button must fill its cut exactly, bare background just outside it.
-TEST(Arte, OptionsButtonsFillTheRectanglesTheEngineCuts) {
-  Imagem b = carrega("gui/options_bg_en.gif");
+// The engine lights the back and high-score buttons by cutting their click
+// areas out of the options screen: each button must fill its area exactly,
+// bare background just outside it.
+TEST(Arte, OptionsButtonsFillTheirClickAreas) {
+  Imagem b = carrega(IMG_OPTIONS_BG_EN);
   ASSERT_NE(b, nullptr);
-  struct Corte {
-    int x, y, w, h;
-  };
-  for (Corte c : {Corte{9, 193, 221, 27}, Corte{9, 169, 221, 20}}) {
+  for (zona c : {OP_VOLTAR, OP_RECORDES}) {
     SCOPED_TRACE(c.y);
     int xm = c.x + c.w / 2, ym = c.y + c.h / 2;
     EXPECT_NE(getpixel(b.get(), c.x, ym), cor_fundo());
@@ -180,15 +129,13 @@ TEST(Arte, OptionsButtonsFillTheRectanglesTheEngineCuts) {
 // every clock digit, lies on the display window of its background (all of
 // the blank's colour), so no digit covers the plate round it.
 TEST(Arte, DigitsLandOnTheirDisplayWindows) {
-  Imagem n = carrega("gui/numeros/num_0.bmp"), m = carrega("gui/numeros/num_0_m.bmp"),
-         s = carrega("gui/numeros/num_0_s.bmp"), sinal = carrega("gui/icones/icone_x.gif"),
-         vazio = carrega("gui/numeros/num_blank.bmp");
+  Imagem n = carrega(IMG_NUM_0), m = carrega(IMG_NUM_M_0),
+         s = carrega(IMG_NUM_S_0), sinal = carrega(IMG_ICONE_X),
+         vazio = carrega(IMG_NUM_BLANK);
   ASSERT_TRUE(n && m && s && sinal && vazio);
   const int lcd = getpixel(vazio.get(), 0, 0);
 
-  struct Ret {
-    int x, y, w, h;
-  };
+  using Ret = zona;
   auto sobre_lcd = [lcd](BITMAP *fundo, int fx, int fy, Ret r) {
     for (int y = r.y; y < r.y + r.h; y++)
       for (int x = r.x; x < r.x + r.w; x++)
@@ -196,36 +143,35 @@ TEST(Arte, DigitsLandOnTheirDisplayWindows) {
     return true;
   };
 
-  struct Contador {
-    const char *fundo;
-    int fx, X, IX;
-  };
-  for (Contador c : {Contador{"gui/icones/icone_bandeira.gif", 4, 87, 57},
-                     Contador{"gui/icones/icone_blocos.gif", 120, 202, 173}}) {
-    SCOPED_TRACE(c.fundo);
-    Imagem f = carrega(c.fundo);
+  const id_imagem fundos[2] = {IMG_ICONE_BANDEIRA, IMG_ICONE_BLOCOS};
+  for (int k = 0; k < 2; k++) {
+    const contador &c = CONTADORES[k];
+    SCOPED_TRACE(k);
+    Imagem f = carrega(fundos[k]);
     ASSERT_NE(f, nullptr);
-    const int N = n->w, ym = 185 + (n->h - m->h) / 2, ys = 185 + (n->h - s->h) / 2;
+    const int X = c.ancora_x, Y = CONTADOR_Y;
+    const int N = n->w, ym = Y + (n->h - m->h) / 2, ys = Y + (n->h - s->h) / 2;
     const int dm = N - m->w, ds = N - s->w;
     const Ret places[] = {
-        {c.X - N, 185, N, n->h},  // one digit and its blanks
-        {c.X, 185, N, n->h},
-        {c.X + dm - 2 * m->w, ym, m->w, m->h},  // two digits and their blanks
-        {c.X + dm - m->w, ym, m->w, m->h},
-        {c.X + dm, ym, m->w, m->h},
-        {c.X - 2 * s->w, 185, N, n->h},  // three digits and their blanks
-        {c.X - m->w, 185, m->w, m->h},
-        {c.X + ds - 2 * s->w, ys, 3 * s->w, s->h},
-        {c.IX, 199, sinal->w, sinal->h},  // the sign
+        {X - N, Y, N, n->h},  // one digit and its blanks
+        {X, Y, N, n->h},
+        {X + dm - 2 * m->w, ym, m->w, m->h},  // two digits and their blanks
+        {X + dm - m->w, ym, m->w, m->h},
+        {X + dm, ym, m->w, m->h},
+        {X - 2 * s->w, Y, N, n->h},  // three digits and their blanks
+        {X - m->w, Y, m->w, m->h},
+        {X + ds - 2 * s->w, ys, 3 * s->w, s->h},
+        {c.sinal_x, SINAL_Y, sinal->w, sinal->h},  // the sign
     };
     for (const Ret &r : places)
-      EXPECT_TRUE(sobre_lcd(f.get(), c.fx, 167, r))
+      EXPECT_TRUE(sobre_lcd(f.get(), c.fundo.x, c.fundo.y, r))
           << "place at " << r.x << "," << r.y << " " << r.w << "x" << r.h;
   }
 
-  Imagem relogio = carrega("gui/relogio_fundo.gif"), dig = carrega("digitos/v1-0.gif");
+  Imagem relogio = carrega(IMG_RELOGIO_FUNDO), dig = carrega(IMG_DIGITO_0);
   ASSERT_TRUE(relogio && dig);
-  EXPECT_TRUE(sobre_lcd(relogio.get(), 4, 93, {20, 100, 187 + dig->w - 20, dig->h}));
+  EXPECT_TRUE(sobre_lcd(relogio.get(), RELOGIO.x, RELOGIO.y,
+                        {RELOGIO_X[0], RELOGIO_Y, RELOGIO_X[7] + dig->w - RELOGIO_X[0], dig->h}));
 }
 
 // The initials screen prints with the datafile's first object: a font in
@@ -292,11 +238,75 @@ TEST_F(ArteGerada, TwoRunsWriteIdenticalTrees) {
   ASSERT_TRUE(gera(dir() / "a" / "vorel"));
   ASSERT_TRUE(gera(dir() / "b" / "vorel"));
   auto a = conteudo(dir() / "a" / "vorel"), b = conteudo(dir() / "b" / "vorel");
-  EXPECT_EQ(a.size(), 77u + 2u);  // the pictures, the font and the README
-  for (const Ficheiro &f : ficheiros()) EXPECT_TRUE(a.count(f.nome)) << f.nome;
-  EXPECT_TRUE(a.count("doom_font.dat"));
+  EXPECT_EQ(a.size(), N_IMAGENS + 2u);  // the pictures, the font and the README
+  for (const imagem &f : IMAGENS) EXPECT_TRUE(a.count(f.caminho)) << f.caminho;
+  EXPECT_TRUE(a.count(FONTE));
   EXPECT_TRUE(a.count("README.txt"));
   EXPECT_TRUE(a == b);
+}
+
+// ---- damaged artwork ----
+
+std::string bytes_de(const fs::path &p) {
+  std::ifstream f(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+void escreve(const fs::path &p, const std::string &dados) {
+  std::ofstream f(p, std::ios::binary | std::ios::trunc);
+  f << dados;
+}
+
+// Reachable for the whole run, as the game's own engine is.
+motor_grafico motor_teste;
+
+class ArteDanificada : public DirTemporario {};
+
+// The engine's start-up load from a copy of the artwork with one file damaged:
+// refused, the file and the cause named, as a missing one is.
+TEST_F(ArteDanificada, EachDamagedFileIsRefusedAndNamed) {
+  using Dano = std::function<std::string(const std::string &)>;
+  const Dano metade = [](const std::string &d) { return d.substr(0, d.size() / 2); };
+  const auto sem_fim = [](size_t n) {
+    return Dano([n](const std::string &d) { return d.substr(0, d.size() - n); });
+  };
+  const Dano lixo = [](const std::string &d) { return std::string(d.size(), 'Z'); };
+  const Dano vazio = [](const std::string &) { return std::string(); };
+  const std::string pequena = bytes_de(ARTE + "/" + IMAGENS[IMG_ICONE_X].caminho);
+  const Dano outra = [pequena](const std::string &) { return pequena; };
+  struct Caso {
+    std::string ficheiro;
+    Dano dano;
+    const char *causa;
+  } casos[] = {
+      {IMAGENS[IMG_BOTAO_GO].caminho, metade, "cut short"},
+      {IMAGENS[IMG_BOTAO_GO].caminho, sem_fim(1), "cut short"},  // only the trailer gone
+      {IMAGENS[IMG_OITO].caminho, metade, "cut short"},
+      {IMAGENS[IMG_OITO].caminho, sem_fim(1), "cut short"},
+      {FONTE, metade, "cut short"},
+      {FONTE, sem_fim(1), "cut short"},
+      {IMAGENS[IMG_DIGITO_SEP].caminho, lixo, "not a GIF file"},
+      {IMAGENS[IMG_BLOCO].caminho, lixo, "not a BMP file"},
+      {FONTE, lixo, "not an Allegro datafile"},
+      {IMAGENS[IMG_BOTAO_OPTIONS].caminho, vazio, "not a GIF file"},
+      {IMAGENS[IMG_BOTAO_GO].caminho, outra, "not of the size"},
+  };
+  fs::copy(ARTE, dir() / DIRECTORIO, fs::copy_options::recursive);
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.ficheiro + ": " + c.causa);
+    const fs::path p = dir() / DIRECTORIO / c.ficheiro;
+    const std::string original = bytes_de(p);
+    escreve(p, c.dano(original));
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(motor_teste.carrega_graficos());
+    std::string erro = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(erro.find(std::string(DIRECTORIO) + "/" + c.ficheiro + ": " + c.causa),
+              std::string::npos)
+        << erro;
+    EXPECT_NE(erro.find(p.string()), std::string::npos) << "says where: " << erro;
+    escreve(p, original);
+  }
+  EXPECT_TRUE(motor_teste.carrega_graficos()) << "the mended copy loads";
 }
 
 }  // namespace

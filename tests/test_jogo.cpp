@@ -17,12 +17,16 @@
 #include <chrono>
 #include <thread>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "disposicao.h"
 #include "sgif.h"
 #include "vorel7.h"
+
+using namespace disposicao;
 
 // ---- the board reads options.cfg while the program starts ----
 
@@ -77,7 +81,7 @@ class Ambiente : public ::testing::Environment {
 static ::testing::Environment *const ambiente =
     ::testing::AddGlobalTestEnvironment(new Ambiente);
 
-const int P = 240, F = 20, B = 20;
+const int P = PADRAO.painel, F = PADRAO.moldura, B = PADRAO.bloco;
 int cx(int c) { return P + F + c * B + B / 2; }
 int cy(int r) { return F + r * B + B / 2; }
 
@@ -98,9 +102,13 @@ BITMAP *imagem(const std::string &relativo) {
   return b;
 }
 
-// The picture is in the back buffer at (x, y), pixel for pixel.
+// The picture is in the back buffer at (x, y), pixel for pixel. Each picture
+// is loaded once for the whole run (the counter reader asks often).
 ::testing::AssertionResult mostra(const std::string &relativo, int x, int y) {
-  BITMAP *img = imagem(relativo);
+  // Never destroyed, so that the pictures stay reachable to the end.
+  static auto *carregadas = new std::map<std::string, BITMAP *>;
+  BITMAP *&img = (*carregadas)[relativo];
+  if (img == NULL) img = imagem(relativo);
   if (img == NULL) return ::testing::AssertionFailure() << "no " << relativo;
   BITMAP *buf = mg.get_buffer();
   int diferentes = 0;
@@ -108,7 +116,6 @@ BITMAP *imagem(const std::string &relativo) {
     for (int i = 0; i < img->w; i++)
       if (getpixel(buf, x + i, y + j) != getpixel(img, i, j)) diferentes++;
   int w = img->w, h = img->h;
-  destroy_bitmap(img);
   if (diferentes == 0) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << relativo << " at (" << x << ", " << y << "): "
                                        << diferentes << " of " << w * h << " pixels differ";
@@ -311,14 +318,13 @@ TEST_F(Menu, MarkersFollowTheBoardAndBackGlowsWhileUnderThePointer) {
   EXPECT_TRUE(mostra("gui/icones/icone_seta_opcoes.gif", 19, 144));
   EXPECT_TRUE(mostra("gui/options_bg_en.gif", 0, 0) == false) << "Back is lit";
   passo_menu(120, 200);
-  EXPECT_EQ(mg.anim_botao(2).nivel, 100);
   for (int i = 0; i < 10; i++) passo_menu(300, 10);
-  EXPECT_EQ(mg.anim_botao(2).nivel, 0);
   BITMAP *fundo = imagem("gui/options_bg_en.gif");
   BITMAP *buf = mg.get_buffer();
   int diferentes = 0;
-  for (int y = 193; y < 220; y++)
-    for (int x = 9; x < 230; x++) diferentes += getpixel(buf, x, y) != getpixel(fundo, x, y);
+  const zona &v = OP_VOLTAR;
+  for (int y = v.y; y <= v.y1(); y++)
+    for (int x = v.x; x <= v.x1(); x++) diferentes += getpixel(buf, x, y) != getpixel(fundo, x, y);
   EXPECT_EQ(diferentes, 0) << "no glow ten frames after the pointer left";
   destroy_bitmap(fundo);
   mg.reinicia_anims();
@@ -445,6 +451,36 @@ TEST_F(Jogo, PanelButtonsByTheirEdges) {
   EXPECT_EQ(mouse_over_botoes(2), 0);
 }
 
+// Every button of both menus takes clicks on its four corners and not just
+// outside them, and its picture is drawn exactly over that area.
+TEST_F(Jogo, EveryButtonTakesClicksWhereItIsDrawn) {
+  struct menu {
+    int n;
+    const botao_zona *botoes;
+    int num;
+  } menus[] = {{0, BOTOES_PAINEL, N_BOTOES_PAINEL}, {1, BOTOES_OPCOES, N_BOTOES_OPCOES}};
+  for (const menu &m : menus)
+    for (int i = 0; i < m.num; i++) {
+      const zona &a = m.botoes[i].area;
+      const int dentro[4][2] = {{a.x, a.y}, {a.x1(), a.y}, {a.x, a.y1()}, {a.x1(), a.y1()}};
+      for (const auto &p : dentro) {
+        mouse_x = p[0];
+        mouse_y = p[1];
+        EXPECT_EQ(mouse_over_botoes(m.n), m.botoes[i].id) << p[0] << "," << p[1];
+      }
+      mouse_x = a.x - 1;
+      mouse_y = a.y;
+      EXPECT_NE(mouse_over_botoes(m.n), m.botoes[i].id) << "left of " << m.botoes[i].id;
+    }
+  passo(10, 230);
+  EXPECT_TRUE(mostra("gui/botao_go.gif", NOVO_JOGO.x, NOVO_JOGO.y));
+  EXPECT_TRUE(mostra("gui/botao_options.gif", OPCOES.x, OPCOES.y));
+  BITMAP *go = imagem("gui/botao_go.gif");
+  EXPECT_EQ(go->w, NOVO_JOGO.w);
+  EXPECT_EQ(go->h, NOVO_JOGO.h);
+  destroy_bitmap(go);
+}
+
 TEST_F(Jogo, AReleaseOverTheNewGameButtonStartsAGameEvenFromAPressOnTheBoard) {
   clique(cx(4), cy(4), 1);
   ASSERT_TRUE(primeiro_click);
@@ -473,6 +509,39 @@ TEST_F(Jogo, TheOptionsButtonOpensTheMenuWhichTheCloseButtonEnds) {
   EXPECT_EQ(sair_op, 1);
   EXPECT_EQ(sair, 1) << "the main loop ends after this pass too";
   sair = 0;
+}
+
+// After a lost game the options menu leaves the clock stopped at the final
+// time: it only resumes a game still in play.
+TEST_F(Jogo, TheOptionsMenuAfterAGameEndedKeepsTheClockStopped) {
+  clique(cx(0), cy(0), 1);
+  auto m = procura(true);
+  ASSERT_GE(m.first, 0);
+  tempo = 4321;
+  clique(cx(m.first), cy(m.second), 1);
+  ASSERT_EQ(fim_jogo, 1);
+  ASSERT_FALSE(relogio_corre());
+  // Stands in for the timer thread and the player: ticks, then Back clicked.
+  std::atomic<bool> fim{false};
+  std::thread jogador([&fim] {
+    for (int i = 0; !fim; i++) {
+      if (i == 10) mouse_x = OP_VOLTAR.x + 5, mouse_y = OP_VOLTAR.y + 5, mouse_b = 1;
+      if (i == 20) mouse_b = 0;
+      desenha = 1;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  });
+  menu_opcoes();
+  fim = true;
+  jogador.join();
+  EXPECT_FALSE(relogio_corre());
+  passo(10, 230);
+  const char *final = "00:04:32";
+  for (int i = 0; i < 8; i++) {
+    std::string f = final[i] == ':' ? "sep" : std::string(1, final[i]);
+    EXPECT_TRUE(mostra("digitos/v1-" + f + ".gif", RELOGIO_X[i], RELOGIO_Y)) << i;
+  }
+  tempo = 0;
 }
 
 TEST_F(Jogo, EscAndSpaceEndTheLoop) {
@@ -504,31 +573,63 @@ TEST_F(Jogo, ClicksRepaintTheBoardFromTheCellStates) {
                      P + F + 9 * B, F + 9 * B));
 }
 
+// The sum of one colour channel (0 red, 1 green, 2 blue) over an area of the
+// back buffer: how lit it is drawn.
+static long canal(const zona &a, int c) {
+  BITMAP *buf = mg.get_buffer();
+  long n = 0;
+  for (int y = a.y; y <= a.y1(); y++)
+    for (int x = a.x; x <= a.x1(); x++) {
+      int p = getpixel(buf, x, y);
+      n += c == 0 ? getr(p) : c == 1 ? getg(p) : getb(p);
+    }
+  return n;
+}
+
+static zona celula(int c, int r) { return {P + F + c * B, F + r * B, B, B}; }
+
 TEST_F(Jogo, TheGlowFollowsThePointerAndFades) {
+  passo(10, 200);
+  const long plano = canal(celula(2, 2), 0);
+  long aceso = 0;
   for (int i = 0; i < 3; i++) {
     passo(cx(2), cy(2));
-    EXPECT_EQ(mg.anim_bloco(2, 2).nivel, 90);  // drawn at 100 in every pass
+    if (i > 0) {
+      EXPECT_EQ(canal(celula(2, 2), 0), aceso) << "a steady glow while it stays";
+    }
+    aceso = canal(celula(2, 2), 0);
   }
-  for (int esperado = 80; esperado >= -10; esperado -= 10) {
+  EXPECT_GT(aceso, plano + 20 * B * B) << "red added under the pointer";
+  long antes = aceso;
+  for (int i = 0; i < 9; i++) {
     passo(10, 200);  // over the panel: no cell lights
-    EXPECT_EQ(mg.anim_bloco(2, 2).nivel, esperado);
+    long agora = canal(celula(2, 2), 0);
+    EXPECT_LE(agora, antes) << "pass " << i;
+    EXPECT_GT(agora, plano) << "still fading at pass " << i;
+    antes = agora;
   }
   passo(10, 200);
-  EXPECT_EQ(mg.anim_bloco(2, 2).nivel, -10);
-  EXPECT_TRUE(mostra("blocos/bloco.bmp", P + F + 2 * B, F + 2 * B));
+  EXPECT_TRUE(mostra("blocos/bloco.bmp", P + F + 2 * B, F + 2 * B)) << "plain after ten passes";
 }
 
 TEST_F(Jogo, ControlFlashesEveryCoveredCellYellowOverTenPasses) {
   clique(cx(0), cy(0), 2);  // a flag, which the flash leaves alone
+  passo(10, 200);
+  const long verde = canal(celula(5, 5), 1), azul = canal(celula(5, 5), 2);
+  const long bandeira = canal(celula(0, 0), 1);
   key[KEY_LCONTROL] = 1;
   passo(10, 200);
   key[KEY_LCONTROL] = 0;
-  EXPECT_EQ(mg.anim_bloco(5, 5).tipo, 1);
-  EXPECT_EQ(mg.anim_bloco(5, 5).nivel, 90);
-  EXPECT_EQ(mg.anim_bloco(0, 0).tipo, 0);
-  for (int i = 0; i < 9; i++) passo(10, 200);
-  EXPECT_EQ(mg.anim_bloco(5, 5).nivel, 0);
-  EXPECT_EQ(mg.anim_bloco(5, 5).tipo, 0);
+  EXPECT_GT(canal(celula(5, 5), 1), verde + 20 * B * B) << "yellow: green added";
+  EXPECT_LT(canal(celula(5, 5), 2), azul + 15 * B * B) << "yellow: little blue added";
+  EXPECT_EQ(canal(celula(0, 0), 1), bandeira) << "the flag is not flashed";
+  long antes = canal(celula(5, 5), 1);
+  for (int i = 0; i < 9; i++) {
+    passo(10, 200);
+    EXPECT_LE(canal(celula(5, 5), 1), antes) << "pass " << i;
+    antes = canal(celula(5, 5), 1);
+  }
+  EXPECT_FALSE(mostra("blocos/bloco.bmp", P + F + 5 * B, F + 5 * B)) << "still faintly lit";
   passo(10, 200);  // drawn plain once more
   EXPECT_TRUE(mostra("blocos/bloco.bmp", P + F + 5 * B, F + 5 * B));
 }
@@ -575,12 +676,13 @@ TEST_F(Jogo, TheEndTintMixesEveryFramePixelExactlyOnce) {
 
 TEST_F(Jogo, TheFrameAndPanelPiecesSitWhereTheLayoutPutsThem) {
   passo(10, 230);
-  EXPECT_TRUE(mostra("gui/botao_go.gif", 4, 4));
-  EXPECT_TRUE(mostra("gui/botao_options.gif", 4, 61));
+  EXPECT_TRUE(mostra("gui/botao_go.gif", NOVO_JOGO.x, NOVO_JOGO.y));
+  EXPECT_TRUE(mostra("gui/botao_options.gif", OPCOES.x, OPCOES.y));
   // The counters' backgrounds lie under their numbers: their corners show.
   BITMAP *ib = imagem("gui/icones/icone_bandeira.gif"), *ic = imagem("gui/icones/icone_blocos.gif");
-  EXPECT_EQ(getpixel(mg.get_buffer(), 4, 167), getpixel(ib, 0, 0));
-  EXPECT_EQ(getpixel(mg.get_buffer(), 120 + 115, 167 + 68), getpixel(ic, 115, 68));
+  const zona &fb = CONTADORES[0].fundo, &fc = CONTADORES[1].fundo;
+  EXPECT_EQ(getpixel(mg.get_buffer(), fb.x, fb.y), getpixel(ib, 0, 0));
+  EXPECT_EQ(getpixel(mg.get_buffer(), fc.x1(), fc.y1()), getpixel(ic, fc.w - 1, fc.h - 1));
   destroy_bitmap(ib);
   destroy_bitmap(ic);
   EXPECT_TRUE(mostra("gui/moldura_sup_esq.gif", 240, 0));
@@ -606,94 +708,146 @@ TEST_F(Jogo, TheClockShowsMinutesSecondsAndHundredths) {
   struct {
     int t;
     const char *digitos;
-  } casos[] = {{0, "000000"}, {59999, "005999"}, {60000, "010000"},
-               {100000, "014000"}, {6000000, "000000"}, {754321, "123432"}};
-  const int xs[6] = {20, 51, 88, 119, 156, 187};
+  } casos[] = {{0, "00:00:00"},       {59999, "00:59:99"},   {60000, "01:00:00"},
+               {100000, "01:40:00"},  {754321, "12:34:32"},  {5999990, "99:59:99"},
+               {6000000, "00:00:00"}};  // minutes modulo 100, as the panel always showed
   for (const auto &c : casos) {
     mg.actualiza_relogio(c.t);
-    for (int i = 0; i < 6; i++)
-      EXPECT_TRUE(mostra(std::string("digitos/v1-") + c.digitos[i] + ".gif", xs[i], 100)) << c.t;
-    EXPECT_TRUE(mostra("digitos/v1-sep.gif", 82, 100));
-    EXPECT_TRUE(mostra("digitos/v1-sep.gif", 150, 100));
+    for (int i = 0; i < 8; i++) {
+      std::string f = c.digitos[i] == ':' ? "sep" : std::string(1, c.digitos[i]);
+      EXPECT_TRUE(mostra("digitos/v1-" + f + ".gif", RELOGIO_X[i], RELOGIO_Y)) << c.t << " " << i;
+    }
   }
 }
 
-TEST_F(Jogo, ACounterCountsDownByAboutATenthOfTheGapPerPass) {
-  mapa.set_n_bandeiras(50);
-  mg.desenha_contadores();
-  EXPECT_EQ(mg.anim_contador(0).nivel, 500);
-  mapa.set_n_bandeiras(40);
-  const int memorias[] = {490, 481, 473, 466, 460, 454, 449, 445, 441, 437,
-                          434, 431, 428, 426, 424, 422, 420, 418, 418, 418};
-  for (int m : memorias) {
+// The number counter k shows, read from the back buffer against the digit
+// pictures (normal for one digit, medium for two, small for three); -1 when
+// none matches.
+static int contador_mostra(int k) {
+  auto em = [](const std::string &nome, int x, int y) {
+    ::testing::AssertionResult r = mostra("gui/numeros/" + nome + ".bmp", x, y);
+    return static_cast<bool>(r);
+  };
+  const int X = CONTADORES[k].ancora_x, Y = CONTADOR_Y;
+  BITMAP *n0 = imagem("gui/numeros/num_0.bmp"), *m0 = imagem("gui/numeros/num_0_m.bmp"),
+         *s0 = imagem("gui/numeros/num_0_s.bmp");
+  const int N = n0->w, M = m0->w, S = s0->w;
+  const int ym = Y + (n0->h - m0->h) / 2, ys = Y + (n0->h - s0->h) / 2;
+  destroy_bitmap(n0);
+  destroy_bitmap(m0);
+  destroy_bitmap(s0);
+  std::string d = "0123456789";
+  for (char u : d)
+    if (em(std::string("num_") + u, X, Y)) return u - '0';
+  for (char u : d)
+    for (char t : d)
+      if (em(std::string("num_") + t + "_m", X + N - 2 * M, ym) &&
+          em(std::string("num_") + u + "_m", X + N - M, ym))
+        return (t - '0') * 10 + (u - '0');
+  for (char u : d)
+    if (em(std::string("num_") + u + "_s", X + N - S, ys))
+      for (char t : d)
+        if (em(std::string("num_") + t + "_s", X + N - 2 * S, ys))
+          for (char c : d)
+            if (em(std::string("num_") + c + "_s", X + N - 3 * S, ys))
+              return (c - '0') * 100 + (t - '0') * 10 + (u - '0');
+  return -1;
+}
+
+// A counter that drops by two or more counts down to its new value: never
+// rising, never below the value, and settling on it.
+TEST_F(Jogo, ACounterCountsDownToItsValueAndSettles) {
+  const int casos[][2] = {{50, 40}, {120, 3}, {999, 0}, {12, 10}};
+  for (const auto &c : casos) {
+    SCOPED_TRACE(std::to_string(c[0]) + " to " + std::to_string(c[1]));
+    mg.reinicia_anims();
+    mapa.set_n_bandeiras(c[0]);
     mg.desenha_contadores();
-    EXPECT_EQ(mg.anim_contador(0).nivel, m);
+    ASSERT_EQ(contador_mostra(0), c[0]);
+    mapa.set_n_bandeiras(c[1]);
+    int antes = c[0], passos = 0;
+    for (; passos < 200 && antes != c[1]; passos++) {
+      mg.desenha_contadores();
+      int agora = contador_mostra(0);
+      ASSERT_GE(agora, c[1]) << "passed its value";
+      ASSERT_LE(agora, antes) << "rose";
+      antes = agora;
+    }
+    EXPECT_EQ(antes, c[1]) << "settled";
+    EXPECT_GT(passos, 1) << "counted down, not jumped";
+    for (int i = 0; i < 5; i++) {
+      mg.desenha_contadores();
+      EXPECT_EQ(contador_mostra(0), c[1]) << "stays";
+    }
+  }
+  // A drop of one and a rise show at once.
+  const int logo[][2] = {{86, 85}, {86, 90}};
+  for (const auto &c : logo) {
+    mg.reinicia_anims();
+    mapa.set_n_bandeiras(c[0]);
+    mg.desenha_contadores();
+    mapa.set_n_bandeiras(c[1]);
+    mg.desenha_contadores();
+    EXPECT_EQ(contador_mostra(0), c[1]) << c[0] << " to " << c[1];
   }
 }
 
-static int larg(const std::string &f) {
-  BITMAP *b = imagem("gui/numeros/" + f + ".bmp");
-  int w = b->w;
-  destroy_bitmap(b);
-  return w;
-}
-static int alt(const std::string &f) {
-  BITMAP *b = imagem("gui/numeros/" + f + ".bmp");
-  int h = b->h;
-  destroy_bitmap(b);
-  return h;
+// The reader above finds a number only in the digits of its length at their
+// places: normal for one digit, medium for two, small for three.
+TEST_F(Jogo, CountersUseNormalMediumAndSmallDigitsByLength) {
+  const int casos[][2] = {{7, 7}, {42, 42}, {123, 123}, {1500, 999}};  // 999 at most
+  for (const auto &c : casos) {
+    mg.reinicia_anims();
+    mapa.set_n_bandeiras(c[0]);
+    mg.desenha_contadores();
+    EXPECT_EQ(contador_mostra(0), c[1]) << c[0];
+    EXPECT_TRUE(mostra("gui/icones/icone_x.gif", CONTADORES[0].sinal_x, SINAL_Y));
+  }
 }
 
-TEST_F(Jogo, CountersUseNormalMediumAndSmallDigitsByLength) {
-  // One digit: the normal picture at the anchor.
-  mg.reinicia_anims();
-  mapa.set_n_bandeiras(7);
-  mg.desenha_contadores();
-  EXPECT_TRUE(mostra("gui/numeros/num_7.bmp", 87, 185));
-  // Three digits: small pictures ending where a normal one at the anchor would.
-  mg.reinicia_anims();
-  mapa.set_n_bandeiras(123);
-  mg.desenha_contadores();
-  int dw = larg("num_3") - larg("num_3_s"), y = 185 + (alt("num_3") - alt("num_3_s")) / 2;
-  EXPECT_TRUE(mostra("gui/numeros/num_3_s.bmp", 87 + dw, y));
-  EXPECT_TRUE(mostra("gui/numeros/num_2_s.bmp", 87 + dw - larg("num_2_s"), y));
-  EXPECT_TRUE(mostra("gui/numeros/num_1_s.bmp", 87 + dw - larg("num_1_s") - larg("num_2_s"), y));
-  // Two digits: medium pictures, likewise.
-  mg.reinicia_anims();
-  mapa.set_n_bandeiras(42);
-  mg.desenha_contadores();
-  dw = larg("num_2") - larg("num_2_m");
-  y = 185 + (alt("num_2") - alt("num_2_m")) / 2;
-  EXPECT_TRUE(mostra("gui/numeros/num_2_m.bmp", 87 + dw, y));
-  EXPECT_TRUE(mostra("gui/numeros/num_4_m.bmp", 87 + dw - larg("num_4_m"), y));
-  // A thousand and more show 999.
-  mg.reinicia_anims();
-  mapa.set_n_bandeiras(1500);
-  mg.desenha_contadores();
-  dw = larg("num_9") - larg("num_9_s");
-  y = 185 + (alt("num_9") - alt("num_9_s")) / 2;
-  EXPECT_TRUE(mostra("gui/numeros/num_9_s.bmp", 87 + dw, y));
-  EXPECT_TRUE(mostra("gui/numeros/num_9_s.bmp", 87 + dw - 2 * larg("num_9_s"), y));
-  EXPECT_TRUE(mostra("gui/icones/icone_x.gif", 57, 199));
+// The pixels of an area of the back buffer.
+static std::vector<int> pixels(const zona &a) {
+  std::vector<int> v;
+  for (int y = a.y; y <= a.y1(); y++)
+    for (int x = a.x; x <= a.x1(); x++) v.push_back(getpixel(mg.get_buffer(), x, y));
+  return v;
 }
 
 TEST_F(Jogo, AButtonGlowsUnderThePointerAndShowsThePressedLookForElevenPasses) {
-  passo(100, 30);
-  passo(100, 30);
-  EXPECT_EQ(mg.anim_botao(0).nivel, 100);  // re-armed at the end of each pass
-  EXPECT_EQ(mg.anim_botao(0).tipo, 0);
-  passo(100, 30, 1);
-  passo(100, 30, 0);  // the click: a new game and the pressed look
-  EXPECT_EQ(mg.anim_botao(0).tipo, 1);
-  EXPECT_EQ(mg.anim_botao(0).nivel, 100);
-  for (int i = 0; i < 10; i++) passo(100, 30);
-  EXPECT_EQ(mg.anim_botao(0).nivel, 0);
-  EXPECT_EQ(mg.anim_botao(0).tipo, 1);
-  passo(100, 30);
-  EXPECT_EQ(mg.anim_botao(0).tipo, 0);
-  EXPECT_EQ(mg.anim_botao(0).nivel, 100);
+  const int x = NOVO_JOGO.x + NOVO_JOGO.w / 2, y = NOVO_JOGO.y + NOVO_JOGO.h / 2;
   passo(10, 230);
-  EXPECT_EQ(mg.anim_botao(0).nivel, 90);
+  const std::vector<int> plano = pixels(NOVO_JOGO);
+  passo(x, y);
+  passo(x, y);
+  const std::vector<int> brilho = pixels(NOVO_JOGO);
+  passo(x, y);
+  EXPECT_EQ(pixels(NOVO_JOGO), brilho) << "a steady glow under the pointer";
+  EXPECT_GT(canal(NOVO_JOGO, 2), 0);
+  EXPECT_NE(brilho, plano);
+  passo(x, y, 1);
+  passo(x, y, 0);  // the click: a new game and the pressed look
+  const std::vector<int> premido = pixels(NOVO_JOGO);
+  EXPECT_NE(premido, brilho);
+  EXPECT_NE(premido, plano);
+  for (int i = 0; i < 9; i++) {
+    passo(x, y);
+    EXPECT_NE(pixels(NOVO_JOGO), brilho) << "no glow while pressed, pass " << i;
+    EXPECT_NE(pixels(NOVO_JOGO), plano) << "pass " << i;
+  }
+  passo(x, y);
+  EXPECT_EQ(pixels(NOVO_JOGO), plano) << "the pressed look over after ten more passes";
+  passo(x, y);
+  passo(x, y);
+  EXPECT_EQ(pixels(NOVO_JOGO), brilho) << "then the glow again";
+  passo(10, 230);
+  long antes = canal(NOVO_JOGO, 0) + canal(NOVO_JOGO, 1) + canal(NOVO_JOGO, 2);
+  for (int i = 0; i < 9; i++) {
+    passo(10, 230);
+    long agora = canal(NOVO_JOGO, 0) + canal(NOVO_JOGO, 1) + canal(NOVO_JOGO, 2);
+    EXPECT_LE(agora, antes) << "fading, pass " << i;
+    antes = agora;
+  }
+  EXPECT_EQ(pixels(NOVO_JOGO), plano) << "plain once faded";
 }
 
 TEST_F(Jogo, AFrameIdenticalToTheOneShownIsNotCopiedAgain) {

@@ -13,6 +13,9 @@
 
 #include <allegro.h>
 
+#include "disposicao.h"
+#include "recursos.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,7 +31,7 @@ struct Cor {
 // The game's background colour (the engine's `cor_fundo`): every picture that
 // sits on the bare panel uses it where the panel shows.
 extern const Cor COR_FUNDO;
-// Allegro's mask colour: the only colour that lets the background through.
+// The mask colour: see-through in every picture and in the icon.
 extern const Cor MAGENTA;
 
 // `a` moved towards `b` by t (0 gives a, 1 gives b), rounded.
@@ -151,8 +154,18 @@ void grava_bmp(const std::string &caminho, BITMAP *bmp);
 // channel until they fit. Exits the program with a message when it cannot.
 void grava_gif(const std::string &caminho, BITMAP *bmp);
 
+// Writes `bmp` as the manifest's picture `id` under `dir` (the `vorel`
+// directory): BMP or GIF by the path's ending. Exits the program with a
+// message when the picture is not of the manifest's size. Keeps `bmp`.
+void grava_imagem(const std::string &dir, recursos::id_imagem id, BITMAP *bmp);
+// As grava_imagem, then frees `bmp`.
+void grava_e_liberta(const std::string &dir, recursos::id_imagem id, BITMAP *bmp);
+// Exits the program with a message naming every picture of the manifest that
+// no family wrote.
+void confirma_todas();
+
 // ---------------------------------------------------------------------------
-// The picture families. Each writes its files under `dir` (the `vorel`
+// The picture families. Each writes its pictures under `dir` (the `vorel`
 // directory, whose subdirectories exist already) and frees what it made.
 
 // The twelve cells of vorel/blocos (20 x 20 BMPs).
@@ -163,9 +176,8 @@ void gera_blocos(const std::string &dir);
 void gera_painel(const std::string &dir);
 // The frame's four corners and two edges.
 void gera_moldura(const std::string &dir);
-// The options screens (English and Portuguese), the marker, the version
-// number, the initials dialogue, the high-score background, the two flags and
-// the maker's logo.
+// The options screen, the marker, the version number, the initials dialogue
+// and the high-score background.
 void gera_menus(const std::string &dir);
 // The font datafile vorel/doom_font.dat: one mono bitmap font object whose
 // glyphs are the typeface at three times its size.

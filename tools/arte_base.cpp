@@ -205,3 +205,41 @@ void grava_gif(const std::string &caminho, BITMAP *bmp) {
     std::exit(1);
   }
 }
+
+// ---------------------------------------------------------------------------
+// The manifest
+
+namespace {
+bool gravadas[recursos::N_IMAGENS];
+}
+
+void grava_imagem(const std::string &dir, recursos::id_imagem id, BITMAP *bmp) {
+  const recursos::imagem &e = recursos::IMAGENS[id];
+  if (bmp->w != e.w || bmp->h != e.h) {
+    std::fprintf(stderr, "gera_arte: %s drawn %d x %d, the manifest says %d x %d\n", e.caminho,
+                 bmp->w, bmp->h, e.w, e.h);
+    std::exit(1);
+  }
+  std::string caminho = dir + "/" + e.caminho;
+  if (caminho.size() > 4 && caminho.compare(caminho.size() - 4, 4, ".gif") == 0)
+    grava_gif(caminho, bmp);
+  else
+    grava_bmp(caminho, bmp);
+  gravadas[id] = true;
+}
+
+void grava_e_liberta(const std::string &dir, recursos::id_imagem id, BITMAP *bmp) {
+  grava_imagem(dir, id, bmp);
+  destroy_bitmap(bmp);
+}
+
+void confirma_todas() {
+  bool todas = true;
+  for (int i = 0; i < recursos::N_IMAGENS; i++)
+    if (!gravadas[i]) {
+      std::fprintf(stderr, "gera_arte: nothing draws %s of the manifest\n",
+                   recursos::IMAGENS[i].caminho);
+      todas = false;
+    }
+  if (!todas) std::exit(1);
+}

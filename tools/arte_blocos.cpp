@@ -3,7 +3,7 @@
 
 namespace {
 
-constexpr int B = 20;  // cell side
+constexpr int B = disposicao::PADRAO.bloco;  // cell side
 
 // Covered cells: a raised slate tile lit from the top left.
 const Cor TAMPA_CIMA = {198, 208, 224};
@@ -67,27 +67,23 @@ void bandeira(BITMAP *b) {
 }  // namespace
 
 void gera_blocos(const std::string &dir) {
-  const std::string d = dir + "/blocos/";
+  using namespace recursos;
   BITMAP *b = tampa();
-  grava_bmp(d + "bloco.bmp", b);
+  grava_imagem(dir, IMG_BLOCO, b);
   bandeira(b);
-  grava_bmp(d + "flag.bmp", b);
-  destroy_bitmap(b);
+  grava_e_liberta(dir, IMG_FLAG, b);
 
   b = chao();
-  grava_bmp(d + "bloco_c.bmp", b);
+  grava_imagem(dir, IMG_BLOCO_C, b);
   mina(b);
-  grava_bmp(d + "bomba.bmp", b);
-  destroy_bitmap(b);
+  grava_e_liberta(dir, IMG_BOMBA, b);
 
-  const char *nomes[8] = {"um", "dois", "tres", "quatro", "cinco", "seis", "sete", "oito"};
   for (int n = 1; n <= 8; n++) {
     b = chao();
     // Bold: the glyph twice, a pixel apart, for strokes that read at a glance.
     texto(b, std::to_string(n), 5, 3, 2, CORES_NUMEROS[n - 1]);
     texto(b, std::to_string(n), 6, 3, 2, CORES_NUMEROS[n - 1]);
-    grava_bmp(d + nomes[n - 1] + ".bmp", b);
-    destroy_bitmap(b);
+    grava_e_liberta(dir, id_imagem(IMG_UM + n - 1), b);
   }
 }
 

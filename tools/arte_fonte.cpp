@@ -62,7 +62,7 @@ void gera_fonte(const std::string &dir) {
   be32(dat, long(fonte.size()));  // size once read
   dat += fonte;
 
-  const std::string caminho = dir + "/doom_font.dat";
+  const std::string caminho = dir + "/" + recursos::FONTE;
   std::ofstream f(caminho, std::ios::binary);
   f.write(dat.data(), std::streamsize(dat.size()));
   if (!f) {

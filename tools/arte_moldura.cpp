@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int F = 20;  // frame width
+constexpr int F = disposicao::PADRAO.moldura;  // frame width
 
 const Cor RAIL_ARESTA = {20, 30, 46};
 const Cor RAIL_CORPO = {66, 96, 136};
@@ -52,19 +52,14 @@ BITMAP *aresta(int w, int h) {
   return b;
 }
 
-void grava(const std::string &caminho, BITMAP *b) {
-  grava_gif(caminho, b);
-  destroy_bitmap(b);
-}
-
 }  // namespace
 
 void gera_moldura(const std::string &dir) {
-  const std::string g = dir + "/gui/moldura_";
-  grava(g + "sup_esq.gif", canto(false, false));
-  grava(g + "sup_dir.gif", canto(true, false));
-  grava(g + "inf_esq.gif", canto(false, true));
-  grava(g + "inf_dir.gif", canto(true, true));
-  grava(g + "horizontal.gif", aresta(1, F));
-  grava(g + "vertical.gif", aresta(F, 1));
+  using namespace recursos;
+  grava_e_liberta(dir, IMG_MOLDURA_SUP_ESQ, canto(false, false));
+  grava_e_liberta(dir, IMG_MOLDURA_SUP_DIR, canto(true, false));
+  grava_e_liberta(dir, IMG_MOLDURA_INF_ESQ, canto(false, true));
+  grava_e_liberta(dir, IMG_MOLDURA_INF_DIR, canto(true, true));
+  grava_e_liberta(dir, IMG_MOLDURA_HORIZONTAL, aresta(1, F));
+  grava_e_liberta(dir, IMG_MOLDURA_VERTICAL, aresta(F, 1));
 }

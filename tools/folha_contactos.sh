@@ -1,8 +1,7 @@
 #!/bin/sh
 # Makes the README's contact sheet, docs/arte.png, from a generated vorel tree:
 # the screens as the game draws them (mostra_arte steps it in memory with that
-# artwork), and a last tile with the pictures no screen shows (the Portuguese
-# options screen, the flags, the logo) beside every cell. Needs ImageMagick.
+# artwork), and a last tile with every cell at twice its size. Needs ImageMagick.
 #
 # Usage: folha_contactos.sh <mostra_arte> <vorel directory> <docs directory>
 set -e
@@ -21,17 +20,9 @@ convert bloco.bmp flag.bmp bomba.bmp bloco_c.bmp um.bmp dois.bmp +append \
         -filter point -resize 200% "$tmp/c1.png"
 convert tres.bmp quatro.bmp cinco.bmp seis.bmp sete.bmp oito.bmp +append \
         -filter point -resize 200% "$tmp/c2.png"
-cd "$vorel/gui/icones"
-convert port_flag.gif -filter point -resize 200% "$tmp/pt.png"
-convert brit_flag.gif -filter point -resize 200% "$tmp/uk.png"
-convert kestrovane_icon.gif -background "$fundo" -flatten "$tmp/logo.png"
 convert -size 540x260 "xc:$fundo" \
-        "$vorel/gui/options_bg_pt.gif" -geometry +0+10 -composite \
-        "$tmp/c1.png" -geometry +260+20 -composite \
-        "$tmp/c2.png" -geometry +260+70 -composite \
-        "$tmp/pt.png" -geometry +260+140 -composite \
-        "$tmp/uk.png" -geometry +340+140 -composite \
-        "$tmp/logo.png" -geometry +420+136 -composite \
+        "$tmp/c1.png" -geometry +30+70 -composite \
+        "$tmp/c2.png" -geometry +30+120 -composite \
         "$tmp/6-outros.png"
 for f in "$tmp"/[1-5]-*.bmp; do convert "$f" "${f%.bmp}.png"; done
 
@@ -42,7 +33,7 @@ montage -background "$fundo" -fill 'rgb(72,58,46)' -font DejaVu-Sans -pointsize 
         -label 'Options (pointer over High scores)' "$tmp/3-opcoes.png" \
         -label 'Initials after a winning time' "$tmp/4-iniciais.png" \
         -label 'High-score table' "$tmp/5-recordes.png" \
-        -label 'Portuguese options, flags, logo; every cell at twice its size' "$tmp/6-outros.png" \
+        -label 'Every cell at twice its size' "$tmp/6-outros.png" \
         -tile 2x -geometry +8+8 "$tmp/folha.png"
 convert "$tmp/folha.png" -strip -define png:exclude-chunks=date,time "$docs/arte.png"
 echo "wrote $docs/arte.png"

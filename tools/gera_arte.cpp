@@ -12,12 +12,14 @@
 #include <filesystem>
 #include <fstream>
 
+// The directories of every picture of the manifest.
 static void cria_dirs(const std::string &dir) {
-  std::error_code ec;
-  for (const char *sub : {"blocos", "gui/icones", "gui/numeros", "digitos"}) {
-    std::filesystem::create_directories(dir + "/" + sub, ec);
+  for (const recursos::imagem &e : recursos::IMAGENS) {
+    std::filesystem::path sub = std::filesystem::path(dir) / e.caminho;
+    std::error_code ec;
+    std::filesystem::create_directories(sub.parent_path(), ec);
     if (ec) {
-      std::fprintf(stderr, "gera_arte: cannot create %s/%s: %s\n", dir.c_str(), sub,
+      std::fprintf(stderr, "gera_arte: cannot create %s: %s\n", sub.parent_path().c_str(),
                    ec.message().c_str());
       std::exit(1);
     }
@@ -53,6 +55,7 @@ int main(int argc, char **argv) {
   gera_moldura(dir);
   gera_menus(dir);
   gera_fonte(dir);
+  confirma_todas();
   // Outside the asset tree: the icon is for the desktop, not a picture the game loads.
   gera_icone((std::filesystem::path(dir) / "..").lexically_normal().string() + "/icons");
   escreve_leia_me(dir);

@@ -69,8 +69,11 @@ int cx(int c) {
          mapa.get_tam_bloco() / 2;
 }
 int cy(int r) { return mapa.get_tam_moldura() + r * mapa.get_tam_bloco() + mapa.get_tam_bloco() / 2; }
-// Over the New game button, and over no button nor cell.
-const int NOVO_X = 120, NOVO_Y = 30, LIVRE_X = 120, LIVRE_Y = 90;
+// Over the New game button, and over no button nor cell (between the options
+// button and the clock).
+const disposicao::zona &NOVO = disposicao::NOVO_JOGO;
+const int NOVO_X = NOVO.x + NOVO.w / 2, NOVO_Y = NOVO.y + NOVO.h / 2;
+const int LIVRE_X = 120, LIVRE_Y = disposicao::OPCOES.y1() + 3;
 
 void passo(int x, int y, int b = 0) { passo_simulado(x, y, b); }
 
@@ -193,8 +196,8 @@ void ganho(const std::string &saida) {
 // The menu as it is left with the pointer on High scores for two frames.
 void opcoes(const std::string &saida) {
   bool premido = false;
-  mouse_x = 120;
-  mouse_y = 180;
+  mouse_x = disposicao::OP_RECORDES.x + disposicao::OP_RECORDES.w / 2;
+  mouse_y = disposicao::OP_RECORDES.y + disposicao::OP_RECORDES.h / 2;
   mouse_b = 0;
   for (int i = 0; i < 2; i++) {
     desenha = 1;

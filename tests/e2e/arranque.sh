@@ -17,16 +17,16 @@ cmp -s "$DIR/padrao" "$DIR/jogo/options.cfg" || falha "options.cfg is not the se
 ok "options.cfg created with the defaults"
 
 afasta
-espera_que mostra 4 4 gui/botao_go.gif
+espera_que mostra "$NOVO_X" "$NOVO_Y" gui/botao_go.gif
 cor_perto "$(pixel 2 2)" 198 190 181 8 || falha "panel background at (2, 2): $(pixel 2 2)"
-mostra 4 61 gui/botao_options.gif || falha "options button"
-mostra 4 93 gui/relogio_fundo.gif 10 232 7 || falha "clock background"
+mostra "$OPCOES_X" "$OPCOES_Y" gui/botao_options.gif || falha "options button"
+mostra "$RELOGIO_FUNDO_X" "$RELOGIO_FUNDO_Y" gui/relogio_fundo.gif 10 "$RELOGIO_FUNDO_L" 7 ||
+  falha "clock background"
 relogio_mostra 000000 || falha "clock not 00:00:00"
 contador_mostra 0 14 || falha "flags counter not 14"
 contador_mostra 1 100 || falha "cells counter not 100"
-read -r xw xh <<<"$(dims gui/icones/icone_x.gif)"
-mostra 57 199 gui/icones/icone_x.gif || falha "sign of the flags counter"
-mostra 173 199 gui/icones/icone_x.gif || falha "sign of the cells counter"
+mostra "$SINAL0_X" "$SINAL_Y" gui/icones/icone_x.gif || falha "sign of the flags counter"
+mostra "$SINAL1_X" "$SINAL_Y" gui/icones/icone_x.gif || falha "sign of the cells counter"
 ok "panel: buttons, clock 00:00:00, counters 14 and 100"
 
 mostra 240 0 gui/moldura_sup_esq.gif 10 20 20 || falha "top-left corner"
@@ -41,29 +41,31 @@ for y in 20 120 219; do
   mostra 240 $y gui/moldura_vertical.gif 10 20 1 || falha "left edge at y $y"
   mostra 460 $y gui/moldura_vertical.gif 10 20 1 || falha "right edge at y $y"
 done
-grelha '##########' '##########' '##########' '##########' '##########' \
-  '##########' '##########' '##########' '##########' '##########' || falha "board not all covered"
+espera_que grelha '##########' '##########' '##########' '##########' '##########' \
+  '##########' '##########' '##########' '##########' '##########' 
 ok "frame corners and edges, board covered"
 
 # Hover glow on a cell: red added at level 100 while the pointer rests on it.
-read -r r0 g0 b0 <<<"$(pixel 305 25)"
+gx=$(($(celula_x 2) + 5)) gy=$(($(celula_y 0) - 5))
+read -r r0 g0 b0 <<<"$(pixel $gx $gy)"
 move "$(celula_x 2)" "$(celula_y 0)"
-sleep 0.3
-foto
-esperado_r=$((r0 + 99 > 255 ? 255 : r0 + 99))
-cor_perto "$(pixel 305 25)" $esperado_r $((g0 + 4)) $((b0 + 4)) 12 ||
-  falha "cell glow: $(pixel 305 25) from $r0 $g0 $b0"
+brilho_celula() {
+  cor_perto "$(pixel $gx $gy)" $((r0 + 99 > 255 ? 255 : r0 + 99)) $((g0 + 4)) $((b0 + 4)) 12
+}
+espera_que brilho_celula
 ok "red glow on the cell under the pointer"
 
 # Hover glow on the new-game button: grey added at level 90.
-read -r r0 g0 b0 <<<"$(pixel 20 10)"
-move 200 50
-sleep 0.3
-foto
-cor_perto "$(pixel 20 10)" $((r0 + 35 > 255 ? 255 : r0 + 35)) $((g0 + 35 > 255 ? 255 : g0 + 35)) \
-  $((b0 + 35 > 255 ? 255 : b0 + 35)) 12 || falha "button glow: $(pixel 20 10) from $r0 $g0 $b0"
+bx=$((NOVO_X + 16)) by=$((NOVO_Y + 6))
+read -r r0 g0 b0 <<<"$(pixel $bx $by)"
+move $((NOVO_X + NOVO_L - 30)) $((NOVO_Y + NOVO_A - 10))
+brilho_botao() {
+  cor_perto "$(pixel $bx $by)" $((r0 + 35 > 255 ? 255 : r0 + 35)) \
+    $((g0 + 35 > 255 ? 255 : g0 + 35)) $((b0 + 35 > 255 ? 255 : b0 + 35)) 12
+}
+espera_que brilho_botao
 afasta
-espera_que mostra 4 4 gui/botao_go.gif
+espera_que mostra "$NOVO_X" "$NOVO_Y" gui/botao_go.gif
 ok "grey glow on the new-game button, gone when the pointer leaves"
 
 # The file is rewritten from the board in play: the first game's 14 mines.

@@ -9,6 +9,9 @@ ECRA_L=1280
 ECRA_A=1024
 TEMPO_MAX=${TEMPO_MAX:-15}   # seconds any awaited state may take
 
+# The layout table (buttons, clock, counters, options menu): see olho.cpp.
+eval "$("$OLHO" disposicao)"
+
 DIR=$(mktemp -d /tmp/brastavel-e2e-XXXXXX)
 XVFB_PID=""
 
@@ -99,39 +102,56 @@ espera_fim() {
 }
 
 # Pointer to window coordinates (x, y).
-move() { xdotool mousemove $((JX + $1)) $((JY + $2)); sleep 0.05; }
+move() { xdotool mousemove $((JX + $1)) $((JY + $2)); }
 
-# A click as a player makes it: the button held for several frame ticks, so the
-# game's polled mouse sees it down and then up.
+# The game polls the mouse and keys once a frame (16 ms) and a press shows
+# nothing on the screen until its release is handled, so a press is held for
+# a fixed number of frames: the one wait here not on what the window shows.
+# What a click does is then awaited on the screen by the caller.
+SEGURA=0.15
 clica() {  # x y [button]
   move "$1" "$2"
-  xdotool mousedown "${3:-1}"; sleep 0.12
-  xdotool mouseup "${3:-1}"; sleep 0.12
+  xdotool mousedown "${3:-1}" sleep $SEGURA mouseup "${3:-1}" sleep $SEGURA
 }
 
 # Both buttons: pressed together, held, released together.
 clica_ambos() {
   move "$1" "$2"
-  xdotool mousedown 1 mousedown 3; sleep 0.12
-  xdotool mouseup 3 mouseup 1; sleep 0.12
+  xdotool mousedown 1 mousedown 3 sleep $SEGURA mouseup 3 mouseup 1 sleep $SEGURA
 }
 
-tecla() { move 120 238; xdotool keydown "$1"; sleep 0.12; xdotool keyup "$1"; sleep 0.12; }
+tecla() { move 120 238; xdotool keydown "$1" sleep $SEGURA keyup "$1" sleep $SEGURA; }
 
 # The centre of board cell (c, r) with the default panel, frame and cell sizes.
-celula_x() { echo $((260 + $1 * 20 + 10)); }
-celula_y() { echo $((20 + $1 * 20 + 10)); }
+celula_x() { echo $((P + F + $1 * B + B / 2)); }
+celula_y() { echo $((F + $1 * B + B / 2)); }
 clica_celula() { clica "$(celula_x "$1")" "$(celula_y "$2")" "${3:-1}"; }
 
-# Leaves the pointer where it hides nothing: on the panel's lowest row long
-# enough for every glow to fade, then outside the window (no pointer drawn).
-afasta() {
-  move 2 "$((JA - 1))"; sleep 0.3
-  xdotool mousemove 0 0; sleep 0.15
-}
+# Leaves the pointer where it hides nothing: the game keeps the last place
+# the pointer had inside the window, so through the panel's bottom-left
+# corner (over no button nor cell) and out. Glows fade on their own; checks
+# of the screen wait for that with espera_que.
+afasta() { move 2 "$((JA - 1))"; xdotool mousemove 0 0; }
 
 # A screenshot of the game window into $DIR/ecra.bmp (or the file given).
 foto() { import -window "$JANELA" "bmp3:${1:-$DIR/ecra.bmp}"; }
+
+# A click whose effect may safely be asked for twice (opening or leaving a
+# screen): clicked again when the check has not held after a while, for a
+# press the game met in a slow pass.
+clica_ate() {  # x y check...
+  local x=$1 y=$2 vez i
+  shift 2
+  for vez in 1 2 3; do
+    clica "$x" "$y"
+    for i in 1 2 3 4 5 6 7 8; do
+      foto
+      "$@" >/dev/null 2>&1 && return 0
+      sleep 0.25
+    done
+  done
+  espera_que "$@"
+}
 
 # Repeats a check (a command) on fresh screenshots until it holds.
 espera_que() {
@@ -147,7 +167,7 @@ espera_que() {
 
 pixel() { "$OLHO" pixel "$DIR/ecra.bmp" "$1" "$2"; }
 mostra() { "$OLHO" igual "$DIR/ecra.bmp" "$1" "$2" "$DIR/jogo/vorel/$3" "${@:4}"; }
-grelha() { "$OLHO" grelha "$DIR/ecra.bmp" "$DIR/jogo/vorel" 260 20 20 "$@"; }
+grelha() { "$OLHO" grelha "$DIR/ecra.bmp" "$DIR/jogo/vorel" $((P + F)) "$F" "$B" "$@"; }
 
 # Asserts a colour within a tolerance per channel.
 cor_perto() {  # "r g b" r g b tol
@@ -166,16 +186,16 @@ ok() { echo "ok - $*"; }
 # digit, medium for two, small for three, the last one ending where a normal
 # digit at the anchor would.
 contador_mostra() {  # k v
-  local X=87 v=$2 u t d nw nh w h tw th dw y
-  [ "$1" = 1 ] && X=202
+  local X=$CONTADOR0_X v=$2 u t d nw nh w h tw th dw y
+  [ "$1" = 1 ] && X=$CONTADOR1_X
   u=$((v % 10)) t=$((v / 10 % 10)) d=$((v / 100 % 10))
   read -r nw nh <<<"$(dims gui/numeros/num_$u.bmp)"
   if [ "$v" -lt 10 ]; then
-    mostra $X 185 gui/numeros/num_$u.bmp
+    mostra $X "$CONTADOR_Y" gui/numeros/num_$u.bmp
   elif [ "$v" -lt 100 ]; then
     read -r w h <<<"$(dims gui/numeros/num_${u}_m.bmp)"
     read -r tw th <<<"$(dims gui/numeros/num_${t}_m.bmp)"
-    dw=$((nw - w)) y=$((185 + (nh - h) / 2))
+    dw=$((nw - w)) y=$((CONTADOR_Y + (nh - h) / 2))
     mostra $((X + dw - tw)) $y gui/numeros/num_${t}_m.bmp &&
       mostra $((X + dw)) $y gui/numeros/num_${u}_m.bmp
   else
@@ -183,25 +203,26 @@ contador_mostra() {  # k v
     read -r tw th <<<"$(dims gui/numeros/num_${t}_s.bmp)"
     local sdw sdh
     read -r sdw sdh <<<"$(dims gui/numeros/num_${d}_s.bmp)"
-    dw=$((nw - w)) y=$((185 + (nh - h) / 2))
+    dw=$((nw - w)) y=$((CONTADOR_Y + (nh - h) / 2))
     mostra $((X + dw - sdw - tw)) $y gui/numeros/num_${d}_s.bmp &&
       mostra $((X + dw - tw)) $y gui/numeros/num_${t}_s.bmp &&
       mostra $((X + dw)) $y gui/numeros/num_${u}_s.bmp
   fi
 }
 
+# The clock's eight places of MM:SS:CC, from the layout: digits at 0 1 3 4 6 7.
+read -r -a RELOGIO_PS <<<"$RELOGIO_XS"
+RELOGIO_DIGITOS=(0 1 3 4 6 7)
+
 # The clock shows the six digits given as one word, e.g. 000000 for 00:00:00.
 relogio_mostra() {
-  local xs=(20 51 88 119 156 187) i
+  local i
   for i in 0 1 2 3 4 5; do
-    mostra "${xs[$i]}" 100 "digitos/v1-${1:$i:1}.gif" || return 1
+    mostra "${RELOGIO_PS[${RELOGIO_DIGITOS[$i]}]}" "$RELOGIO_Y" "digitos/v1-${1:$i:1}.gif" || return 1
   done
-  mostra 82 100 digitos/v1-sep.gif && mostra 150 100 digitos/v1-sep.gif
+  mostra "${RELOGIO_PS[2]}" "$RELOGIO_Y" digitos/v1-sep.gif &&
+    mostra "${RELOGIO_PS[5]}" "$RELOGIO_Y" digitos/v1-sep.gif
 }
-
-# The clock region (digits and separators) as a picture of its own, to tell a
-# running clock from a stopped one.
-relogio_corte() { convert "$DIR/ecra.bmp" -crop 200x53+20+100 +repage "bmp3:$1"; }
 
 # Waits until the window has the given size and is centred on the screen.
 espera_janela() {  # w h
@@ -216,14 +237,10 @@ espera_janela() {  # w h
   done
 }
 
-# A game whose mines are known: the time that seeds the generator is fixed with
-# libfaketime (the clock then runs on from it, so the game's timers work).
-FAKETIME_INICIO="2020-01-01 00:00:00"
-SEMENTE_BASE=1577836800
-inicia_jogo_semeado() {
-  inicia_jogo LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1 \
-    FAKETIME="@$FAKETIME_INICIO" TZ=UTC FAKETIME_DONT_FAKE_MONOTONIC=1
-}
+# A game whose mines are known: the game seeds its mine placement with
+# BRASTAVEL_SEMENTE, and the board's own code (olho) plays the same seed.
+SEMENTE=7
+inicia_jogo_semeado() { inicia_jogo BRASTAVEL_SEMENTE=$SEMENTE; }
 
 # A seeded 10 x 10 game with 15 mines, its first frame up and kept as
 # $DIR/inicio.bmp.
@@ -249,21 +266,6 @@ plano() {  # seed c r
   "$OLHO" plano "$DIR/calc" "$@"
 }
 linhas() { grep -v ' ' <<<"$1"; }
-
-# After the first move: finds which second the game was seeded with (start-up
-# normally takes well under one) by matching the board on the screen.
-descobre_semente() {  # actions...
-  local i s
-  for i in $(seq 1 $((TEMPO_MAX * 2))); do
-    foto
-    for s in $SEMENTE_BASE $((SEMENTE_BASE + 1)) $((SEMENTE_BASE + 2)); do
-      # shellcheck disable=SC2046
-      if grelha $(linhas "$(calcula $s "$@")") >/dev/null; then SEMENTE=$s; return 0; fi
-    done
-    sleep 0.5
-  done
-  falha "the board matches no seed near $SEMENTE_BASE"
-}
 
 # A frame pixel mixed with the end-of-game tint at 130 of 255, from its plain
 # colour in an earlier screenshot.
@@ -291,11 +293,11 @@ moldura_tinta() {  # plain.bmp tint-r tint-g tint-b x y [x y ...]
 # The clock's reading in hundredths of a second, digit by digit against the
 # clock pictures; fails when a place matches no digit.
 le_relogio() {
-  local xs=(20 51 88 119 156 187) i d n=""
+  local i d n=""
   for i in 0 1 2 3 4 5; do
     for d in 0 1 2 3 4 5 6 7 8 9 x; do
       [ "$d" = x ] && return 1
-      mostra "${xs[$i]}" 100 "digitos/v1-$d.gif" >/dev/null 2>&1 && break
+      mostra "${RELOGIO_PS[${RELOGIO_DIGITOS[$i]}]}" "$RELOGIO_Y" "digitos/v1-$d.gif" >/dev/null 2>&1 && break
     done
     n="$n$d"
   done
@@ -314,3 +316,29 @@ tem_cor() {  # x y w h r g b
 
 # The options menu is on the screen: its background at the window's corner.
 no_menu() { mostra 0 0 gui/options_bg_en.gif 10 240 60; }
+fora_do_menu() { ! no_menu; }
+# The high-score table is on the screen.
+na_tabela() { mostra 0 0 gui/high_scores_back.gif 10 240 30; }
+
+# Waits until the clock reads more than the given hundredths (it runs), and
+# prints the reading.
+espera_relogio_passa() {  # hundredths
+  local i=0 n
+  while :; do
+    foto
+    n=$(le_relogio) && [ "$n" -gt "$1" ] && { echo "$n"; return 0; }
+    i=$((i + 1))
+    [ $i -gt $((TEMPO_MAX * 4)) ] && falha "the clock stays at or below $1 (reads ${n:-nothing})"
+    sleep 0.25
+  done
+}
+
+# The clock reads the same over the given seconds: it is stopped. Time must
+# pass for that to show, so this one waits a fixed time by its nature.
+relogio_parado() {  # seconds
+  local a b
+  foto; a=$(le_relogio) || falha "clock unreadable"
+  sleep "$1"
+  foto; b=$(le_relogio) || falha "clock unreadable"
+  [ "$a" = "$b" ] || falha "the clock ran: $a then $b"
+}

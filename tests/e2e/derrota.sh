@@ -8,7 +8,7 @@ inicia_partida_semeada
 
 clica_celula 4 4
 afasta
-descobre_semente L 4 4
+espera_que grelha $(linhas "$(calcula "$SEMENTE" L 4 4)")
 accoes=(L 4 4)
 plano=$(plano "$SEMENTE" 4 4) || falha "no plan for seed $SEMENTE"
 while read -r o c r; do
@@ -43,15 +43,10 @@ moldura_tinta "$DIR/inicio.bmp" 255 50 50 242 2 245 120 350 5 470 120 350 230 47
   falha "frame not red"
 ok "mine at ($mc, $mr): every unflagged mine shown, flags kept, frame red"
 
-relogio_corte "$DIR/relogio1.bmp"
-sleep 0.4
-foto
-relogio_corte "$DIR/relogio2.bmp"
-"$OLHO" regiao "$DIR/relogio1.bmp" "$DIR/relogio2.bmp" 0 0 200 53 || falha "clock still running"
+relogio_parado 0.4
 clica_celula 0 0
 afasta
-foto
-grelha $(linhas "$esperado") || falha "a click after the end changed the board"
+espera_que grelha $(linhas "$esperado")
 ok "clock stopped; clicks after the end change nothing"
 tecla Escape
 espera_fim

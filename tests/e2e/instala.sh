@@ -94,7 +94,7 @@ joga_instalado() {  # bindir label
   done
   # The panel shows the installed pictures: the new-game button in its place.
   afasta
-  espera_que mostra 4 4 gui/botao_go.gif
+  espera_que mostra "$NOVO_X" "$NOVO_Y" gui/botao_go.gif
   tecla Escape
   espera_fim
   [ "$FIM" = 0 ] || falha "$qual: exit status $FIM; the game said: $(cat "$DIR/saida.txt")"

@@ -4,24 +4,19 @@
 . "$(dirname "$0")/comum.sh"
 inicia_x
 inicia_partida_semeada
-relogio_corte "$DIR/relogio0.bmp"
 
 clica_celula 4 4
 afasta
-descobre_semente L 4 4
 resultado=$(calcula "$SEMENTE" L 4 4)
+espera_que grelha $(linhas "$resultado")
 read -r _ flags celulas <<<"$(grep contadores <<<"$resultado")"
 [ "$celulas" -lt 100 ] || falha "the first click uncovered nothing"
 espera_que contador_mostra 1 "$celulas"
 contador_mostra 0 14 || falha "flags counter moved on a left click"
 ok "left click uncovered the board as computed; cells counter now $celulas"
 
-relogio_corte "$DIR/relogio1.bmp"
-sleep 0.3
-foto
-relogio_corte "$DIR/relogio2.bmp"
-! "$OLHO" regiao "$DIR/relogio1.bmp" "$DIR/relogio2.bmp" 0 0 200 53 >/dev/null ||
-  falha "clock not running"
+agora=$(le_relogio) || falha "clock unreadable"
+espera_relogio_passa "$agora" >/dev/null
 ok "the clock runs"
 
 # A covered cell to flag: the first '#' of the computed board.
@@ -34,23 +29,22 @@ col=$((col - 1))
 clica_celula "$col" "$linha" 3
 afasta
 espera_que contador_mostra 0 13
-grelha $(linhas "$(calcula "$SEMENTE" L 4 4 R "$col" "$linha")") || falha "flag not drawn"
+espera_que grelha $(linhas "$(calcula "$SEMENTE" L 4 4 R "$col" "$linha")")
 ok "right click flags ($col, $linha): flags counter 13"
 clica_celula "$col" "$linha" 3
 afasta
 espera_que contador_mostra 0 14
-grelha $(linhas "$resultado") || falha "flag not removed"
+espera_que grelha $(linhas "$resultado")
 ok "right click again unflags: flags counter 14"
 
 tecla shift
 afasta
 espera_que relogio_mostra 000000
-grelha '##########' '##########' '##########' '##########' '##########' \
-  '##########' '##########' '##########' '##########' '##########' || falha "board not new"
+espera_que grelha '##########' '##########' '##########' '##########' '##########' \
+  '##########' '##########' '##########' '##########' '##########'
 espera_que contador_mostra 1 100
 contador_mostra 0 14 || falha "flags counter after Shift"
-sleep 0.3
-foto
+relogio_parado 0.3
 relogio_mostra 000000 || falha "clock runs before the first click"
 ok "Shift starts a new game: clock 00:00:00 and stopped, board covered"
 tecla Escape

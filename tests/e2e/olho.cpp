@@ -23,6 +23,8 @@
 //                                   mine neighbours ("bandeira c r") and a mine
 //                                   away from it ("mina c r")
 //   fecha JANELA                    sends WM_DELETE_WINDOW to the window id
+//   disposicao                      prints the game's layout table as shell
+//                                   assignments (see cmd_disposicao)
 #include <allegro.h>
 
 #include <X11/Xlib.h>
@@ -35,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "disposicao.h"
 #include "mapa_jogo.h"
 #include "sgif.h"
 
@@ -271,6 +274,46 @@ int cmd_fecha(char **a) {
   return 0;
 }
 
+// A rectangle as NOME_X, NOME_Y (top left), NOME_L, NOME_A (size) and NOME_CX,
+// NOME_CY (a point well inside it).
+void zona_sh(const char *nome, const disposicao::zona &z) {
+  printf("%s_X=%d %s_Y=%d %s_L=%d %s_A=%d %s_CX=%d %s_CY=%d\n", nome, z.x, nome, z.y, nome, z.w,
+         nome, z.h, nome, z.x + z.w / 2, nome, z.y + z.h / 2);
+}
+
+// The layout table for the scripts: the panel's buttons (NOVO, OPCOES), the
+// clock (RELOGIO_FUNDO, RELOGIO_XS the eight places of MM:SS:CC, RELOGIO_Y), the
+// counters (CONTADOR0/1_X anchors, SINAL0/1_X, CONTADOR_Y, SINAL_Y), the
+// options menu (VOLTAR, RECORDES, DIFICULDADE0..4, TAMANHO0..4, MARCADOR_X0,
+// MARCADOR_PASSO, MARCADOR_DIF_Y, MARCADOR_TAM_Y), the score table's rows
+// (TABELA_X, TABELA_Y, TABELA_PASSO) and the default geometry (P, F, B).
+int cmd_disposicao() {
+  using namespace disposicao;
+  zona_sh("NOVO", NOVO_JOGO);
+  zona_sh("OPCOES", OPCOES);
+  zona_sh("RELOGIO_FUNDO", RELOGIO);
+  printf("RELOGIO_XS=\"");
+  for (int i = 0; i < 8; i++) printf(i ? " %d" : "%d", RELOGIO_X[i]);
+  printf("\" RELOGIO_Y=%d\n", RELOGIO_Y);
+  for (int k = 0; k < 2; k++)
+    printf("CONTADOR%d_X=%d SINAL%d_X=%d\n", k, CONTADORES[k].ancora_x, k, CONTADORES[k].sinal_x);
+  printf("CONTADOR_Y=%d SINAL_Y=%d\n", CONTADOR_Y, SINAL_Y);
+  zona_sh("VOLTAR", OP_VOLTAR);
+  zona_sh("RECORDES", OP_RECORDES);
+  for (int k = 0; k < 5; k++) {
+    char n[32];
+    snprintf(n, sizeof n, "DIFICULDADE%d", k);
+    zona_sh(n, coluna(FILA_DIFICULDADE_Y, k));
+    snprintf(n, sizeof n, "TAMANHO%d", k);
+    zona_sh(n, coluna(FILA_TAMANHO_Y, k));
+  }
+  printf("MARCADOR_X0=%d MARCADOR_PASSO=%d MARCADOR_DIF_Y=%d MARCADOR_TAM_Y=%d\n", MARCADOR_X0,
+         MARCADOR_PASSO, MARCADOR_DIFICULDADE_Y, MARCADOR_TAMANHO_Y);
+  printf("TABELA_X=%d TABELA_Y=%d TABELA_PASSO=%d\n", TABELA_X, TABELA_Y, TABELA_PASSO);
+  printf("P=%d F=%d B=%d\n", PADRAO.painel, PADRAO.moldura, PADRAO.bloco);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -279,6 +322,7 @@ int main(int argc, char **argv) {
   int n = argc - 2;
   char **a = argv + 2;
   if (c == "fecha" && n >= 1) return cmd_fecha(a);
+  if (c == "disposicao") return cmd_disposicao();
   if ((c == "jogo" && n >= 2) || (c == "plano" && n >= 4)) {
     return c == "jogo" ? cmd_jogo(n, a) : cmd_plano(a);
   }

@@ -9,61 +9,79 @@ prepara_dir
 inicia_jogo
 espera_janela 480 240
 
+marcador() {  # row (DIF or TAM) index: the marker of that choice is drawn
+  local y=$MARCADOR_DIF_Y
+  [ "$1" = TAM ] && y=$MARCADOR_TAM_Y
+  mostra $((MARCADOR_X0 + MARCADOR_PASSO * $2)) "$y" gui/icones/icone_seta_opcoes.gif
+}
+centro() { eval "echo \$${1}_CX \$${1}_CY"; }  # the middle of a layout rectangle
+clica_em() { clica $(centro "$1"); }
+# A point of choice k of a row (DIFICULDADE or TAMANHO) just right of where
+# its marker goes, so that the pointer drawn there never hides the marker.
+escolha() { eval "echo $((MARCADOR_X0 + MARCADOR_PASSO * $2 + 10)) \$${1}${2}_CY"; }
+
 # Before the first click the clock stays at zero through the menu.
-clica 100 70
-espera_que no_menu
+clica_ate $(centro OPCOES) no_menu
 ok "the options button opens the menu"
-# Default board: difficulty 1 and size 1, markers at x = 69 on both rows.
-mostra 69 91 gui/icones/icone_seta_opcoes.gif || falha "difficulty marker not at 69"
-mostra 69 144 gui/icones/icone_seta_opcoes.gif || falha "size marker not at 69"
-sleep 0.5
-clica 120 205
+# Default board: difficulty 1 and size 1.
+marcador DIF 1 || falha "difficulty marker not on 1"
+marcador TAM 1 || falha "size marker not on 1"
+clica_ate $(centro VOLTAR) fora_do_menu
 espera_que relogio_mostra 000000
+relogio_parado 0.3
 ok "no game running: the clock stays at zero"
 
 # A game running: the menu pauses its clock.
 clica_celula 4 4
-sleep 1.2
 afasta
-foto
-antes=$(le_relogio) || falha "clock unreadable"
-[ "$antes" -gt 50 ] || falha "clock not running ($antes)"
-clica 100 70
-espera_que no_menu
-sleep 2
+antes=$(espera_relogio_passa 50)
+t_antes=$(date +%s%N)
+clica_ate $(centro OPCOES) no_menu
+abriu=$(date +%s%N)
 # Size 4 by a click; difficulty 3 by dragging from difficulty 0 with the
-# button held: the last one under the pointer stays.
-clica 200 145
-move 30 92
-xdotool mousedown 1; sleep 0.1
-for x in 60 100 130 160; do move $x 92; sleep 0.08; done
-xdotool mouseup 1; sleep 0.15
-espera_que mostra 169 91 gui/icones/icone_seta_opcoes.gif
-mostra 219 144 gui/icones/icone_seta_opcoes.gif || falha "size marker not at 219"
-ok "size 4 by a click, difficulty 3 by a drag: markers at 219 and 169"
+# button held: the marker follows the pointer while the button is down, and
+# the last one under the pointer stays.
+clica $(escolha TAMANHO 4)
+espera_que marcador TAM 4
+move $(escolha DIFICULDADE 0)
+xdotool mousedown 1
+for k in 0 1 2 3; do
+  move $(escolha DIFICULDADE $k)
+  espera_que marcador DIF $k
+done
+xdotool mouseup 1
+ok "size 4 by a click, difficulty 3 by a drag: markers follow"
 
 # Esc does nothing here; a press over Back released elsewhere does not leave.
+# A later click on difficulty 2, then 3 again, shows the menu went on.
 tecla Escape
-move 120 205
-xdotool mousedown 1; sleep 0.12
+move $(centro VOLTAR)
+xdotool mousedown 1 sleep $SEGURA
 move 120 20
-xdotool mouseup 1; sleep 0.15
-move 235 230; sleep 0.15
-foto
+xdotool mouseup 1
+clica $(escolha DIFICULDADE 2)
+espera_que marcador DIF 2
+clica $(escolha DIFICULDADE 3)
+espera_que marcador DIF 3
 no_menu || falha "left the menu"
 kill -0 "$JOGO_PID" || falha "Esc ended the game"
 ok "Esc ignored; Back pressed and released elsewhere stays"
 
-clica 120 205
+# Three seconds at least in the menu, so that a clock running there would show.
+while [ $((($(date +%s%N) - abriu) / 1000000)) -lt 3000 ]; do sleep 0.2; done
+fechou=$(date +%s%N)
+clica_ate $(centro VOLTAR) fora_do_menu
 afasta
 espera_que le_relogio
 depois=$(le_relogio) || falha "clock unreadable after the menu"
-# About 4 s in the menu; under a second of play around it.
-[ $((depois - antes)) -lt 250 ] || falha "clock ran in the menu: $antes then $depois"
-sleep 0.5
-foto
-mais_tarde=$(le_relogio)
-[ "$mais_tarde" -gt "$depois" ] || falha "clock did not resume: $depois then $mais_tarde"
+t_depois=$(date +%s%N)
+# The clock may have run for the time outside the menu (from the reading
+# before to the reading after), not for the time in it, with a second's
+# slack for the screenshots' delays.
+fora=$(((t_depois - t_antes - (fechou - abriu)) / 10000000))
+[ $((depois - antes)) -le $((fora + 100)) ] ||
+  falha "clock ran in the menu: $antes then $depois, ${fora} hundredths outside it"
+espera_relogio_passa "$depois" >/dev/null
 ok "clock paused in the menu (${antes} -> ${depois} hundredths) and resumed"
 le_geometria
 [ "$JL" = 480 ] && [ "$JA" = 240 ] || falha "window changed before a new game: ${JL}x${JA}"
@@ -74,8 +92,7 @@ espera_janela 860 580
 ok "a new game opens the 860 x 580 window"
 
 # The close button, with the menu open, ends menu and game.
-clica 100 70
-espera_que no_menu
+clica_ate $(centro OPCOES) no_menu
 "$OLHO" fecha "$JANELA" || falha "could not send the close message"
 espera_fim
 [ "$FIM" = 0 ] || falha "exit status $FIM"

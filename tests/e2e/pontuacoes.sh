@@ -19,14 +19,25 @@ ok "a won game with no table asks for initials"
 # Keys go to the window under the pointer (no window manager): a corner of the
 # panel that the dialogue leaves clear.
 move 5 235
-letras() { xdotool key --delay 150 "$@"; sleep 0.3; }
-letras shift+a b 1
-letras BackSpace
-letras Caps_Lock c Caps_Lock Escape KP_Enter
+dialogo() { convert "$DIR/ecra.bmp" -crop "${dw}x${dh}+$dx+$dy" +repage rgb:- | md5sum; }
+mudou() { [ "$(dialogo)" != "$ANTES" ]; }
+# A key that changes the dialogue: typed, then awaited on the screen.
+letra() { foto; ANTES=$(dialogo); xdotool key "$1"; espera_que mudou; }
+# Keys that change nothing, spaced so that each has a pass of its own (the
+# dialogue takes the last key of a pass).
+ignoradas() { xdotool key --delay 150 "$@"; }
+letra shift+a
+letra b
+letra 1
+letra BackSpace
+ignoradas Caps_Lock
+letra c
+ignoradas Caps_Lock Escape KP_Enter d
+# Nothing to wait for when nothing may happen: a few frames' time.
 sleep 0.3
 [ ! -e "$DIR/jogo/highscores.dta" ] || falha "stored before Enter"
 kill -0 "$JOGO_PID" || falha "the game ended during the dialogue"
-letras d Return
+xdotool key Return
 espera_que test -e "$DIR/jogo/highscores.dta"
 [ "$(cat "$DIR/jogo/highscores.dta")" = "ABC-0-0-00:00:00" ] ||
   falha "stored: $(cat "$DIR/jogo/highscores.dta")"
@@ -41,24 +52,21 @@ ok "typed shift+a b 1 BackSpace C (Caps Lock) Esc KP_Enter d Enter: stored ABC-0
   for i in 3 4 5 6 7 8 9 10 11 12 13; do echo "B$(printf %02d $i)-0-0-00:00:00"; done
   echo "LST-0-0-09:09:09"
 } >"$DIR/jogo/highscores.dta"
-clica 100 70
-espera_que no_menu
-clica 120 180
-espera_que mostra 0 0 gui/high_scores_back.gif 10 240 30
-tem_cor 10 52 216 8 50 160 50 || falha "row 0 not in (50, 160, 50)"
-tem_cor 10 63 216 8 60 152 50 || falha "the empty line lost its row"
-tem_cor 10 74 216 8 70 144 50 || falha "row 2 not at y 74 in (70, 144, 50)"
-tem_cor 10 206 216 8 190 48 50 || falha "row 14 not in (190, 48, 50)"
+linha_y() { echo $((TABELA_Y + TABELA_PASSO * $1)); }
+clica_ate "$OPCOES_CX" "$OPCOES_CY" no_menu
+clica_ate "$RECORDES_CX" "$RECORDES_CY" na_tabela
+tem_cor "$TABELA_X" "$(linha_y 0)" 216 8 50 160 50 || falha "row 0 not in (50, 160, 50)"
+tem_cor "$TABELA_X" "$(linha_y 1)" 216 8 60 152 50 || falha "the empty line lost its row"
+tem_cor "$TABELA_X" "$(linha_y 2)" 216 8 70 144 50 || falha "row 2 not at y 74 in (70, 144, 50)"
+tem_cor "$TABELA_X" "$(linha_y 14)" 216 8 190 48 50 || falha "row 14 not in (190, 48, 50)"
 ok "table rows at their places and colours, an empty line in its own row"
 tecla a
 espera_que no_menu
 ok "a key closes the table"
-clica 120 180
-espera_que mostra 0 0 gui/high_scores_back.gif 10 240 30
-clica 300 200
-espera_que no_menu
+clica_ate "$RECORDES_CX" "$RECORDES_CY" na_tabela
+clica_ate 300 200 no_menu
 ok "a button release closes the table"
-clica 120 205
+clica_ate "$VOLTAR_CX" "$VOLTAR_CY" fora_do_menu
 tecla Escape
 espera_fim
 [ "$FIM" = 0 ] || falha "exit status $FIM"

@@ -23,11 +23,7 @@ moldura_tinta "$DIR/inicio.bmp" 50 255 50 242 2 245 50 280 5 325 50 280 85 335 9
   falha "frame not green"
 ok "first click wins: board uncovered, counters 0, frame green"
 
-relogio_corte "$DIR/relogio1.bmp"
-sleep 0.4
-foto
-relogio_corte "$DIR/relogio2.bmp"
-"$OLHO" regiao "$DIR/relogio1.bmp" "$DIR/relogio2.bmp" 0 0 200 53 || falha "clock still running"
+relogio_parado 0.4
 ok "the clock is stopped"
 cmp -s "$DIR/tabela" "$DIR/jogo/highscores.dta" || falha "the full table changed"
 ok "a time that ranks below a full table: no dialogue, table unchanged"

@@ -1,0 +1,116 @@
+// The screen layout, in one place: every rectangle and anchor of the side panel,
+// the options menu and the high-score screens, and the geometry of the cells and
+// the frame. The shell's click tests, the engine's drawing, the artwork
+// generator and the tests all read it, so a button is drawn exactly where it
+// takes clicks. Pixels, window client coordinates, origin at the top left.
+#pragma once
+
+namespace disposicao {
+
+// A rectangle of w x h pixels whose top-left pixel is (x, y).
+struct zona {
+  int x, y, w, h;
+  constexpr int x1() const { return x + w - 1; }  // last column, inclusive
+  constexpr int y1() const { return y + h - 1; }  // last row, inclusive
+  constexpr bool contem(int px, int py) const {
+    return px >= x && px <= x1() && py >= y && py <= y1();
+  }
+};
+
+// A button: its id (what the shell's `mouse_over_botoes` answers) and its area,
+// which is both where it takes clicks and where its picture is drawn.
+struct botao_zona {
+  int id;
+  zona area;
+};
+
+// The id of the first button of `tabela` (`n` entries) holding (x, y), tested
+// in table order; 0 for none.
+constexpr int botao_em(const botao_zona *tabela, int n, int x, int y) {
+  for (int i = 0; i < n; i++)
+    if (tabela[i].area.contem(x, y)) return tabela[i].id;
+  return 0;
+}
+
+// ---- the side panel ----
+
+constexpr zona NOVO_JOGO = {5, 5, 228, 57};
+constexpr zona OPCOES = {5, 62, 228, 25};
+constexpr botao_zona BOTOES_PAINEL[] = {{1, NOVO_JOGO}, {2, OPCOES}};
+constexpr int N_BOTOES_PAINEL = sizeof BOTOES_PAINEL / sizeof BOTOES_PAINEL[0];
+
+// The clock: its background, and the places of the eight characters of
+// "MM:SS:CC" (six digits, two separators) on one row.
+constexpr zona RELOGIO = {4, 93, 232, 67};
+constexpr int RELOGIO_Y = 100;
+constexpr int RELOGIO_X[8] = {20, 51, 82, 88, 119, 150, 156, 187};
+
+// The two counters, 0 flags still to place and 1 cells still to uncover: their
+// background, the anchor where a normal-size last digit starts, and the
+// multiplication sign before the number.
+struct contador {
+  zona fundo;
+  int ancora_x;
+  int sinal_x;
+};
+constexpr contador CONTADORES[2] = {{{4, 167, 117, 69}, 87, 57}, {{120, 167, 116, 69}, 202, 173}};
+constexpr int CONTADOR_Y = 185;  // top of a normal-size digit
+constexpr int SINAL_Y = 199;
+
+// ---- the options menu ----
+
+constexpr zona OP_VOLTAR = {10, 194, 221, 27};
+constexpr zona OP_RECORDES = {10, 170, 221, 20};
+// The two rows of five choices: difficulty 0 to 4, then size 0 to 4. Columns
+// 44 wide from x 10, the last one to x 231.
+constexpr int FILA_DIFICULDADE_Y = 83, FILA_TAMANHO_Y = 136, FILA_A = 18;
+constexpr zona coluna(int y, int k) { return {10 + 44 * k, y, k == 4 ? 46 : 44, FILA_A}; }
+constexpr botao_zona BOTOES_OPCOES[] = {
+    {1, OP_VOLTAR},
+    {2, OP_RECORDES},
+    {3, coluna(FILA_DIFICULDADE_Y, 0)},
+    {4, coluna(FILA_DIFICULDADE_Y, 1)},
+    {5, coluna(FILA_DIFICULDADE_Y, 2)},
+    {6, coluna(FILA_DIFICULDADE_Y, 3)},
+    {7, coluna(FILA_DIFICULDADE_Y, 4)},
+    {8, coluna(FILA_TAMANHO_Y, 0)},
+    {9, coluna(FILA_TAMANHO_Y, 1)},
+    {10, coluna(FILA_TAMANHO_Y, 2)},
+    {11, coluna(FILA_TAMANHO_Y, 3)},
+    {12, coluna(FILA_TAMANHO_Y, 4)},
+};
+constexpr int N_BOTOES_OPCOES = sizeof BOTOES_OPCOES / sizeof BOTOES_OPCOES[0];
+// The marker of the chosen difficulty and size: x = 19 + 50 x index, on the
+// row just under the labels (the engine clears that row across the panel).
+constexpr int MARCADOR_X0 = 19, MARCADOR_PASSO = 50;
+constexpr int MARCADOR_DIFICULDADE_Y = 91, MARCADOR_TAMANHO_Y = 144;
+// The version number sits this far in from the window's bottom-right corner.
+constexpr int VERSAO_MARGEM = 3;
+
+// ---- the high-score screens ----
+
+// The three initials, relative to the dialogue's top-left corner.
+constexpr int INICIAIS_X[3] = {73, 111, 148};
+constexpr int INICIAIS_Y = 75;
+// The table: heading and fifteen rows, from x 10.
+constexpr int TABELA_X = 10, TABELA_CABECALHO_Y = 40, TABELA_Y = 52, TABELA_PASSO = 11;
+
+// ---- cells and frame ----
+
+// The board's geometry from the settings: P the panel's width, F the frame's,
+// B a cell's side. The cells start at (P + F, F) inside a frame ring F wide.
+struct geometria {
+  int painel, moldura, bloco;
+  constexpr int x_celula(int coluna) const { return painel + moldura + coluna * bloco; }
+  constexpr int y_celula(int linha) const { return moldura + linha * bloco; }
+  constexpr int largura_janela(int colunas) const { return painel + 2 * moldura + colunas * bloco; }
+  // As high as the panel or the framed board, whichever is higher.
+  constexpr int altura_janela(int linhas) const {
+    return painel > 2 * moldura + linhas * bloco ? painel : 2 * moldura + linhas * bloco;
+  }
+};
+
+// The settings' defaults, which the artwork is drawn for.
+constexpr geometria PADRAO = {240, 20, 20};
+
+}  // namespace disposicao
