@@ -13,6 +13,9 @@ struct dimensao {
 const dimensao TAMANHOS[5] = {{8, 9}, {13, 11}, {16, 14}, {22, 20}, {29, 27}};
 const double DENSIDADES[5] = {0.1, 0.14, 0.18, 0.21, 0.25};
 
+// The bits of `marcas`.
+const unsigned char MARCA_DETONADA = 1, MARCA_BANDEIRA_ERRADA = 2;
+
 const int TAMANHO_PADRAO = 240, TAM_BLOCO_PADRAO = 20, TAM_MOLDURA_PADRAO = 20;
 
 int limita(int v, int minimo, int maximo) { return v < minimo ? minimo : v > maximo ? maximo : v; }
@@ -100,6 +103,7 @@ mapa_jogo::~mapa_jogo() { liberta_blocos(); }
 void mapa_jogo::aloca_blocos() {
   blocos = new bloco *[n_colunas];
   for (int c = 0; c < n_colunas; c++) blocos[c] = new bloco[n_linhas];
+  marcas.assign(static_cast<size_t>(n_colunas) * n_linhas, 0);
 }
 
 void mapa_jogo::liberta_blocos() {
@@ -132,6 +136,7 @@ void mapa_jogo::inicializa_mapa() {
   if (blocos == nullptr) aloca_blocos();
   for (int c = 0; c < n_colunas; c++)
     for (int l = 0; l < n_linhas; l++) blocos[c][l] = bloco{BLOCO_FECHADO, 0};
+  marcas.assign(static_cast<size_t>(n_colunas) * n_linhas, 0);
 
   int celulas = n_colunas * n_linhas;
   if (dificuldade >= 0 && dificuldade <= 4) bombas_total = minas_para(celulas, dificuldade);
@@ -163,6 +168,13 @@ bool mapa_jogo::existe_bomba(int coluna, int linha) const {
 }
 bool mapa_jogo::protegido(int coluna, int linha) const {
   return blocos[coluna][linha].estado == BLOCO_PROTEGIDO;
+}
+
+bool mapa_jogo::mina_detonada(int coluna, int linha) const {
+  return (marcas[coluna * n_linhas + linha] & MARCA_DETONADA) != 0;
+}
+bool mapa_jogo::bandeira_errada(int coluna, int linha) const {
+  return (marcas[coluna * n_linhas + linha] & MARCA_BANDEIRA_ERRADA) != 0;
 }
 
 bool mapa_jogo::dentro(int coluna, int linha) const {
@@ -199,6 +211,7 @@ int mapa_jogo::revela_espacos(int coluna, int linha) {
   if (b.estado != BLOCO_FECHADO) return 0;
   if (b.valor == BOMBA) {
     b.estado = BLOCO_ABERTO;
+    marca(coluna, linha) |= MARCA_DETONADA;
     revela_derrota();
     return 1;
   }
@@ -217,6 +230,7 @@ void mapa_jogo::revela_derrota() {
     for (int l = 0; l < n_linhas; l++) {
       bloco &b = blocos[c][l];
       bool mina = b.valor == BOMBA;
+      if (!mina && b.estado == BLOCO_PROTEGIDO) marca(c, l) |= MARCA_BANDEIRA_ERRADA;
       if ((mina && b.estado == BLOCO_FECHADO) || (!mina && b.estado == BLOCO_PROTEGIDO))
         b.estado = BLOCO_ABERTO;
     }
@@ -230,8 +244,17 @@ int mapa_jogo::revela_redor(int coluna, int linha) {
         blocos[coluna + d[0]][linha + d[1]].estado == BLOCO_PROTEGIDO)
       bandeiras++;
   if (bandeiras != blocos[coluna][linha].valor) return 0;
+  // Every covered mine the chord reaches was uncovered by the player, though
+  // the first one's reveal already uncovers the others.
+  bool tapada[8];
+  for (int i = 0; i < 8; i++) {
+    int c = coluna + REDOR[i][0], l = linha + REDOR[i][1];
+    tapada[i] = dentro(c, l) && blocos[c][l].estado == BLOCO_FECHADO && blocos[c][l].valor == BOMBA;
+  }
   int soma = 0;
   for (const auto &d : REDOR) soma += revela_espacos(coluna + d[0], linha + d[1]);
+  for (int i = 0; i < 8; i++)
+    if (tapada[i]) marca(coluna + REDOR[i][0], linha + REDOR[i][1]) |= MARCA_DETONADA;
   return soma;
 }
 

@@ -3,6 +3,8 @@
 // No Allegro here: the board is plain C++ so its tests need no display.
 #pragma once
 
+#include <vector>
+
 #include "ficheiros.h"
 
 enum { BLOCO_FECHADO = 0, BLOCO_ABERTO = 1, BLOCO_PROTEGIDO = 2 };
@@ -65,6 +67,11 @@ class mapa_jogo {
   int valor_bloco(int coluna, int linha) const;
   bool existe_bomba(int coluna, int linha) const;
   bool protegido(int coluna, int linha) const;
+  // What a lost game shows: a mine the player uncovered (by a click or a
+  // chord), and a flag that stood on a cell without a mine (the loss reveal
+  // uncovers it). Both false until the game is lost; cleared by a new game.
+  bool mina_detonada(int coluna, int linha) const;
+  bool bandeira_errada(int coluna, int linha) const;
 
   int get_n_colunas() const { return n_colunas; }
   int get_n_linhas() const { return n_linhas; }
@@ -124,6 +131,7 @@ class mapa_jogo {
   bool dentro(int coluna, int linha) const;
   void revela_derrota();
   void proximas_dimensoes(int &colunas, int &linhas) const;
+  unsigned char &marca(int coluna, int linha) { return marcas[coluna * n_linhas + linha]; }
 
   bloco **blocos;
   int n_colunas;
@@ -139,5 +147,8 @@ class mapa_jogo {
   int n_lados;
   bool tamanho_escolhido;  // a size was picked since the last new game
   bool dimensoes_mudaram;
+  // Per cell, column-major like the grid: MARCA_* bits of the loss reveal,
+  // kept beside the cells so that a `bloco` stays its two fields.
+  std::vector<unsigned char> marcas;
   ficheiros parametros;
 };

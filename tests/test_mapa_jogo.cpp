@@ -419,6 +419,66 @@ TEST_F(Jogo, LossRevealShowsMinesAndWrongFlagsOnly) {
   EXPECT_EQ(m->get_espacos_vazios(), vazios);
 }
 
+// What a lost game marks, as text: 'D' a mine the player uncovered, 'W' a
+// flag that stood on a cell without a mine, '.' anything else.
+static std::vector<std::string> marcas(const mapa_jogo &m) {
+  std::vector<std::string> v(m.get_n_linhas(), std::string(m.get_n_colunas(), '.'));
+  for (int l = 0; l < m.get_n_linhas(); l++)
+    for (int c = 0; c < m.get_n_colunas(); c++) {
+      EXPECT_FALSE(m.mina_detonada(c, l) && m.bandeira_errada(c, l)) << c << "," << l;
+      if (m.mina_detonada(c, l)) v[l][c] = 'D';
+      if (m.bandeira_errada(c, l)) v[l][c] = 'W';
+    }
+  return v;
+}
+
+TEST_F(Jogo, ALossMarksTheMineUncoveredAndTheWrongFlagsOnly) {
+  prepara({"*.X.",
+           "F..*",
+           "....",
+           ".*.."});
+  const std::vector<std::string> nada = {"....", "....", "....", "...."};
+  m->revela_espacos(2, 2);
+  m->protege(1, 2);
+  EXPECT_EQ(marcas(*m), nada) << "playing: nothing marked";
+  EXPECT_EQ(m->revela_espacos(3, 1), 1);
+  // The flag on the mine at (2, 0) was right; those at (0, 1) and (1, 2) not.
+  EXPECT_EQ(marcas(*m), (std::vector<std::string>{"....",
+                                                  "W..D",
+                                                  ".W..",
+                                                  "...."}));
+  // The bloco record keeps its meaning: the wrong flags are uncovered cells.
+  EXPECT_EQ(m->aberto(0, 1), BLOCO_ABERTO);
+  EXPECT_EQ(m->aberto(2, 0), BLOCO_PROTEGIDO);
+  m->inicializa_mapa();
+  EXPECT_EQ(marcas(*m), nada) << "a new game clears the marks";
+}
+
+TEST_F(Jogo, AChordThatLosesMarksEveryMineItReached) {
+  struct Caso {
+    const char *nome;
+    std::vector<std::string> minas, bandeiras, marcas;
+  };
+  const Caso casos[] = {
+      {"one wrong flag", {"*..", "...", "..*"}, {"F.F", "...", "..."}, {"..W", "...", "..D"}},
+      {"two wrong flags, two mines",
+       {"*.*", "...", "..."},
+       {"...", "...", "F.F"},
+       {"D.D", "...", "W.W"}},
+      {"right flags", {"*..", "...", "..*"}, {"F..", "...", "..F"}, {"...", "...", "..."}},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nome);
+    prepara(c.minas);
+    m->revela_espacos(1, 1);
+    for (int l = 0; l < 3; l++)
+      for (int col = 0; col < 3; col++)
+        if (c.bandeiras[l][col] == 'F') m->protege(col, l);
+    m->revela_redor(1, 1);
+    EXPECT_EQ(marcas(*m), c.marcas);
+  }
+}
+
 TEST_F(Jogo, Chording) {
   // The centre cell (1,1) shows 2.
   const std::vector<std::string> base = {"*..", ".2.", "..*"};
