@@ -20,6 +20,42 @@ void center_window() {
   XUNLOCK();
 }
 
+// ---- The pointer across a new video mode ----
+// The library, after a new mode, puts the pointer at the new window's centre
+// once its input handler has run a number of times (`_xwin.mouse_warped`
+// counts them). The player's pointer should stay where it was on the screen:
+// its root position is kept before the mode and put back after, and the
+// library's pending move is called off.
+
+namespace {
+bool ponteiro_guardado = false;
+int ponteiro_x = 0, ponteiro_y = 0;
+}  // namespace
+
+void guarda_ponteiro() {
+  ponteiro_guardado = false;
+  if (_xwin.display == NULL) return;
+  XLOCK();
+  Display *d = _xwin.display;
+  Window raiz, filho;
+  int jx, jy;
+  unsigned int botoes;
+  ponteiro_guardado = XQueryPointer(d, RootWindow(d, _xwin.screen), &raiz, &filho, &ponteiro_x,
+                                    &ponteiro_y, &jx, &jy, &botoes) != False;
+  XUNLOCK();
+}
+
+void repoe_ponteiro() {
+  if (!ponteiro_guardado || _xwin.display == NULL || _xwin.window == None) return;
+  ponteiro_guardado = false;
+  XLOCK();
+  Display *d = _xwin.display;
+  _xwin.mouse_warped = 0;
+  XWarpPointer(d, None, RootWindow(d, _xwin.screen), 0, 0, 0, 0, ponteiro_x, ponteiro_y);
+  XSync(d, False);
+  XUNLOCK();
+}
+
 // ---- The window's icon ----
 // The desktop icon's PNGs are read once and handed to the window manager as
 // _NET_WM_ICON: width, height, then ARGB pixels, each in a long.

@@ -307,6 +307,7 @@ void motor_grafico::cria_tiras_moldura() {
 
 void motor_grafico::redimensiona_janela() {
   altura_janela = geometria().altura_janela(tabuleiro->get_n_linhas());
+  if (com_janela) guarda_ponteiro();
   if (com_janela && set_gfx_mode(GFX_AUTODETECT_WINDOWED, get_largura_janela(), altura_janela,
                                  0, 0) != 0) {
     // The previous mode is gone with a failed switch; nothing sensible remains.
@@ -318,6 +319,7 @@ void motor_grafico::redimensiona_janela() {
   cria_tabela_blocos();
   cria_tiras_moldura();
   center_window();
+  if (com_janela) repoe_ponteiro();
   desenha_gui();
 }
 
@@ -382,16 +384,24 @@ bool motor_grafico::copia_alterado() {
 }
 
 void motor_grafico::desenha() {
-  show_mouse(buffer);
-  // Where the pointer is drawn now and where it was: both may have changed.
+  // The pointer is read once, then drawn and recorded at that one place: the
+  // library may move it at any moment.
   rectangulo rato = {0, 0, 0, 0};
-  if (mouse_sprite != NULL)
-    rato = {mouse_x - mouse_x_focus, mouse_y - mouse_y_focus, mouse_sprite->w, mouse_sprite->h};
+  BITMAP *seta = mouse_sprite;
+  bool com_rato = seta != NULL && mouse_on_screen() &&
+                  bitmap_color_depth(seta) == bitmap_color_depth(buffer);
+  if (com_rato) {
+    rato = {mouse_x - mouse_x_focus, mouse_y - mouse_y_focus, seta->w, seta->h};
+    if (sob_rato == NULL || sob_rato->w < seta->w || sob_rato->h < seta->h)
+      troca(sob_rato, create_bitmap(seta->w, seta->h));
+    blit(buffer, sob_rato, rato.x, rato.y, 0, 0, rato.w, rato.h);
+    draw_sprite(buffer, seta, rato.x, rato.y);
+  }
   marca(rato.x, rato.y, rato.w, rato.h);
   marca(rato_anterior.x, rato_anterior.y, rato_anterior.w, rato_anterior.h);
   rato_anterior = rato;
   if (copia_alterado()) copias++;
-  show_mouse(NULL);
+  if (com_rato) blit(sob_rato, buffer, 0, 0, rato.x, rato.y, rato.w, rato.h);
 }
 
 void motor_grafico::liberta_mem_gui() {
@@ -403,9 +413,14 @@ void motor_grafico::liberta_mem_gui() {
 
 // ---- board ----
 
-BITMAP *motor_grafico::imagem_base(int estado, int valor) const {
+// An uncovered cell of a lost game may be the mine the player uncovered or a
+// flag that was wrong; otherwise the picture of its state and value.
+BITMAP *motor_grafico::imagem_base(int coluna, int linha, int estado) const {
   if (estado == BLOCO_FECHADO) return img(IMG_BLOCO);
   if (estado == BLOCO_PROTEGIDO) return img(IMG_FLAG);
+  if (tabuleiro->mina_detonada(coluna, linha)) return img(IMG_BOMBA_DETONADA);
+  if (tabuleiro->bandeira_errada(coluna, linha)) return img(IMG_FLAG_ERRADA);
+  int valor = tabuleiro->valor_bloco(coluna, linha);
   if (valor == BOMBA) return img(IMG_BOMBA);
   if (valor == 0) return img(IMG_BLOCO_C);
   if (valor >= 1 && valor <= 8) return imagens[IMG_UM + valor - 1];
@@ -476,7 +491,7 @@ void motor_grafico::desenha_mapa(int coluna, int linha, bool clicou) {
         }
         continue;
       } else if (rec.dirty && clicou) {
-        BITMAP *base = imagem_base(e, tabuleiro->valor_bloco(c, r));
+        BITMAP *base = imagem_base(c, r, e);
         if (base != NULL) {
           poe(base, x, y, b, b);
           rec.dirty = 0;
@@ -623,6 +638,20 @@ void motor_grafico::desenha_numero(int k, int v) {
     poe(st, X + dw - st->w, y);
     poe(su, X + dw, y);
   }
+}
+
+void motor_grafico::acaba_contagem() {
+  for (animacao &a : anim_contadores) a.nivel = 0;  // 0: the next drawing takes the value
+}
+
+void motor_grafico::redesenha_jogo(int coluna, int linha, int t) {
+  // Below and beside a small board lies bare background that no pass paints.
+  clear_to_color(buffer, cor_fundo);
+  marca(0, 0, buffer->w, buffer->h);
+  desenha_gui();
+  desenha_mapa(coluna, linha, true);
+  desenha_contadores();
+  actualiza_relogio(t);
 }
 
 void motor_grafico::desenha_contadores() {

@@ -36,6 +36,12 @@ extern BITMAP *op_botao_ver_score;
 // (desktop height - window height) / 2). Does nothing when no window is open.
 void center_window();
 
+// Around a new video mode: the pointer's place on the screen is kept before
+// and put back after (the library would move it into the new window). Do
+// nothing when no window is open.
+void guarda_ponteiro();
+void repoe_ponteiro();
+
 // Gives the window the game's icon (the desktop icon's PNGs, read once from
 // beside the data folder). Says so on stderr when they cannot be read; does
 // nothing when no window is open.
@@ -63,9 +69,12 @@ class motor_grafico {
   void redimensiona_janela();
 
   // Presents the back buffer with the mouse pointer drawn on it; the pointer
-  // never stays in the buffer. Only what was drawn since the last presentation
-  // is compared with the frame on the screen, and only what differs is copied,
-  // so a quiet game costs no screen update.
+  // never stays in the buffer. The pointer's place is read once: it is drawn
+  // and its area compared there (and where it was last frame), so no piece of
+  // it is left behind. No pointer while it is outside the window. Only what
+  // was drawn since the last presentation is compared with the frame on the
+  // screen, and only what differs is copied, so a quiet game costs no screen
+  // update.
   void desenha();
 
   // Frees the effect tables and unloads the font datafile (bitmaps are left to
@@ -101,6 +110,13 @@ class motor_grafico {
   void desenha_botoes(int botao, bool clicou);
   // The flags and cells counters, counting down over several frames.
   void desenha_contadores();
+  // The counters' next drawing shows their values at once (before a dialogue
+  // opens over a finished game).
+  void acaba_contagem();
+  // The whole game screen again from nothing, as after a dialogue over it:
+  // background, panel, frame, every cell, counters and the clock at `t` ms.
+  // (coluna, linha) is the cell under the pointer, as for `desenha_mapa`.
+  void redesenha_jogo(int coluna, int linha, int t);
   // The clock as MM:SS:CC for `t` milliseconds.
   void actualiza_relogio(int t);
 
@@ -151,7 +167,7 @@ class motor_grafico {
   void poe(BITMAP *img, int x, int y, int w, int h);
   void poe(BITMAP *img, int x, int y) { poe(img, x, y, img->w, img->h); }
   void poe_aceso(BITMAP *img, int x, int y, int nivel);
-  BITMAP *imagem_base(int estado, int valor) const;
+  BITMAP *imagem_base(int coluna, int linha, int estado) const;
   void desenha_numero(int k, int v);
 
   // Geometry, copied from the board at `inicializa`.
@@ -181,6 +197,7 @@ class motor_grafico {
   bool mostrado_valido;
   std::vector<rectangulo> tocados;
   rectangulo rato_anterior;
+  BITMAP *sob_rato;  // what the pointer covers while a frame is presented
   rectangulo painel_tocado;  // the panel square when it is among `tocados`
   bool com_janela;
   bool janela_aberta;

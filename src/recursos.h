@@ -21,6 +21,8 @@
   X(IMG_SEIS, "blocos/seis.bmp", CEL, CEL, "6 mines around")                                   \
   X(IMG_SETE, "blocos/sete.bmp", CEL, CEL, "7 mines around")                                   \
   X(IMG_OITO, "blocos/oito.bmp", CEL, CEL, "8 mines around")                                   \
+  X(IMG_BOMBA_DETONADA, "blocos/bomba_detonada.bmp", CEL, CEL, "the mine that lost the game")  \
+  X(IMG_FLAG_ERRADA, "blocos/flag_errada.bmp", CEL, CEL, "a flag where no mine was")           \
   X(IMG_BOTAO_GO, "gui/botao_go.gif", NOVO_JOGO.w, NOVO_JOGO.h, "new-game button")             \
   X(IMG_BOTAO_OPTIONS, "gui/botao_options.gif", OPCOES.w, OPCOES.h, "options button")          \
   X(IMG_RELOGIO_FUNDO, "gui/relogio_fundo.gif", RELOGIO.w, RELOGIO.h, "clock background")      \

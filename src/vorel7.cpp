@@ -154,12 +154,13 @@ void desenha_passo(int coluna, int linha, bool clicou) {
 // date under the dialogue, the ranking, and the initials when the time ranks.
 void regista_vitoria(int coluna, int linha, bool clicou) {
   mg.desenha_gui();
+  mg.acaba_contagem();
   mg.desenha_contadores();
   mg.desenha_botoes(mouse_over_botoes(0), clicou);
   int posicao = nova_highscore();
   if (posicao >= 0) {
     adiciona_highscore(posicao);
-    mg.desenha_mapa(coluna, linha, clicou);
+    mg.redesenha_jogo(coluna, linha, tempo);
   }
 }
 
@@ -228,6 +229,7 @@ void saida() {
 END_OF_FUNCTION(saida)
 
 int mouse_over_blocos() {
+  if (!mouse_on_screen()) return 0;  // a pointer gone from the window points at no cell
   int p = mapa.get_tamanho(), f = mapa.get_tam_moldura(), b = mapa.get_tam_bloco();
   int x = mouse_x, y = mouse_y;
   return (p + f < x && x < p + f + b * mapa.get_n_colunas() && f < y &&
@@ -419,6 +421,7 @@ void passo_ciclo() {
   if (mouse_b & 2) dir_premido = true;
   int coluna, linha;
   celula_do_rato(coluna, linha);
+  if (!mouse_over_blocos()) coluna = linha = -1;  // what lights is what a click acts on
   if (largou_ambos(coluna, linha)) clicou = true;
   if (largou_esquerdo(coluna, linha)) clicou = true;
   if (largou_direito(coluna, linha)) clicou = true;

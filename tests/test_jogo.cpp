@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <allegro.h>
+#include <allegro/internal/aintern.h>  // _mouse_on: the pointer in the window
 
 #include <errno.h>
 #include <stdio.h>
@@ -891,6 +892,109 @@ TEST_F(Jogo, ANewSizeRebuildsTheBufferAndTheCellTable) {
     EXPECT_TRUE(mostra("blocos/bloco.bmp", P + F + c * B, F + r * B)) << i;
     EXPECT_EQ(mg.anim_bloco(c, r).dirty, 0);
   }
+}
+
+// ---- what a player meets ----
+
+// A lit cell is the one a click acts on: the board's first pixel column and
+// row are outside it for both.
+TEST_F(Jogo, TheGlowAndTheClickAgreeOnTheBoardsFirstPixelColumnAndRow) {
+  const int bordas[][2] = {{P + F, cy(0)}, {cx(0), F}, {P + F, F}};
+  for (const auto &p : bordas) {
+    for (int i = 0; i < 12; i++) passo(10, 200);
+    passo(p[0], p[1]);
+    passo(p[0], p[1]);
+    EXPECT_TRUE(mostra("blocos/bloco.bmp", P + F, F)) << "lit at " << p[0] << "," << p[1];
+    clique(p[0], p[1], 2);
+    EXPECT_FALSE(mapa.protegido(0, 0));
+  }
+  passo(P + F + 1, F + 1);
+  EXPECT_FALSE(mostra("blocos/bloco.bmp", P + F, F)) << "one pixel in, it lights";
+  clique(P + F + 1, F + 1, 2);
+  EXPECT_TRUE(mapa.protegido(0, 0)) << "and takes the click";
+}
+
+// A pointer that left the window lights nothing where it was last seen.
+TEST_F(Jogo, NoCellStaysLitOnceThePointerLeavesTheWindow) {
+  passo(cx(2), cy(2));
+  EXPECT_FALSE(mostra("blocos/bloco.bmp", P + F + 2 * B, F + 2 * B));
+  _mouse_on = FALSE;
+  for (int i = 0; i < 11; i++) passo(cx(2), cy(2));
+  bool apagada = mostra("blocos/bloco.bmp", P + F + 2 * B, F + 2 * B);
+  clique(cx(2), cy(2), 1);
+  bool destapada = mapa.aberto(2, 2) != BLOCO_FECHADO;
+  _mouse_on = TRUE;
+  EXPECT_TRUE(apagada) << "the glow faded out";
+  EXPECT_FALSE(destapada) << "a release outside the window uncovers nothing";
+  passo(cx(2), cy(2));
+  EXPECT_FALSE(mostra("blocos/bloco.bmp", P + F + 2 * B, F + 2 * B)) << "back in, it lights";
+}
+
+// Behind the initials dialogue the counters show the game's end, not a
+// number still counting down (the flags counter drops by all the mines left
+// at the last uncovering).
+TEST_F(Jogo, TheCountersShowTheirFinalValuesInThePassThatWins) {
+  tabela_imbativel();
+  clique(cx(5), cy(5), 1);
+  for (auto l = procura(false); l.first >= 0 && fim_jogo == 0; l = procura(false)) {
+    passo(cx(l.first), cy(l.second), 1);
+    passo(cx(l.first), cy(l.second), 0);
+  }
+  ASSERT_EQ(fim_jogo, 2);
+  EXPECT_EQ(contador_mostra(0), 0);
+  EXPECT_EQ(contador_mostra(1), 0);
+  remove("highscores.dta");
+}
+
+// A lost game shows the mine uncovered apart from the others, and a flag
+// that stood where no mine was as wrong; right flags stay flags.
+TEST_F(Jogo, ALostGameShowsTheMineUncoveredAndTheWrongFlags) {
+  clique(cx(0), cy(0), 1);
+  auto livre = procura(false), mina = procura(true);
+  ASSERT_GE(livre.first, 0);
+  clique(cx(livre.first), cy(livre.second), 2);
+  clique(cx(mina.first), cy(mina.second), 2);  // a right flag
+  auto perdida = procura(true);
+  clique(cx(perdida.first), cy(perdida.second), 1);
+  ASSERT_EQ(fim_jogo, 1);
+  for (int i = 0; i < 12; i++) passo(10, 200);  // the flags' glows over
+  clique(10, 200, 1);                            // and repainted
+  auto em = [](std::pair<int, int> c) { return std::make_pair(P + F + c.first * B, F + c.second * B); };
+  EXPECT_TRUE(mostra("blocos/bomba_detonada.bmp", em(perdida).first, em(perdida).second));
+  EXPECT_TRUE(mostra("blocos/flag_errada.bmp", em(livre).first, em(livre).second));
+  EXPECT_TRUE(mostra("blocos/flag.bmp", em(mina).first, em(mina).second));
+  int outras = 0;
+  for (int c = 0; c < 10; c++)
+    for (int r = 0; r < 10; r++)
+      if (mapa.existe_bomba(c, r) && mapa.aberto(c, r) == BLOCO_ABERTO &&
+          std::make_pair(c, r) != perdida) {
+        EXPECT_TRUE(mostra("blocos/bomba.bmp", P + F + c * B, F + r * B)) << c << "," << r;
+        outras++;
+      }
+  EXPECT_GT(outras, 0);
+}
+
+// After the initials dialogue on a board smaller than the dialogue, nothing
+// of it stays: the bare background beside and below the frame is cleared too.
+TEST_F(Jogo, NothingOfTheInitialsDialogueStaysOnASmallBoard) {
+  FILE *f = fopen("options.cfg", "w");
+  fputs("tamanho=240\nn_colunas=3\nn_linhas=3\nn_bombas=0\nn_lados_peca=4\n"
+        "tamanho_bloco=20\ntamanho_moldura=20\n", f);
+  fclose(f);
+  mapa.~mapa_jogo();
+  new (&mapa) mapa_jogo();
+  inicia_jogo();
+  passo(10, 200);
+  BITMAP *buf = mg.get_buffer();
+  ASSERT_EQ(buf->w, P + 2 * F + 3 * B);
+  mg.high_score_menu("ABC");
+  mg.redesenha_jogo(-1, -1, 1234);
+  int fundo = makecol(198, 190, 181), restos = 0;
+  for (int y = 2 * F + 3 * B; y < buf->h; y++)
+    for (int x = P + 1; x < buf->w; x++) restos += getpixel(buf, x, y) != fundo;
+  EXPECT_EQ(restos, 0) << "pixels of the dialogue below the frame";
+  EXPECT_TRUE(mostra("blocos/bloco.bmp", P + F, F));
+  EXPECT_TRUE(mostra("gui/botao_go.gif", NOVO_JOGO.x, NOVO_JOGO.y));
 }
 
 int main(int argc, char **argv) {

@@ -50,18 +50,38 @@ void mina(BITMAP *b, double lado = B) {
   forma_aa(b, {250, 250, 250}, [k](BITMAP *m) { m_disco(m, 8.6 * k, 8.6 * k, 1.7 * k); });
 }
 
-void bandeira(BITMAP *b) {
-  forma_aa(b, {36, 36, 40}, [](BITMAP *m) {
+// `desbotada`: the flag in greys, for a flag shown as wrong.
+void bandeira(BITMAP *b, bool desbotada = false) {
+  forma_aa(b, desbotada ? Cor{120, 116, 112} : Cor{36, 36, 40}, [](BITMAP *m) {
     m_retangulo(m, 11, 3.5, 12.5, 15);
     m_retangulo(m, 7.5, 14, 16, 15.5);
     m_retangulo(m, 5.5, 15.5, 18, 17);
   });
-  forma_aa(b, {214, 30, 30}, [](BITMAP *m) {
+  forma_aa(b, desbotada ? Cor{160, 150, 146} : Cor{214, 30, 30}, [](BITMAP *m) {
     m_poligono(m, {11.2, 3.2, 11.2, 10.8, 4.2, 7.0});
   });
-  forma_aa(b, {255, 120, 110}, [](BITMAP *m) {
+  forma_aa(b, desbotada ? Cor{196, 190, 184} : Cor{255, 120, 110}, [](BITMAP *m) {
     m_poligono(m, {11.2, 3.2, 11.2, 5.2, 7.6, 5.2});
   }, 0.6);
+}
+
+// The mine that lost the game: the floor under it in alarm red, so it stands
+// out among the other mines of the reveal.
+BITMAP *chao_detonado() {
+  BITMAP *b = nova_tela(B, B, {236, 52, 40});
+  gradiente_v(b, 0, 0, B - 1, B - 1, {250, 86, 64}, {204, 30, 24});
+  hline(b, 0, 0, B - 1, px({150, 24, 20}));
+  vline(b, 0, 0, B - 1, px({150, 24, 20}));
+  return b;
+}
+
+// A flag that stood where no mine was: the flag, faded, on the uncovered
+// floor, struck through with a red cross.
+void cruz(BITMAP *b) {
+  forma_aa(b, {200, 16, 16}, [](BITMAP *m) {
+    m_traco(m, 3.0, 3.0, 17.0, 17.0, 1.7);
+    m_traco(m, 17.0, 3.0, 3.0, 17.0, 1.7);
+  });
 }
 
 }  // namespace
@@ -77,6 +97,15 @@ void gera_blocos(const std::string &dir) {
   grava_imagem(dir, IMG_BLOCO_C, b);
   mina(b);
   grava_e_liberta(dir, IMG_BOMBA, b);
+
+  b = chao_detonado();
+  mina(b);
+  grava_e_liberta(dir, IMG_BOMBA_DETONADA, b);
+
+  b = chao();
+  bandeira(b, true);
+  cruz(b);
+  grava_e_liberta(dir, IMG_FLAG_ERRADA, b);
 
   for (int n = 1; n <= 8; n++) {
     b = chao();
