@@ -1,7 +1,7 @@
 // Bounds of the GIF readers against hostile files: every case of
 // test_sgif_hostile.h through every loader at 8, 16 and 32 bits per pixel, each
-// run in a fresh process (so its peak resident memory is its own), timed
-// around the one call. Prints every run and the worst case, and fails when a
+// run in a fresh process (so its peak resident memory is its own), its
+// processor time measured around the one call. Prints every run and the worst case, and fails when a
 // run passes the bounds the module promises for files of a few KB: 1 s and
 // 300 MB.
 //   bench_sgif_limites [case-substring [loader-substring]]
@@ -9,7 +9,7 @@
 
 #include "test_sgif_hostile.h"
 
-#include <chrono>
+#include <time.h>
 #include <string>
 #include <vector>
 
@@ -71,15 +71,23 @@ const Loader LOADERS[] = {
 };
 const int N_LOADERS = sizeof LOADERS / sizeof LOADERS[0];
 
+// Processor time of this process: the machine is shared, and wall time would
+// measure the other programs as well.
+double cpu_seconds()
+{
+  struct timespec t;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec + t.tv_nsec * 1e-9;
+}
+
 // The child: one loader on one case at one depth; prints the call's seconds.
 int run_child(int c, int l, int depth, const char *file)
 {
   std::vector<HostileCase> cases = hostile_cases();
   allegro_at_depth(depth);
-  auto a = std::chrono::steady_clock::now();
+  double a = cpu_seconds();
   LOADERS[l].run(file, cases[c].gif);
-  auto b = std::chrono::steady_clock::now();
-  printf("%.6f\n", std::chrono::duration<double>(b - a).count());
+  printf("%.6f\n", cpu_seconds() - a);
   return 0;
 }
 

@@ -18,13 +18,21 @@
 
 #include <stddef.h>
 
-// Largest number of pixels (width x height) of any one bitmap the readers make:
-// a decoded image, and the canvas and snapshots of an animation. An image or
-// logical screen past it gives no bitmap (the single-image loaders return NULL;
-// an animation ends before it). 2^26 pixels is 8192 x 8192, far above any real
-// GIF picture, and at most 256 MB at 32 bits per pixel.
-#ifndef SGIF_MAX_PIXELS
-#define SGIF_MAX_PIXELS (1L << 26)
+// Results of the functions that return an int.
+enum {
+  SGIF_OK = 0,
+  SGIF_FAILED = -1,
+};
+
+// Bounds of every reading call: BOUNDS_PLACEHOLDER
+#ifndef SGIF_MAX_BYTES
+#define SGIF_MAX_BYTES (192LL << 20)
+#endif
+#ifndef SGIF_MAX_WORK
+#define SGIF_MAX_WORK (1LL << 31)
+#endif
+#ifndef SGIF_WORK_PER_BYTE
+#define SGIF_WORK_PER_BYTE 4096LL
 #endif
 
 // ---------------------------------------------------------------------------
@@ -72,13 +80,6 @@ struct GIF_ANIM_STRUCT {
   int time;                 // clock of get_gifa_framet, in milliseconds
 };
 
-// Largest sum of the snapshot pixels of one animation (every frame holds the
-// whole logical screen): 2^28 pixels, 512 MB at 16 bits per pixel. The frames
-// past it are not read; the animation holds those before.
-#ifndef SGIF_MAX_ANIM_PIXELS
-#define SGIF_MAX_ANIM_PIXELS (1L << 28)
-#endif
-
 // The object made by load_gif_datafile: the first image (owned) and its palette.
 struct GIF_IMAGE_STRUCT {
   BITMAP *bmp;
@@ -94,6 +95,13 @@ struct GIF_IMAGE_STRUCT {
 //   (gif_a_settings >> 3) & 0xFF: the background index the writer puts in the
 //      logical screen descriptor (bit 3 thus serves both meanings).
 extern int gif_a_settings;
+enum {
+  SGIF_MASK_FILL = 1,
+  SGIF_WRITE_LOCAL_TABLES = 2,
+  SGIF_WRITE_INTERLACED = 4,
+  SGIF_WRITE_NO_TRANSPARENT = 8,
+  SGIF_WRITE_BACKGROUND_SHIFT = 3,
+};
 
 // Composition. Each image is drawn onto a canvas of the logical screen at its
 // position (transparent pixels leave the canvas showing), the canvas is copied
