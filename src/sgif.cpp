@@ -7,6 +7,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 int gif_a_settings = 0;
@@ -1496,11 +1497,14 @@ static int too_wide_for_gif(int w, int h)
 
 // A file being written: under a temporary name beside the target, renamed
 // over it only once every byte is written, so that a failed write leaves no
-// empty or partial file and the old file, if any, as it was.
+// empty or partial file and the old file, if any, as it was. A target that
+// exists and is not a regular file (a device, a link) is written in place and
+// never removed.
 struct GIF_OUT {
   PACKFILE *f;
   char *temp;        // the temporary name; NULL when writing the target itself
   const char *name;  // the target
+  bool regular;      // the target is, or will be, a regular file of ours
 };
 
 static bool open_output(GIF_OUT *out, const char *filename)
@@ -1508,16 +1512,18 @@ static bool open_output(GIF_OUT *out, const char *filename)
   memset(out, 0, sizeof *out);
   if (!filename) return false;
   out->name = filename;
+  struct stat st;
+  bool exists = lstat(filename, &st) == 0;
+  out->regular = !exists || S_ISREG(st.st_mode);
   size_t len = strlen(filename) + 32;
-  out->temp = (char *)malloc(len);
-  if (out->temp) {
+  if (out->regular && (out->temp = (char *)malloc(len)) != NULL) {
     snprintf(out->temp, len, "%s.%ld.part", filename, (long)getpid());
     out->f = pack_fopen(out->temp, "wb");
     if (out->f) return true;
     free(out->temp);
     out->temp = NULL;
   }
-  out->f = pack_fopen(filename, "wb");  // a directory we may not add files to
+  out->f = pack_fopen(filename, "wb");  // in place: a device, or a directory we may not add to
   return out->f != NULL;
 }
 
@@ -1527,9 +1533,9 @@ static int close_output(GIF_OUT *out, bool ok)
 {
   ok = ok && !pack_ferror(out->f);
   ok = pack_fclose(out->f) == 0 && ok;
-  const char *written = out->temp ? out->temp : out->name;
   if (ok && out->temp) ok = rename(out->temp, out->name) == 0;
-  if (!ok) remove(written);
+  if (!ok && out->temp) remove(out->temp);
+  else if (!ok && out->regular) remove(out->name);
   free(out->temp);
   return ok ? SGIF_OK : SGIF_FAILED;
 }
