@@ -413,8 +413,11 @@ static void fill_bit_buffer(LZW_STRUCT *lzw, GIF_DATA_STRUCT *data)
   }
 }
 
-// The next code of the image data; once the data has ended its missing bits
-// read as 0. A code may straddle any number of sub-blocks.
+// What get_gif_lzw_code gives once the data has ended and no bit is left.
+static const unsigned NO_CODE = 0xFFFFFFFFu;
+
+// The next code of the image data; once the data has ended, the missing bits
+// of a code begun read as 0, and a code with no bit left is NO_CODE. A code may straddle any number of sub-blocks.
 static inline unsigned get_gif_lzw_code(LZW_STRUCT *lzw, GIF_DATA_STRUCT *data)
 {
   if (lzw->bit_count < lzw->code_size) {
@@ -429,6 +432,7 @@ static inline unsigned get_gif_lzw_code(LZW_STRUCT *lzw, GIF_DATA_STRUCT *data)
       lzw->block_count -= take;
     } else {
       fill_bit_buffer(lzw, data);
+      if (lzw->bit_count == 0 && data->data_ended) return NO_CODE;  // not one bit of it was paid for
     }
   }
   unsigned code = lzw->bit_buffer & ((1u << lzw->code_size) - 1);
@@ -584,13 +588,13 @@ static long decode_codes(GIF_DATA_STRUCT *data, LZW_STRUCT *lzw, PIXEL_BUFFER *o
     }
     unsigned char *o = out->p;
     unsigned k = get_gif_lzw_code(lzw, data);
-    if (k == end) break;
+    if (k == end || k == NO_CODE) break;
     if (k == clear) {
       do {
         restart_table(data, lzw);
         k = get_gif_lzw_code(lzw, data);
-      } while (k == clear && !(data->data_ended && lzw->bit_count == 0));
-      if (k == end || k == clear) break;
+      } while (k == clear);
+      if (k == end || k == NO_CODE) break;
       have_prev = false;
     }
     unsigned next = lzw->eoi_code + lzw->added + 1u;

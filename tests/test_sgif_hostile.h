@@ -43,10 +43,11 @@ inline Bytes short_image(int w, int h)
   return b;
 }
 
-// Every class of hostile file, each at most a few KB (most under 1 KB).
-inline std::vector<HostileCase> hostile_cases()
+// Every class of hostile file, each at most a few KB (most under 1 KB). BIG is
+// the size of the huge screens and images: 8192 against the module's own
+// bounds; the unit tests scale both down by the same factor to run quickly.
+inline std::vector<HostileCase> hostile_cases(int BIG = 8192)
 {
-  const int BIG = 8192;
   std::vector<HostileCase> cases;
   auto add = [&](const std::string &name, Bytes b) {
     put(b, {0x3B});
@@ -56,7 +57,7 @@ inline std::vector<HostileCase> hostile_cases()
   {  // One huge image with empty data.
     Bytes b = bare_header(BIG, BIG);
     put_all(b, empty_image(BIG, BIG));
-    add("one 8192x8192 image, empty data", b);
+    add("one " + std::to_string(BIG) + "^2 image, empty data", b);
   }
   {  // A huge screen, five interlaced images with disposal 3.
     Bytes b = bare_header(BIG, BIG);
@@ -64,12 +65,12 @@ inline std::vector<HostileCase> hostile_cases()
       put_all(b, gif_gce(3, 1, -1));
       put_all(b, empty_image(BIG, BIG, 0x40));
     }
-    add("8192x8192 screen, 5 interlaced disposal-3 images", b);
+    add(std::to_string(BIG) + "^2 screen, 5 interlaced disposal-3 images", b);
   }
   for (int n : {10, 20}) {  // A tiny screen behind huge images.
     Bytes b = bare_header(1, 1);
     for (int i = 0; i < n; i++) put_all(b, empty_image(BIG, BIG));
-    add("1x1 screen, " + std::to_string(n) + " 8192x8192 empty images", b);
+    add("1x1 screen, " + std::to_string(n) + " " + std::to_string(BIG) + "^2 empty images", b);
   }
   {  // As many huge empty images as 1 KB holds, on a huge screen.
     Bytes b = bare_header(BIG, BIG);
@@ -77,12 +78,12 @@ inline std::vector<HostileCase> hostile_cases()
       put_all(b, gif_gce(2, 1, -1));
       put_all(b, empty_image(BIG, BIG));
     }
-    add("8192x8192 screen, 1 KB of empty disposal-2 images", b);
+    add(std::to_string(BIG) + "^2 screen, 1 KB of empty disposal-2 images", b);
   }
   {  // Images whose data ends early.
     Bytes b = bare_header(BIG, BIG);
     for (int i = 0; i < 25; i++) put_all(b, short_image(BIG, BIG));
-    add("8192x8192 screen, 25 images that end early", b);
+    add(std::to_string(BIG) + "^2 screen, 25 images that end early", b);
   }
   {  // Many tiny frames on a huge screen.
     Bytes b = bare_header(BIG, BIG);
@@ -90,7 +91,7 @@ inline std::vector<HostileCase> hostile_cases()
       put_all(b, gif_descriptor(i % 100, i / 100, 1, 1));
       put_all(b, literal_data(2, {1}));
     }
-    add("8192x8192 screen, 1000 frames of 1x1", b);
+    add(std::to_string(BIG) + "^2 screen, 1000 frames of 1x1", b);
   }
   {  // Zero-size images among real ones.
     Bytes b = gif_header("GIF89a", 4, 4, 2);
@@ -122,9 +123,9 @@ inline std::vector<HostileCase> hostile_cases()
     p.code(4);
     p.code(1);
     for (int next = 6; p.width() < 12 || next < 4095; next++) p.code(next);
-    for (int i = 0; i < 300; i++) p.code(4095);
+    for (long px = 0; px < (long)BIG * BIG && px < 300L * 4090; px += 4090) p.code(4095);
     put_all(b, gif_image_data(2, p.bytes()));
-    add("8192x8192 image of one long run", b);
+    add(std::to_string(BIG) + "^2 image of one long run", b);
   }
   return cases;
 }
