@@ -9,7 +9,7 @@ PLAYDIR   ?= $(HOME)/.local/share/brastavel
 
 # Configuring the tree looks for GoogleTest and giflib too (tests, benchmarks).
 PKGS_RUN  := cmake make g++ pkg-config liballegro4-dev libgtest-dev libgif-dev
-PKGS_TEST := $(PKGS_RUN) clang libclang-rt-14-dev \
+PKGS_TEST := $(PKGS_RUN) clang libclang-rt-dev \
              xvfb xauth xdotool x11-utils imagemagick gifsicle faketime
 
 .PHONY: all deps-run deps-test build asan run test bench fuzz clean
@@ -50,7 +50,9 @@ test: deps-test build asan
 bench: deps-test build
 	sh bench/run.sh $(BUILD)/bench
 
-# The GIF fuzz target (clang, libFuzzer, ASan+UBSan): `make fuzz FUZZ_SECONDS=N`.
+# The GIF module's fuzz targets, one per loader family (clang, libFuzzer,
+# ASan+UBSan, built by CMake in $(FUZZDIR)), FUZZ_SECONDS shared among them:
+# `make fuzz FUZZ_SECONDS=N`. `make test` gives them 60 s in all.
 FUZZDIR      := build-fuzz
 FUZZ_SECONDS ?= 600
 fuzz: deps-test

@@ -730,7 +730,7 @@ static void place_image(GIF_DATA_STRUCT *data, const unsigned char *px, long pro
     long have = produced - first - x0;  // produced pixels from x0 on
     if (have > x1 - x0) have = x1 - x0;
     if (have < 0) have = 0;
-    put_pixels(bpp, row, px + first + x0, have, lut, skip0);
+    if (have > 0) put_pixels(bpp, row, px + first + x0, have, lut, skip0);
     for (long x = x0 + have; !over_canvas && x < x1; x += 256) {  // what no code reached
       long n0 = x1 - x < 256 ? x1 - x : 256;
       put_pixels(bpp, row + (x - x0) * bpp, zeros, n0, lut, false);
