@@ -201,10 +201,11 @@ static long long bytes_per_pixel(int depth)
   return (depth + 7) / 8;
 }
 
-// What a memory bitmap of the given size costs, line table included.
+// What a memory bitmap of the given size costs, its record and line table
+// included.
 static long long bitmap_bytes(int depth, long long w, long long h)
 {
-  return w * h * bytes_per_pixel(depth) + h * (long long)sizeof(void *) + 64;
+  return w * h * bytes_per_pixel(depth) + h * (long long)sizeof(void *) + 256;
 }
 
 // A memory bitmap charged to the call's budget; NULL when the budget or the
@@ -935,11 +936,12 @@ static bool add_frame(GIF_DATA_STRUCT *data, ANIM_READ *r, RGB *pal, const unsig
   }
   bool save = shows && data->disposal == DISPOSE_PREVIOUS;
   if (save) work += (long long)w * h * bpp;
-  if (!charge_work(data, work)) return false;
+  long long record = r->mode == ANIM_LIST ? (long long)sizeof(GIF_FRAME_STRUCT) : 0;
+  if (!charge_work(data, work) || !charge_bytes(data, record)) return false;
   BITMAP *saved = save ? budget_bitmap(data, bitmap_color_depth(c), w, h) : NULL;
-  if (save && !saved) return false;
-  if (r->frames > 0 && !snapshot_shown_frame(data, r)) {
+  if ((save && !saved) || (r->frames > 0 && !snapshot_shown_frame(data, r))) {
     release_bitmap(data, saved, true);
+    data->bytes_left += record;
     return false;
   }
   // From here on the frame shown is left behind.
