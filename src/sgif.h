@@ -56,14 +56,14 @@ enum {
 // What larger legitimate GIFs may cost, and where they stop:
 // - A single image loads when its bitmap at the load depth (plus, other than
 //   8-bit, a byte per pixel while decoding) fits in 200 MiB and its work in the
-//   allowance: 8192 x 8192 at 8 and 16 bits, about 6000 x 6000 at 32 bits;
-//   larger ones give NULL.
+//   allowance: 8192 x 8192 at 8 bits, and at 16 bits unless its data is only a
+//   few KB; about 6000 x 6000 at 32 bits. Larger ones give NULL.
 // - An animation pays its canvas and every frame's snapshot (the whole logical
 //   screen each). The list ends before the first frame the memory can't hold
-//   (at 640 x 480 and 32 bits, about 160 frames); the frame loader holds the
+//   (at 640 x 480 and 32 bits, 130 to 170 frames); the frame loader holds the
 //   canvas alone and the callback loader one snapshot at a time, so long
 //   animations can be read through them, costing time in proportion to their
-//   size (about 1 s per MB of file at most on the development machine).
+//   size (at most about 1.5 s per MB of file on the development machine).
 // A build may lower the bounds by defining the macros (the fuzz targets do).
 #ifndef SGIF_MAX_BYTES
 #define SGIF_MAX_BYTES (200LL << 20)
