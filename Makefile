@@ -12,7 +12,7 @@ PREFIX    ?= /usr/local
 PKGS_RUN  := cmake make g++ pkg-config liballegro4-dev libgtest-dev libgif-dev libpng-dev
 # The package's dependencies are worked out by dpkg-shlibdeps (dpkg-dev).
 PKGS_DEB  := $(PKGS_RUN) dpkg-dev file
-PKGS_TEST := $(PKGS_DEB) clang libclang-rt-14-dev \
+PKGS_TEST := $(PKGS_DEB) clang libclang-rt-dev \
              xvfb xauth xdotool x11-utils imagemagick gifsicle \
              desktop-file-utils appstream man-db groff-base
 
@@ -60,7 +60,9 @@ test: deps-test build asan deb
 bench: deps-test build
 	sh bench/run.sh $(BUILD)/bench
 
-# The GIF fuzz target (clang, libFuzzer, ASan+UBSan): `make fuzz FUZZ_SECONDS=N`.
+# The GIF module's fuzz targets, one per loader family (clang, libFuzzer,
+# ASan+UBSan, built by CMake in $(FUZZDIR)), FUZZ_SECONDS shared among them:
+# `make fuzz FUZZ_SECONDS=N`. `make test` gives them 60 s in all.
 FUZZDIR      := build-fuzz
 FUZZ_SECONDS ?= 600
 fuzz: deps-test
