@@ -182,7 +182,13 @@ bool janela_fim_pedido() {
 
 void janela_processa_eventos() {
   avisa_fim();
-  if (!com_x() || ligacao_perdida) return;
+  if (!com_x() || ligacao_perdida || _xwin.display == NULL) return;
+  // The handler ends in XSync, a round trip: with nothing arrived (a look at
+  // the socket, no wait) and the pointer in place, it is not needed.
+  XLOCK();
+  int chegados = XEventsQueued(_xwin.display, QueuedAfterFlush);
+  XUNLOCK();
+  if (chegados == 0 && _xwin.mouse_warped == 0) return;
   _xwin_handle_input();
   avisa_fim();
 }
