@@ -12,7 +12,7 @@ PKGS_RUN  := cmake make g++ pkg-config liballegro4-dev libgtest-dev libgif-dev
 PKGS_TEST := $(PKGS_RUN) clang libclang-rt-14-dev \
              xvfb xauth xdotool x11-utils imagemagick gifsicle faketime
 
-.PHONY: all deps-run deps-test build asan run test bench fuzz clean
+.PHONY: all deps-run deps-test build asan run test bench fuzz stress clean
 
 all: build
 
@@ -49,6 +49,12 @@ test: deps-test build asan
 # Every benchmark program, built in release (build/), with medians and ratios.
 bench: deps-test build
 	sh bench/run.sh $(BUILD)/bench
+
+# Start-up under load, outside `make test`: the game started and closed
+# STRESS_N times (default 100) under two busy loops; any failed start fails.
+STRESS_N ?= 100
+stress: deps-test build
+	bash tests/stress_arranque.sh $(CURDIR)/$(BUILD)/brastavel $(CURDIR)/$(BUILD)/vorel $(STRESS_N)
 
 # The GIF fuzz target (clang, libFuzzer, ASan+UBSan): `make fuzz FUZZ_SECONDS=N`.
 FUZZDIR      := build-fuzz
