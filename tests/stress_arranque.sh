@@ -3,7 +3,8 @@
 # and closes it N times in a row (default 100) on one Xvfb, each start right
 # after the previous game ended, with two busy loops taking both cores, and
 # counts the starts that gave no window. An X server left with no client resets
-# itself, and a start meeting the reset used to fail about once in thirty.
+# itself, and a start meeting the reset used to fail; each start here is made
+# to meet one.
 # Usage: stress_arranque.sh GAME VOREL [N]
 set -u
 JOGO=$1 VOREL=$2 N=${3:-100}
@@ -33,9 +34,19 @@ done
 
 falhas=0 estados=0
 for i in $(seq 1 "$N"); do
+  # A short-lived client leaving as the game connects: the server's reset
+  # (when its last client goes) falls right on the game's start.
+  xdpyinfo >/dev/null 2>&1 &
   (cd "$DIR/jogo" && exec "$JOGO" >"$DIR/saida" 2>&1) &
   pid=$!
-  janela=$(timeout 30 xdotool search --sync --onlyvisible --name '^Brastavel$' 2>/dev/null | head -n1)
+  # xdotool is a client too and can meet the reset itself: asked again.
+  janela=""
+  for _ in $(seq 1 300); do
+    janela=$(xdotool search --onlyvisible --name '^Brastavel$' 2>/dev/null | head -n1)
+    [ -n "$janela" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
   if [ -z "$janela" ]; then
     falhas=$((falhas + 1))
     echo "start $i: no window; the game said: $(cat "$DIR/saida")"
