@@ -16,7 +16,7 @@ PKGS_TEST := $(PKGS_DEB) clang libclang-rt-dev \
              xvfb xauth xdotool x11-utils imagemagick gifsicle \
              desktop-file-utils appstream man-db groff-base
 
-.PHONY: all deps-run deps-deb deps-test build asan run test bench fuzz clean \
+.PHONY: all deps-run deps-deb deps-test build asan run test bench fuzz stress clean \
         install uninstall deb
 
 all: build
@@ -59,6 +59,12 @@ test: deps-test build asan deb
 # Every benchmark program, built in release (build/), with medians and ratios.
 bench: deps-test build
 	sh bench/run.sh $(BUILD)/bench
+
+# Start-up under load, outside `make test`: the game started and closed
+# STRESS_N times (default 100) under two busy loops; any failed start fails.
+STRESS_N ?= 100
+stress: deps-test build
+	bash tests/stress_arranque.sh $(CURDIR)/$(BUILD)/brastavel $(CURDIR)/$(BUILD)/vorel $(STRESS_N)
 
 # The GIF module's fuzz targets, one per loader family (clang, libFuzzer,
 # ASan+UBSan, built by CMake in $(FUZZDIR)), FUZZ_SECONDS shared among them:
