@@ -49,9 +49,13 @@ run: deps-run $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j$(JOBS) --target brastavel
 	"$(CURDIR)/$(BUILD)/brastavel"
 
-# The end-to-end tests play the Debian package too (BRASTAVEL_DEB).
-test: deps-test build asan deb
-	cd $(BUILD) && BRASTAVEL_DEB="$$(ls -t $(CURDIR)/$(DEBDIR)/brastavel_*.deb | head -n1)" \
+# The end-to-end tests play the Debian package too (BRASTAVEL_DEB): packaged
+# from the tested build itself, for /usr, rather than from a build of its own.
+TESTDEB   := $(BUILD)/pacote
+test: deps-test build asan
+	rm -rf $(TESTDEB)
+	cd $(BUILD) && cpack -G DEB -D CPACK_PACKAGING_INSTALL_PREFIX=/usr -B $(CURDIR)/$(TESTDEB) >/dev/null
+	cd $(BUILD) && BRASTAVEL_DEB="$$(ls $(CURDIR)/$(TESTDEB)/brastavel_*.deb)" \
 	  ctest --output-on-failure -j$(JOBS)
 	cd $(ASAN) && ctest --output-on-failure -j$(JOBS) -L unit
 	sh tests/fuzz/fuzz.sh $(FUZZDIR) 60
