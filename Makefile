@@ -12,11 +12,11 @@ PREFIX    ?= /usr/local
 PKGS_RUN  := cmake make g++ pkg-config liballegro4-dev libgtest-dev libgif-dev libpng-dev
 # The package's dependencies are worked out by dpkg-shlibdeps (dpkg-dev).
 PKGS_DEB  := $(PKGS_RUN) dpkg-dev file
-PKGS_TEST := $(PKGS_DEB) clang libclang-rt-14-dev \
+PKGS_TEST := $(PKGS_DEB) clang libclang-rt-dev \
              xvfb xauth xdotool x11-utils imagemagick gifsicle \
              desktop-file-utils appstream man-db groff-base
 
-.PHONY: all deps-run deps-deb deps-test build asan run test bench fuzz clean \
+.PHONY: all deps-run deps-deb deps-test build asan run test bench fuzz stress clean \
         install uninstall deb
 
 all: build
@@ -49,9 +49,13 @@ run: deps-run $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j$(JOBS) --target brastavel
 	"$(CURDIR)/$(BUILD)/brastavel"
 
-# The end-to-end tests play the Debian package too (BRASTAVEL_DEB).
-test: deps-test build asan deb
-	cd $(BUILD) && BRASTAVEL_DEB="$$(ls -t $(CURDIR)/$(DEBDIR)/brastavel_*.deb | head -n1)" \
+# The end-to-end tests play the Debian package too (BRASTAVEL_DEB): packaged
+# from the tested build itself, for /usr, rather than from a build of its own.
+TESTDEB   := $(BUILD)/pacote
+test: deps-test build asan
+	rm -rf $(TESTDEB)
+	cd $(BUILD) && cpack -G DEB -D CPACK_PACKAGING_INSTALL_PREFIX=/usr -B $(CURDIR)/$(TESTDEB) >/dev/null
+	cd $(BUILD) && BRASTAVEL_DEB="$$(ls $(CURDIR)/$(TESTDEB)/brastavel_*.deb)" \
 	  ctest --output-on-failure -j$(JOBS)
 	cd $(ASAN) && ctest --output-on-failure -j$(JOBS) -L unit
 	sh tests/fuzz/fuzz.sh $(FUZZDIR) 60
@@ -60,7 +64,15 @@ test: deps-test build asan deb
 bench: deps-test build
 	sh bench/run.sh $(BUILD)/bench
 
-# The GIF fuzz target (clang, libFuzzer, ASan+UBSan): `make fuzz FUZZ_SECONDS=N`.
+# Start-up under load, outside `make test`: the game started and closed
+# STRESS_N times (default 100) under two busy loops; any failed start fails.
+STRESS_N ?= 100
+stress: deps-test build
+	bash tests/stress_arranque.sh $(CURDIR)/$(BUILD)/brastavel $(CURDIR)/$(BUILD)/vorel $(STRESS_N)
+
+# The GIF module's fuzz targets, one per loader family (clang, libFuzzer,
+# ASan+UBSan, built by CMake in $(FUZZDIR)), FUZZ_SECONDS shared among them:
+# `make fuzz FUZZ_SECONDS=N`. `make test` gives them 60 s in all.
 FUZZDIR      := build-fuzz
 FUZZ_SECONDS ?= 600
 fuzz: deps-test

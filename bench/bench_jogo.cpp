@@ -115,16 +115,24 @@ pid_t lanca(const std::vector<std::string> &args, const fs::path &dir, int fd_sa
   return p;
 }
 
-// Processor time of every thread of the process so far, in seconds.
-double cpu_s(pid_t p) {
-  double total = 0;
+// Processor time (seconds) and times put on a processor, which counts its
+// wake-ups, of every thread of the process so far.
+struct consumo {
+  double cpu_s = 0;
+  double acordares = 0;
+};
+consumo consumo_de(pid_t p) {
+  consumo c;
   std::error_code ec;
   for (const auto &t : fs::directory_iterator("/proc/" + std::to_string(p) + "/task", ec)) {
     std::ifstream f(t.path() / "schedstat");
-    double ns = 0;
-    if (f >> ns) total += ns / 1e9;
+    double ns = 0, espera = 0, vezes = 0;
+    if (f >> ns >> espera >> vezes) {
+      c.cpu_s += ns / 1e9;
+      c.acordares += vezes;
+    }
   }
-  return total;
+  return c;
 }
 
 // Starts Xvfb on a free display; returns its pid and sets DISPLAY.
@@ -145,18 +153,53 @@ pid_t inicia_xvfb(const fs::path &d) {
   return x;
 }
 
-double uso_parado(const std::vector<std::string> &programa, const fs::path &dir) {
+// The game measured: the one built beside this program, or another build named
+// by BRASTAVEL_BENCH_JOGO (to compare with an older one).
+std::string jogo_medido() {
+  const char *outro = getenv("BRASTAVEL_BENCH_JOGO");
+  return outro != NULL && outro[0] != 0 ? outro : BRASTAVEL_JOGO;
+}
+
+enum class accao { nenhuma, relogio, rato };
+
+struct medida {
+  double cpu_pct, acordares_s;
+};
+
+// The program's use over `segundos` once its window is up: untouched, after a
+// click on a board cell (the clock runs), or with the pointer moving over the
+// board every 20 ms.
+medida uso(const std::vector<std::string> &programa, const fs::path &dir, accao a, int segundos) {
   pid_t p = lanca(programa, dir);
-  int r = system("timeout 20 xdotool search --sync --onlyvisible --name '^Brastavel$' >/dev/null "
-                 "&& xdotool mousemove 0 0");
-  if (r != 0) fprintf(stderr, "bench_jogo: no window for %s\n", programa[0].c_str());
+  const char *procura = "timeout 20 xdotool search --sync --onlyvisible --name '^Brastavel$' ";
+  std::string cmd = std::string(procura) + ">/dev/null && xdotool mousemove 0 0";
+  if (a == accao::relogio)
+    cmd = std::string(procura) + "mousemove --window %1 330 90 click 1 sleep 0.3 mousemove 0 0";
+  if (system(cmd.c_str()) != 0) fprintf(stderr, "bench_jogo: no window for %s\n", programa[0].c_str());
+  pid_t mexe = -1;
+  if (a == accao::rato) {
+    mexe = fork();
+    if (mexe == 0) {
+      setpgid(0, 0);
+      execlp("sh", "sh", "-c",
+             "w=$(xdotool search --onlyvisible --name '^Brastavel$' | head -n1); "
+             "while :; do for x in 280 320 360 400 440 400 360 320; do "
+             "xdotool mousemove --window $w $x 120; sleep 0.02; done; done",
+             (char *)NULL);
+      _exit(127);
+    }
+  }
   sleep(2);  // start-up done, the first frames presented
-  double a = cpu_s(p);
-  sleep(10);
-  double b = cpu_s(p);
-  kill(p, SIGTERM);
+  consumo a0 = consumo_de(p);
+  sleep(segundos);
+  consumo a1 = consumo_de(p);
+  if (mexe > 0) {
+    kill(-mexe, SIGTERM);
+    waitpid(mexe, NULL, 0);
+  }
+  kill(p, SIGKILL);  // measured already; the bare window's own SIGTERM handler can hang
   waitpid(p, NULL, 0);
-  return (b - a) / 10 * 100;
+  return {(a1.cpu_s - a0.cpu_s) / segundos * 100, (a1.acordares - a0.acordares) / segundos};
 }
 
 // The reference: the library alone with a window of the same size, the same
@@ -183,15 +226,23 @@ void processador(const char *eu) {
   struct {
     const char *nome;
     int c, l, m, w, h;
-  } casos[] = {{"default 10 x 10", 10, 10, 15, 480, 240}, {"largest 37 x 35", 37, 35, 324, 1020, 740}};
-  printf("processor use, idle for 10 s on Xvfb (%% of one core, all threads)\n");
+    accao a;
+    int segundos;
+    const char *alvo;
+  } casos[] = {{"idle 10 x 10", 10, 10, 15, 480, 240, accao::nenhuma, 20, "<= 0.25 %, <= 50/s"},
+               {"idle 37 x 35", 37, 35, 324, 1020, 740, accao::nenhuma, 20, "<= 0.25 %, <= 50/s"},
+               {"clock running", 10, 10, 15, 480, 240, accao::relogio, 10, "<= 1.5 %"},
+               {"pointer moving", 10, 10, 15, 480, 240, accao::rato, 10, "reported"}};
+  printf("processor use on Xvfb (%% of one core and wake-ups per second, all threads)\n");
+  printf("  %-16s %18s   %18s\n", "", "game", "bare Allegro window");
   for (const auto &c : casos) {
     escreve_opcoes(d, c.c, c.l, c.m);
-    double jogo = uso_parado({BRASTAVEL_JOGO}, d);
-    double ref = uso_parado({eu, "--referencia", std::to_string(c.w), std::to_string(c.h)}, d);
-    printf("  %-16s game %5.2f %%   bare Allegro window %5.2f %%   game - bare = %5.2f %%   "
-           "(required < 5 %%)\n",
-           c.nome, jogo, ref, jogo - ref);
+    medida jogo = uso({jogo_medido()}, d, c.a, c.segundos);
+    medida ref = uso({eu, "--referencia", std::to_string(c.w), std::to_string(c.h)}, d, c.a, c.segundos);
+    printf("  %-16s %5.2f %% %6.0f/s     %5.2f %% %6.0f/s   game / bare = %.2f   aim %s\n", c.nome,
+           jogo.cpu_pct, jogo.acordares_s, ref.cpu_pct, ref.acordares_s,
+           ref.cpu_pct > 0 ? jogo.cpu_pct / ref.cpu_pct : 0.0, c.alvo);
+    fflush(stdout);
   }
   kill(x, SIGTERM);
   waitpid(x, NULL, 0);

@@ -1,9 +1,227 @@
-// Window placement on X11. Allegro 4 has no call for it, but its X driver
-// exports the display and the window it opened; only the centring is done here.
+// What Allegro 4 has no call for on X11, kept here so the rest of the game
+// does not know the library's internals. Read against Debian's Allegro 4.4.3.1:
+//
+// - The X system driver starts a background thread (src/unix/uthreads.c) that
+//   wakes every millisecond and every 10 ms runs the X input handler, which
+//   ends in XSync, a round trip to the server: about 1,000 wake-ups a second
+//   even when nothing happens. We stop that thread by putting in its place a
+//   background manager that does nothing (`_unix_bg_man`, aintunix.h) and run
+//   the same handler (`_xwin_handle_input`) from the game's loop instead, so
+//   the input callbacks run on the main thread, in order.
+// - After every video mode the library puts the pointer back by counting 25
+//   handler calls (`_xwin.mouse_warped`, src/x/xwin.c); the handler must keep
+//   running every 10 ms until then, as the background thread did.
+// - Before sleeping on the X connection, events Xlib already read (during any
+//   call) must be looked at first: XFlush, XEventsQueued(QueuedAlready), then
+//   poll() on ConnectionNumber.
+// - The driver installs its own SIGTERM and SIGINT handlers (src/x/xsystem.c)
+//   that kill the process after allegro_exit; ours replace them so that the
+//   game ends as by its close button, settings saved.
+#include "janela_x11.h"
+
 #include <allegro.h>
+#include <allegro/platform/aintunix.h>
 #include <xalleg.h>
 
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <string>
+
 #include "motor_grafico.h"
+
+namespace {
+
+volatile sig_atomic_t sinal_recebido = 0;
+bool ligacao_perdida = false;
+bool fim_avisado = false;
+void (*ao_fim)() = NULL;
+int tubo_sinal[2] = {-1, -1};  // the handler writes a byte: wakes a poll()
+
+// ---- the background manager that does nothing ----
+
+int bg_inicia() { return 0; }
+void bg_termina() {}
+int bg_regista(bg_func) { return 0; }
+int bg_retira(bg_func) { return 0; }
+void bg_nada() {}
+int bg_desligadas() { return 0; }
+
+bg_manager gerente_parado = {1, bg_inicia, bg_termina, bg_regista,
+                             bg_retira, bg_nada,   bg_nada,    bg_desligadas};
+
+bool com_x() { return system_driver != NULL && system_driver->id == SYSTEM_XWINDOWS; }
+
+// Joins the library's background thread; the X handler is run from the loop.
+void assume_eventos() {
+  if (!com_x() || _unix_bg_man == &gerente_parado) return;
+  gerente_parado.multi_threaded = _unix_bg_man->multi_threaded;
+  _unix_bg_man->exit();
+  _unix_bg_man = &gerente_parado;
+}
+
+// ---- the session ending the game ----
+
+void trata_sinal(int) {
+  sinal_recebido = 1;
+  if (tubo_sinal[1] >= 0) {
+    char c = 0;
+    ssize_t r = write(tubo_sinal[1], &c, 1);
+    (void)r;
+  }
+}
+
+void instala_sinais() {
+  if (tubo_sinal[0] < 0 && pipe(tubo_sinal) == 0) {
+    for (int fd : tubo_sinal) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+  }
+  struct sigaction sa;
+  memset(&sa, 0, sizeof sa);
+  sa.sa_handler = trata_sinal;
+  sigemptyset(&sa.sa_mask);
+  for (int s : {SIGTERM, SIGHUP, SIGINT}) sigaction(s, &sa, NULL);
+}
+
+// Xlib calls this when the connection to the server breaks; returning (rather
+// than Xlib's exit(1)) leaves the display inert, so the loop can end as by the
+// close button and write the settings.
+void ligacao_fechada(Display *, void *) {
+  if (!ligacao_perdida) fprintf(stderr, "brastavel: the X display closed; ending the game\n");
+  ligacao_perdida = true;
+}
+
+int erro_io(Display *) { return 0; }
+
+void avisa_fim() {
+  if (fim_avisado || !(sinal_recebido || ligacao_perdida)) return;
+  fim_avisado = true;
+  if (ao_fim != NULL) ao_fim();
+}
+
+// ---- start-up ----
+
+const char *nome_display() {
+  const char *d = getenv("DISPLAY");
+  return d != NULL ? d : "";
+}
+
+void dorme_ms(long ms) {
+  timespec t = {ms / 1000, (ms % 1000) * 1000000L};
+  while (nanosleep(&t, &t) != 0 && errno == EINTR) {
+  }
+}
+
+}  // namespace
+
+long long janela_agora_ns() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec * 1000000000LL + t.tv_nsec;
+}
+
+// Why a start can fail while the server is there: an X server with no client
+// left resets itself (Xvfb and Xorg do unless started with -noreset), and a
+// client that connects during the reset is dropped. A game started right after
+// the previous one closed (a test suite, a restart) meets that window, which
+// grows when the machine is busy. So the display is first opened here, retried
+// until the server answers, and that connection is held while the library
+// opens its own: a server with a client does not reset under it.
+bool janela_instala_biblioteca() {
+  instala_sinais();
+  const char *display = nome_display();
+  if (display[0] == 0) {
+    fprintf(stderr, "brastavel: cannot start: no X display (DISPLAY is not set)\n");
+    return false;
+  }
+  const int TENTATIVAS = 8;
+  const char *passo = "";
+  std::string razao;
+  for (int tentativa = 1; tentativa <= TENTATIVAS; tentativa++) {
+    if (tentativa > 1) dorme_ms(50L << (tentativa - 2));  // 50 ms, doubling: 6.35 s in all
+    Display *guarda = XOpenDisplay(NULL);
+    if (guarda == NULL) {
+      passo = "opening the X display";
+      razao = "the server refused the connection or did not answer";
+      continue;
+    }
+    int r = install_allegro(SYSTEM_AUTODETECT, &errno, atexit);
+    XCloseDisplay(guarda);
+    if (r == 0 && com_x()) {
+      instala_sinais();  // the driver put its own in place
+      XSetIOErrorHandler(erro_io);
+      XSetIOErrorExitHandler(_xwin.display, ligacao_fechada, NULL);
+      assume_eventos();
+      return true;
+    }
+    if (r == 0) {
+      fprintf(stderr, "brastavel: cannot start: the library chose no X driver (DISPLAY=%s)\n",
+              display);
+      return false;
+    }
+    passo = "starting the X system driver (its display, background thread and window)";
+    razao = allegro_error[0] ? allegro_error : "the library gave no reason";
+  }
+  fprintf(stderr, "brastavel: cannot start: %s failed %d times on DISPLAY=%s: %s\n", passo,
+          TENTATIVAS, display, razao.c_str());
+  return false;
+}
+
+void janela_ao_fim(void (*funcao)()) { ao_fim = funcao; }
+
+bool janela_fim_pedido() {
+  avisa_fim();
+  return sinal_recebido || ligacao_perdida;
+}
+
+void janela_processa_eventos() {
+  avisa_fim();
+  if (!com_x() || ligacao_perdida || _xwin.display == NULL) return;
+  // The handler ends in XSync, a round trip: with nothing arrived (a look at
+  // the socket, no wait) and the pointer in place, it is not needed.
+  XLOCK();
+  int chegados = XEventsQueued(_xwin.display, QueuedAfterFlush);
+  XUNLOCK();
+  if (chegados == 0 && _xwin.mouse_warped == 0) return;
+  _xwin_handle_input();
+  avisa_fim();
+}
+
+bool janela_rato_por_repor() { return com_x() && !ligacao_perdida && _xwin.mouse_warped != 0; }
+
+void janela_dorme_ate(long long prazo_ns) {
+  for (;;) {
+    long long agora = janela_agora_ns();
+    if (agora >= prazo_ns || sinal_recebido) return;
+    long long ate = prazo_ns;
+    bool repor = janela_rato_por_repor();
+    if (repor && ate > agora + 10000000LL) ate = agora + 10000000LL;
+    timespec t = {static_cast<time_t>(ate / 1000000000LL), static_cast<long>(ate % 1000000000LL)};
+    clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, NULL);
+    if (repor) janela_processa_eventos();
+  }
+}
+
+void janela_espera_entrada() {
+  if (!com_x() || ligacao_perdida || _xwin.display == NULL || sinal_recebido) return;
+  XLOCK();
+  XFlush(_xwin.display);
+  int ja_lidos = XEventsQueued(_xwin.display, QueuedAlready);
+  int fd = ConnectionNumber(_xwin.display);
+  XUNLOCK();
+  if (ja_lidos > 0 || ligacao_perdida) return;
+  pollfd fds[2] = {{fd, POLLIN, 0}, {tubo_sinal[0], POLLIN, 0}};
+  poll(fds, tubo_sinal[0] >= 0 ? 2 : 1, -1);
+  char lixo[16];
+  while (tubo_sinal[0] >= 0 && read(tubo_sinal[0], lixo, sizeof lixo) > 0) {
+  }
+}
 
 void center_window() {
   // The drawing window sits inside a top-level one that the window manager

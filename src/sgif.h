@@ -8,23 +8,71 @@
 // caller. The module is for one thread at a time: loading and writing change
 // Allegro's current palette (and, when writing, its rgb_map) for a moment.
 //
-// Safety: the readers take files from anywhere. No input makes them read or write
-// out of bounds, loop without end or leak. The sized memory loaders never read
-// past data + size; the unsized ones trust the caller to hand over a complete
-// GIF stream (one that reaches an image descriptor or the trailer).
+// Safety: the readers take files from anywhere. No input makes them read or
+// write out of bounds, loop without end or leak, and every reading call keeps
+// within the bounds below. The sized memory loaders never read past
+// data + size; the unsized ones read until the stream says it is done (see
+// each of them).
+//
+// How the readers take a stream:
+// - An image of zero width or height is skipped with its data, as if it were
+//   not there (its local colour table still enters the palette).
+// - An image's data ends at its end code; the sub-blocks after it, up to the
+//   empty one, are skipped as data: bytes in them never start a block.
+// - Data that ends early (an empty sub-block, or the end of the source, before
+//   the end code) produces the pixels its codes give; no pixel is invented for
+//   the rest. Those pixels are index 0 in an 8-bit single image (its colour 0,
+//   or transparent when the image has a transparent colour), and in a frame of
+//   an animation they are not drawn: the canvas shows through.
 #pragma once
 
 #include <allegro.h>
 
 #include <stddef.h>
 
-// Largest number of pixels (width x height) of any one bitmap the readers make:
-// a decoded image, and the canvas and snapshots of an animation. An image or
-// logical screen past it gives no bitmap (the single-image loaders return NULL;
-// an animation ends before it). 2^26 pixels is 8192 x 8192, far above any real
-// GIF picture, and at most 256 MB at 32 bits per pixel.
-#ifndef SGIF_MAX_PIXELS
-#define SGIF_MAX_PIXELS (1L << 26)
+// Results of the functions that return an int.
+enum {
+  SGIF_OK = 0,
+  SGIF_FAILED = -1,
+};
+
+// Bounds of every reading call (every loader below, file or memory, single,
+// animated, one frame or callback, at any colour depth). Each is charged
+// before the work it pays for; when one would be passed the call stops there.
+//
+// Memory: the bitmaps and buffers a call holds at once (canvas, the image
+// being decoded, its frame's saved rectangle, snapshots not yet handed out)
+// never pass SGIF_MAX_BYTES, 200 MiB. Snapshots handed to a callback no longer
+// count; those of an animation's list do.
+//
+// Work: every byte written to a bitmap or buffer counts one unit, every byte of
+// a bitmap or buffer newly allocated counts 12 more (fresh pages cost that much
+// more on first touch), every pixel decoded 2. A call may spend SGIF_MAX_WORK
+// (2^31) units plus SGIF_WORK_PER_BYTE (4096) per byte it reads. Measured on
+// the development machine (bench_sgif_limites): any file of a few KB finishes
+// within 0.7 s of processor time and 220 MB of peak memory, at 8, 16 and 32
+// bits per pixel.
+//
+// What larger legitimate GIFs may cost, and where they stop:
+// - A single image loads when its bitmap at the load depth (plus, other than
+//   8-bit, a byte per pixel while decoding) fits in 200 MiB and its work in the
+//   allowance: 8192 x 8192 at 8 bits, and at 16 bits unless its data is only a
+//   few KB; about 6000 x 6000 at 32 bits. Larger ones give NULL.
+// - An animation pays its canvas and every frame's snapshot (the whole logical
+//   screen each). The list ends before the first frame the memory can't hold
+//   (at 640 x 480 and 32 bits, 130 to 170 frames); the frame loader holds the
+//   canvas alone and the callback loader one snapshot at a time, so long
+//   animations can be read through them, costing time in proportion to their
+//   size (at most about 1.5 s per MB of file on the development machine).
+// A build may lower the bounds by defining the macros (the fuzz targets do).
+#ifndef SGIF_MAX_BYTES
+#define SGIF_MAX_BYTES (200LL << 20)
+#endif
+#ifndef SGIF_MAX_WORK
+#define SGIF_MAX_WORK (1LL << 31)
+#endif
+#ifndef SGIF_WORK_PER_BYTE
+#define SGIF_WORK_PER_BYTE 4096LL
 #endif
 
 // ---------------------------------------------------------------------------
@@ -34,16 +82,20 @@
 // Allegro loads 8-bit images (_color_load_depth(8, 0)): an 8-bit bitmap whose
 // transparent pixels hold index 0, or a bitmap of the current colour depth whose
 // transparent pixels hold magenta (255, 0, 255). NULL when the file can't be
-// opened, isn't a GIF, holds no image, or its image is empty or past
-// SGIF_MAX_PIXELS. When `pal` is not NULL it receives the image's palette, in
+// opened, isn't a GIF, holds no image of non-zero size, or its image is past
+// the bounds above. When `pal` is not NULL it receives the image's palette, in
 // which the transparent colour's entry is a copy of entry 0 (so the image, whose
 // transparent pixels and colour-0 pixels were swapped, looks unchanged). A file
 // that ends inside the image data gives the image decoded so far.
 BITMAP *load_gif(const char *filename, RGB *pal);
 
-// As load_gif, from a complete GIF stream in memory at `data` (NULL gives NULL).
-// It has no length: a stream cut short makes it read past its end. Prefer
-// load_gif_memory_sized for data from anywhere.
+// As load_gif, from a GIF stream in memory at `data` (NULL gives NULL). It has
+// no length, so the stream must be complete in this sense: the signature and
+// screen descriptor, then either the trailer (0x3B) or blocks up to the first
+// image of non-zero size with the whole of its data, up to and including the
+// empty sub-block that ends it. Nothing after that is read. A stream cut short
+// makes it read past its end: prefer load_gif_memory_sized for data from
+// anywhere.
 BITMAP *load_gif_memory(void *data, RGB *pal);
 
 // As load_gif, from the `size` bytes at `data`; never reads past them. A stream
@@ -72,13 +124,6 @@ struct GIF_ANIM_STRUCT {
   int time;                 // clock of get_gifa_framet, in milliseconds
 };
 
-// Largest sum of the snapshot pixels of one animation (every frame holds the
-// whole logical screen): 2^28 pixels, 512 MB at 16 bits per pixel. The frames
-// past it are not read; the animation holds those before.
-#ifndef SGIF_MAX_ANIM_PIXELS
-#define SGIF_MAX_ANIM_PIXELS (1L << 28)
-#endif
-
 // The object made by load_gif_datafile: the first image (owned) and its palette.
 struct GIF_IMAGE_STRUCT {
   BITMAP *bmp;
@@ -86,46 +131,67 @@ struct GIF_IMAGE_STRUCT {
 };
 
 // Option bits, 0 at start; the module only reads it. Set it before a call.
-//   1  canvas fills of the animation loaders (the first fill and disposal 2) use
-//      the mask colour instead of the background colour;
-//   2  the writer gives each image a local colour table instead of one global table;
-//   4  the writer writes images interlaced;
-//   8  the writer marks no transparent colour (else index 0 is transparent);
-//   (gif_a_settings >> 3) & 0xFF: the background index the writer puts in the
-//      logical screen descriptor (bit 3 thus serves both meanings).
+//   SGIF_MASK_FILL: canvas fills of the animation loaders (the first fill and
+//      disposal 2) use the mask colour instead of the background colour;
+//   SGIF_WRITE_LOCAL_TABLES: the writer gives each image a local colour table
+//      instead of one global table;
+//   SGIF_WRITE_INTERLACED: the writer writes images interlaced;
+//   SGIF_WRITE_NO_TRANSPARENT: the writer marks no transparent colour (else
+//      index 0 is transparent);
+//   (gif_a_settings >> SGIF_WRITE_BACKGROUND_SHIFT) & 0xFF: the background
+//      index the writer puts in the logical screen descriptor (bit 3 thus
+//      serves both this and SGIF_WRITE_NO_TRANSPARENT).
 extern int gif_a_settings;
+enum {
+  SGIF_MASK_FILL = 1,
+  SGIF_WRITE_LOCAL_TABLES = 2,
+  SGIF_WRITE_INTERLACED = 4,
+  SGIF_WRITE_NO_TRANSPARENT = 8,
+  SGIF_WRITE_BACKGROUND_SHIFT = 3,
+};
 
 // Composition. Each image is drawn onto a canvas of the logical screen at its
-// position (transparent pixels leave the canvas showing), the canvas is copied
-// into the frame's snapshot, then the image's disposal method applies: 2 fills
-// the image's own rectangle with the background colour (with the mask colour
-// when the background index is 0 or the transparent one, or gif_a_settings & 1);
-// 3 restores that rectangle as it was before the image was drawn; others keep
-// it. The canvas starts filled the same way. The mask colour is 0 when 8-bit
-// images load at 8 bits, else magenta. Snapshots are in the current colour depth.
+// position, clipped to it (transparent pixels, and pixels its data never
+// reached, leave the canvas showing); the frame's snapshot is the canvas as it
+// then looks. Before the next image is drawn, the image's disposal method
+// applies: 2 fills the image's own rectangle with the background colour (with
+// the mask colour when the background index is 0 or the transparent one, or
+// gif_a_settings & SGIF_MASK_FILL); 3 restores that rectangle as it was before
+// the image was drawn; others keep it. The canvas starts filled the same way.
+// The mask colour is 0 when 8-bit images load at 8 bits, else magenta.
+// Snapshots are in the current colour depth.
 
 // Every image of the GIF file as an animation (caller frees it with free_gifa);
-// NULL when the file can't be opened or isn't a GIF. A stream with no image, or
-// whose logical screen is empty or past SGIF_MAX_PIXELS, gives no frames. A
-// stream that breaks off gives the frames read until then.
+// NULL when the file can't be opened, isn't a GIF or no memory is left for the
+// frame records. A stream with no image, or whose logical screen is empty or
+// past the bounds, gives no frames. A stream that breaks off, or whose next
+// frame the bounds can't cover, gives the frames read until then.
 GIF_ANIM_STRUCT *load_gif_animated(const char *filename);
 
-// As load_gif_animated from a complete GIF stream in memory (no length: see
-// load_gif_memory).
+// As load_gif_animated from a GIF stream in memory. It has no length, so the
+// stream must be complete in this sense: it ends with the trailer (0x3B) after
+// the data of its last image, and the loader reads up to the trailer (or stops
+// before, where the bounds stop it). A stream that lacks only its trailer is
+// not complete: the loader reads on past its end looking for the next block.
+// Prefer load_gif_animated_memory_sized for data from anywhere.
 GIF_ANIM_STRUCT *load_gif_animated_memory(void *data);
 
 // As load_gif_animated from the `size` bytes at `data`; never reads past them.
 GIF_ANIM_STRUCT *load_gif_animated_memory_sized(const void *data, size_t size);
 
-// Reads the file's animation and calls `callback` once per frame, in order.
+// Reads the file's animation and calls `callback` once per frame, in order,
+// as soon as each frame is complete (so only one snapshot is held at a time).
 // Each frame's bitmap belongs to the callback from its call on; the frame
-// record is freed afterwards and must not be kept. 0 on success; -1 when the
-// file can't be opened, isn't a GIF or the animation can't be built.
+// record lives only for the call and must not be kept. SGIF_OK once the
+// header was read (the frames the bounds allowed were handed out);
+// SGIF_FAILED when the file can't be opened or isn't a GIF.
 int load_gif_animated_call(const char *filename, int (*callback)(GIF_FRAME_STRUCT *));
 
 // The snapshot of frame n (from 1) of the file, or of its last frame when it
-// has fewer; NULL for n <= 0, a file that can't be opened, isn't a GIF or holds
-// no image. `pal` (may be NULL) receives the palette in force at that frame.
+// has fewer (or the bounds stop before it); NULL for n <= 0, a file that can't
+// be opened, isn't a GIF or holds no image. Only the canvas is kept while
+// skipping to frame n. `pal` (may be NULL) receives the palette in force at
+// that frame.
 BITMAP *load_gif_animated_frame(const char *filename, RGB *pal, int n);
 
 // Destroys every frame's bitmap and frees the frames and `anim`; NULL is allowed.
@@ -159,18 +225,28 @@ void destroy_gif_datafile(void *image);
 // ---------------------------------------------------------------------------
 // Writing
 
+// How the writer fails: the file is written under a temporary name beside
+// `filename` and takes its name only once every byte reached the disk, so a
+// failed call leaves no empty or partial file, and an older file of that name
+// as it was. (Where no file can be added beside it, the file is written in
+// place and removed on failure.)
+
 // Writes `bmp` as a GIF89a file: an 8-bit image with a 256-entry colour table
 // made from `pal` (NULL: Allegro's default_palette), minimum code size 8, a
 // graphic control extension with delay 0. A bitmap that isn't 8-bit is first
-// reduced to 8 bits through `pal` (each colour to the nearest entry). 0 when
-// written; -1 when `bmp` is NULL, larger than 65535 in either direction, or the
-// file can't be created. Write errors of the file are not detected.
+// reduced to 8 bits through `pal` (each colour to the nearest entry). A bitmap
+// of zero width or height gives an image with no pixels. SGIF_OK when written;
+// SGIF_FAILED when `bmp` is NULL or larger than 65535 in either direction,
+// when the file can't be created or a write fails (a full disk, an I/O error),
+// or when no memory is left for the reduction or the encoder.
 int save_gif(const char *filename, BITMAP *bmp, RGB *pal);
 
 // Writes every frame of `anim` in order, each with its delay, against one
 // global colour table made from the first frame's palette (or, with
-// gif_a_settings & 2, each with its own palette as a local table). Frames are
-// reduced to 8 bits through their own palettes. No looping extension and no
-// disposal method are written. 0 when written; -1 when `anim` is NULL, its
-// screen or a frame is larger than 65535, or the file can't be created.
+// SGIF_WRITE_LOCAL_TABLES, each with its own palette as a local table). Frames
+// are reduced to 8 bits through their own palettes; frames without a bitmap
+// are passed over. No looping extension and no disposal method are written.
+// SGIF_OK when written; SGIF_FAILED when `anim` is NULL, its screen or any
+// frame's bitmap is larger than 65535 in either direction, or for the
+// failures of save_gif (no frame is ever dropped from a file said written).
 int save_gif_anim(const char *filename, GIF_ANIM_STRUCT *anim);

@@ -7,6 +7,10 @@
 #include <stdlib.h>
 #include <time.h>
 
+#include <vector>
+
+#include "janela_x11.h"
+
 #ifndef BRASTAVEL_SEM_MAIN
 #include <unistd.h>
 
@@ -41,6 +45,7 @@ volatile int sair_op = 0;
 volatile int tempo = 0;
 volatile int desenha = 0;
 bool esq_premido = false, dir_premido = false;
+long long relogio_simulado_ns = -1;
 int dificuldade_jogo = 0, tamanho_jogo = 0;
 
 namespace {
@@ -53,19 +58,191 @@ int divide_chao(int a, int b) {
   return q;
 }
 
-void liga_relogio() { install_int(conta_tempo, 1); }
-void desliga_relogio() { remove_int(conta_tempo); }
+// ---- the game clock: read from the monotonic clock while it runs ----
+
+bool relogio_ligado = false;
+long long relogio_marca_ns = 0;  // the moment `tempo` was last brought up to date
+
+long long agora_relogio_ns() {
+  return relogio_simulado_ns >= 0 ? relogio_simulado_ns : janela_agora_ns();
+}
+
+// Adds the whole milliseconds run since the last update; the remainder stays
+// for the next one, so no time is lost between updates.
+void actualiza_tempo() {
+  if (!relogio_ligado) return;
+  long long decorrido_ms = (agora_relogio_ns() - relogio_marca_ns) / 1000000;
+  tempo = tempo + static_cast<int>(decorrido_ms);
+  relogio_marca_ns += decorrido_ms * 1000000;
+}
+
+void liga_relogio() {
+  if (relogio_ligado) return;
+  relogio_ligado = true;
+  relogio_marca_ns = agora_relogio_ns();
+}
+
+void desliga_relogio() {
+  actualiza_tempo();
+  relogio_ligado = false;
+}
+
+// ---- input: every event the library reports, queued in order ----
+
+// One change of the pointer (position and buttons after it) or of one key
+// (scan code, 0x80 added on release), as the library's callbacks report it.
+struct evento {
+  bool tecla;
+  bool so_movimento;
+  int x, y, b;
+  int codigo;
+};
+
+const int FILA_MAX = 512;
+evento fila[FILA_MAX];
+int fila_inicio = 0, fila_n = 0;
+
+void poe_na_fila(const evento &e) {
+  if (e.so_movimento && fila_n > 0) {
+    evento &ultimo = fila[(fila_inicio + fila_n - 1) % FILA_MAX];
+    if (!ultimo.tecla && ultimo.so_movimento) {  // moves in a row: the last one says it all
+      ultimo = e;
+      return;
+    }
+  }
+  // A full queue drops the event; the pass's view then catches up with the
+  // library's state once the queue drains.
+  if (fila_n == FILA_MAX) return;
+  fila[(fila_inicio + fila_n) % FILA_MAX] = e;
+  fila_n++;
+}
+
+void tira_da_fila() {
+  fila_inicio = (fila_inicio + 1) % FILA_MAX;
+  fila_n--;
+}
+
+// What one pass sees: the pointer, its buttons and the keys held, and the keys
+// pressed (in order) by the events taken in this pass.
+struct {
+  int x, y, b;
+  bool teclas[KEY_MAX];
+} vista;
+std::vector<int> premidas;
+
+// Consecutive presented frames identical to the one before; the loops sleep on
+// the X connection once nothing has changed for a while.
+int quietos = 0;
+const int PASSOS_QUIETOS = 30;
+long long proximo_ns = 0;  // when the next frame is due
+
+void sincroniza_vista() {
+  vista.x = mouse_x;
+  vista.y = mouse_y;
+  vista.b = mouse_b & 7;
+  for (int k = 0; k < KEY_MAX; k++) vista.teclas[k] = key[k] != 0;
+}
+
+// Takes the queued events in order until one would undo a change already seen
+// in this pass (a button or key going back) or move the pointer away from where
+// a button changed: that one waits for the next pass, so a press and its
+// release never meet in one pass and a release acts where it happened. With the
+// queue drained the view is the library's own state. Returns whether any event
+// was taken.
+bool toma_entrada() {
+  premidas.clear();
+  if (janela_fim_pedido()) fila_n = 0;  // the session is ending the game: no input acts
+  int botoes_mudados = 0;
+  bool tecla_mudada[KEY_MAX] = {};
+  bool tomou = false;
+  while (fila_n > 0) {
+    const evento &e = fila[fila_inicio];
+    if (e.tecla) {
+      int k = e.codigo & 0x7f;
+      bool em_baixo = (e.codigo & 0x80) == 0;
+      if (k >= KEY_MAX || tecla_mudada[k]) break;
+      if (em_baixo) premidas.push_back(k);  // a repeat of a held key counts as typed too
+      if (vista.teclas[k] != em_baixo) tecla_mudada[k] = true;
+      vista.teclas[k] = em_baixo;
+    } else {
+      int mudam = (e.b ^ vista.b) & 7;
+      if ((mudam & botoes_mudados) || (botoes_mudados && (e.x != vista.x || e.y != vista.y))) break;
+      botoes_mudados |= mudam;
+      vista.x = e.x;
+      vista.y = e.y;
+      vista.b = e.b & 7;
+    }
+    tira_da_fila();
+    tomou = true;
+  }
+  if (fila_n == 0) sincroniza_vista();
+  return tomou;
+}
+
+// Keys waiting in the queue are dropped (the keys held stay in the view): what
+// `clear_keybuf` did for the buffered keys.
+void descarta_teclas() {
+  int n = fila_n, escritos = 0;
+  for (int i = 0; i < n; i++) {
+    evento e = fila[(fila_inicio + i) % FILA_MAX];
+    if (e.tecla) {
+      if ((e.codigo & 0x7f) < KEY_MAX) vista.teclas[e.codigo & 0x7f] = (e.codigo & 0x80) == 0;
+    } else {
+      fila[(fila_inicio + escritos++) % FILA_MAX] = e;
+    }
+  }
+  fila_n = escritos;
+}
+
+// The X events handled and the input of this pass taken.
+void le_entrada() {
+  janela_processa_eventos();
+  if (toma_entrada()) quietos = 0;
+}
+
+// The frame wait and the presentation of every loop: sleeps until the next
+// frame is due (16 ms after the last, or at once when a pass ran late), shows
+// the frame, and then, when `pode_dormir` and nothing has changed on the screen
+// for PASSOS_QUIETOS frames, sleeps until the X server or a signal has
+// something. A frame tick already due (`desenha`, set by tests and tools) skips
+// both sleeps.
+void apresenta(bool pode_dormir) {
+  bool em_memoria = desenha != 0;
+  if (!em_memoria) {
+    const long long periodo_ns = (1000 / fps) * 1000000LL;
+    long long agora = janela_agora_ns();
+    if (proximo_ns == 0 || agora > proximo_ns + periodo_ns) proximo_ns = agora;
+    janela_dorme_ate(proximo_ns);
+    proximo_ns += periodo_ns;
+  }
+  long copias = mg.get_copias();
+  mg.desenha();
+  quietos = mg.get_copias() == copias ? quietos + 1 : 0;
+  desenha = 0;
+  if (em_memoria || !pode_dormir || quietos < PASSOS_QUIETOS || fila_n > 0 || sair || sair_op ||
+      janela_rato_por_repor())
+    return;
+  janela_espera_entrada();
+  proximo_ns = janela_agora_ns();  // the pass that answers the input is shown at once
+}
 
 // The cell under the pointer, possibly outside the board.
 void celula_do_rato(int &coluna, int &linha) {
-  coluna = divide_chao(mouse_x - mapa.get_tamanho() - mapa.get_tam_moldura(), mapa.get_tam_bloco());
-  linha = divide_chao(mouse_y - mapa.get_tam_moldura(), mapa.get_tam_bloco());
+  coluna = divide_chao(vista.x - mapa.get_tamanho() - mapa.get_tam_moldura(), mapa.get_tam_bloco());
+  linha = divide_chao(vista.y - mapa.get_tam_moldura(), mapa.get_tam_bloco());
+}
+
+bool tecla_do_ciclo_em_baixo() {
+  const int teclas[] = {KEY_SPACE, KEY_ESC, KEY_LSHIFT, KEY_RSHIFT, KEY_LCONTROL, KEY_RCONTROL};
+  for (int k : teclas)
+    if (vista.teclas[k]) return true;
+  return false;
 }
 
 void le_teclas() {
-  if (key[KEY_SPACE] || key[KEY_ESC]) sair = 1;
-  if (key[KEY_LSHIFT] || key[KEY_RSHIFT]) inicia_jogo();
-  if (key[KEY_RCONTROL] || key[KEY_LCONTROL] || (mouse_b & 4)) mg.ilumina_blocos();
+  if (vista.teclas[KEY_SPACE] || vista.teclas[KEY_ESC]) sair = 1;
+  if (vista.teclas[KEY_LSHIFT] || vista.teclas[KEY_RSHIFT]) inicia_jogo();
+  if (vista.teclas[KEY_RCONTROL] || vista.teclas[KEY_LCONTROL] || (vista.b & 4)) mg.ilumina_blocos();
 }
 
 void testa_vitoria() {
@@ -101,7 +278,7 @@ void alterna_bandeira(int coluna, int linha) {
 
 // Both buttons released in the same pass.
 bool largou_ambos(int coluna, int linha) {
-  if ((mouse_b & 1) || (mouse_b & 2) || !esq_premido || !dir_premido) return false;
+  if ((vista.b & 1) || (vista.b & 2) || !esq_premido || !dir_premido) return false;
   int id = mouse_over_botoes(0);
   if (id != 0)
     clique(id);
@@ -112,33 +289,30 @@ bool largou_ambos(int coluna, int linha) {
   return true;
 }
 
-bool largou_esquerdo(int coluna, int linha) {
-  if ((mouse_b & 1) || !esq_premido) return false;
+// One button released (`solto` 1 left, 2 right) while the other may be held:
+// over a panel button it works the button; with the other button held it is
+// the chord, after which a left release leaves the right latch to be set again
+// by the next pass and a right release keeps the left one, so the left
+// release still to come is a plain click; alone it is the button's own click
+// (uncover, or flag).
+bool largou(int solto, int coluna, int linha) {
+  bool &latch = solto == 1 ? esq_premido : dir_premido;
+  if ((vista.b & solto) || !latch) return false;
   int id = mouse_over_botoes(0);
   if (id != 0) {
     clique(id);
-  } else if (mouse_b & 2) {
+  } else if (vista.b & (3 - solto)) {
     passo_acorde(coluna, linha);
-    dir_premido = false;
-  } else {
+    if (solto == 1)
+      dir_premido = false;
+    else
+      esq_premido = true;
+  } else if (solto == 1) {
     clique_esquerdo_simples(coluna, linha);
-  }
-  esq_premido = false;
-  return true;
-}
-
-bool largou_direito(int coluna, int linha) {
-  if ((mouse_b & 2) || !dir_premido) return false;
-  int id = mouse_over_botoes(0);
-  if (id != 0) {
-    clique(id);
-  } else if (mouse_b & 1) {
-    passo_acorde(coluna, linha);
-    esq_premido = true;
   } else {
     alterna_bandeira(coluna, linha);
   }
-  dir_premido = false;
+  latch = false;
   return true;
 }
 
@@ -147,6 +321,7 @@ void desenha_passo(int coluna, int linha, bool clicou) {
   mg.desenha_mapa(coluna, linha, clicou);
   mg.desenha_botoes(mouse_over_botoes(0), clicou);
   mg.desenha_contadores();
+  actualiza_tempo();
   if (primeiro_click) mg.actualiza_relogio(tempo);
 }
 
@@ -178,49 +353,26 @@ void fim_do_jogo(int coluna, int linha, bool clicou) {
   if (fim_jogo == 1) mg.set_cor_moldura(-1);
 }
 
-long long agora_us() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return t.tv_sec * 1000000LL + t.tv_nsec / 1000;
-}
-
-// Waits for the frame tick, sleeping between polls instead of spinning. When
-// the previous tick was seen arriving, the next one is due a frame later, so
-// most of the wait is one sleep and only its last milliseconds are polled.
-void espera_tique() {
-  static long long tique_visto = 0;  // when the last awaited tick arrived, 0 unknown
-  if (desenha) {
-    tique_visto = 0;  // it arrived during the pass: its moment is unknown
-    return;
-  }
-  if (tique_visto != 0) {
-    const long long periodo_us = (1000 / fps) * 1000LL;
-    long long dormir_ms = (tique_visto + periodo_us - agora_us()) / 1000 - 3;
-    if (dormir_ms > 0) rest(static_cast<unsigned>(dormir_ms));
-  }
-  while (!desenha) rest(1);
-  tique_visto = agora_us();
-}
-
 }  // namespace
 
 bool init() {
-  if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0) {
-    fprintf(stderr, "brastavel: cannot start the Allegro library: %s\n",
-            allegro_error[0] ? allegro_error : "no system driver (is an X display open?)");
-    return false;
-  }
+  if (!janela_instala_biblioteca()) return false;
   install_keyboard();
   install_mouse();
   install_timer();
   return true;
 }
 
-void conta_milis() { desenha = 1; }
-END_OF_FUNCTION(conta_milis)
+bool relogio_a_correr() { return relogio_ligado; }
 
-void conta_tempo() { tempo = tempo + 1; }
-END_OF_FUNCTION(conta_tempo)
+void recebe_rato(int flags) {
+  const int botoes = MOUSE_FLAG_LEFT_DOWN | MOUSE_FLAG_LEFT_UP | MOUSE_FLAG_RIGHT_DOWN |
+                     MOUSE_FLAG_RIGHT_UP | MOUSE_FLAG_MIDDLE_DOWN | MOUSE_FLAG_MIDDLE_UP;
+  if ((flags & (botoes | MOUSE_FLAG_MOVE)) == 0) return;  // the wheel plays no part
+  poe_na_fila({false, (flags & botoes) == 0, mouse_x, mouse_y, mouse_b & 7, 0});
+}
+
+void recebe_tecla(int codigo) { poe_na_fila({true, false, 0, 0, 0, codigo}); }
 
 void saida() {
   sair = 1;
@@ -231,7 +383,7 @@ END_OF_FUNCTION(saida)
 int mouse_over_blocos() {
   if (!mouse_on_screen()) return 0;  // a pointer gone from the window points at no cell
   int p = mapa.get_tamanho(), f = mapa.get_tam_moldura(), b = mapa.get_tam_bloco();
-  int x = mouse_x, y = mouse_y;
+  int x = vista.x, y = vista.y;
   return (p + f < x && x < p + f + b * mapa.get_n_colunas() && f < y &&
           y < f + b * mapa.get_n_linhas())
              ? 1
@@ -239,7 +391,7 @@ int mouse_over_blocos() {
 }
 
 int mouse_over_botoes(int menu) {
-  int x = mouse_x, y = mouse_y;
+  int x = vista.x, y = vista.y;
   using namespace disposicao;
   if (menu == 0) return botao_em(BOTOES_PAINEL, N_BOTOES_PAINEL, x, y);
   if (menu == 1) return botao_em(BOTOES_OPCOES, N_BOTOES_OPCOES, x, y);
@@ -269,27 +421,25 @@ void inicia_jogo() {
   high_score_guardada = false;
 }
 
-// One pass of the options menu: the keys thrown away, a finished click on Back
-// or High scores worked, difficulty and size taken while a button is held, the
-// menu drawn, then the frame tick awaited and the frame shown.
+// One pass of the options menu: the keys taken and ignored, a finished click on
+// Back or High scores worked, difficulty and size taken while a button is held,
+// the menu drawn, then the frame shown when due.
 void passo_menu_opcoes(bool &botao_premido) {
-  clear_keybuf();
-  if (mouse_b & 3) botao_premido = true;
-  if (mouse_b == 0 && botao_premido) {
+  le_entrada();
+  if (vista.b & 3) botao_premido = true;
+  if (vista.b == 0 && botao_premido) {
     int id = mouse_over_botoes(1);
     if (id == 1) sair_op = 1;
     if (id == 2) mostrar_highscores();
     botao_premido = false;
   }
-  if (mouse_b != 0) {
+  if (vista.b != 0) {
     int id = mouse_over_botoes(1);
     if (id >= 3 && id <= 7) mapa.set_dificuldade(id - 3);
     if (id >= 8 && id <= 12) mapa.set_tamanho_mapa(id - 8);
   }
   mg.desenha_menu_opcoes(mouse_over_botoes(1));
-  espera_tique();
-  mg.desenha();
-  desenha = 0;
+  apresenta(vista.b == 0);
 }
 
 void menu_opcoes() {
@@ -297,7 +447,7 @@ void menu_opcoes() {
   sair_op = 0;
   bool botao_premido = false;
   while (!sair_op) passo_menu_opcoes(botao_premido);
-  clear_keybuf();
+  descarta_teclas();
   mg.reinicia_anims();
   if (primeiro_click && fim_jogo == 0) liga_relogio();
 }
@@ -312,45 +462,52 @@ int nova_highscore() {
 
 // The character a key of the initials gives, or 0 for a key that gives none:
 // letters as capitals whatever Shift or Caps Lock, digits as the digit itself.
-char caracter_inicial(int tecla) {
-  int codigo = tecla >> 8;
+static char caracter_inicial(int codigo) {
   if (codigo >= KEY_A && codigo <= KEY_Z) return static_cast<char>('A' + (codigo - KEY_A));
   if (codigo >= KEY_0 && codigo <= KEY_9) return static_cast<char>('0' + (codigo - KEY_0));
   return 0;
 }
 
 bool passo_iniciais(char iniciais[4], int &escritas) {
-  int tecla = 0;
-  while (keypressed()) tecla = readkey();  // only the last key of the pass counts
-  clear_keybuf();
-  int codigo = tecla >> 8;
-  char c = caracter_inicial(tecla);
-  if (c != 0 && escritas < 3) iniciais[escritas++] = c;
-  if (codigo == KEY_BACKSPACE && escritas > 0) iniciais[--escritas] = '_';
+  le_entrada();
+  bool fim = janela_fim_pedido();  // the session ends the game: what was typed is kept
+  for (int codigo : premidas) {  // every key typed since the last pass, in order
+    if (fim) break;
+    char c = caracter_inicial(codigo);
+    if (c != 0 && escritas < 3) iniciais[escritas++] = c;
+    if (codigo == KEY_BACKSPACE && escritas > 0) iniciais[--escritas] = '_';
+    if (codigo == KEY_ENTER) fim = true;
+  }
   mg.high_score_menu(iniciais);
-  mg.desenha();
-  return codigo == KEY_ENTER;
+  apresenta(true);
+  return fim;
 }
 
 std::string pede_iniciais() {
   char iniciais[4] = "___";
   int escritas = 0;
-  clear_keybuf();
-  // No frame tick here: the dialogue presents every pass, resting between them.
-  while (!passo_iniciais(iniciais, escritas)) rest(1);
-  clear_keybuf();
+  descarta_teclas();
+  while (!passo_iniciais(iniciais, escritas)) {
+  }
+  descarta_teclas();
   return iniciais;
+}
+
+// A screen that stays until the player dismisses it: a key, a button released
+// after it was seen down, or the session ending the game.
+static bool dispensado(bool &viu_botao) {
+  le_entrada();
+  if (vista.b != 0) viu_botao = true;
+  return !premidas.empty() || (vista.b == 0 && viu_botao) || janela_fim_pedido();
 }
 
 // The player must not believe a result was kept when the file refused it: the
 // dialogue says so until a key, a click or the close button.
 bool passo_aviso_nao_guardada(const char *iniciais, bool &viu_botao) {
-  if (mouse_b != 0) viu_botao = true;
-  bool fecha = keypressed() || (mouse_b == 0 && viu_botao) || sair;
-  clear_keybuf();
+  bool fecha = dispensado(viu_botao) || sair;
   mg.high_score_menu(iniciais);
   mg.aviso_iniciais("NOT SAVED");
-  mg.desenha();
+  apresenta(vista.b == 0);
   return fecha;
 }
 
@@ -361,8 +518,9 @@ void adiciona_highscore(int posicao) {
   ficheiros f;
   if (!f.adicionar_hs(iniciais.c_str(), dificuldade_jogo, tamanho_jogo, texto, posicao)) {
     bool viu_botao = false;
-    while (!passo_aviso_nao_guardada(iniciais.c_str(), viu_botao)) rest(10);
-    clear_keybuf();
+    while (!passo_aviso_nao_guardada(iniciais.c_str(), viu_botao)) {
+    }
+    descarta_teclas();
   }
   high_score_guardada = true;
 }
@@ -370,16 +528,14 @@ void adiciona_highscore(int posicao) {
 void mostrar_highscores() {
   ficheiros f;
   linha_hs *tabela = f.high_scores();
-  clear_keybuf();
+  descarta_teclas();
   bool viu_botao = false;
-  for (bool fecha = false; !fecha; rest(1)) {
-    if (mouse_b != 0) viu_botao = true;
-    if (keypressed() || (mouse_b == 0 && viu_botao)) fecha = true;
-    clear_keybuf();
+  for (bool fecha = false; !fecha;) {
+    fecha = dispensado(viu_botao);
     mg.show_high_scores(tabela);
-    mg.desenha();
+    apresenta(vista.b == 0);
   }
-  clear_keybuf();
+  descarta_teclas();
 }
 
 // The seed of the mine placement: the time, or for tests the number in
@@ -396,12 +552,13 @@ static unsigned semente_inicial() {
 
 bool arranca() {
   srand(semente_inicial());
-  LOCK_VARIABLE(desenha);
-  LOCK_VARIABLE(tempo);
-  LOCK_FUNCTION(conta_milis);
-  LOCK_FUNCTION(conta_tempo);
-  install_int(conta_milis, 1000 / fps);
+  // Input reaches the loops as events, in order (the callbacks run on the main
+  // thread, from janela_processa_eventos); the session's end acts as the close
+  // button.
+  mouse_callback = recebe_rato;
+  keyboard_lowlevel_callback = recebe_tecla;
   set_close_button_callback(saida);
+  janela_ao_fim(saida);
   set_window_title("Brastavel");
   if (!mg.inicializa(&mapa)) return false;
   inicia_jogo();
@@ -416,28 +573,45 @@ bool arranca() {
 
 void passo_ciclo() {
   bool clicou = false;
+  le_entrada();
   le_teclas();
-  if (mouse_b & 1) esq_premido = true;
-  if (mouse_b & 2) dir_premido = true;
+  if (vista.b & 1) esq_premido = true;
+  if (vista.b & 2) dir_premido = true;
   int coluna, linha;
   celula_do_rato(coluna, linha);
   if (!mouse_over_blocos()) coluna = linha = -1;  // what lights is what a click acts on
   if (largou_ambos(coluna, linha)) clicou = true;
-  if (largou_esquerdo(coluna, linha)) clicou = true;
-  if (largou_direito(coluna, linha)) clicou = true;
+  if (largou(1, coluna, linha)) clicou = true;
+  if (largou(2, coluna, linha)) clicou = true;
   desenha_passo(coluna, linha, clicou);
   fim_do_jogo(coluna, linha, clicou);
-  espera_tique();
-  mg.desenha();
-  desenha = 0;
+  apresenta(!relogio_ligado && vista.b == 0 && !tecla_do_ciclo_em_baixo());
+}
+
+void passo_simulado() {
+  if (relogio_simulado_ns < 0) relogio_simulado_ns = 0;
+  desenha = 1;
+  passo_ciclo();
 }
 
 void passo_simulado(int x, int y, int botoes) {
   mouse_x = x;
   mouse_y = y;
   mouse_b = botoes;
-  desenha = 1;
-  passo_ciclo();
+  passo_simulado();
+}
+
+void simula_rato(int x, int y, int botoes) {
+  bool so_movimento = ((mouse_b ^ botoes) & 7) == 0;
+  mouse_x = x;
+  mouse_y = y;
+  mouse_b = botoes;
+  recebe_rato(so_movimento ? MOUSE_FLAG_MOVE : MOUSE_FLAG_MOVE | MOUSE_FLAG_LEFT_DOWN);
+}
+
+void simula_tecla(int codigo, bool premida) {
+  key[codigo] = premida ? -1 : 0;
+  recebe_tecla(premida ? codigo : codigo | 0x80);
 }
 
 int corre_jogo() {

@@ -1,6 +1,9 @@
-// The application shell: start-up, the timer and window callbacks, the main loop
+// The application shell: start-up, the input and window callbacks, the main loop
 // pass by pass, the panel buttons and new game. The game state lives here as
-// globals shared with the library's timer and window threads.
+// globals. Every loop takes its input from a queue of the library's mouse and
+// keyboard events (run on the main thread), so a press and a release between
+// two frames both count, in order; it paces itself at 16 ms a frame and sleeps
+// on the X connection while nothing on the screen can change.
 #pragma once
 
 #include <string>
@@ -21,18 +24,28 @@ extern bool high_score_guardada;       // the won game's high-score flow is done
 extern int tamanho_janela_antiga;      // size index the window was last built for
 extern volatile int sair;              // non-zero ends the main loop
 extern volatile int sair_op;           // non-zero ends the options menu
-extern volatile int tempo;             // milliseconds of play
-extern volatile int desenha;           // frame tick, set by `conta_milis`
+extern volatile int tempo;             // milliseconds of play, from the monotonic clock
+extern volatile int desenha;           // set: the next frame is due at once (tests, tools)
 extern bool esq_premido, dir_premido;  // button seen down since its last release
 
-// Installs the library, keyboard, mouse and timers. Returns false (having said
-// why on stderr) when the library itself cannot start.
+// Installs the library (retried when the X server is not ready, see
+// janela_x11.h), keyboard, mouse and timers. Returns false (having said which
+// step failed and why on stderr) when the library itself cannot start.
 bool init();
 
-// Timer callbacks: the frame tick (every 16 ms) and the game clock (every 1 ms
-// while a game runs). Window callback: the close button ends the loops.
-void conta_milis();
-void conta_tempo();
+// Whether the game clock runs. It is read from the monotonic clock: `tempo`
+// gains the time run since the last pass, in whole milliseconds.
+bool relogio_a_correr();
+// When not negative, the clock's time in nanoseconds instead of the monotonic
+// clock: simulated passes set it to 0 and tests move it by hand.
+extern long long relogio_simulado_ns;
+
+// The library's mouse and keyboard callbacks: each change is queued for the
+// loops (`flags` as Allegro's mouse_callback; `codigo` a scan code, 0x80 added
+// on release). Window callback: the close button ends the loops; a signal or
+// the X connection closing acts the same.
+void recebe_rato(int flags);
+void recebe_tecla(int codigo);
 void saida();
 
 // 1 when the pointer is strictly inside the board's cells, else 0.
@@ -51,7 +64,8 @@ void inicia_jogo();
 // tick. Ends on Back or the window's close button (`sair_op`).
 void menu_opcoes();
 // One pass of the options menu; `botao_premido` lasts across the passes of one
-// menu (a button seen down since the last handled release).
+// menu (a button seen down since the last handled release). Paced as the main
+// loop.
 void passo_menu_opcoes(bool &botao_premido);
 
 // The difficulty and size indexes of the game in play, fixed at its start: a
@@ -69,12 +83,14 @@ void adiciona_highscore(int posicao);
 bool passo_aviso_nao_guardada(const char *iniciais, bool &viu_botao);
 // The initials dialogue until Enter: letters (as capitals) and digits fill the
 // three places, Backspace clears the last; every other key is ignored.
-// Returns the three characters, '_' where nothing was typed.
+// Returns the three characters, '_' where nothing was typed. A signal or the X
+// connection closing ends it as Enter would, keeping what was typed.
 std::string pede_iniciais();
-// One pass of the dialogue: takes the last key waited, draws and presents.
-// Returns true when that key was Enter.
+// One pass of the dialogue: every key typed since the last pass, in order, up
+// to an Enter; draws and presents. Returns true when Enter was among them.
 bool passo_iniciais(char iniciais[4], int &escritas);
-// The high-score table screen, until a key or the release of a mouse button.
+// The high-score table screen, until a key or the release of a mouse button
+// (or the session ending the game).
 void mostrar_highscores();
 
 // Start-up after `init`: seeds the generator, starts the frame timer, hooks the
@@ -83,15 +99,24 @@ void mostrar_highscores();
 // artwork cannot be set up.
 bool arranca();
 
-// One pass of the main loop: keys, mouse latches, the released click's action,
-// drawing into the back buffer, the end of the game, then the wait for the
-// frame tick and the presentation.
+// One pass of the main loop: the input of the pass taken, keys, mouse latches,
+// the released click's action, drawing into the back buffer, the end of the
+// game, then the wait for the frame and the presentation (and, when nothing
+// moves, the sleep until the X server has something).
 void passo_ciclo();
 
-// One pass with the pointer at (x, y), the buttons `botoes` held (bit 1 left,
-// 2 right, 4 middle) and the frame tick already due: drives the game without
-// input devices, for tests and tools that draw it into memory.
+// Passes without input devices, for tests and tools that draw the game into
+// memory: the frame is due at once and the clock is the simulated one.
+// `passo_simulado(x, y, botoes)` puts the pointer at (x, y) with the buttons
+// `botoes` held (bit 1 left, 2 right, 4 middle) first, as the library's state
+// with no event queued.
+void passo_simulado();
 void passo_simulado(int x, int y, int botoes);
+// Queue an event as the library would report it (its state changed too):
+// the pointer at (x, y) with `botoes` held after the change; a key going down
+// (`premida`) or up. The passes then take them in order.
+void simula_rato(int x, int y, int botoes);
+void simula_tecla(int codigo, bool premida);
 
 // The whole run: `init`, `arranca`, passes until `sair`, then the settings are
 // written and the engine's memory released. Returns the process status.

@@ -48,27 +48,11 @@ __attribute__((constructor(101))) static void muda_para_dir_temporario() {
   if (symlink(BRASTAVEL_ARTE_DIR, "vorel") != 0) abort();
 }
 
-// ---- the timers, recorded instead of run ----
+// ---- the clock ----
 
-static std::vector<std::pair<void (*)(), long>> temporizadores;
-
-int install_int(void (*proc)(), long speed) {
-  remove_int(proc);
-  temporizadores.push_back({proc, speed});
-  return 0;
-}
-
-void remove_int(void (*proc)()) {
-  temporizadores.erase(std::remove_if(temporizadores.begin(), temporizadores.end(),
-                                      [proc](const auto &t) { return t.first == proc; }),
-                       temporizadores.end());
-}
-
-static bool relogio_corre() {
-  for (const auto &t : temporizadores)
-    if (t.first == conta_tempo) return t.second == 1;
-  return false;
-}
+// Passes in memory read the simulated clock, moved by hand here.
+static bool relogio_corre() { return relogio_a_correr(); }
+static void avanca_ms(long ms) { relogio_simulado_ns += ms * 1000000LL; }
 
 // ---- helpers ----
 
@@ -129,6 +113,7 @@ class Jogo : public ::testing::Test {
     mouse_x = mouse_y = mouse_b = 0;
     esq_premido = dir_premido = false;
     sair = 0;
+    relogio_simulado_ns = 0;
     // The default 10 x 10 board, as a first start builds it: a size picked in
     // the menu would give that size's own board, and no size is 10 x 10.
     remove("options.cfg");
@@ -439,15 +424,12 @@ TEST_F(Jogo, PanelButtonsByTheirEdges) {
   } casos[] = {{5, 5, 1}, {232, 61, 1}, {5, 62, 2}, {232, 86, 2},
                {4, 30, 0}, {233, 30, 0}, {100, 4, 0}, {100, 87, 0}};
   for (const caso &c : casos) {
-    mouse_x = c.x;
-    mouse_y = c.y;
+    passo(c.x, c.y);  // the pass's view of the pointer is what the tests read
     EXPECT_EQ(mouse_over_botoes(0), c.id) << c.x << "," << c.y;
   }
-  mouse_x = 10;
-  mouse_y = 194;
+  passo(10, 194);
   EXPECT_EQ(mouse_over_botoes(1), 1);
-  mouse_x = 231;
-  mouse_y = 136;
+  passo(231, 136);
   EXPECT_EQ(mouse_over_botoes(1), 12);
   EXPECT_EQ(mouse_over_botoes(2), 0);
 }
@@ -464,13 +446,12 @@ TEST_F(Jogo, EveryButtonTakesClicksWhereItIsDrawn) {
     for (int i = 0; i < m.num; i++) {
       const zona &a = m.botoes[i].area;
       const int dentro[4][2] = {{a.x, a.y}, {a.x1(), a.y}, {a.x, a.y1()}, {a.x1(), a.y1()}};
+      // A pass takes the pointer into the view that the hit tests read.
       for (const auto &p : dentro) {
-        mouse_x = p[0];
-        mouse_y = p[1];
+        passo_simulado(p[0], p[1], 0);
         EXPECT_EQ(mouse_over_botoes(m.n), m.botoes[i].id) << p[0] << "," << p[1];
       }
-      mouse_x = a.x - 1;
-      mouse_y = a.y;
+      passo_simulado(a.x - 1, a.y, 0);
       EXPECT_NE(mouse_over_botoes(m.n), m.botoes[i].id) << "left of " << m.botoes[i].id;
     }
   passo(10, 230);
@@ -553,6 +534,144 @@ TEST_F(Jogo, EscAndSpaceEndTheLoop) {
     key[k] = 0;
     EXPECT_EQ(sair, 1);
   }
+}
+
+// ---- input as events, in order ----
+
+// Every pass the queue still holds a change for: a press and its release are
+// never taken in one pass, so each reaches the loop.
+static void passos_ate_vazia(int n = 4) {
+  for (int i = 0; i < n; i++) passo_simulado();
+}
+
+TEST_F(Jogo, APressAndReleaseBetweenTwoPassesIsAClickWhereItWasReleased) {
+  simula_rato(cx(3), cy(4), 1);
+  simula_rato(cx(3), cy(4), 0);
+  simula_rato(cx(8), cy(8), 0);  // moved away before the next pass
+  passos_ate_vazia();
+  EXPECT_EQ(mapa.aberto(3, 4), BLOCO_ABERTO);
+  EXPECT_TRUE(primeiro_click);
+  // A right tap flags, a second one unflags: four changes, four passes' worth.
+  auto f = procura(false);
+  if (mapa.aberto(f.first, f.second) != 0) f = procura(true);
+  simula_rato(cx(f.first), cy(f.second), 2);
+  simula_rato(cx(f.first), cy(f.second), 0);
+  passos_ate_vazia();
+  EXPECT_TRUE(mapa.protegido(f.first, f.second));
+  simula_rato(cx(f.first), cy(f.second), 2);
+  simula_rato(cx(f.first), cy(f.second), 0);
+  simula_rato(cx(f.first), cy(f.second), 2);
+  simula_rato(cx(f.first), cy(f.second), 0);
+  passos_ate_vazia(6);
+  EXPECT_TRUE(mapa.protegido(f.first, f.second)) << "two taps: flagged, then unflagged";
+}
+
+TEST_F(Jogo, TappedKeysActOnce) {
+  clique(cx(3), cy(4), 1);
+  ASSERT_TRUE(primeiro_click);
+  for (int k : {KEY_LSHIFT, KEY_RSHIFT}) {
+    clique(cx(3), cy(4), 1);
+    simula_tecla(k, true);
+    simula_tecla(k, false);
+    passos_ate_vazia();
+    EXPECT_FALSE(primeiro_click) << "a tapped Shift starts a new game";
+    EXPECT_EQ(mapa.aberto(3, 4), BLOCO_FECHADO);
+  }
+  for (int k : {KEY_ESC, KEY_SPACE}) {
+    sair = 0;
+    simula_tecla(k, true);
+    simula_tecla(k, false);
+    passos_ate_vazia();
+    EXPECT_EQ(sair, 1);
+  }
+  sair = 0;
+}
+
+// The initials dialogue's passes, each with the frame due, until Enter.
+static std::string iniciais_de(const std::vector<int> &teclas) {
+  for (int k : teclas) {
+    simula_tecla(k, true);
+    simula_tecla(k, false);
+  }
+  char iniciais[4] = "___";
+  int escritas = 0;
+  for (int i = 0; i < 40; i++) {
+    desenha = 1;
+    if (passo_iniciais(iniciais, escritas)) return iniciais;
+  }
+  return "no Enter";
+}
+
+TEST_F(Jogo, InitialsTypedQuicklyAllCountInOrder) {
+  struct {
+    std::vector<int> teclas;
+    const char *esperado;
+  } casos[] = {
+      {{KEY_X, KEY_Y, KEY_Z, KEY_ENTER}, "XYZ"},
+      {{KEY_ENTER}, "___"},                              // Enter with nothing typed
+      {{KEY_BACKSPACE, KEY_A, KEY_ENTER}, "A__"},        // Backspace with nothing typed
+      {{KEY_A, KEY_B, KEY_BACKSPACE, KEY_7, KEY_ENTER}, "A7_"},
+      {{KEY_A, KEY_B, KEY_C, KEY_D, KEY_ENTER}, "ABC"},  // a fourth is ignored
+      {{KEY_SPACE, KEY_ESC, KEY_ENTER_PAD, KEY_Q, KEY_ENTER}, "Q__"},
+  };
+  for (const auto &c : casos) EXPECT_EQ(iniciais_de(c.teclas), c.esperado);
+  // Keys held down together (each pressed before the last one is up) count too.
+  for (int k : {KEY_J, KEY_K, KEY_L}) simula_tecla(k, true);
+  for (int k : {KEY_J, KEY_K, KEY_L}) simula_tecla(k, false);
+  EXPECT_EQ(iniciais_de({KEY_ENTER}), "JKL");
+}
+
+TEST_F(Jogo, ARightReleaseOnAPanelButtonWorksIt) {
+  clique(cx(3), cy(4), 1);
+  ASSERT_TRUE(primeiro_click);
+  clique(100, 30, 2);
+  EXPECT_FALSE(primeiro_click) << "New game, by the right button";
+}
+
+// Both buttons pressed over a covered cell, the left released first (the
+// chord, which leaves a covered cell alone), the right held for a pass more
+// (its latch set again), then released: a plain right click, the flag.
+TEST_F(Jogo, ButtonsReleasedOneAfterTheOtherChordThenClickAlone) {
+  passo(cx(2), cy(2), 3);
+  passo(cx(2), cy(2), 2);
+  EXPECT_FALSE(mapa.protegido(2, 2));
+  EXPECT_EQ(mapa.aberto(2, 2), BLOCO_FECHADO);
+  passo(cx(2), cy(2), 2);
+  passo(cx(2), cy(2), 0);
+  EXPECT_TRUE(mapa.protegido(2, 2)) << "the second release is a click of its own";
+  // The right released first: the left release after it uncovers.
+  passo(cx(5), cy(5), 3);
+  passo(cx(5), cy(5), 1);
+  EXPECT_EQ(mapa.aberto(5, 5), BLOCO_FECHADO);
+  EXPECT_FALSE(mapa.protegido(5, 5));
+  passo(cx(5), cy(5), 0);
+  EXPECT_EQ(mapa.aberto(5, 5), BLOCO_ABERTO);
+  // Both in one pass: the chord alone.
+  passo(cx(7), cy(7), 3);
+  passo(cx(7), cy(7), 0);
+  EXPECT_FALSE(mapa.protegido(7, 7));
+}
+
+TEST_F(Jogo, TheClockCountsMonotonicTimeWhileAGameRunsAndStopsAtTheEnd) {
+  clique(cx(0), cy(0), 1);
+  ASSERT_TRUE(relogio_corre());
+  avanca_ms(1234);
+  passo(10, 200);
+  EXPECT_EQ(tempo, 1234);
+  relogio_simulado_ns += 600000;  // 0.6 ms: kept for the next pass
+  passo(10, 200);
+  EXPECT_EQ(tempo, 1234);
+  relogio_simulado_ns += 500000;
+  passo(10, 200);
+  EXPECT_EQ(tempo, 1235);
+  auto m = procura(true);
+  avanca_ms(10);
+  clique(cx(m.first), cy(m.second), 1);
+  EXPECT_EQ(fim_jogo, 1);
+  EXPECT_EQ(tempo, 1245);
+  avanca_ms(5000);
+  passo(10, 200);
+  EXPECT_EQ(tempo, 1245) << "stopped with the game";
 }
 
 // ---- the board's drawing ----

@@ -101,8 +101,8 @@ TEST_F(SgifAnim, ImageWithoutDataLeavesTheNextImageAlone)
   GIF_ANIM_STRUCT *a = load(b);
   ASSERT_NE(a, nullptr);
   ASSERT_EQ(a->count, 2);
-  EXPECT_EQ(rows(a, 0), "00");
-  EXPECT_EQ(rows(a, 1), "02");
+  EXPECT_EQ(rows(a, 0), "33");  // no pixel paid for: the canvas shows through
+  EXPECT_EQ(rows(a, 1), "32");
   free_gifa(a);
 }
 

@@ -391,7 +391,7 @@ TEST_F(SgifRead, HostileStreamsAreBounded)
       {"zero width", image(4, 4, 0, 0, 0, 4, ok), false},
       {"zero height", image(4, 4, 0, 0, 4, 0, ok), false},
       {"65535 x 65535", image(4, 4, 0, 0, 65535, 65535, ok), false},
-      {"just past the pixel limit", image(4, 4, 0, 0, 8193, 8192, ok), false},
+      {"past the memory budget", image(4, 4, 0, 0, 65535, 4097, ok), false},
       {"larger than and outside the screen", image(2, 2, 300, 300, 4, 1, ok), true},
       {"minimum code size 12", image(4, 4, 0, 0, 4, 1, gif_image_data(12, {0xFF, 0xFF, 0xFF})),
        true},

@@ -7,7 +7,17 @@
 #include "test_sgif_ref.h"
 #include "test_sgif_util.h"
 
+#include <algorithm>
+#include <functional>
+
 #include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 using namespace sgif_test;
 
@@ -257,5 +267,142 @@ TEST_F(SgifWrite, AnimationsMatchThePlainAlgorithm)
     for (auto &rec : recs) destroy_bitmap(rec.bmp);
   }
 }
+
+// ----- Failures the writer must report, and files it must not leave ---------
+
+// Names in the current directory, for "nothing was left behind".
+std::vector<std::string> files_here()
+{
+  std::vector<std::string> v;
+  for (auto &e : std::filesystem::directory_iterator(".")) v.push_back(e.path().filename().string());
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+// Runs `body` in a child process; its exit status (a crash counts as 99).
+int in_child(const std::function<int()> &body)
+{
+  pid_t pid = fork();
+  if (pid == 0) _exit(body());
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
+}
+
+TEST_F(SgifWrite, ZeroSizeBitmapsGiveImagesWithoutPixels)
+{
+  for (int settings : {0, 4, 2 | 4})
+    for (auto wh : {std::pair<int, int>{0, 5}, {5, 0}, {0, 0}}) {
+      SCOPED_TRACE(std::to_string(settings) + ": " + std::to_string(wh.first) + "x" + std::to_string(wh.second));
+      gif_a_settings = settings;
+      BITMAP *b = create_bitmap_ex(8, wh.first, wh.second);
+      ASSERT_NE(b, nullptr);
+      ASSERT_EQ(save_gif("zero.gif", b, NULL), 0);
+      destroy_bitmap(b);
+      sgif_ref::Image img = make_image(wh.first, wh.second, {});
+      for (int i = 0; i < 256; i++)
+        for (int k = 0; k < 3; k++) img.pal[i][k] = (&default_palette[i].r)[k];
+      EXPECT_TRUE(read_file("zero.gif") == sgif_ref::Writer(settings).single(img));
+      gif_a_settings = 0;
+      GIF_ANIM_STRUCT *a = load_gif_animated("zero.gif");
+      ASSERT_NE(a, nullptr);
+      EXPECT_EQ(a->count, 0);  // no image of non-zero size
+      free_gifa(a);
+    }
+}
+
+TEST_F(SgifWrite, FramesTooLargeForTheFormatAreRefused)
+{
+  GIF_ANIM_STRUCT anim = {};
+  anim.w = 4;
+  anim.h = 4;
+  GIF_FRAME_STRUCT frames[2] = {};
+  frames[0].bmp = create_bitmap_ex(8, 4, 4);
+  frames[1].bmp = create_bitmap_ex(8, 65536, 1);
+  clear_bitmap(frames[0].bmp);
+  clear_bitmap(frames[1].bmp);
+  frames[0].next = &frames[1];
+  anim.frames = frames;
+  anim.count = 2;
+  EXPECT_EQ(save_gif_anim("big.gif", &anim), SGIF_FAILED);
+  EXPECT_EQ(save_gif("big.gif", frames[1].bmp, NULL), SGIF_FAILED);
+  EXPECT_TRUE(files_here().empty());
+  anim.w = 65536;
+  frames[0].next = NULL;
+  EXPECT_EQ(save_gif_anim("big.gif", &anim), SGIF_FAILED);
+  destroy_bitmap(frames[0].bmp);
+  destroy_bitmap(frames[1].bmp);
+}
+
+// A file size limit makes every write past it fail: the call must say so and
+// leave neither a partial file nor a temporary one, and an older file of the
+// same name must keep its bytes.
+TEST_F(SgifWrite, FailedWritesReturnAnErrorAndLeaveNoFile)
+{
+  sgif_ref::Image img = make_image(200, 150, photo_indices(200, 150));
+  ASSERT_TRUE(write_file("old.gif", {'o', 'l', 'd'}));
+  int status = in_child([&] {
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit lim = {4000, 4000};
+    setrlimit(RLIMIT_FSIZE, &lim);
+    BITMAP *b = to_bitmap(img);
+    PALETTE pal;
+    to_palette(img, pal);
+    if (save_gif("new.gif", b, pal) != SGIF_FAILED) return 1;
+    if (save_gif("old.gif", b, pal) != SGIF_FAILED) return 2;
+    GIF_ANIM_STRUCT anim = {};
+    GIF_FRAME_STRUCT f = {};
+    f.bmp = b;
+    anim.w = img.w;
+    anim.h = img.h;
+    anim.frames = &f;
+    anim.count = 1;
+    if (save_gif_anim("anim.gif", &anim) != SGIF_FAILED) return 3;
+    return 0;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(files_here(), std::vector<std::string>{"old.gif"});
+  EXPECT_EQ(read_file("old.gif"), (Bytes{'o', 'l', 'd'}));
+
+  // A device that is always full is written in place and left alone.
+  BITMAP *b = to_bitmap(img);
+  EXPECT_EQ(save_gif("/dev/full", b, NULL), SGIF_FAILED);
+  destroy_bitmap(b);
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+// No memory for the 8-bit copy of a frame: an error, not a file without it.
+TEST_F(SgifWrite, NoMemoryForTheReductionIsAnError)
+{
+  int status = in_child([&] {
+    allegro_at_depth(16);
+    BITMAP *small = create_bitmap_ex(16, 4, 4), *large = create_bitmap_ex(16, 6000, 6000);
+    if (!small || !large) return 10;
+    clear_to_color(small, 0);
+    clear_to_color(large, 0);
+    // Room for little more than what is mapped now: the 36 MB copy can't be made.
+    long pages = 0;
+    FILE *f = fopen("/proc/self/statm", "r");
+    if (!f || fscanf(f, "%ld", &pages) != 1) return 11;
+    fclose(f);
+    rlim_t now = (rlim_t)pages * sysconf(_SC_PAGESIZE) + (8 << 20);
+    struct rlimit lim = {now, now};
+    setrlimit(RLIMIT_AS, &lim);
+    if (save_gif("one.gif", large, NULL) != SGIF_FAILED) return 1;
+    GIF_ANIM_STRUCT anim = {};
+    GIF_FRAME_STRUCT fr[2] = {};
+    fr[0].bmp = small;
+    fr[1].bmp = large;
+    fr[0].next = &fr[1];
+    anim.w = anim.h = 4;
+    anim.frames = fr;
+    anim.count = 2;
+    if (save_gif_anim("anim.gif", &anim) != SGIF_FAILED) return 2;
+    return 0;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(files_here().empty());
+}
+#endif
 
 }  // namespace

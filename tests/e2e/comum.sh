@@ -78,7 +78,16 @@ inicia_jogo() {
   (cd "$DIR/jogo" && exec env "$@" "$BRASTAVEL" >"$DIR/saida.txt" 2>&1) &
   JOGO_PID=$!
   JANELA=$(timeout "$TEMPO_MAX" xdotool search --sync --onlyvisible --name '^Brastavel$' | head -n1)
-  [ -n "$JANELA" ] || falha "no window titled Brastavel; the game said: $(cat "$DIR/saida.txt")"
+  if [ -z "$JANELA" ]; then
+    local estado="still running"
+    if ! kill -0 "$JOGO_PID" 2>/dev/null; then
+      estado=0
+      wait "$JOGO_PID" || estado=$?
+      estado="exit status $estado"
+      JOGO_PID=""
+    fi
+    falha "no window titled Brastavel (game: $estado); its output: $(cat "$DIR/saida.txt")"
+  fi
   le_geometria
 }
 

@@ -1,0 +1,41 @@
+// The thin X11 layer under the shell: what Allegro 4 offers no call for on X11.
+// Starting the library robustly, handling the window's X events on the game's
+// own thread (instead of Allegro's background thread, which wakes every
+// millisecond), sleeping until the X server or a signal has something, and
+// ending cleanly when the desktop session ends the game. Everything here does
+// nothing harmful without a display (tests and tools run the library headless).
+#pragma once
+
+// Installs the library with the X system driver (`install_allegro`), retrying a
+// bounded number of times when a step fails; on failure it prints on stderr the
+// step that failed, its reason and the DISPLAY tried, and returns false. Then
+// takes the X events over from the library's background thread and catches
+// SIGTERM, SIGHUP and SIGINT.
+bool janela_instala_biblioteca();
+
+// Called, on the main thread, when the session asks the game to end: a signal
+// named above or the X connection closing. Set before the first pump.
+void janela_ao_fim(void (*funcao)());
+
+// True once the session asked the game to end (signal or X connection lost):
+// modal loops end on it too, and no further input acts.
+bool janela_fim_pedido();
+
+// Handles the X events waiting (keyboard, mouse, expose, the close button),
+// running the library's input callbacks on this thread.
+void janela_processa_eventos();
+
+// True while the library still has to put the pointer back after a new video
+// mode: the events must then be handled every 10 ms, never slept through.
+bool janela_rato_por_repor();
+
+// Sleeps until the monotonic time `prazo_ns` (CLOCK_MONOTONIC nanoseconds),
+// handling events every 10 ms while the pointer is still being put back.
+void janela_dorme_ate(long long prazo_ns);
+
+// Sleeps until the X server sends something or a signal arrives (never when an
+// event is already waiting). Returns at once without a display.
+void janela_espera_entrada();
+
+// CLOCK_MONOTONIC now, in nanoseconds.
+long long janela_agora_ns();
