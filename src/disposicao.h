@@ -61,10 +61,13 @@ constexpr int SINAL_Y = 199;
 
 constexpr zona OP_VOLTAR = {10, 194, 221, 27};
 constexpr zona OP_RECORDES = {10, 170, 221, 20};
-// The two rows of five choices: difficulty 0 to 4, then size 0 to 4. Columns
-// 44 wide from x 10, the last one to x 231.
+// The two rows of five choices: difficulty 0 to 4, then size 0 to 4. The
+// columns follow the markers' pitch (50, below), each centred on its marker
+// and meeting its neighbours half-way, from x 0 to the panel's edge.
 constexpr int FILA_DIFICULDADE_Y = 83, FILA_TAMANHO_Y = 136, FILA_A = 18;
-constexpr zona coluna(int y, int k) { return {10 + 44 * k, y, k == 4 ? 46 : 44, FILA_A}; }
+constexpr zona coluna(int y, int k) {
+  return k == 0 ? zona{0, y, 48, FILA_A} : zona{50 * k - 2, y, k == 4 ? 42 : 50, FILA_A};
+}
 constexpr botao_zona BOTOES_OPCOES[] = {
     {1, OP_VOLTAR},
     {2, OP_RECORDES},
@@ -82,7 +85,8 @@ constexpr botao_zona BOTOES_OPCOES[] = {
 constexpr int N_BOTOES_OPCOES = sizeof BOTOES_OPCOES / sizeof BOTOES_OPCOES[0];
 // The marker of the chosen difficulty and size: x = 19 + 50 x index, on the
 // row just under the labels (the engine clears that row across the panel).
-constexpr int MARCADOR_X0 = 19, MARCADOR_PASSO = 50;
+// Its point, and the centre of the label above it, is MARCADOR_CENTRO further.
+constexpr int MARCADOR_X0 = 19, MARCADOR_PASSO = 50, MARCADOR_CENTRO = 4;
 constexpr int MARCADOR_DIFICULDADE_Y = 91, MARCADOR_TAMANHO_Y = 144;
 // The version number sits this far in from the window's bottom-right corner.
 constexpr int VERSAO_MARGEM = 3;

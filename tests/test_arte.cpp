@@ -12,6 +12,8 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -103,6 +105,29 @@ TEST(Arte, OptionsScreensLeaveTheMarkerRowsBare) {
     for (int y = y0; y <= y0 + seta->h; y++)
       for (int x = 0; x < b->w; x++)
         ASSERT_EQ(getpixel(b.get(), x, y), cor_fundo()) << "at " << x << "," << y;
+}
+
+// Each label of the two rows of choices sits over its marker (19 + 50 x k,
+// centre 4 further), and inside the column that takes its clicks.
+TEST(Arte, OptionLabelsSitOverTheirMarkers) {
+  Imagem b = carrega(IMG_OPTIONS_BG_EN);
+  ASSERT_NE(b, nullptr);
+  for (int y0 : {FILA_DIFICULDADE_Y, FILA_TAMANHO_Y})
+    for (int k = 0; k < 5; k++) {
+      SCOPED_TRACE(std::to_string(y0) + " column " + std::to_string(k));
+      int meio = MARCADOR_X0 + MARCADOR_PASSO * k + MARCADOR_CENTRO;
+      int x_min = b->w, x_max = -1;
+      for (int y = y0; y < y0 + 8; y++)
+        for (int x = std::max(0, meio - 25); x < std::min(b->w, meio + 25); x++)
+          if (getpixel(b.get(), x, y) != cor_fundo()) {
+            x_min = std::min(x_min, x);
+            x_max = std::max(x_max, x);
+          }
+      ASSERT_GE(x_max, 0) << "no label";
+      EXPECT_LE(std::abs(x_min + x_max - 2 * meio), 4) << "label from " << x_min << " to " << x_max;
+      zona c = coluna(y0, k);
+      EXPECT_TRUE(c.contem(x_min, y0) && c.contem(x_max, y0)) << "outside its click column";
+    }
 }
 
 // The engine lights the back and high-score buttons by cutting their click

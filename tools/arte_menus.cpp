@@ -35,17 +35,20 @@ const char *const DIFICULDADES[5] = {"EASY", "NORMAL", "HARD", "EXPERT", "INSANE
 const char *const TAMANHOS[5] = {"8x9", "13x11", "16x14", "22x20", "29x27"};
 
 // A row of five choices whose buttons take clicks from y over the layout's
-// columns. The labels fill the top seven rows; rows y + 8 to y + 15 are left
-// bare, since the engine clears them across the screen and draws the marker of
-// the chosen column there; the bottom two rows are a groove split at the
-// columns' bounds.
+// columns. The labels fill the top seven rows, each centred over its marker
+// (held inside the screen); rows y + 8 to y + 15 are left bare, since the
+// engine clears them across the screen and draws the marker of the chosen
+// column there; the bottom two rows are a groove split at the columns' bounds.
 void fila(BITMAP *b, int y, const char *const rotulos[5]) {
   for (int k = 0; k < 5; k++) {
     int x1 = coluna(y, k).x, x2 = coluna(y, k).x1();
     hline(b, x1 + 1, y + 16, x2 - 1, px({150, 140, 130}));
     hline(b, x1 + 1, y + 17, x2 - 1, px(LUZ));
     std::string t = rotulos[k];
-    gravado(b, t, centra_texto(t, 1, x1, x2), y, 1);
+    int meio = MARCADOR_X0 + MARCADOR_PASSO * k + MARCADOR_CENTRO;
+    int x = centra_texto(t, 1, meio - 30, meio + 30);
+    x = std::max(1, std::min(x, P - 2 - largura_texto(t, 1)));  // and its light edge
+    gravado(b, t, x, y, 1);
   }
 }
 
