@@ -14,11 +14,11 @@ trap 'rm -rf "$tmp"' EXIT
 BRASTAVEL_VOREL="$vorel" "$mostra" "$tmp"
 
 fundo='rgb(198,190,181)'
-# Cells at twice their size, in two rows of six.
+# Cells at twice their size, in two rows of seven.
 cd "$vorel/blocos"
-convert bloco.bmp flag.bmp bomba.bmp bloco_c.bmp um.bmp dois.bmp +append \
-        -filter point -resize 200% "$tmp/c1.png"
-convert tres.bmp quatro.bmp cinco.bmp seis.bmp sete.bmp oito.bmp +append \
+convert bloco.bmp flag.bmp bomba.bmp bomba_detonada.bmp flag_errada.bmp bloco_c.bmp um.bmp \
+        +append -filter point -resize 200% "$tmp/c1.png"
+convert dois.bmp tres.bmp quatro.bmp cinco.bmp seis.bmp sete.bmp oito.bmp +append \
         -filter point -resize 200% "$tmp/c2.png"
 convert -size 540x260 "xc:$fundo" \
         "$tmp/c1.png" -geometry +30+70 -composite \
@@ -29,7 +29,7 @@ for f in "$tmp"/[1-5]-*.bmp; do convert "$f" "${f%.bmp}.png"; done
 mkdir -p "$docs"
 montage -background "$fundo" -fill 'rgb(72,58,46)' -font DejaVu-Sans -pointsize 13 \
         -label 'A game in progress (pointer over a cell and over New game)' "$tmp/1-jogo.png" \
-        -label 'A lost game: every mine shown, the frame red' "$tmp/2-perdido.png" \
+        -label 'A lost game: the mine uncovered on red, a wrong flag struck, the frame red' "$tmp/2-perdido.png" \
         -label 'Options (pointer over High scores)' "$tmp/3-opcoes.png" \
         -label 'Initials after a winning time' "$tmp/4-iniciais.png" \
         -label 'High-score table' "$tmp/5-recordes.png" \

@@ -162,6 +162,8 @@ void em_curso(const std::string &saida) {
 void perdido(const std::string &saida) {
   joga(23, 2, 6, 3, 3);
   tempo = 151230;
+  auto errada = procura(false);  // a flag where no mine is, shown struck through
+  clique(cx(errada.first), cy(errada.second), 2);
   auto m = procura(true);
   clique(cx(m.first), cy(m.second), 1);
   acalma();
