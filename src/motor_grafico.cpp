@@ -251,8 +251,10 @@ bool motor_grafico::prepara(mapa_jogo *t, bool janela) {
 
   com_janela = janela;
   janela_aberta = false;
+  if (com_janela) guarda_ponteiro();
   if (com_janela && !abre_janela()) return false;
   center_window();
+  if (com_janela) repoe_ponteiro();  // the player's pointer is not pulled into the window
   converte_graficos();
   if (com_janela) poe_icone_janela();
   cria_buffer();
