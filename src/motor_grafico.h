@@ -138,6 +138,8 @@ class motor_grafico {
 
   // Read-only views for tests and benchmarks.
   BITMAP *get_buffer() const { return buffer; }
+  // The frame as last copied to the screen (pointer included).
+  BITMAP *get_mostrado() const { return mostrado; }
   const animacao &anim_bloco(int coluna, int linha) const {
     return anim_blocos[coluna * linhas_tabela + linha];
   }

@@ -1015,6 +1015,50 @@ TEST_F(Jogo, ANewSizeRebuildsTheBufferAndTheCellTable) {
 
 // ---- what a player meets ----
 
+// What reaches the screen is the back buffer with the pointer drawn once, at
+// the place read for that frame: after many random jumps (some half out of
+// the window) no pointer, nor a piece of one, is left anywhere else, and the
+// buffer itself never keeps it.
+TEST_F(Jogo, AfterManyPointerJumpsTheScreenIsTheBufferWithOnePointer) {
+  BITMAP *seta = create_bitmap(11, 17);
+  clear_to_color(seta, bitmap_mask_color(seta));
+  for (int y = 0; y < 17; y++) hline(seta, 0, y, y * 10 / 16, y % 3 ? makecol(0, 0, 0) : makecol(255, 255, 255));
+  BITMAP *seta_antes = mouse_sprite;
+  int fx = mouse_x_focus, fy = mouse_y_focus;
+  mouse_sprite = seta;
+  mouse_x_focus = 1;
+  mouse_y_focus = 1;
+  BITMAP *buf = mg.get_buffer();
+  BITMAP *esperado = create_bitmap(buf->w, buf->h);
+  srand(5);
+  int erradas = 0;
+  for (int i = 0; i < 400 && erradas == 0; i++) {
+    int x = rand() % (buf->w + 20) - 10, y = rand() % (buf->h + 20) - 10;
+    passo(x, y);
+    blit(buf, esperado, 0, 0, 0, 0, buf->w, buf->h);
+    draw_sprite(esperado, seta, x - 1, y - 1);
+    BITMAP *ecra = mg.get_mostrado();
+    for (int yy = 0; yy < buf->h; yy++)
+      for (int xx = 0; xx < buf->w; xx++) {
+        erradas += getpixel(ecra, xx, yy) != getpixel(esperado, xx, yy);
+      }
+    EXPECT_EQ(erradas, 0) << "jump " << i << " to " << x << "," << y;
+  }
+  _mouse_on = FALSE;
+  passo(50, 50);
+  _mouse_on = TRUE;
+  bool sem_rato = true;
+  for (int yy = 0; yy < buf->h; yy++)
+    for (int xx = 0; xx < buf->w; xx++)
+      sem_rato &= getpixel(mg.get_mostrado(), xx, yy) == getpixel(buf, xx, yy);
+  EXPECT_TRUE(sem_rato) << "with the pointer out of the window the screen is the buffer";
+  mouse_sprite = seta_antes;
+  mouse_x_focus = fx;
+  mouse_y_focus = fy;
+  destroy_bitmap(esperado);
+  destroy_bitmap(seta);
+}
+
 // A lit cell is the one a click acts on: the board's first pixel column and
 // row are outside it for both.
 TEST_F(Jogo, TheGlowAndTheClickAgreeOnTheBoardsFirstPixelColumnAndRow) {
