@@ -35,6 +35,7 @@
 
 #include <string>
 
+#include "ficheiros.h"
 #include "motor_grafico.h"
 
 namespace {
@@ -248,7 +249,6 @@ void center_window() {
 #include <string>
 #include <vector>
 
-#include "pastas.h"
 
 namespace {
 
