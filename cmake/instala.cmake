@@ -9,19 +9,17 @@ find_package(PNG REQUIRED)
 set(BRASTAVEL_DADOS ${CMAKE_INSTALL_DATADIR}/brastavel)
 set(BRASTAVEL_METAINFO org.example.Brastavel.metainfo.xml)
 
-# The folders' rule (src/pastas.h) is the board's and files' concern: it lives
-# beside them. The program finds its data relative to itself, so an installed
+# The folders' rule (src/ficheiros.h) is the files' concern: it lives with
+# them. The program finds its data relative to itself, so an installed
 # tree may be moved; the configured folder is the last resort.
 file(RELATIVE_PATH BRASTAVEL_DADOS_RELATIVOS ${CMAKE_INSTALL_FULL_BINDIR}
      ${CMAKE_INSTALL_PREFIX}/${BRASTAVEL_DADOS})
-target_sources(tabuleiro PRIVATE src/pastas.cpp)
-set_property(SOURCE src/pastas.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+set_property(SOURCE src/ficheiros.cpp APPEND PROPERTY COMPILE_DEFINITIONS
   BRASTAVEL_DADOS_RELATIVOS="${BRASTAVEL_DADOS_RELATIVOS}"
   BRASTAVEL_DADOS_INSTALADOS="${CMAKE_INSTALL_PREFIX}/${BRASTAVEL_DADOS}")
 
-# The command line is the program's alone.
-target_sources(brastavel PRIVATE src/linha_comandos.cpp)
-set_property(SOURCE src/linha_comandos.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+# The command line's version, in the program and in the shell the tests step.
+set_property(SOURCE src/vorel7.cpp APPEND PROPERTY COMPILE_DEFINITIONS
   BRASTAVEL_VERSAO="${PROJECT_VERSION}")
 
 # The window's icon is read from the desktop icon's PNGs.

@@ -35,6 +35,7 @@
 
 #include <string>
 
+#include "ficheiros.h"
 #include "motor_grafico.h"
 
 namespace {
@@ -284,7 +285,6 @@ void repoe_ponteiro() {
 #include <string>
 #include <vector>
 
-#include "pastas.h"
 
 namespace {
 

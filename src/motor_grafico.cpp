@@ -6,8 +6,8 @@
 
 #include <string>
 
+#include "ficheiros.h"
 #include "mapa_jogo.h"
-#include "pastas.h"
 #include "sgif.h"
 
 DATAFILE *data_file = NULL;
@@ -25,7 +25,7 @@ void blender_amarelo() { set_add_blender(100, 100, 10, 0); }
 void blender_brilho() { set_add_blender(100, 100, 100, 0); }
 void blender_premido() { set_difference_blender(0, 60, 170, 0); }
 
-// A path of the asset table made absolute from the data folder (pastas.h), with
+// A path of the asset table made absolute from the data folder (ficheiros.h), with
 // the platform's separators.
 std::string caminho_completo(const std::string &relativo) {
   char caminho[1024];

@@ -6,13 +6,15 @@
 // on the X connection while nothing on the screen can change.
 #pragma once
 
+#include <stdio.h>
+
 #include <string>
 
 #include "mapa_jogo.h"
 #include "motor_grafico.h"
 
 // The board, constructed at static initialisation: it reads (or creates)
-// "options.cfg" in the player's folder (pastas.h) before `main` runs.
+// "options.cfg" in the player's folder (ficheiros.h) before `main` runs.
 extern mapa_jogo mapa;
 // The graphics engine; usable after `mg.inicializa`.
 extern motor_grafico mg;
@@ -121,3 +123,12 @@ void simula_tecla(int codigo, bool premida);
 // The whole run: `init`, `arranca`, passes until `sair`, then the settings are
 // written and the engine's memory released. Returns the process status.
 int corre_jogo();
+
+// The command line: `--help` and `--version` answer and end the program, no
+// argument starts the game, anything else is a usage error. Answered before
+// anything of the game is set up (no Allegro needed).
+// Answers the command line `argv[1..argc-1]`: help or version on `saida`, an
+// error with the usage line on `erros`. Returns the status the program must end
+// with (0 after help or version, 2 after an error), or -1 when the game is to
+// start (no arguments).
+int responde_linha_comandos(int argc, char **argv, FILE *saida, FILE *erros);

@@ -1,11 +1,11 @@
-# The installed game: the folders' rule, the command line and the icon (unit),
+# The installed game: the folders' rule and the icon (unit),
 # the desktop files through their validators, and the game installed and
 # started by name on its own X server (e2e).
 find_package(PNG REQUIRED)
-add_executable(test_instala test_instala.cpp ${CMAKE_SOURCE_DIR}/src/linha_comandos.cpp)
+add_executable(test_instala test_instala.cpp)
 target_link_libraries(test_instala PRIVATE tabuleiro PNG::PNG GTest::gtest_main)
 target_compile_definitions(test_instala PRIVATE
-  BRASTAVEL_ICONES_DIR="${CMAKE_BINARY_DIR}/icons" BRASTAVEL_VERSAO="${PROJECT_VERSION}")
+  BRASTAVEL_ICONES_DIR="${CMAKE_BINARY_DIR}/icons")
 add_dependencies(test_instala arte)
 brastavel_unit_test(test_instala)
 

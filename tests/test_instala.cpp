@@ -15,8 +15,6 @@
 
 #include "dir_temporario.h"
 #include "ficheiros.h"
-#include "linha_comandos.h"
-#include "pastas.h"
 
 namespace fs = std::filesystem;
 
@@ -170,68 +168,6 @@ TEST_F(PastasDoJogo, AFolderThatCannotBeMadeIsReportedAndTheGameGoesOn) {
   std::string erro = testing::internal::GetCapturedStderr();
   EXPECT_NE(erro.find("will not be kept"), std::string::npos) << erro;
   EXPECT_NE(erro.find(d("xdg")), std::string::npos) << erro;
-}
-
-// ---- the command line ----
-
-struct resposta {
-  int estado;
-  std::string saida, erros;
-};
-
-std::string conteudo(FILE *f) {
-  fflush(f);
-  rewind(f);
-  std::string s;
-  for (int c; (c = fgetc(f)) != EOF;) s += static_cast<char>(c);
-  return s;
-}
-
-resposta responde(std::vector<std::string> args) {
-  args.insert(args.begin(), "brastavel");
-  std::vector<char *> argv;
-  for (std::string &a : args) argv.push_back(&a[0]);
-  argv.push_back(nullptr);
-  FILE *saida = tmpfile(), *erros = tmpfile();
-  resposta r{responde_linha_comandos(static_cast<int>(args.size()), argv.data(), saida, erros),
-             "", ""};
-  r.saida = conteudo(saida);
-  r.erros = conteudo(erros);
-  fclose(saida);
-  fclose(erros);
-  return r;
-}
-
-TEST(LinhaComandos, AnswersHelpVersionAndErrors) {
-  const std::string USO = "Usage: brastavel [--help | --version]\n";
-  struct caso {
-    std::vector<std::string> args;
-    int estado;
-    const char *na_saida, *nos_erros;
-  } casos[] = {
-      {{}, -1, "", ""},
-      {{"--help"}, 0, "Usage: brastavel", ""},
-      {{"--version"}, 0, "brastavel 1.0\n", ""},
-      {{"--version", "--help"}, 0, "Usage: brastavel", ""},
-      {{"--bogus"}, 2, "", "unknown option '--bogus'"},
-      {{"-h"}, 2, "", "unknown option '-h'"},
-      {{"jogo.cfg"}, 2, "", "unexpected argument 'jogo.cfg'"},
-      {{"--help", "--bogus"}, 2, "", "unknown option '--bogus'"},
-      {{""}, 2, "", "unexpected argument ''"},
-  };
-  for (const caso &c : casos) {
-    resposta r = responde(c.args);
-    std::string nome = c.args.empty() ? "(none)" : c.args[0];
-    EXPECT_EQ(r.estado, c.estado) << nome;
-    EXPECT_NE(r.saida.find(c.na_saida), std::string::npos) << nome << ": " << r.saida;
-    EXPECT_NE(r.erros.find(c.nos_erros), std::string::npos) << nome << ": " << r.erros;
-    if (c.estado == 2) {
-      EXPECT_NE(r.erros.find(USO), std::string::npos) << nome << ": no usage line";
-      EXPECT_EQ(r.saida, "") << nome;
-    } else {
-      EXPECT_EQ(r.erros, "") << nome;
-    }
-  }
 }
 
 // ---- the icon ----
