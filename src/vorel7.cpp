@@ -356,7 +356,6 @@ bool init() {
   if (!janela_instala_biblioteca()) return false;
   install_keyboard();
   install_mouse();
-  install_timer();
   return true;
 }
 

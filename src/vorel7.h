@@ -31,7 +31,9 @@ extern volatile int desenha;           // set: the next frame is due at once (te
 extern bool esq_premido, dir_premido;  // button seen down since its last release
 
 // Installs the library (retried when the X server is not ready, see
-// janela_x11.h), keyboard, mouse and timers. Returns false (having said which
+// janela_x11.h), keyboard and mouse. No timer service: the frames are paced and
+// the clock read from the monotonic clock, and its thread would only wake the
+// process for nothing. Returns false (having said which
 // step failed and why on stderr) when the library itself cannot start.
 bool init();
 
@@ -95,9 +97,9 @@ bool passo_iniciais(char iniciais[4], int &escritas);
 // (or the session ending the game).
 void mostrar_highscores();
 
-// Start-up after `init`: seeds the generator, starts the frame timer, hooks the
-// close button, titles and opens the window, starts the first game and presents
-// it. Returns false (nothing written over the settings) when the window or the
+// Start-up after `init`: seeds the generator, routes input to the event queue,
+// hooks the close button, titles and opens the window, starts the first game
+// and presents it. Returns false (nothing written over the settings) when the window or the
 // artwork cannot be set up.
 bool arranca();
 
