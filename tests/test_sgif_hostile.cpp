@@ -74,6 +74,20 @@ Results run_every_loader(const Bytes &b)
   return r;
 }
 
+// Every loader at every depth finds one image and `frames` frames, each handed
+// to the callback once.
+void expect_every_loader_finds(const Bytes &b, int frames)
+{
+  for (int depth : {8, 16, 32}) {
+    SCOPED_TRACE(depth);
+    allegro_at_depth(depth);
+    Results r = run_every_loader(b);
+    EXPECT_TRUE(r.single);
+    EXPECT_EQ(r.frames, frames);
+    EXPECT_EQ(r.called, frames);
+  }
+}
+
 // The hostile streams at 1024 where the bench has 8192: this test program is
 // linked with the module's bounds scaled down as much (SGIF_MAX_BYTES and
 // SGIF_MAX_WORK divided by 64), so it sees what the bench sees, quickly.
@@ -141,13 +155,7 @@ TEST_F(SgifHostile, ImagesLargerThanTheScreenAreClipped)
 TEST_F(SgifHostile, ZeroSizeImagesAreSkipped)
 {
   const Bytes &b = hostile("zero-size images").gif;
-  for (int depth : {8, 16, 32}) {
-    allegro_at_depth(depth);
-    Results r = run_every_loader(b);
-    EXPECT_TRUE(r.single);
-    EXPECT_EQ(r.frames, 1);
-    EXPECT_EQ(r.called, 1);
-  }
+  expect_every_loader_finds(b, 1);
   allegro_at_depth(8);
   BITMAP *bmp = load_gif_memory_sized(b.data(), b.size(), NULL);
   ASSERT_NE(bmp, nullptr);
@@ -178,13 +186,7 @@ TEST_F(SgifHostile, ZeroSizeImagesAreSkipped)
 TEST_F(SgifHostile, SubBlocksAfterTheEndCodeAreSkippedAsData)
 {
   const Bytes &b = hostile("sub-blocks after the end code").gif;
-  for (int depth : {8, 16, 32}) {
-    allegro_at_depth(depth);
-    Results r = run_every_loader(b);
-    EXPECT_TRUE(r.single);
-    EXPECT_EQ(r.frames, 2);
-    EXPECT_EQ(r.called, 2);
-  }
+  expect_every_loader_finds(b, 2);
   allegro_at_depth(8);
   GIF_ANIM_STRUCT *a = load_gif_animated_memory_sized(b.data(), b.size());
   ASSERT_NE(a, nullptr);

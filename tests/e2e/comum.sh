@@ -246,6 +246,17 @@ espera_janela() {  # w h
   done
 }
 
+# Wins the board with one left click on cell (1, 1) (a 3 x 3 board without
+# mines) and waits for the initials dialogue centred on the window: sets dw, dh
+# (its size) and dx, dy (its corner).
+ganha_ate_iniciais() {
+  clica_celula 1 1
+  afasta
+  read -r dw dh <<<"$(dims gui/high_scores_inserir_iniciais.gif)"
+  dx=$(((JL - dw) / 2)) dy=$(((JA - dh) / 2))
+  espera_que mostra $dx $dy gui/high_scores_inserir_iniciais.gif 10 "$dw" 60
+}
+
 # A game whose mines are known: the game seeds its mine placement with
 # BRASTAVEL_SEMENTE, and the board's own code (olho) plays the same seed.
 SEMENTE=7

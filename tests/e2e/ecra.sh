@@ -52,11 +52,7 @@ espera_janela 340 240
 afasta
 espera_que mostra "$((P + F))" "$F" blocos/bloco.bmp
 foto "$DIR/antes.bmp"
-clica_celula 1 1
-read -r dw dh <<<"$(dims gui/high_scores_inserir_iniciais.gif)"
-dx=$(( (340 - dw) / 2 )) dy=$(( (240 - dh) / 2 ))
-afasta
-espera_que mostra $dx $dy gui/high_scores_inserir_iniciais.gif 10 "$dw" 60
+ganha_ate_iniciais
 move 5 235
 xdotool key a b c Return
 espera_que test -e "$DIR/jogo/highscores.dta"

@@ -31,9 +31,7 @@ ok "a tapped Esc quits"
 prepara_dir "$(opcoes 3 3 0)"
 inicia_jogo
 espera_janela 340 240
-clica_celula 1 1
-read -r dw dh <<<"$(dims gui/high_scores_inserir_iniciais.gif)"
-espera_que mostra $(( (340 - dw) / 2 )) $(( (240 - dh) / 2 )) gui/high_scores_inserir_iniciais.gif 10 "$dw" 60
+ganha_ate_iniciais
 move 5 235
 xdotool key --delay 0 q w e Return
 espera_que test -s "$DIR/jogo/highscores.dta"

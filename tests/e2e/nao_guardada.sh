@@ -9,11 +9,7 @@ printf 'AAA-0-0-09:00:00\n' >"$DIR/jogo/highscores.dta"
 chmod 0444 "$DIR/jogo/highscores.dta"
 inicia_jogo
 espera_janela 340 240
-clica_celula 1 1
-afasta
-read -r dw dh <<<"$(dims gui/high_scores_inserir_iniciais.gif)"
-dx=$(( (340 - dw) / 2 )) dy=$(( (240 - dh) / 2 ))
-espera_que mostra $dx $dy gui/high_scores_inserir_iniciais.gif 10 "$dw" 60
+ganha_ate_iniciais
 move 5 235
 xdotool key --delay 150 a b c Return
 sleep 0.3

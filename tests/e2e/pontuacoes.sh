@@ -8,12 +8,7 @@ inicia_x
 prepara_dir "$(opcoes 3 3 0)"
 inicia_jogo
 espera_janela 340 240
-clica_celula 1 1
-afasta
-# The dialogue (236 x 128 or whatever the artwork's size) centred on the window.
-read -r dw dh <<<"$(dims gui/high_scores_inserir_iniciais.gif)"
-dx=$(( (340 - dw) / 2 )) dy=$(( (240 - dh) / 2 ))
-espera_que mostra $dx $dy gui/high_scores_inserir_iniciais.gif 10 "$dw" 60
+ganha_ate_iniciais
 ok "a won game with no table asks for initials"
 
 # Keys go to the window under the pointer (no window manager): a corner of the
