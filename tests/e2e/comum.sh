@@ -113,11 +113,11 @@ espera_fim() {
 # Pointer to window coordinates (x, y).
 move() { xdotool mousemove $((JX + $1)) $((JY + $2)); }
 
-# The game polls the mouse and keys once a frame (16 ms) and a press shows
-# nothing on the screen until its release is handled, so a press is held for
-# a fixed number of frames: the one wait here not on what the window shows.
-# What a click does is then awaited on the screen by the caller.
-SEGURA=0.15
+# The game takes every press and release in order, however short (entrada.sh
+# clicks with no hold at all); a press is still held a couple of frames so
+# that the scripts also see what a held button shows. What a click does is
+# then awaited on the screen by the caller.
+SEGURA=0.04
 clica() {  # x y [button]
   move "$1" "$2"
   xdotool mousedown "${3:-1}" sleep $SEGURA mouseup "${3:-1}" sleep $SEGURA
@@ -169,8 +169,8 @@ espera_que() {
     foto
     if "$@" >/dev/null 2>&1; then return 0; fi
     i=$((i + 1))
-    [ $i -gt $((TEMPO_MAX * 4)) ] && { "$@" || true; falha "never became true: $*"; }
-    sleep 0.25
+    [ $i -gt $((TEMPO_MAX * 8)) ] && { "$@" || true; falha "never became true: $*"; }
+    sleep 0.1
   done
 }
 
