@@ -459,7 +459,7 @@ using Pontuacoes = DirTemporario;
 std::string resultados(int primeiro, int n) {
   std::string t;
   for (int i = primeiro; i < primeiro + n; i++) {
-    char l[32];
+    char l[48];  // room for any int, so no truncation to warn of
     snprintf(l, sizeof l, "R%02d-2-2-00:00:%02d\n", i, i);
     t += l;
   }
