@@ -878,6 +878,15 @@ struct ANIM_READ {
   BITMAP *saved;                     // disposal 3: the rectangle as it was
 };
 
+// A fresh read in `mode`, everything else empty.
+static ANIM_READ anim_read(ANIM_MODE mode)
+{
+  ANIM_READ r;
+  memset(&r, 0, sizeof r);
+  r.mode = mode;
+  return r;
+}
+
 // A canvas of the logical screen, filled as the first frame asks; NULL when the
 // screen is empty or the budget can't hold it.
 static BITMAP *create_canvas(GIF_DATA_STRUCT *data, RGB *pal)
@@ -1034,9 +1043,7 @@ static GIF_ANIM_STRUCT *load_animation(GIF_DATA_STRUCT *data)
   start_budget(data);
   GIF_ANIM_STRUCT *anim = NULL;
   if (load_gif_header(data, pal) == 0 && (anim = (GIF_ANIM_STRUCT *)calloc(1, sizeof *anim))) {
-    ANIM_READ r;
-    memset(&r, 0, sizeof r);
-    r.mode = ANIM_LIST;
+    ANIM_READ r = anim_read(ANIM_LIST);
     r.anim = anim;
     create_gif_a(data, &lzw, pal, &r);
     if (r.failed) {
@@ -1110,9 +1117,7 @@ int load_gif_animated_call(const char *filename, int (*callback)(GIF_FRAME_STRUC
 {
   PALETTE pal;
   memset(pal, 0, sizeof pal);
-  ANIM_READ r;
-  memset(&r, 0, sizeof r);
-  r.mode = ANIM_CALL;
+  ANIM_READ r = anim_read(ANIM_CALL);
   r.callback = callback;
   GIF_DATA_STRUCT data;
   return read_animation_file(filename, pal, &r, &data);
@@ -1123,9 +1128,7 @@ BITMAP *load_gif_animated_frame(const char *filename, RGB *pal, int n)
   if (n <= 0) return NULL;
   PALETTE temp;
   memset(temp, 0, sizeof temp);
-  ANIM_READ r;
-  memset(&r, 0, sizeof r);
-  r.mode = ANIM_FRAME;
+  ANIM_READ r = anim_read(ANIM_FRAME);
   r.n = n;
   GIF_DATA_STRUCT data;
   if (read_animation_file(filename, pal ? pal : temp, &r, &data) != SGIF_OK) return NULL;

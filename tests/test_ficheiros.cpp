@@ -240,6 +240,15 @@ TEST_F(Parametros, WriteKilledPartWayLeavesOldFile) {
 
 // ---- replacing a file, as a player ----
 
+// Case `n` of a table runs in a folder of its own under `base`, owned by the
+// player the case runs as, entered as the working directory.
+bool entra_em_pasta_do_jogador(const std::filesystem::path &base, int n) {
+  std::string pasta = base.string() + "/c" + std::to_string(n);
+  mkdir(pasta.c_str(), 0755);
+  do_jogador(pasta.c_str());
+  return chdir(pasta.c_str()) == 0;
+}
+
 using Gravacao = DirTemporario;
 
 // Each case: what the folder holds before, then substitui_ficheiro("alvo",
@@ -307,10 +316,7 @@ TEST_F(Gravacao, Cases) {
   int i = 0;
   for (const CasoGravacao &c : casos) {
     SCOPED_TRACE(c.nome);
-    std::string pasta = dir().string() + "/c" + std::to_string(i++);
-    mkdir(pasta.c_str(), 0755);
-    do_jogador(pasta.c_str());
-    ASSERT_EQ(chdir(pasta.c_str()), 0);
+    ASSERT_TRUE(entra_em_pasta_do_jogador(dir(), i++));
     c.prepara();
     filho f = como_jogador([] {
       umask(022);
@@ -399,10 +405,7 @@ TEST_F(Gravacao, AFailedSaveSaysWhichFileAndWhy) {
   int i = 0;
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.nome);
-    std::string d = dir().string() + "/c" + std::to_string(i++);
-    mkdir(d.c_str(), 0755);
-    do_jogador(d.c_str());
-    ASSERT_EQ(chdir(d.c_str()), 0);
+    ASSERT_TRUE(entra_em_pasta_do_jogador(dir(), i++));
     c.prepara();
     bool parametros = std::string(c.ficheiro) == "options.cfg";
     filho f = como_jogador([parametros] {
