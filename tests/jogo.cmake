@@ -15,6 +15,9 @@ foreach(nome ${BRASTAVEL_E2E})
   set_tests_properties(e2e_${nome} PROPERTIES LABELS e2e TIMEOUT 300
     ENVIRONMENT "BRASTAVEL=$<TARGET_FILE:brastavel>;OLHO=$<TARGET_FILE:olho>;VOREL=${CMAKE_BINARY_DIR}/vorel")
 endforeach()
+# The 26 starts of the choices' round trips take longest: started first, the
+# other tests share the second core meanwhile (a fresh tree has no timings).
+set_tests_properties(e2e_escolhas PROPERTIES COST 1000)
 
 # The main loop stepped in memory with the engine drawing the real artwork.
 add_executable(test_jogo test_jogo.cpp)
