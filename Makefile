@@ -39,8 +39,9 @@ $(ASAN)/CMakeCache.txt:
 build: deps-run $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j$(JOBS)
 
+# The sanitizer build runs the unit tests only: it builds just those.
 asan: deps-test $(ASAN)/CMakeCache.txt
-	cmake --build $(ASAN) -j$(JOBS)
+	cmake --build $(ASAN) -j$(JOBS) --target testes_unitarios
 
 # Builds just the game and its artwork, then plays: the game finds the
 # pictures beside it in $(BUILD)/vorel and keeps the settings and scores in
@@ -62,6 +63,7 @@ test: deps-test build asan
 
 # Every benchmark program, built in release (build/), with medians and ratios.
 bench: deps-test build
+	cmake --build $(BUILD) -j$(JOBS) --target benchmarks
 	sh bench/run.sh $(BUILD)/bench
 
 # Start-up under load, outside `make test`: the game started and closed
