@@ -52,14 +52,20 @@ run: deps-run $(BUILD)/CMakeCache.txt
 
 # The end-to-end tests play the Debian package too (BRASTAVEL_DEB): packaged
 # from the tested build itself, for /usr, rather than from a build of its own.
+# The minute of fuzzing (one process at a time) runs beside the two test runs,
+# whose end-to-end tests mostly wait on the window; all three must pass, and
+# the fuzzers' output follows the tests'.
 TESTDEB   := $(BUILD)/pacote
 test: deps-test build asan
 	rm -rf $(TESTDEB)
 	cd $(BUILD) && cpack -G DEB -D CPACK_PACKAGING_INSTALL_PREFIX=/usr -B $(CURDIR)/$(TESTDEB) >/dev/null
-	cd $(BUILD) && BRASTAVEL_DEB="$$(ls $(CURDIR)/$(TESTDEB)/brastavel_*.deb)" \
-	  ctest --output-on-failure -j$(JOBS)
-	cd $(ASAN) && ctest --output-on-failure -j$(JOBS) -L unit
-	sh tests/fuzz/fuzz.sh $(FUZZDIR) 60
+	@mkdir -p $(FUZZDIR); echo "fuzzing beside the tests: $(FUZZDIR)/make-test.log"; \
+	sh tests/fuzz/fuzz.sh $(FUZZDIR) 60 >$(FUZZDIR)/make-test.log 2>&1 & fuzz=$$!; \
+	( cd $(BUILD) && BRASTAVEL_DEB="$$(ls $(CURDIR)/$(TESTDEB)/brastavel_*.deb)" \
+	    ctest --output-on-failure -j$(JOBS) ) && \
+	( cd $(ASAN) && ctest --output-on-failure -j$(JOBS) -L unit ); testes=$$?; \
+	wait $$fuzz; fuzzou=$$?; cat $(FUZZDIR)/make-test.log; \
+	[ $$testes -eq 0 ] && [ $$fuzzou -eq 0 ]
 
 # Every benchmark program, built in release (build/), with medians and ratios.
 bench: deps-test build
