@@ -87,43 +87,6 @@ const char *bmp_danificado(const std::string &d) {
   return fim > d.size() ? "cut short" : NULL;
 }
 
-// Why a GIF file cannot be a whole picture, or NULL: its blocks are walked to
-// the trailer. The decoder gives the image decoded so far from a short file,
-// the rest in the transparent colour.
-const char *gif_danificado(const std::string &d) {
-  const unsigned EXTENSAO = 0x21, IMAGEM = 0x2C, FIM = 0x3B, TEM_PALETA = 0x80, BITS_PALETA = 7;
-  const size_t ECRA_LOGICO = 13, DESCRITOR = 9;
-  if (d.size() < ECRA_LOGICO || d.compare(0, 3, "GIF") != 0) return "not a GIF file";
-  size_t p = ECRA_LOGICO, n = d.size();
-  if (byte_em(d, 10) & TEM_PALETA) p += 3u << ((byte_em(d, 10) & BITS_PALETA) + 1);
-  auto salta_sub_blocos = [&]() {
-    while (p < n) {
-      unsigned k = byte_em(d, p++);
-      if (k == 0) return true;
-      p += k;
-    }
-    return false;
-  };
-  bool imagem = false;
-  while (p < n) {
-    unsigned c = byte_em(d, p++);
-    if (c == FIM) return imagem ? NULL : "no picture in it";
-    if (c == EXTENSAO) {
-      if (++p > n || !salta_sub_blocos()) break;
-    } else if (c == IMAGEM) {
-      if (p + DESCRITOR > n) break;
-      unsigned f = byte_em(d, p + 8);
-      p += DESCRITOR;
-      if (f & TEM_PALETA) p += 3u << ((f & BITS_PALETA) + 1);
-      if (++p > n || !salta_sub_blocos()) break;  // past the LZW code size
-      imagem = true;
-    } else {
-      return "garbage in it";
-    }
-  }
-  return "cut short";
-}
-
 // Why a datafile cannot be loaded whole, or NULL. The library trusts the
 // sizes its objects declare; a short file gives a font whose glyphs run past
 // what was read. Only the unpacked form is walked (the packed one is checked
@@ -152,7 +115,9 @@ BITMAP *carrega_imagem(const imagem &e) {
     return NULL;
   }
   bool gif = relativo.compare(relativo.size() - 4, 4, ".gif") == 0;
-  const char *dano = gif ? gif_danificado(dados) : bmp_danificado(dados);
+  // The decoder gives what a short GIF has, the rest in the transparent
+  // colour: the GIF module says whether the stream is whole.
+  const char *dano = gif ? gif_damage(dados.data(), dados.size()) : bmp_danificado(dados);
   BITMAP *b = NULL;
   if (dano == NULL) {
     b = gif ? load_gif_memory_sized(dados.data(), dados.size(), NULL)

@@ -823,6 +823,36 @@ BITMAP *load_gif_memory_sized(const void *mem, size_t size, RGB *pal)
   return load_first_image(&data, pal);
 }
 
+const char *gif_damage(const void *mem, size_t size)
+{
+  if (!mem) return "not a GIF file";
+  GIF_DATA_STRUCT data;
+  memset(&data, 0, sizeof data);
+  data.mem = (const unsigned char *)mem;
+  data.mem_end = data.mem + size;
+  PALETTE pal;
+  if (load_gif_header(&data, pal) != 0) return "not a GIF file";
+  bool image = false;
+  for (;;) {
+    int c = gif_getc(&data);
+    if (data.at_end) return "cut short";
+    if (c == GIF_TRAILER) return image ? NULL : "no picture in it";
+    if (c == GIF_EXTENSION) {
+      if (read_extension(&data)) return "cut short";
+      continue;
+    }
+    if (c != GIF_IMAGE_SEPARATOR) return "garbage in it";
+    unsigned char descriptor[9] = {0};  // left, top, width, height, packed fields
+    gif_fread(descriptor, sizeof descriptor, &data);
+    if (descriptor[8] & GIF_HAS_COLOR_TABLE) read_color_table(&data, pal, table_entries(descriptor[8]));
+    gif_getc(&data);  // the LZW minimum code size
+    data.data_ended = 0;
+    skip_image_data(&data);
+    if (data.at_end) return "cut short";
+    image = true;
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Animations
 

@@ -102,6 +102,16 @@ BITMAP *load_gif_memory(void *data, RGB *pal);
 // cut short behaves as a file that ends there.
 BITMAP *load_gif_memory_sized(const void *data, size_t size, RGB *pal);
 
+// Whether the `size` bytes at `data` are a whole GIF stream, checked without
+// decoding: the signature, the screen descriptor and its table, then every
+// block walked through to the trailer, at least one image among them. The
+// readers above decode what a damaged stream has; this tells a caller that
+// needs the whole picture (a program's own artwork) that it has not got it.
+// Returns NULL when whole, else why not: "not a GIF file", "cut short",
+// "garbage in it" (a byte that starts no block) or "no picture in it". Never
+// reads past `size`; allocates nothing.
+const char *gif_damage(const void *data, size_t size);
+
 // ---------------------------------------------------------------------------
 // Animations
 

@@ -465,6 +465,26 @@ TEST_F(SgifRead, EveryTruncatedPrefixLoadsWithoutHarm)
   }
 }
 
+// A whole stream is whole; every prefix of it is cut short; bytes that start
+// no block, or a stream with no image, say so.
+TEST_F(SgifRead, GifDamageTellsAWholeStreamFromADamagedOne)
+{
+  for (const char *name : {"im_256col_interlaced_61x45.gif", "im_anim_local_table.gif", "im_1x1.gif"}) {
+    SCOPED_TRACE(name);
+    Bytes b = read_file(std::string(SGIF_FIXTURES) + "/" + name);
+    EXPECT_EQ(gif_damage(b.data(), b.size()), nullptr);
+    for (size_t n = 6; n < b.size(); n++)
+      ASSERT_STREQ(gif_damage(b.data(), n), "cut short") << n << " of " << b.size();
+    Bytes lixo = b;
+    lixo.back() = 0x99;  // the trailer replaced by a byte that starts no block
+    EXPECT_STREQ(gif_damage(lixo.data(), lixo.size()), "garbage in it");
+  }
+  const unsigned char so_cabecalho[] = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, 0x3B};
+  EXPECT_STREQ(gif_damage(so_cabecalho, sizeof so_cabecalho), "no picture in it");
+  EXPECT_STREQ(gif_damage("PNG", 3), "not a GIF file");
+  EXPECT_STREQ(gif_damage(nullptr, 0), "not a GIF file");
+}
+
 // Inputs the fuzz target once crashed on, through every loader and depth.
 TEST_F(SgifRead, FuzzRegressionInputs)
 {
