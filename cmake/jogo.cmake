@@ -2,7 +2,7 @@
 # (tabuleiro) and the GIF module (sgif).
 find_package(X11 REQUIRED)
 
-add_library(motor STATIC src/motor_grafico.cpp src/janela_x11.cpp)
+add_library(motor STATIC src/motor_grafico.cpp src/janela_x11.cpp src/reamostra.cpp)
 target_include_directories(motor PUBLIC src)
 target_link_libraries(motor PUBLIC tabuleiro sgif PkgConfig::ALLEGRO X11::X11)
 

@@ -8,6 +8,7 @@
 
 #include "ficheiros.h"
 #include "mapa_jogo.h"
+#include "reamostra.h"
 #include "sgif.h"
 
 DATAFILE *data_file = NULL;
@@ -259,17 +260,31 @@ void motor_grafico::cria_tabela_blocos() {
   anim_blocos.assign(static_cast<size_t>(colunas_tabela) * linhas_tabela, animacao{0, 0, 1});
 }
 
-// The four frame edges repeat one column (top, bottom) or one row (left, right)
-// of their picture; the strips hold that repetition for the current board so a
-// frame costs a handful of copies.
+// The pictures made for the default sizes are resampled to the settings'
+// (nearest neighbour: hard pixel edges, and no colour the artwork lacks), so
+// every accepted cell and frame size draws whole pictures that meet exactly.
+// The four frame edges then repeat one column (top, bottom) or one row (left,
+// right) of their picture; the strips hold that repetition for the current
+// board so a frame costs a handful of copies, and are filled whole.
 void motor_grafico::cria_tiras_moldura() {
-  int f = tam_moldura;
-  int largura = tabuleiro->get_n_colunas() * tam_bloco;
-  int altura = tabuleiro->get_n_linhas() * tam_bloco;
+  int f = tam_moldura, b = tam_bloco;
+  const id_imagem celulas[] = {IMG_BLOCO, IMG_BLOCO_C, IMG_BOMBA, IMG_FLAG, IMG_UM, IMG_DOIS,
+                               IMG_TRES, IMG_QUATRO, IMG_CINCO, IMG_SEIS, IMG_SETE, IMG_OITO,
+                               IMG_BOMBA_DETONADA, IMG_FLAG_ERRADA};
+  const id_imagem cantos[] = {IMG_MOLDURA_SUP_ESQ, IMG_MOLDURA_SUP_DIR, IMG_MOLDURA_INF_ESQ,
+                              IMG_MOLDURA_INF_DIR};
+  for (id_imagem i : celulas) troca(ao_tamanho[i], reamostra(img(i), b, b));
+  for (id_imagem i : cantos) troca(ao_tamanho[i], reamostra(img(i), f, f));
+  troca(ao_tamanho[IMG_MOLDURA_HORIZONTAL], reamostra(img(IMG_MOLDURA_HORIZONTAL), 1, f));
+  troca(ao_tamanho[IMG_MOLDURA_VERTICAL], reamostra(img(IMG_MOLDURA_VERTICAL), f, 1));
+
+  int largura = tabuleiro->get_n_colunas() * b;
+  int altura = tabuleiro->get_n_linhas() * b;
   troca(tira_horizontal, create_bitmap(largura, f));
   troca(tira_vertical, create_bitmap(f, altura));
-  for (int x = 0; x < largura; x++) blit(img(IMG_MOLDURA_HORIZONTAL), tira_horizontal, 0, 0, x, 0, 1, f);
-  for (int y = 0; y < altura; y++) blit(img(IMG_MOLDURA_VERTICAL), tira_vertical, 0, 0, 0, y, f, 1);
+  BITMAP *coluna = peca(IMG_MOLDURA_HORIZONTAL), *linha = peca(IMG_MOLDURA_VERTICAL);
+  for (int x = 0; x < largura; x++) blit(coluna, tira_horizontal, 0, 0, x, 0, 1, f);
+  for (int y = 0; y < altura; y++) blit(linha, tira_vertical, 0, 0, 0, y, f, 1);
 }
 
 void motor_grafico::redimensiona_janela() {
@@ -383,14 +398,14 @@ void motor_grafico::liberta_mem_gui() {
 // An uncovered cell of a lost game may be the mine the player uncovered or a
 // flag that was wrong; otherwise the picture of its state and value.
 BITMAP *motor_grafico::imagem_base(int coluna, int linha, int estado) const {
-  if (estado == BLOCO_FECHADO) return img(IMG_BLOCO);
-  if (estado == BLOCO_PROTEGIDO) return img(IMG_FLAG);
-  if (tabuleiro->mina_detonada(coluna, linha)) return img(IMG_BOMBA_DETONADA);
-  if (tabuleiro->bandeira_errada(coluna, linha)) return img(IMG_FLAG_ERRADA);
+  if (estado == BLOCO_FECHADO) return peca(IMG_BLOCO);
+  if (estado == BLOCO_PROTEGIDO) return peca(IMG_FLAG);
+  if (tabuleiro->mina_detonada(coluna, linha)) return peca(IMG_BOMBA_DETONADA);
+  if (tabuleiro->bandeira_errada(coluna, linha)) return peca(IMG_FLAG_ERRADA);
   int valor = tabuleiro->valor_bloco(coluna, linha);
-  if (valor == BOMBA) return img(IMG_BOMBA);
-  if (valor == 0) return img(IMG_BLOCO_C);
-  if (valor >= 1 && valor <= 8) return imagens[IMG_UM + valor - 1];
+  if (valor == BOMBA) return peca(IMG_BOMBA);
+  if (valor == 0) return peca(IMG_BLOCO_C);
+  if (valor >= 1 && valor <= 8) return peca(static_cast<id_imagem>(IMG_UM + valor - 1));
   return NULL;
 }
 
@@ -420,7 +435,7 @@ void motor_grafico::desenha_mapa(int coluna, int linha, bool clicou) {
   if (cols > colunas_tabela) cols = colunas_tabela;
   if (lins > linhas_tabela) lins = linhas_tabela;
   int b = tam_bloco;
-  BITMAP *bloco = img(IMG_BLOCO), *bandeira = img(IMG_FLAG);
+  BITMAP *bloco = peca(IMG_BLOCO), *bandeira = peca(IMG_FLAG);
   for (int r = 0; r < lins; r++) {
     for (int c = 0; c < cols; c++) {
       animacao &rec = anim(c, r);
@@ -511,10 +526,10 @@ void motor_grafico::desenha_moldura() {
   marca(p, y2, largura + 2 * f, f);
   marca(p, f, f, altura);
   marca(x2, f, f, altura);
-  blit(img(IMG_MOLDURA_SUP_ESQ), buffer, 0, 0, p, 0, f, f);
-  blit(img(IMG_MOLDURA_SUP_DIR), buffer, 0, 0, x2, 0, f, f);
-  blit(img(IMG_MOLDURA_INF_ESQ), buffer, 0, 0, p, y2, f, f);
-  blit(img(IMG_MOLDURA_INF_DIR), buffer, 0, 0, x2, y2, f, f);
+  blit(peca(IMG_MOLDURA_SUP_ESQ), buffer, 0, 0, p, 0, f, f);
+  blit(peca(IMG_MOLDURA_SUP_DIR), buffer, 0, 0, x2, 0, f, f);
+  blit(peca(IMG_MOLDURA_INF_ESQ), buffer, 0, 0, p, y2, f, f);
+  blit(peca(IMG_MOLDURA_INF_DIR), buffer, 0, 0, x2, y2, f, f);
   blit(tira_horizontal, buffer, 0, 0, p + f, 0, largura, f);
   blit(tira_horizontal, buffer, 0, 0, p + f, y2, largura, f);
   blit(tira_vertical, buffer, 0, 0, p, f, f, altura);

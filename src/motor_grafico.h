@@ -153,6 +153,7 @@ class motor_grafico {
 
  private:
   BITMAP *img(recursos::id_imagem i) const { return imagens[i]; }
+  BITMAP *peca(recursos::id_imagem i) const { return ao_tamanho[i]; }
   BITMAP *num(int d) const { return imagens[recursos::IMG_NUM_0 + d]; }
   BITMAP *num_m(int d) const { return imagens[recursos::IMG_NUM_M_0 + d]; }
   BITMAP *num_s(int d) const { return imagens[recursos::IMG_NUM_S_0 + d]; }
@@ -163,6 +164,8 @@ class motor_grafico {
   bool copia_alterado();
   void cria_buffer();
   void cria_tabela_blocos();
+  // The cell and frame pictures at the settings' sizes (`ao_tamanho`) and the
+  // frame strips for the board's current size.
   void cria_tiras_moldura();
   animacao &anim(int c, int r) { return anim_blocos[c * linhas_tabela + r]; }
   void marca(int x, int y, int w, int h);
@@ -207,6 +210,9 @@ class motor_grafico {
   // The frame edges, built once per board size from their one-pixel source.
   BITMAP *tira_horizontal;
   BITMAP *tira_vertical;
+  // The cell and frame pictures at the settings' cell and frame sizes (made
+  // with the strips); NULL for every other picture, drawn at its own size.
+  BITMAP *ao_tamanho[recursos::N_IMAGENS];
 
   // The artwork, indexed by the manifest's ids (recursos.h).
   BITMAP *imagens[recursos::N_IMAGENS];

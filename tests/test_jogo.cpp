@@ -688,7 +688,8 @@ TEST_F(Jogo, ClicksRepaintTheBoardFromTheCellStates) {
   EXPECT_TRUE(mostra("blocos/flag.bmp", P + F, F));
   clique(cx(9), cy(9), 1);
   passo(0, 0);
-  const char *nomes[] = {"bloco_c", "um", "dois", "tres", "quatro", "cinco", "seis", "sete", "oito"};
+  const char *nomes[] = {"bloco_c", "um",   "dois", "tres", "quatro",
+                         "cinco",   "seis", "sete", "oito"};
   EXPECT_TRUE(mostra(std::string("blocos/") + nomes[mapa.valor_bloco(9, 9)] + ".bmp",
                      P + F + 9 * B, F + 9 * B));
 }
@@ -1158,6 +1159,116 @@ TEST_F(Jogo, NothingOfTheInitialsDialogueStaysOnASmallBoard) {
   EXPECT_EQ(restos, 0) << "pixels of the dialogue below the frame";
   EXPECT_TRUE(mostra("blocos/bloco.bmp", P + F, F));
   EXPECT_TRUE(mostra("gui/botao_go.gif", NOVO_JOGO.x, NOVO_JOGO.y));
+}
+
+// ---- every accepted cell and frame size ----
+
+// The pixel a picture made for the default size shows at pixel d of a run of
+// `para` pixels: the one under that pixel's centre (nearest neighbour).
+static int de_origem(int d, int de, int para) { return (2 * d + 1) * de / (2 * para); }
+
+// A board and an engine of their own, from a settings file with the given cell
+// and frame sizes (the shared `mapa` and `mg` are left as they are), with a
+// first click on cell (1, 1) played and every cell drawn once.
+class Medidas : public ::testing::Test {
+ protected:
+  static motor_grafico *motor;  // reused, so its pictures stay reachable
+  mapa_jogo *m = nullptr;
+  void SetUp() override {
+    if (motor == nullptr) motor = new motor_grafico();
+  }
+  void TearDown() override {
+    delete m;
+    remove("options.cfg");
+  }
+  BITMAP *abre(int colunas, int linhas, int bloco, int moldura) {
+    FILE *f = fopen("options.cfg", "w");
+    fprintf(f, "tamanho=240\nn_colunas=%d\nn_linhas=%d\nn_bombas=%d\nn_lados_peca=4\n"
+            "tamanho_bloco=%d\ntamanho_moldura=%d\n", colunas, linhas, colunas * linhas / 5,
+            bloco, moldura);
+    fclose(f);
+    delete m;
+    m = new mapa_jogo();
+    EXPECT_EQ(m->get_tam_bloco(), bloco);
+    EXPECT_EQ(m->get_tam_moldura(), moldura);
+    m->inicializa_mapa();
+    srand(11);
+    m->inicializa_bombas(1, 1);
+    m->revela_espacos(1, 1);
+    EXPECT_TRUE(motor->inicializa_em_memoria(m));
+    motor->desenha_gui();
+    motor->desenha_mapa(-1, -1, true);
+    return motor->get_buffer();
+  }
+  // Pixels of the w x h area at (x, y) that are not `img` drawn at that size;
+  // the first few named.
+  static int diferentes(BITMAP *buf, int x, int y, int w, int h, BITMAP *img, const char *o_que) {
+    int n = 0;
+    for (int j = 0; j < h; j++)
+      for (int i = 0; i < w; i++) {
+        int esperado = getpixel(img, de_origem(i, img->w, w), de_origem(j, img->h, h));
+        if (getpixel(buf, x + i, y + j) != esperado && n++ < 3)
+          ADD_FAILURE() << o_que << ": (" << x + i << ", " << y + j << ")";
+      }
+    return n;
+  }
+};
+motor_grafico *Medidas::motor = nullptr;
+
+// Every frame width the settings take fills the whole ring with the frame
+// pictures drawn at that width: corners F x F, edges repeating one column or
+// row F long. Nothing else (no background, no stray memory) shows in it.
+TEST_F(Medidas, EveryFrameWidthDrawsTheWholeRingFromTheFramePictures) {
+  const int C = 3, R = 2;
+  BITMAP *canto[4] = {imagem("gui/moldura_sup_esq.gif"), imagem("gui/moldura_sup_dir.gif"),
+                      imagem("gui/moldura_inf_esq.gif"), imagem("gui/moldura_inf_dir.gif")};
+  BITMAP *h = imagem("gui/moldura_horizontal.gif"), *v = imagem("gui/moldura_vertical.gif");
+  for (int f = 1; f <= 128; f++) {
+    BITMAP *buf = abre(C, R, B, f);
+    int x2 = P + f + C * B, y2 = f + R * B, n = 0;
+    ASSERT_EQ(buf->w, x2 + f);
+    const int cx[4] = {P, x2, P, x2}, cy[4] = {0, 0, y2, y2};
+    for (int k = 0; k < 4; k++) n += diferentes(buf, cx[k], cy[k], f, f, canto[k], "corner");
+    for (int x = P + f; x < x2; x++) {
+      n += diferentes(buf, x, 0, 1, f, h, "top edge");
+      n += diferentes(buf, x, y2, 1, f, h, "bottom edge");
+    }
+    for (int y = f; y < y2; y++) {
+      n += diferentes(buf, P, y, f, 1, v, "left edge");
+      n += diferentes(buf, x2, y, f, 1, v, "right edge");
+    }
+    EXPECT_EQ(n, 0) << "frame width " << f;
+  }
+  for (BITMAP *b : canto) destroy_bitmap(b);
+  destroy_bitmap(h);
+  destroy_bitmap(v);
+}
+
+// Every cell size the settings take draws each cell's picture at that size,
+// edge to edge: the board area is the pictures and nothing between them.
+TEST_F(Medidas, EveryCellSizeDrawsTheCellPicturesAtThatSizeWithoutGapsOrOverlaps) {
+  const int C = 5, R = 4;
+  std::map<int, BITMAP *> por_valor;
+  const char *nomes[] = {"bloco_c", "um",   "dois", "tres", "quatro",
+                         "cinco",   "seis", "sete", "oito"};
+  for (int k = 0; k <= 8; k++) por_valor[k] = imagem(std::string("blocos/") + nomes[k] + ".bmp");
+  BITMAP *fechado = imagem("blocos/bloco.bmp");
+  for (int b = 16; b <= 64; b++) {
+    BITMAP *buf = abre(C, R, b, F);
+    int n = 0, abertas = 0;
+    ASSERT_EQ(buf->w, P + 2 * F + C * b);
+    for (int c = 0; c < C; c++)
+      for (int r = 0; r < R; r++) {
+        bool aberta = m->aberto(c, r) == BLOCO_ABERTO;
+        abertas += aberta;
+        BITMAP *img = aberta ? por_valor[m->valor_bloco(c, r)] : fechado;
+        n += diferentes(buf, P + F + c * b, F + r * b, b, b, img, "cell");
+      }
+    EXPECT_GT(abertas, 0) << b;
+    EXPECT_EQ(n, 0) << "cell size " << b;
+  }
+  for (auto &e : por_valor) destroy_bitmap(e.second);
+  destroy_bitmap(fechado);
 }
 
 int main(int argc, char **argv) {

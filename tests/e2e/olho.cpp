@@ -12,7 +12,16 @@
 //                                   checks each cell against the picture its
 //                                   letter names (# covered, F flag, * mine,
 //                                   . empty, 1-8 numbers); X0 Y0 the first
-//                                   cell's corner, B the cell size
+//                                   cell's corner, B the cell size (the
+//                                   pictures drawn at B, see ao_tamanho)
+//   grelha_exacta SHOT VOREL X0 Y0 B LINHA...
+//                                   the same, and every pixel of each cell
+//                                   is its picture's at size B (within the
+//                                   16-bit screen's rounding)
+//   moldura SHOT VOREL X Y F W H    the W x H ring of width F at (X, Y) is
+//                                   the frame pictures drawn at width F
+//                                   (corners F x F, edges repeating one
+//                                   column or row), within the rounding
 //   jogo DIR SEMENTE ACCAO...       in DIR (holding options.cfg) seeds the
 //                                   generator, plays L c r (left), R c r
 //                                   (flag), C c r (chord) as the main loop
@@ -119,16 +128,31 @@ int cmd_regiao(char **a) {
   return fora == 0 ? 0 : 1;
 }
 
+// `img` drawn at w x h as the game draws its cell and frame pictures at other
+// sizes than their own: each pixel the source pixel under its centre.
+BITMAP *ao_tamanho(BITMAP *img, int w, int h) {
+  BITMAP *b = create_bitmap(w, h);
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++)
+      putpixel(b, x, y,
+               getpixel(img, (2 * x + 1) * img->w / (2 * w), (2 * y + 1) * img->h / (2 * h)));
+  return b;
+}
+
+// Pixels beyond the 16-bit screen's rounding (and a little more).
+const int TOL_ECRA = 10;
+
 const char LETRAS[] = "#F*.12345678";
 const char *FICHEIROS[] = {"bloco", "flag", "bomba", "bloco_c", "um",   "dois",
                            "tres",  "quatro", "cinco", "seis",   "sete", "oito"};
 
-int cmd_grelha(int n, char **a) {
+int cmd_grelha(int n, char **a, bool exacta) {
   BITMAP *t = carrega(a[0]);
   std::string vorel = a[1];
   int x0 = atoi(a[2]), y0 = atoi(a[3]), b = atoi(a[4]);
   BITMAP *imgs[12];
-  for (int i = 0; i < 12; i++) imgs[i] = carrega(vorel + "/blocos/" + FICHEIROS[i] + ".bmp");
+  for (int i = 0; i < 12; i++)
+    imgs[i] = ao_tamanho(carrega(vorel + "/blocos/" + FICHEIROS[i] + ".bmp"), b, b);
   int erros = 0;
   for (int r = 0; r + 5 < n; r++) {
     const char *linha = a[5 + r];
@@ -144,10 +168,45 @@ int cmd_grelha(int n, char **a) {
       if (LETRAS[melhor] != linha[c]) {
         printf("cell (%d, %d): expected %c, looks like %c\n", c, r, linha[c], LETRAS[melhor]);
         erros++;
+      } else if (exacta) {
+        diferenca(t, x0 + c * b, y0 + r * b, imgs[melhor], TOL_ECRA, &fora);
+        if (fora != 0) printf("cell (%d, %d): %ld pixels off its picture\n", c, r, fora);
+        erros += fora != 0;
       }
     }
   }
   return erros == 0 ? 0 : 1;
+}
+
+int cmd_moldura(char **a) {
+  BITMAP *t = carrega(a[0]);
+  std::string gui = std::string(a[1]) + "/gui/moldura_";
+  int x = atoi(a[2]), y = atoi(a[3]), f = atoi(a[4]), w = atoi(a[5]), h = atoi(a[6]);
+  struct peca {
+    const char *nome;
+    int x, y, w, h;  // where it is drawn
+    int pw, ph;      // the size it is drawn at, repeated over (w, h)
+  } pecas[] = {
+      {"sup_esq", x, y, f, f, f, f},
+      {"sup_dir", x + w - f, y, f, f, f, f},
+      {"inf_esq", x, y + h - f, f, f, f, f},
+      {"inf_dir", x + w - f, y + h - f, f, f, f, f},
+      {"horizontal", x + f, y, w - 2 * f, f, 1, f},
+      {"horizontal", x + f, y + h - f, w - 2 * f, f, 1, f},
+      {"vertical", x, y + f, f, h - 2 * f, f, 1},
+      {"vertical", x + w - f, y + f, f, h - 2 * f, f, 1},
+  };
+  long fora_total = 0, fora;
+  for (const peca &p : pecas) {
+    BITMAP *img = ao_tamanho(carrega(gui + p.nome + ".gif"), p.pw, p.ph);
+    for (int j = 0; j < p.h; j += p.ph)
+      for (int i = 0; i < p.w; i += p.pw) {
+        diferenca(t, p.x + i, p.y + j, img, TOL_ECRA, &fora);
+        fora_total += fora;
+      }
+  }
+  if (fora_total != 0) printf("%ld pixels of the frame are not its pictures\n", fora_total);
+  return fora_total == 0 ? 0 : 1;
 }
 
 // The board in a directory holding its options.cfg, played as the main loop
@@ -332,7 +391,9 @@ int main(int argc, char **argv) {
   if (c == "pixel" && n >= 3) return cmd_pixel(a);
   if (c == "igual" && n >= 4) return cmd_igual(n, a);
   if (c == "regiao" && n >= 6) return cmd_regiao(a);
-  if (c == "grelha" && n >= 6) return cmd_grelha(n, a);
+  if ((c == "grelha" || c == "grelha_exacta") && n >= 6)
+    return cmd_grelha(n, a, c == "grelha_exacta");
+  if (c == "moldura" && n >= 7) return cmd_moldura(a);
   fprintf(stderr, "olho: unknown command or missing arguments\n");
   return 2;
 }
