@@ -2,6 +2,11 @@
 # (tabuleiro) and the GIF module (sgif).
 find_package(X11 REQUIRED)
 
+# The desktop's Xft.dpi resource, read for the window scale's choice (escala).
+add_library(xft_dpi STATIC src/xft_dpi.cpp)
+target_include_directories(xft_dpi PUBLIC src)
+target_link_libraries(xft_dpi PUBLIC X11::X11)
+
 add_library(motor STATIC src/motor_grafico.cpp src/janela_x11.cpp src/reamostra.cpp)
 target_include_directories(motor PUBLIC src)
 target_link_libraries(motor PUBLIC tabuleiro sgif PkgConfig::ALLEGRO X11::X11)

@@ -4,12 +4,12 @@
 # The end-to-end tests' helper: screenshots against the artwork, seeded games
 # computed with the board's code, the window's close message.
 add_executable(olho e2e/olho.cpp)
-target_link_libraries(olho PRIVATE tabuleiro sgif X11::X11)
+target_link_libraries(olho PRIVATE tabuleiro sgif xft_dpi X11::X11)
 # Building the tests builds what they run: the game and its artwork.
 add_dependencies(olho brastavel arte)
 
 set(BRASTAVEL_E2E arranque tamanhos jogada vitoria derrota fecha falta opcoes pontuacoes
-    escolhas nao_guardada entrada ecra medidas)
+    escolhas nao_guardada entrada ecra medidas xft_dpi)
 foreach(nome ${BRASTAVEL_E2E})
   add_test(NAME e2e_${nome} COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/${nome}.sh)
   set_tests_properties(e2e_${nome} PROPERTIES LABELS e2e TIMEOUT 300

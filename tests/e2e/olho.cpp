@@ -34,8 +34,13 @@
 //   fecha JANELA                    sends WM_DELETE_WINDOW to the window id
 //   disposicao                      prints the game's layout table as shell
 //                                   assignments (see cmd_disposicao)
+//   xft_dpi [RECURSOS]              prints "[TEXT]", the resource Xft.dpi of
+//                                   $DISPLAY as the game's reader gives it;
+//                                   with RECURSOS, the server's resource
+//                                   string is set to it first (as xrdb does)
 #include <allegro.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <errno.h>
 #include <stdio.h>
@@ -49,6 +54,7 @@
 #include "disposicao.h"
 #include "mapa_jogo.h"
 #include "sgif.h"
+#include "xft_dpi.h"
 
 namespace {
 
@@ -333,6 +339,26 @@ int cmd_fecha(char **a) {
   return 0;
 }
 
+// The resources are read when a connection opens, so they are set on one
+// and read on a second, opened while the first still holds the server (an
+// X server left with no client resets, dropping them).
+int cmd_xft_dpi(int n, char **a) {
+  Display *d = XOpenDisplay(NULL);
+  if (d == NULL) return 2;
+  if (n >= 1) {
+    Atom rm = XInternAtom(d, "RESOURCE_MANAGER", False);
+    XChangeProperty(d, DefaultRootWindow(d), rm, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char *>(a[0]), strlen(a[0]));
+    XSync(d, False);
+  }
+  Display *leitor = XOpenDisplay(NULL);
+  if (leitor == NULL) return 2;
+  printf("[%s]\n", le_xft_dpi(leitor).c_str());
+  XCloseDisplay(leitor);
+  XCloseDisplay(d);
+  return 0;
+}
+
 // A rectangle as NOME_X, NOME_Y (top left), NOME_L, NOME_A (size) and NOME_CX,
 // NOME_CY (a point well inside it).
 void zona_sh(const char *nome, const disposicao::zona &z) {
@@ -382,6 +408,7 @@ int main(int argc, char **argv) {
   char **a = argv + 2;
   if (c == "fecha" && n >= 1) return cmd_fecha(a);
   if (c == "disposicao") return cmd_disposicao();
+  if (c == "xft_dpi") return cmd_xft_dpi(n, a);
   if ((c == "jogo" && n >= 2) || (c == "plano" && n >= 4)) {
     return c == "jogo" ? cmd_jogo(n, a) : cmd_plano(a);
   }

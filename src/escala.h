@@ -1,0 +1,57 @@
+// How many times bigger the window is drawn (nearest neighbour, 1 to 4): the
+// choice from the command line, the settings file and the desktop's own
+// setting, kept within the screen. A pure computation (no Allegro, no X): the
+// caller reads the inputs, so every case is testable without a display.
+#pragma once
+
+namespace escala {
+
+constexpr int ESCALA_MIN = 1, ESCALA_MAX = 4;
+// Xft.dpi at scale 1 (the X server's and the desktops' common default).
+constexpr double DPI_BASE = 96.0;
+
+// Where a chosen scale came from, first to last in precedence.
+enum origem_escala {
+  ORIGEM_LINHA_COMANDOS,  // --scale N
+  ORIGEM_DEFINICOES,      // escala=N in options.cfg
+  ORIGEM_GDK_SCALE,       // the GDK_SCALE environment variable
+  ORIGEM_XFT_DPI,         // the X resource Xft.dpi
+  ORIGEM_OMISSAO,         // none of them: 1
+};
+
+struct entradas_escala {
+  int linha_comandos;     // from --scale (1..4), 0 when not given
+  int definicao;          // escala= of the settings; 0 (or anything outside 1..4): automatic
+  const char *gdk_scale;  // the environment variable's text, NULL when unset
+  const char *xft_dpi;    // the X resource's text, NULL when unset
+  int janela_l, janela_a; // the window at scale 1
+  int ecra_l, ecra_a;     // the screen (or the part a window may take); <= 0: unknown
+};
+
+struct escolha_escala {
+  int n;                 // the scale to draw at, 1..4
+  int pedida;            // what the first source that had a value asked for (1..4)
+  bool reduzida;         // n < pedida: the window would not have fitted the screen
+  origem_escala origem;  // where `pedida` came from
+};
+
+// The scale: the first of --scale, the settings, GDK_SCALE (a session's explicit
+// choice, so it goes before the resource), Xft.dpi (the nearest whole number to
+// dpi / 96, halves up, at least 1) that has a usable value, else 1; capped at
+// 4, then lowered to the largest scale at which the whole window fits the
+// screen (never below 1). Texts are used only when they are a plain number:
+// GDK_SCALE a whole number of at least 1 (larger than 4 counts as 4), Xft.dpi a
+// decimal number above 0 and at most 9600 (no sign, exponent or extra text);
+// anything else, and an empty text, counts as unset.
+escolha_escala escolhe_escala(const entradas_escala &e);
+
+// The text of --scale's argument: on "1" to "4" stores the number in *n and
+// returns NULL; otherwise returns the reason, for the command line to report
+// ("must be a whole number from 1 to 4"), and leaves *n alone.
+const char *le_argumento_escala(const char *texto, int *n);
+
+// How a source is named to the player ("--scale", "escala in options.cfg",
+// "GDK_SCALE", "Xft.dpi", "the default").
+const char *nome_origem(origem_escala o);
+
+}  // namespace escala
