@@ -14,7 +14,7 @@ PKGS_RUN  := cmake make g++ pkg-config liballegro4-dev libgtest-dev libgif-dev l
 PKGS_DEB  := $(PKGS_RUN) dpkg-dev file
 PKGS_TEST := $(PKGS_DEB) clang libclang-rt-dev \
              xvfb xauth xdotool x11-utils imagemagick gifsicle \
-             desktop-file-utils appstream man-db groff-base
+             desktop-file-utils appstream man-db groff-base lintian
 
 .PHONY: all deps-run deps-deb deps-test build asan run test bench fuzz stress clean \
         install uninstall deb
@@ -52,6 +52,8 @@ run: deps-run $(BUILD)/CMakeCache.txt
 
 # The end-to-end tests play the Debian package too (BRASTAVEL_DEB): packaged
 # from the tested build itself, for /usr, rather than from a build of its own.
+# lintian judges it first: any error or warning fails the run (its pedantic and
+# informational notes are shown; the README's packaging section explains them).
 # The minute of fuzzing (one process at a time) runs beside the two test runs,
 # whose end-to-end tests mostly wait on the window; all three must pass, and
 # the fuzzers' output follows the tests'.
@@ -59,6 +61,7 @@ TESTDEB   := $(BUILD)/pacote
 test: deps-test build asan
 	rm -rf $(TESTDEB)
 	cd $(BUILD) && cpack -G DEB -D CPACK_PACKAGING_INSTALL_PREFIX=/usr -B $(CURDIR)/$(TESTDEB) >/dev/null
+	lintian --pedantic --fail-on error,warning $(TESTDEB)/brastavel_*.deb
 	@mkdir -p $(FUZZDIR); echo "fuzzing beside the tests: $(FUZZDIR)/make-test.log"; \
 	sh tests/fuzz/fuzz.sh $(FUZZDIR) 60 >$(FUZZDIR)/make-test.log 2>&1 & fuzz=$$!; \
 	( cd $(BUILD) && BRASTAVEL_DEB="$$(ls $(CURDIR)/$(TESTDEB)/brastavel_*.deb)" \

@@ -1,7 +1,8 @@
 # `make uninstall`: removes every file the install manifest lists, then the
-# empty folders of the game's own data tree. Folders shared with other programs
-# (bin, applications, icons ...) stay. The manifest holds the paths without
-# DESTDIR: an install into DESTDIR is undone with the same DESTDIR.
+# empty folders of the game's own data and documentation trees. Folders shared
+# with other programs (bin, applications, icons ...) stay. The manifest holds
+# the paths without DESTDIR: an install into DESTDIR is undone with the same
+# DESTDIR.
 if(NOT EXISTS "${MANIFESTO}")
   message(FATAL_ERROR "Nothing to uninstall: ${MANIFESTO} is missing (run make install first)")
 endif()
@@ -16,8 +17,11 @@ foreach(f IN LISTS ficheiros)
     message(STATUS "Removing ${f}")
     file(REMOVE "${f}")
   endif()
-  # The data tree is the folder named brastavel that holds vorel/.
+  # The game's own folders: the data tree (the folder named brastavel that
+  # holds vorel/) and its documentation folder.
   if(f MATCHES "^(.*/brastavel)/vorel/")
+    list(APPEND pastas_dados "${CMAKE_MATCH_1}")
+  elseif(f MATCHES "^(.*/doc/brastavel)/[^/]+$")
     list(APPEND pastas_dados "${CMAKE_MATCH_1}")
   endif()
 endforeach()

@@ -1,8 +1,8 @@
 # Installing the game as a desktop game: the program, its data, the menu entry,
-# the icons, the AppStream metadata and the manual page, where the freedesktop
-# and Debian conventions put them (`make install`, PREFIX and DESTDIR), an
-# uninstall target that follows the install manifest, and the Debian package
-# (`make deb`, through CPack).
+# the icons, the AppStream metadata, the manual page and the README, licence and
+# changelog, where the freedesktop and Debian conventions put them (`make
+# install`, PREFIX and DESTDIR), an uninstall target that follows the install
+# manifest, and the Debian package (`make deb`, through CPack).
 include(GNUInstallDirs)
 find_package(PNG REQUIRED)
 
@@ -25,14 +25,29 @@ set_property(SOURCE src/vorel7.cpp APPEND PROPERTY COMPILE_DEFINITIONS
 # The window's icon is read from the desktop icon's PNGs.
 target_link_libraries(motor PUBLIC PNG::PNG)
 
-# Debian wants manual pages compressed, without a time stamp.
+# The release is told in three places that must agree: the project's version,
+# the changelog's newest entry and the AppStream release list (the last one is
+# checked by tests/valida_manual.sh).
+file(STRINGS data/changelog BRASTAVEL_CHANGELOG_TOPO LIMIT_COUNT 1)
+if(NOT BRASTAVEL_CHANGELOG_TOPO MATCHES "^brastavel \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "data/changelog's newest entry is not version ${PROJECT_VERSION}: "
+                      "${BRASTAVEL_CHANGELOG_TOPO}")
+endif()
+
+# Debian wants manual pages and changelogs compressed, without a time stamp.
 set(BRASTAVEL_MAN_GZ ${CMAKE_BINARY_DIR}/brastavel.6.gz)
+set(BRASTAVEL_CHANGELOG_GZ ${CMAKE_BINARY_DIR}/changelog.gz)
 add_custom_command(
   OUTPUT ${BRASTAVEL_MAN_GZ}
   COMMAND gzip -9n -c ${CMAKE_SOURCE_DIR}/data/brastavel.6 > ${BRASTAVEL_MAN_GZ}
   DEPENDS ${CMAKE_SOURCE_DIR}/data/brastavel.6
   COMMENT "Compressing the manual page")
-add_custom_target(pagina_manual ALL DEPENDS ${BRASTAVEL_MAN_GZ})
+add_custom_command(
+  OUTPUT ${BRASTAVEL_CHANGELOG_GZ}
+  COMMAND gzip -9n -c ${CMAKE_SOURCE_DIR}/data/changelog > ${BRASTAVEL_CHANGELOG_GZ}
+  DEPENDS ${CMAKE_SOURCE_DIR}/data/changelog
+  COMMENT "Compressing the changelog")
+add_custom_target(pagina_manual ALL DEPENDS ${BRASTAVEL_MAN_GZ} ${BRASTAVEL_CHANGELOG_GZ})
 add_dependencies(brastavel pagina_manual)
 
 install(TARGETS brastavel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -43,6 +58,11 @@ install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/hicolor DESTINATION ${CMAKE_INSTALL_
 install(FILES data/brastavel.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES data/${BRASTAVEL_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${BRASTAVEL_MAN_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+# share/doc/brastavel, as Debian lays it out: the README the manual page points
+# to, the licence as a machine-readable copyright file and the changelog (a
+# native package's: changelog.gz).
+install(FILES README.md data/copyright ${BRASTAVEL_CHANGELOG_GZ}
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # Removes what the last install put in place (its manifest), then the game's
 # own data folder when that is left empty.
@@ -68,6 +88,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
+# After the install into the package's tree, before it is packed: Debian puts
+# games in /usr/games whatever the build was configured for (the data is found
+# relative to the program, the same ../share/brastavel from there), and strips
+# the program as dh_strip does, the .comment and .note sections too.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/pacote_debian.cmake)
+set(CPACK_BRASTAVEL_STRIP ${CMAKE_STRIP})
 include(CPack)

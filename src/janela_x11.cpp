@@ -358,3 +358,27 @@ void poe_icone_janela() {
   XFlush(d);
   XUNLOCK();
 }
+
+// Allegro names its window after itself (class allegro / Allegro), and names
+// it again at every change of video mode (a board of another size). The
+// desktop matches a window to its menu entry (StartupWMClass) and to its
+// process (_NET_WM_PID, meaningful beside WM_CLIENT_MACHINE) by these. Our
+// class goes through the library's own names, so that it sets ours from now on.
+void janela_poe_identidade() {
+  Window w = _xwin.wm_window != None ? _xwin.wm_window : _xwin.window;
+  if (_xwin.display == NULL || w == None) return;
+  xwin_set_window_name("brastavel", "Brastavel");  // locks by itself
+  char maquina[256] = "";
+  bool com_maquina = gethostname(maquina, sizeof maquina - 1) == 0 && maquina[0] != '\0';
+  unsigned long pid = static_cast<unsigned long>(getpid());
+  XLOCK();
+  Display *d = _xwin.display;
+  XChangeProperty(d, w, XInternAtom(d, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char *>(&pid), 1);
+  if (com_maquina)
+    XChangeProperty(d, w, XA_WM_CLIENT_MACHINE, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char *>(maquina),
+                    static_cast<int>(strlen(maquina)));
+  XFlush(d);
+  XUNLOCK();
+}

@@ -39,3 +39,9 @@ void janela_espera_entrada();
 
 // CLOCK_MONOTONIC now, in nanoseconds.
 long long janela_agora_ns();
+
+// Names the game's window to the desktop: class brastavel / Brastavel
+// (WM_CLASS, matched by the menu entry's StartupWMClass), the process
+// (_NET_WM_PID) and its host (WM_CLIENT_MACHINE). Call once the window is open
+// (does nothing without one); the class holds through later video modes.
+void janela_poe_identidade();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ficheiros.h"
+#include "janela_x11.h"
 #include "mapa_jogo.h"
 #include "reamostra.h"
 #include "sgif.h"
@@ -223,6 +224,7 @@ bool motor_grafico::prepara(mapa_jogo *t, bool janela) {
   if (com_janela) repoe_ponteiro();  // the player's pointer is not pulled into the window
   converte_graficos();
   if (com_janela) poe_icone_janela();
+  if (com_janela) janela_poe_identidade();
   cria_buffer();
   cria_tabela_blocos();
   for (animacao &a : anim_botoes) a = {0, 0, 0};

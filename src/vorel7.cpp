@@ -650,9 +650,9 @@ const char AJUDA[] =
 int responde_linha_comandos(int argc, char **argv, FILE *saida, FILE *erros) {
   bool ajuda = false, versao = false;
   for (int i = 1; i < argc; i++) {
-    if (strcmp(argv[i], "--help") == 0) {
+    if (strcmp(argv[i], "--help") == 0 || strcmp(argv[i], "-h") == 0) {
       ajuda = true;
-    } else if (strcmp(argv[i], "--version") == 0) {
+    } else if (strcmp(argv[i], "--version") == 0 || strcmp(argv[i], "-V") == 0) {
       versao = true;
     } else {
       if (argv[i][0] == '-')

@@ -281,20 +281,20 @@ TEST_F(Gravacao, Cases) {
          mkdir("dados", 0755);
          do_jogador("dados");
          ficheiro_do_jogador("dados/real", "velho\n", 0640);
-         symlink("dados/real", "alvo");
+         ASSERT_EQ(symlink("dados/real", "alvo"), 0);
          do_jogador("alvo");
        },
        true, "dados/real", "novo\n", 0640, "", true},
       {"a chain of links",
        [] {
          ficheiro_do_jogador("real", "velho\n", 0644);
-         symlink("real", "meio");
-         symlink("meio", "alvo");
+         ASSERT_EQ(symlink("real", "meio"), 0);
+         ASSERT_EQ(symlink("meio", "alvo"), 0);
        },
        true, "real", "novo\n", 0644, "", true},
-      {"a dangling link makes its file", [] { symlink("ainda_nao", "alvo"); }, true,
+      {"a dangling link makes its file", [] { ASSERT_EQ(symlink("ainda_nao", "alvo"), 0); }, true,
        "ainda_nao", "novo\n", 0644, "", true},
-      {"a loop of links", [] { symlink("alvo", "alvo"); }, false, "alvo", "", 0,
+      {"a loop of links", [] { ASSERT_EQ(symlink("alvo", "alvo"), 0); }, false, "alvo", "", 0,
        "Too many levels of symbolic links", true},
       {"a read-only folder, a writable file: written in place",
        [&] {

@@ -1,5 +1,6 @@
 // The installed game's pieces that need no display: the folders' rule, the
-// command line, and the icon the artwork tool drew.
+// command line, the icon the artwork tool drew, and the packaging files that
+// must tell the same licence and release.
 #include <gtest/gtest.h>
 
 #include <png.h>
@@ -213,6 +214,83 @@ TEST(Icone, EverySizeIsACellWithAMineOnATransparentMargin) {
     const png_byte *meio = i.em(lado / 2 + lado / 10, lado / 2 + lado / 10);
     EXPECT_LT(meio[0] + meio[1] + meio[2], 3 * 60) << lado;
   }
+}
+
+// ---- the packaging files ----
+
+std::string le_fonte(const std::string &relativo) {
+  std::ifstream f(std::string(BRASTAVEL_FONTE) + "/" + relativo);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+// A DEP-5 field's value in the stanza that starts at `desde`: the rest of its
+// first line, then its continuation lines without their leading space, " ."
+// standing for an empty line. Empty when the stanza has no such field.
+std::string campo_dep5(const std::string &texto, const std::string &nome, size_t desde = 0) {
+  std::istringstream linhas(texto.substr(desde));
+  std::string linha, valor;
+  bool dentro = false;
+  while (std::getline(linhas, linha)) {
+    if (dentro) {
+      if (linha.empty() || linha[0] != ' ') break;
+      valor += "\n" + (linha == " ." ? std::string() : linha.substr(1));
+    } else if (linha.empty()) {
+      break;  // the stanza ends
+    } else if (linha.compare(0, nome.size() + 2, nome + ": ") == 0) {
+      valor = linha.substr(nome.size() + 2);
+      dentro = true;
+    }
+  }
+  return valor;
+}
+
+TEST(Pacote, TheCopyrightFileIsTheLicenceOfEveryFile) {
+  std::string licenca = le_fonte("LICENSE"), copyright = le_fonte("data/copyright");
+  ASSERT_FALSE(licenca.empty());
+  EXPECT_EQ(campo_dep5(copyright, "Format"),
+            "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/");
+  size_t todos = copyright.find("\nFiles: *\n");
+  ASSERT_NE(todos, std::string::npos) << "no stanza for every file";
+  EXPECT_EQ(campo_dep5(copyright, "License", todos + 1), "MIT");
+  std::string titular = campo_dep5(copyright, "Copyright", todos + 1);
+  EXPECT_NE(licenca.find("Copyright (c) " + titular + "\n"), std::string::npos)
+      << "LICENSE does not name " << titular;
+  // The standalone licence's text is the LICENSE file's, from its grant on.
+  size_t texto = copyright.find("\nLicense: MIT\n ");
+  ASSERT_NE(texto, std::string::npos) << "no text for the MIT licence";
+  std::string corpo = campo_dep5(copyright, "License", texto + 1);
+  corpo = corpo.substr(corpo.find('\n') + 1) + "\n";
+  EXPECT_EQ(corpo, licenca.substr(licenca.find("Permission is hereby granted")));
+}
+
+// The changelog's newest entry and AppStream's newest release are the same
+// release: version (also checked against the project's at configure time) and day.
+TEST(Pacote, ChangelogAndAppStreamTellTheSameRelease) {
+  std::string changelog = le_fonte("data/changelog");
+  std::string metainfo = le_fonte("data/org.example.Brastavel.metainfo.xml");
+  std::string versao = changelog.substr(0, changelog.find('\n'));
+  ASSERT_EQ(versao.compare(0, 11, "brastavel ("), 0) << versao;
+  versao = versao.substr(11, versao.find(')') - 11);
+  size_t assinatura = changelog.find("\n -- ");
+  ASSERT_NE(assinatura, std::string::npos);
+  std::string data = changelog.substr(assinatura, changelog.find('\n', assinatura + 1) - assinatura);
+  // " -- Name <address>  Wed, 16 Dec 2026 12:00:00 +0000": day, month, year.
+  int dia = 0, ano = 0;
+  char mes[4] = "";
+  ASSERT_EQ(sscanf(data.c_str() + data.find(">  ") + 3, "%*3s, %d %3s %d", &dia, mes, &ano), 3) << data;
+  const std::string meses = "JanFebMarAprMayJunJulAugSepOctNovDec";
+  size_t m = meses.find(mes);
+  ASSERT_TRUE(m != std::string::npos && m % 3 == 0) << mes;
+  char iso[48];
+  snprintf(iso, sizeof iso, "%04d-%02d-%02d", ano, static_cast<int>(m / 3 + 1), dia);
+  size_t release = metainfo.find("<release ");
+  ASSERT_NE(release, std::string::npos);
+  std::string primeira = metainfo.substr(release, metainfo.find('>', release) - release);
+  EXPECT_NE(primeira.find("version=\"" + versao + "\""), std::string::npos) << primeira;
+  EXPECT_NE(primeira.find("date=\"" + std::string(iso) + "\""), std::string::npos)
+      << primeira << " is not of " << iso;
 }
 
 }  // namespace

@@ -1,16 +1,16 @@
 #!/bin/bash
 # The game installed as a player gets it, then started by name from an
-# unrelated folder with an empty home: the window opens (with its icon),
-# ~/.local/share/brastavel/options.cfg appears after Esc, and nothing is
-# written into the folder it was started from.
+# unrelated folder with an empty home: the window opens (with its icon, and
+# named to the desktop: WM_CLASS, _NET_WM_PID), ~/.local/share/brastavel/options.cfg
+# appears after Esc, and nothing is written into the folder it was started from.
 #
 # First the build tree's program (what `make run` starts). Then installs the
 # build with its install rules into a scratch root (what
 # `make install DESTDIR=...` does) and uninstalls it again. When BRASTAVEL_DEB
 # names the Debian package (make test builds one), checks its dependencies and
 # plays it too: installed on the system when running as root and no brastavel
-# package is installed already (removed afterwards), else unpacked into a
-# scratch root.
+# package is installed already (removed afterwards; started through a player's
+# default PATH, which has /usr/games), else unpacked into a scratch root.
 # Needs, besides comum.sh's: BRASTAVEL_BUILD (the build tree), BRASTAVEL_FONTE.
 . "$(dirname "$0")/comum.sh"
 : "${BRASTAVEL_BUILD:?}" "${BRASTAVEL_FONTE:?}"
@@ -30,10 +30,17 @@ LADOS="16 22 24 32 48 64 128 256"
 # 14 mines (the default difficulty on the default board).
 JOGADO=$'tamanho=240\nn_colunas=10\nn_linhas=10\nn_bombas=14\nn_lados_peca=4\ntamanho_bloco=20\ntamanho_moldura=20'
 
-# Every file an install puts in place, under the prefix $1.
-confere_ficheiros() {  # prefix
-  local p=$1 s
-  [ -x "$p/bin/brastavel" ] || falha "no $p/bin/brastavel"
+# Debian's PATH for a player (/etc/profile): games are found in /usr/games.
+PATH_DEBIAN=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games
+# The class the menu entry says its window has.
+CLASSE=$(sed -n 's/^StartupWMClass=//p' "$BRASTAVEL_FONTE/data/brastavel.desktop")
+[ "$CLASSE" = Brastavel ] || falha "the desktop entry's StartupWMClass is '$CLASSE'"
+
+# Every file an install puts in place, under the prefix $1, the program in its
+# folder $2 there (bin, or games for the Debian package).
+confere_ficheiros() {  # prefix bindir
+  local p=$1 s d=$1/share/doc/brastavel
+  [ -x "$p/$2/brastavel" ] || falha "no $p/$2/brastavel"
   diff -r -x README.txt "$VOREL" "$p/share/brastavel/vorel" >/dev/null ||
     falha "$p/share/brastavel/vorel differs from the build's pictures"
   for s in $LADOS; do
@@ -44,11 +51,15 @@ confere_ficheiros() {  # prefix
   appstreamcli validate --no-net "$p/share/metainfo/"*.metainfo.xml >/dev/null || falha "metainfo"
   MANWIDTH=80 man -l "$p/share/man/man6/brastavel.6.gz" | grep -q '^SYNOPSIS' ||
     falha "the manual page does not render"
-  ok "installed files under $p"
+  cmp -s "$BRASTAVEL_FONTE/README.md" "$d/README.md" || falha "no README in $d"
+  cmp -s "$BRASTAVEL_FONTE/data/copyright" "$d/copyright" || falha "no copyright file in $d"
+  zcat "$d/changelog.gz" 2>/dev/null | cmp -s "$BRASTAVEL_FONTE/data/changelog" - ||
+    falha "no changelog.gz in $d"
+  ok "installed files under $p, the program in $2/, README, copyright and changelog in $d"
 }
 
-# Runs `brastavel` with the arguments given, found on PATH in $1, from the
-# unrelated folder, with the empty home: sets SAIDA, ERROS, ESTADO.
+# Runs `brastavel` with the arguments given, found on PATH in $1 (one folder or
+# a PATH), from the unrelated folder, with the empty home: sets SAIDA, ERROS, ESTADO.
 por_nome() {  # bindir args...
   local bin=$1
   shift
@@ -74,12 +85,21 @@ joga_instalado() {  # bindir label
     falha "--version: status $ESTADO, said '$SAIDA' '$ERROS'"
   por_nome "$bin" --help
   [ "$ESTADO" = 0 ] && grep -q '^Usage: brastavel' <<<"$SAIDA" || falha "--help: status $ESTADO"
+  # The short forms say the same.
+  local par longa
+  for par in -V:--version -h:--help; do
+    por_nome "$bin" "${par#*:}"
+    longa=$SAIDA
+    por_nome "$bin" "${par%%:*}"
+    [ "$ESTADO" = 0 ] && [ "$SAIDA" = "$longa" ] && [ -z "$ERROS" ] ||
+      falha "${par%%:*}: status $ESTADO, said '$SAIDA' '$ERROS'"
+  done
   por_nome "$bin" --no-such-option
   [ "$ESTADO" = 2 ] && [ -z "$SAIDA" ] && grep -q '^Usage: brastavel' <<<"$ERROS" ||
     falha "unknown option: status $ESTADO, said '$ERROS'"
   [ -z "$(ls -A "$CASA")" ] || falha "the command line wrote into the home: $(find "$CASA")"
   nada_escrito "the command line"
-  ok "$qual: --version, --help, and an unknown option (status 2)"
+  ok "$qual: --version, --help, -V, -h, and an unknown option (status 2)"
 
   # The game itself.
   (cd "$LONGE" && exec env -u XDG_DATA_HOME -u BRASTAVEL_DADOS HOME="$CASA" \
@@ -92,6 +112,11 @@ joga_instalado() {  # bindir label
   for s in 16 32 48 64; do
     grep -q "Icon ($s x $s)" "$DIR/icone.txt" || falha "$qual: the window has no ${s}x$s icon"
   done
+  # Named to the desktop: the class its menu entry expects and its process.
+  [ "$(xprop -id "$JANELA" WM_CLASS)" = "WM_CLASS(STRING) = \"brastavel\", \"$CLASSE\"" ] ||
+    falha "$qual: $(xprop -id "$JANELA" WM_CLASS)"
+  [ "$(xprop -id "$JANELA" _NET_WM_PID)" = "_NET_WM_PID(CARDINAL) = $JOGO_PID" ] ||
+    falha "$qual: $(xprop -id "$JANELA" _NET_WM_PID), the game is process $JOGO_PID"
   # The panel shows the installed pictures: the new-game button in its place.
   afasta
   espera_que mostra "$NOVO_X" "$NOVO_Y" gui/botao_go.gif
@@ -105,7 +130,7 @@ joga_instalado() {  # bindir label
   [ "$(stat -c %a "$CASA/.local/share/brastavel")" = 700 ] || falha "the player's folder is not private"
   nada_escrito "the game"
   [ ! -s "$DIR/saida.txt" ] || falha "$qual: the game said: $(cat "$DIR/saida.txt")"
-  ok "$qual: started by name from another folder, icon set, options.cfg in ~/.local/share/brastavel after Esc"
+  ok "$qual: started by name from another folder, icon, class and pid set, options.cfg in ~/.local/share/brastavel after Esc"
 }
 
 inicia_x
@@ -120,7 +145,7 @@ RAIZ="$DIR/raiz"
 # Its own component manifest, so that a real install's manifest is left alone.
 DESTDIR="$RAIZ" cmake --install "$BRASTAVEL_BUILD" --prefix /usr/local --component Unspecified \
   >"$DIR/instala.txt" 2>&1 || falha "install failed: $(cat "$DIR/instala.txt")"
-confere_ficheiros "$RAIZ/usr/local"
+confere_ficheiros "$RAIZ/usr/local" bin
 joga_instalado "$RAIZ/usr/local/bin" "make install DESTDIR"
 MANIFESTO="$BRASTAVEL_BUILD/install_manifest_Unspecified.txt"
 # The manifest names the files without DESTDIR: every one must be this install's.
@@ -131,7 +156,8 @@ DESTDIR="$RAIZ" cmake -DMANIFESTO="$MANIFESTO" -P "$BRASTAVEL_FONTE/cmake/desins
   falha "uninstall failed: $(cat "$DIR/desinstala.txt")"
 [ -z "$(find "$RAIZ" -type f)" ] || falha "left after uninstall: $(find "$RAIZ" -type f | head)"
 [ ! -e "$RAIZ/usr/local/share/brastavel" ] || falha "the data folder stayed after uninstall"
-ok "uninstall removes every installed file and the data folder"
+[ ! -e "$RAIZ/usr/local/share/doc/brastavel" ] || falha "the documentation folder stayed after uninstall"
+ok "uninstall removes every installed file, the data and documentation folders"
 
 # 2. The Debian package, when there is one.
 if [ -z "${BRASTAVEL_DEB:-}" ]; then
@@ -145,7 +171,10 @@ for d in liballegro4.4 libx11-6 libpng16-16 libc6 libstdc++6; do
   grep -Fqx "$d" <<<"$nomes" || falha "the package does not depend on $d: $depende"
 done
 ok "package depends on: $depende"
-dpkg-deb -c "$BRASTAVEL_DEB" | grep -q '\./usr/local/' && falha "the package installs into /usr/local"
+dpkg-deb -c "$BRASTAVEL_DEB" >"$DIR/conteudo.txt"
+grep -q '\./usr/local/' "$DIR/conteudo.txt" && falha "the package installs into /usr/local"
+grep -q ' \./usr/games/brastavel$' "$DIR/conteudo.txt" && ! grep -q ' \./usr/bin/' "$DIR/conteudo.txt" ||
+  falha "the program is not in /usr/games alone: $(grep -E 'bin/|games/' "$DIR/conteudo.txt")"
 
 if [ "$(id -u)" = 0 ] && ! dpkg-query -W -f='${Status}' brastavel 2>/dev/null | grep -q 'ok installed'; then
   # One system install at a time, even across test runs.
@@ -155,17 +184,19 @@ if [ "$(id -u)" = 0 ] && ! dpkg-query -W -f='${Status}' brastavel 2>/dev/null | 
     PACOTE_NO_SISTEMA=1
     apt-get install -y -qq -o DPkg::Lock::Timeout=120 "$(realpath "$BRASTAVEL_DEB")" \
       >"$DIR/apt.txt" 2>&1 || falha "the package did not install: $(tail -n 5 "$DIR/apt.txt")"
-    confere_ficheiros /usr
-    joga_instalado /usr/bin "the package, installed"
+    confere_ficheiros /usr games
+    [ "$(PATH=$PATH_DEBIAN type -P brastavel)" = /usr/games/brastavel ] ||
+      falha "a player's PATH finds $(PATH=$PATH_DEBIAN type -P brastavel), not /usr/games/brastavel"
+    joga_instalado "$PATH_DEBIAN" "the package, installed"
     apt-get remove -y -qq -o DPkg::Lock::Timeout=120 brastavel >"$DIR/apt.txt" 2>&1 ||
       falha "the package did not remove: $(tail -n 5 "$DIR/apt.txt")"
     PACOTE_NO_SISTEMA=""
-    [ ! -e /usr/bin/brastavel ] && [ ! -e /usr/share/brastavel ] || falha "files left after removal"
+    [ ! -e /usr/games/brastavel ] && [ ! -e /usr/share/brastavel ] || falha "files left after removal"
     ok "the package installs and removes cleanly"
     exit 0
   fi
 fi
 # Not root, or a brastavel package is the player's own: unpacked instead.
 dpkg-deb -x "$BRASTAVEL_DEB" "$DIR/deb" || falha "the package does not unpack"
-confere_ficheiros "$DIR/deb/usr"
-joga_instalado "$DIR/deb/usr/bin" "the package, unpacked"
+confere_ficheiros "$DIR/deb/usr" games
+joga_instalado "$DIR/deb/usr/games" "the package, unpacked"
