@@ -3,6 +3,8 @@
 
 #include <allegro/internal/aintern.h>  // _color_load_depth
 
+#include <errno.h>
+#include <fcntl.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -1534,11 +1536,116 @@ static int too_wide_for_gif(int w, int h)
   return w < 0 || h < 0 || w > 0xFFFF || h > 0xFFFF;
 }
 
+// Where the writer's bytes go. Allegro's own packfiles write their last
+// buffer when closed and drop that write's result, so a small file on a full
+// disk would be reported written (and an old file replaced by an empty one).
+// This packfile keeps its own buffer over a descriptor and remembers every
+// failure: a write, the last flush, the fsync that makes the bytes reach the
+// disk before the file takes its name, and the close.
+struct GIF_SINK {
+  int fd;
+  bool failed;
+  bool sync;  // a regular file: fsync before calling it written
+  int used;
+  unsigned char buf[1 << 16];
+};
+
+static bool sink_drain(GIF_SINK *s)
+{
+  const unsigned char *p = s->buf;
+  size_t left = (size_t)s->used;
+  s->used = 0;
+  while (left > 0 && !s->failed) {
+    ssize_t n = write(s->fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) s->failed = true;  // 0 is no progress: a device that takes nothing
+    else p += n, left -= (size_t)n;
+  }
+  return !s->failed;
+}
+
+static long sink_fwrite(const void *p, long n, void *userdata)
+{
+  GIF_SINK *s = (GIF_SINK *)userdata;
+  const unsigned char *src = (const unsigned char *)p;
+  for (long done = 0; done < n;) {
+    if (s->failed || (s->used == (int)sizeof s->buf && !sink_drain(s))) return done;
+    long take = (long)sizeof s->buf - s->used;
+    if (take > n - done) take = n - done;
+    memcpy(s->buf + s->used, src + done, take);
+    s->used += (int)take;
+    done += take;
+  }
+  return n;
+}
+
+static int sink_putc(int c, void *userdata)
+{
+  GIF_SINK *s = (GIF_SINK *)userdata;
+  if (s->used < (int)sizeof s->buf && !s->failed) {
+    s->buf[s->used++] = (unsigned char)c;
+    return c & 255;
+  }
+  unsigned char b = (unsigned char)c;
+  return sink_fwrite(&b, 1, userdata) == 1 ? (c & 255) : EOF;
+}
+
+static int sink_fclose(void *userdata)
+{
+  GIF_SINK *s = (GIF_SINK *)userdata;
+  bool ok = sink_drain(s);
+  if (ok && s->sync && fsync(s->fd) != 0) ok = false;
+  if (close(s->fd) != 0) ok = false;
+  free(s);
+  return ok ? 0 : -1;
+}
+
+static int sink_ferror(void *userdata)
+{
+  return ((GIF_SINK *)userdata)->failed;
+}
+
+// The sink is written only.
+static int sink_getc(void *) { return EOF; }
+static int sink_ungetc(int, void *) { return EOF; }
+static long sink_fread(void *, long, void *) { return 0; }
+static int sink_fseek(void *, int) { return -1; }
+static int sink_feof(void *) { return 1; }
+
+static const PACKFILE_VTABLE SINK_VTABLE = {sink_fclose, sink_getc,   sink_ungetc, sink_fread, sink_putc,
+                                            sink_fwrite, sink_fseek, sink_feof,   sink_ferror};
+
+// A packfile writing to `name` through the sink (created, or truncated);
+// NULL when it can't be opened, with errno saying why.
+static PACKFILE *open_sink(const char *name)
+{
+  GIF_SINK *s = (GIF_SINK *)malloc(sizeof *s);
+  if (!s) return NULL;
+  s->fd = open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  struct stat st;
+  PACKFILE *f = NULL;
+  if (s->fd >= 0 && fstat(s->fd, &st) == 0) {
+    s->failed = false;
+    s->sync = S_ISREG(st.st_mode);  // devices and pipes can't be synced, nor need it
+    s->used = 0;
+    f = pack_fopen_vtable(&SINK_VTABLE, s);
+  }
+  if (!f) {
+    int e = errno;
+    if (s->fd >= 0) close(s->fd);
+    free(s);
+    errno = e;
+  }
+  return f;
+}
+
 // A file being written: under a temporary name beside the target, renamed
 // over it only once every byte is written, so that a failed write leaves no
 // empty or partial file and the old file, if any, as it was. A target that
 // exists and is not a regular file (a device, a link) is written in place and
-// never removed.
+// never removed; so is one whose directory takes no new name from us, but not
+// when the temporary file failed for want of space: writing in place would
+// only lose the old file too.
 struct GIF_OUT {
   PACKFILE *f;
   char *temp;        // the temporary name; NULL when writing the target itself
@@ -1555,19 +1662,22 @@ static bool open_output(GIF_OUT *out, const char *filename)
   bool exists = lstat(filename, &st) == 0;
   out->regular = !exists || S_ISREG(st.st_mode);
   size_t len = strlen(filename) + 32;
-  if (out->regular && (out->temp = (char *)malloc(len)) != NULL) {
+  if (out->regular) {
+    if (!(out->temp = (char *)malloc(len))) return false;
     snprintf(out->temp, len, "%s.%ld.part", filename, (long)getpid());
-    out->f = pack_fopen(out->temp, "wb");
+    out->f = open_sink(out->temp);
     if (out->f) return true;
+    bool no_name_for_us = errno == EACCES || errno == EPERM || errno == ENAMETOOLONG;
     free(out->temp);
     out->temp = NULL;
+    if (!no_name_for_us) return false;
   }
-  out->f = pack_fopen(filename, "wb");  // in place: a device, or a directory we may not add to
+  out->f = open_sink(filename);
   return out->f != NULL;
 }
 
 // Closes the file; on success it takes the target's name, else it is removed.
-// SGIF_OK when every byte reached the file.
+// SGIF_OK when every write, the last flush, the sync and the close succeeded.
 static int close_output(GIF_OUT *out, bool ok)
 {
   ok = ok && !pack_ferror(out->f);
@@ -1624,7 +1734,7 @@ int save_gif_anim(const char *filename, GIF_ANIM_STRUCT *anim)
       break;
     }
     data.delay = fr->delay;
-    ok = write_gif_frame(out.f, &data, fr->pal) == 0;
+    ok = write_gif_frame(out.f, &data, fr->pal) == 0 && !pack_ferror(out.f);  // stop at a failed write
     pack_putc(0, out.f);
     if (copy) destroy_bitmap(copy);
   }
