@@ -2,8 +2,10 @@
 // 1024 x 768, 256-colour picture: decoding (load_gif_memory_sized at the 8-bit
 // load depth against DGifSlurp, both from memory, on giflib's encoding of the
 // picture, whose table fills and is cleared many times), encoding (save_gif
-// against EGifPutLine, both to a file), and the cost the writer would have with
-// a linear scan of the string table instead of its hash index.
+// against EGifPutLine, both to a file on tmpfs when there is one, so that the
+// encoders are compared; then both to the disk, where save_gif also waits for
+// its fsync), and the cost the writer would have with a linear scan of the
+// string table instead of its hash index.
 #include "mediana.h"
 #include "sgif.h"
 
@@ -76,16 +78,23 @@ int main()
   });
   line("decode (from memory)", "sgif", ours, "DGifSlurp", ref);
 
-  // Encoding, both to a file in a scratch directory.
-  char dir[] = "/tmp/brastavel-bench-XXXXXX";
-  if (!mkdtemp(dir)) return 1;
+  // Encoding, both to a file in a scratch directory: in memory (tmpfs, where
+  // a sync costs nothing), then on the disk.
+  bool shm = access("/dev/shm", W_OK) == 0;
+  char dir[] = "/dev/shm/brastavel-bench-XXXXXX", disk_dir[] = "/tmp/brastavel-bench-XXXXXX";
+  if (!shm) memcpy(dir, disk_dir, sizeof disk_dir);
+  if (!mkdtemp(dir) || !mkdtemp(disk_dir)) return 1;
   std::string ours_file = std::string(dir) + "/sgif.gif", ref_file = std::string(dir) + "/giflib.gif";
+  std::string ours_disk = std::string(disk_dir) + "/sgif.gif", ref_disk = std::string(disk_dir) + "/giflib.gif";
   BITMAP *bmp = create_bitmap_ex(8, W, H);
   for (int y = 0; y < H; y++) memcpy(bmp->line[y], &px[(size_t)y * W], W);
   gif_a_settings = 0;
   double enc = mediana_ms(21, [&] { save_gif(ours_file.c_str(), bmp, pal); });
   double enc_ref = mediana_ms(21, [&] { giflib_save(ref_file.c_str(), px, pal768); });
-  line("encode (to a file)", "sgif", enc, "EGifPutLine", enc_ref);
+  line(shm ? "encode (to tmpfs)" : "encode (to a file)", "sgif", enc, "EGifPutLine", enc_ref);
+  double enc_disk = mediana_ms(21, [&] { save_gif(ours_disk.c_str(), bmp, pal); });
+  double enc_disk_ref = mediana_ms(21, [&] { giflib_save(ref_disk.c_str(), px, pal768); });
+  line("encode (to disk, synced)", "sgif", enc_disk, "EGif, no sync", enc_disk_ref);
 
   // The same file by the plain algorithm with its linear table scan.
   sgif_ref::Image img;
@@ -103,8 +112,8 @@ int main()
   printf("written file: %zu bytes (giflib's: %zu)\n", plain.size(), read_file(ref_file).size());
 
   destroy_bitmap(bmp);
-  unlink(ours_file.c_str());
-  unlink(ref_file.c_str());
+  for (const std::string &f : {ours_file, ref_file, ours_disk, ref_disk}) unlink(f.c_str());
   rmdir(dir);
+  rmdir(disk_dir);
   return 0;
 }

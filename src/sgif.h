@@ -238,8 +238,8 @@ void destroy_gif_datafile(void *image);
 // How the writer fails: the file is written under a temporary name beside
 // `filename` and takes its name only once every byte reached the disk, so a
 // failed call leaves no empty or partial file, and an older file of that name
-// as it was. (Where no file can be added beside it, the file is written in
-// place and removed on failure.)
+// as it was. (Where the directory takes no new name from us, the file is
+// written in place and removed on failure.)
 
 // Writes `bmp` as a GIF89a file: an 8-bit image with a 256-entry colour table
 // made from `pal` (NULL: Allegro's default_palette), minimum code size 8, a

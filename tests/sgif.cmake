@@ -12,7 +12,7 @@ brastavel_unit_test(test_sgif)
 # The readers on hostile streams, against the module built with its bounds
 # scaled down 64 times (the streams are scaled as much), so they run quickly.
 # The fuzz targets use the same build of the module.
-add_library(sgif_limites_baixos STATIC ${CMAKE_SOURCE_DIR}/src/sgif.cpp)
+add_library(sgif_limites_baixos STATIC ${SGIF_SOURCES})
 target_include_directories(sgif_limites_baixos PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(sgif_limites_baixos PUBLIC PkgConfig::ALLEGRO)
 set(SGIF_LIMITES_BAIXOS SGIF_MAX_BYTES=3276800LL SGIF_MAX_WORK=33554432LL SGIF_WORK_PER_BYTE=64LL)

@@ -12,7 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <errno.h>
+#include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
+#include <string.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -364,10 +369,187 @@ TEST_F(SgifWrite, FailedWritesReturnAnErrorAndLeaveNoFile)
   EXPECT_EQ(files_here(), std::vector<std::string>{"old.gif"});
   EXPECT_EQ(read_file("old.gif"), (Bytes{'o', 'l', 'd'}));
 
-  // A device that is always full is written in place and left alone.
-  BITMAP *b = to_bitmap(img);
-  EXPECT_EQ(save_gif("/dev/full", b, NULL), SGIF_FAILED);
-  destroy_bitmap(b);
+}
+
+// A device that is always full is written in place and left alone. Files
+// smaller than the writer's buffer reach the device only when closed.
+TEST_F(SgifWrite, WritesToAFullDeviceFail)
+{
+  for (auto wh : {std::pair<int, int>{8, 8}, {64, 64}, {200, 150}}) {
+    SCOPED_TRACE(std::to_string(wh.first) + "x" + std::to_string(wh.second));
+    BITMAP *b = to_bitmap(make_image(wh.first, wh.second, photo_indices(wh.first, wh.second)));
+    EXPECT_EQ(save_gif("/dev/full", b, NULL), SGIF_FAILED);
+    GIF_ANIM_STRUCT anim = {};
+    GIF_FRAME_STRUCT f = {};
+    f.bmp = b;
+    anim.w = b->w;
+    anim.h = b->h;
+    anim.frames = &f;
+    anim.count = 1;
+    EXPECT_EQ(save_gif_anim("/dev/full", &anim), SGIF_FAILED);
+    destroy_bitmap(b);
+  }
+  EXPECT_TRUE(files_here().empty());
+}
+
+// ----- A full file system, mounted for one child process
+
+void write_text(const char *path, const std::string &text)
+{
+  int fd = open(path, O_WRONLY);
+  if (fd >= 0) {
+    if (write(fd, text.data(), text.size()) < 0) {}
+    close(fd);
+  }
+}
+
+// Mounts a tmpfs with `options` on `dir`, seen by this process alone (a mount
+// namespace of its own; without root, inside a user namespace that maps us to
+// its root). "" when mounted, else why not.
+std::string mount_own_tmpfs(const char *dir, const char *options)
+{
+  if (unshare(CLONE_NEWNS) != 0) {
+    uid_t uid = getuid();
+    gid_t gid = getgid();
+    if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+      return std::string("no mount namespace: ") + strerror(errno);
+    write_text("/proc/self/setgroups", "deny");
+    write_text("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1");
+    write_text("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
+  }
+  // Else the new mount would show in the parent's namespace too.
+  if (mount("none", "/", NULL, MS_REC | MS_PRIVATE, NULL) != 0)
+    return std::string("can't make the mounts private: ") + strerror(errno);
+  if (mount("tmpfs", dir, "tmpfs", 0, options) != 0)
+    return std::string("can't mount a tmpfs: ") + strerror(errno);
+  return "";
+}
+
+// Fills the file system of the current directory to its last byte with the
+// file "filler"; its size.
+off_t fill_disk()
+{
+  int fd = open("filler", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  static const char page[4096] = {0};
+  off_t size = 0;
+  for (ssize_t n; fd >= 0 && (n = write(fd, page, sizeof page)) > 0;) size += n;
+  if (fd >= 0) close(fd);
+  return size;
+}
+
+// Runs `body` in a child process with the current directory on a tmpfs of
+// its own (mount `options`, 64 KiB by default). Its exit status; 77 with *why
+// set when no tmpfs could be mounted.
+int on_small_tmpfs(const std::function<int()> &body, std::string *why, const char *options = "size=64k")
+{
+  std::filesystem::create_directory("small");
+  int fds[2];
+  if (pipe(fds) != 0) return 98;
+  int status = in_child([&] {
+    close(fds[0]);
+    std::string err = mount_own_tmpfs("small", options);
+    if (err.empty() && chdir("small") != 0) err = "can't enter the tmpfs";
+    if (!err.empty()) {
+      if (write(fds[1], err.data(), err.size()) < 0) {}
+      return 77;
+    }
+    return body();
+  });
+  close(fds[1]);
+  char buf[256];
+  ssize_t n = read(fds[0], buf, sizeof buf);
+  close(fds[0]);
+  *why = n > 0 ? std::string(buf, n) : "";
+  return status;
+}
+
+// On a full disk the last buffered bytes are written only when the file is
+// closed: that failure must be seen, with small pictures as with large ones,
+// leaving the old file whole and no temporary file.
+TEST_F(SgifWrite, AFullFileSystemFailsTheWriteAndKeepsTheOldFile)
+{
+  BITMAP *small = to_bitmap(make_image(8, 8, random_px(64, 9)));
+  BITMAP *large = to_bitmap(make_image(200, 150, photo_indices(200, 150)));
+  BITMAP *old_pic = to_bitmap(make_image(4, 4, random_px(16, 10)));
+  std::string why;
+  int status = on_small_tmpfs(
+      [&] {
+        int bad = 0;
+        auto check = [&](bool ok, const char *what) {
+          if (!ok) fprintf(stderr, "failed: %s\n", what), bad = 1;
+        };
+        check(save_gif("old.gif", old_pic, NULL) == SGIF_OK, "the old file written");
+        Bytes old = read_file("old.gif");
+        auto old_kept = [&](const char *what) {
+          check(read_file("old.gif") == old, what);
+          check(files_here() == std::vector<std::string>{"filler", "old.gif"}, what);
+        };
+        off_t filled = fill_disk();
+        check(filled > 0, "the disk filled");
+
+        check(save_gif("old.gif", small, NULL) == SGIF_FAILED, "small picture, full disk");
+        old_kept("small picture, full disk");
+        check(save_gif("old.gif", large, NULL) == SGIF_FAILED, "large picture, full disk");
+        old_kept("large picture, full disk");
+        GIF_ANIM_STRUCT anim = {};
+        GIF_FRAME_STRUCT f = {};
+        f.bmp = small;
+        anim.w = anim.h = 8;
+        anim.frames = &f;
+        anim.count = 1;
+        check(save_gif_anim("old.gif", &anim) == SGIF_FAILED, "small animation, full disk");
+        old_kept("small animation, full disk");
+        check(save_gif("new.gif", small, NULL) == SGIF_FAILED, "new small file, full disk");
+        old_kept("new small file, full disk");
+
+        // One page free: room for the small picture, not for the large one.
+        check(truncate("filler", filled - 4096) == 0, "a page freed");
+        check(save_gif("old.gif", large, NULL) == SGIF_FAILED, "large picture, a page free");
+        old_kept("large picture, a page free");
+        check(save_gif("old.gif", small, NULL) == SGIF_OK, "small picture, a page free");
+        BITMAP *back = load_gif("old.gif", NULL);
+        check(back && back->w == 8 && back->h == 8 && memcmp(back->dat, small->dat, 64) == 0,
+              "small picture reads back");
+        if (back) destroy_bitmap(back);
+        check(files_here() == std::vector<std::string>{"filler", "old.gif"}, "no temporary file");
+        return bad;
+      },
+      &why);
+  destroy_bitmap(small);
+  destroy_bitmap(large);
+  destroy_bitmap(old_pic);
+  if (status == 77) GTEST_SKIP() << why;
+  EXPECT_EQ(status, 0);
+}
+
+// No new file can be made beside the old one (no inode left, though space
+// is): writing the old file in place instead would lose it if that write
+// failed, so the call fails and leaves it alone.
+TEST_F(SgifWrite, NoRoomForTheTemporaryFileKeepsTheOldFile)
+{
+  BITMAP *pic = to_bitmap(make_image(8, 8, random_px(64, 11)));
+  std::string why;
+  int status = on_small_tmpfs(
+      [&] {
+        if (save_gif("old.gif", pic, NULL) != SGIF_OK) return 1;
+        Bytes old = read_file("old.gif");
+        char name[32];
+        for (int i = 0;; i++) {  // every inode taken
+          snprintf(name, sizeof name, "f%d", i);
+          int fd = open(name, O_WRONLY | O_CREAT, 0644);
+          if (fd < 0) break;
+          close(fd);
+          if (i > 1000) return 2;
+        }
+        clear_to_color(pic, 3);
+        if (save_gif("old.gif", pic, NULL) != SGIF_FAILED) return 3;
+        if (read_file("old.gif") != old) return 4;
+        return 0;
+      },
+      &why, "size=64k,nr_inodes=8");
+  destroy_bitmap(pic);
+  if (status == 77) GTEST_SKIP() << why;
+  EXPECT_EQ(status, 0);
 }
 
 #if !defined(__SANITIZE_ADDRESS__)

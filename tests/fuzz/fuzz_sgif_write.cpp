@@ -32,7 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   for (int y = 0; y < h; y++)
     for (int x = 0; x < w; x++, i++) b->line[y][x] = (unsigned char)(i < size ? data[i] % cores : (x * y) % cores);
   static char nome[64];
-  if (!nome[0]) snprintf(nome, sizeof nome, "/tmp/brastavel-fuzz-escrita-%ld.gif", (long)getpid());
+  // In memory when it can: the writer syncs every file it writes, which on a
+  // disk would cost more than all the rest of a run.
+  if (!nome[0])
+    snprintf(nome, sizeof nome, "%s/brastavel-fuzz-escrita-%ld.gif", access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp",
+             (long)getpid());
 
   if (save_gif(nome, b, NULL) != SGIF_OK) abort();
   confere(b, load_gif(nome, NULL));
