@@ -6,11 +6,11 @@ add_library(motor STATIC src/motor_grafico.cpp src/janela_x11.cpp)
 target_include_directories(motor PUBLIC src)
 target_link_libraries(motor PUBLIC tabuleiro sgif PkgConfig::ALLEGRO X11::X11)
 
-add_executable(brastavel src/vorel7.cpp)
+add_executable(brastavel src/vorel7.cpp src/entrada.cpp)
 target_link_libraries(brastavel PRIVATE motor)
 
 # The shell without its entry point, so a test can step the main loop.
-add_library(jogo_sem_main STATIC src/vorel7.cpp)
+add_library(jogo_sem_main STATIC src/vorel7.cpp src/entrada.cpp)
 target_compile_definitions(jogo_sem_main PRIVATE BRASTAVEL_SEM_MAIN)
 target_link_libraries(jogo_sem_main PUBLIC motor)
 

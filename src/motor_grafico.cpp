@@ -272,7 +272,7 @@ void motor_grafico::cria_tiras_moldura() {
   for (int y = 0; y < altura; y++) blit(img(IMG_MOLDURA_VERTICAL), tira_vertical, 0, 0, 0, y, f, 1);
 }
 
-void motor_grafico::redimensiona_janela() {
+bool motor_grafico::redimensiona_janela() {
   altura_janela = geometria().altura_janela(tabuleiro->get_n_linhas());
   if (com_janela) guarda_ponteiro();
   if (com_janela && set_gfx_mode(GFX_AUTODETECT_WINDOWED, get_largura_janela(), altura_janela,
@@ -288,6 +288,7 @@ void motor_grafico::redimensiona_janela() {
   center_window();
   if (com_janela) repoe_ponteiro();
   desenha_gui();
+  return true;
 }
 
 // Everything on the panel lies inside its square, which `desenha_gui` marks

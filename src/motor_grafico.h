@@ -65,8 +65,10 @@ class motor_grafico {
 
   // After the board was rebuilt at another size: a new window (when there is
   // one), back buffer and cell table at the board's current size, every cell
-  // dirty, the window centred and the panel drawn.
-  void redimensiona_janela();
+  // dirty, the window centred and the panel drawn. When the window cannot be
+  // made (the old one is gone with the attempt) it says why on stderr, draws
+  // into memory only from then on, and returns false.
+  bool redimensiona_janela();
 
   // Presents the back buffer with the mouse pointer drawn on it; the pointer
   // never stays in the buffer. The pointer's place is read once: it is drawn
