@@ -1,10 +1,18 @@
 # The game: the graphics engine and the application shell, on top of the board
-# (tabuleiro) and the GIF module (sgif).
+# and the rules of play (tabuleiro), the GIF module (sgif) and the platform
+# layer (janela).
 find_package(X11 REQUIRED)
 
-add_library(motor STATIC src/motor_grafico.cpp src/janela_x11.cpp)
+# The platform layer: the window and the X11 work Allegro 4 has no call for.
+# It knows nothing of the game; the engine and the shell call it.
+add_library(janela STATIC src/janela_x11.cpp)
+target_include_directories(janela PUBLIC src)
+target_link_libraries(janela PUBLIC PkgConfig::ALLEGRO X11::X11)
+
+find_package(PNG REQUIRED)
+add_library(motor STATIC src/motor_grafico.cpp src/icone_janela.cpp)
 target_include_directories(motor PUBLIC src)
-target_link_libraries(motor PUBLIC tabuleiro sgif PkgConfig::ALLEGRO X11::X11)
+target_link_libraries(motor PUBLIC tabuleiro sgif janela PRIVATE PNG::PNG)
 
 add_executable(brastavel src/vorel7.cpp src/entrada.cpp)
 target_link_libraries(brastavel PRIVATE motor)

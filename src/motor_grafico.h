@@ -34,18 +34,8 @@ extern BITMAP *op_botao_ver_score;
 
 // Moves the game window to ((desktop width - window width) / 2,
 // (desktop height - window height) / 2). Does nothing when no window is open.
+// (The platform layer's `janela_centra`.)
 void center_window();
-
-// Around a new video mode: the pointer's place on the screen is kept before
-// and put back after (the library would move it into the new window). Do
-// nothing when no window is open.
-void guarda_ponteiro();
-void repoe_ponteiro();
-
-// Gives the window the game's icon (the desktop icon's PNGs, read once from
-// beside the data folder). Says so on stderr when they cannot be read; does
-// nothing when no window is open.
-void poe_icone_janela();
 
 class motor_grafico {
  public:
@@ -162,6 +152,7 @@ class motor_grafico {
   disposicao::geometria geometria() const { return {tamanho, tam_moldura, tam_bloco}; }
   bool prepara(mapa_jogo *t, bool com_janela);
   bool abre_janela();
+  void poe_icone();
   bool copia_alterado();
   void cria_buffer();
   void cria_tabela_blocos();
