@@ -1,5 +1,6 @@
 # The game: the graphics engine and the application shell, on top of the board
-# (tabuleiro) and the GIF module (sgif).
+# and the rules of play (tabuleiro), the GIF module (sgif) and the platform
+# layer (janela).
 find_package(X11 REQUIRED)
 
 # The desktop's Xft.dpi resource, read for the window scale's choice (escala).
@@ -7,15 +8,22 @@ add_library(xft_dpi STATIC src/xft_dpi.cpp)
 target_include_directories(xft_dpi PUBLIC src)
 target_link_libraries(xft_dpi PUBLIC X11::X11)
 
-add_library(motor STATIC src/motor_grafico.cpp src/janela_x11.cpp src/reamostra.cpp)
-target_include_directories(motor PUBLIC src)
-target_link_libraries(motor PUBLIC tabuleiro sgif PkgConfig::ALLEGRO X11::X11)
+# The platform layer: the window and the X11 work Allegro 4 has no call for.
+# It knows nothing of the game; the engine and the shell call it.
+add_library(janela STATIC src/janela_x11.cpp)
+target_include_directories(janela PUBLIC src)
+target_link_libraries(janela PUBLIC PkgConfig::ALLEGRO X11::X11)
 
-add_executable(brastavel src/vorel7.cpp)
+find_package(PNG REQUIRED)
+add_library(motor STATIC src/motor_grafico.cpp src/icone_janela.cpp src/reamostra.cpp)
+target_include_directories(motor PUBLIC src)
+target_link_libraries(motor PUBLIC tabuleiro sgif janela PRIVATE PNG::PNG)
+
+add_executable(brastavel src/vorel7.cpp src/entrada.cpp)
 target_link_libraries(brastavel PRIVATE motor)
 
 # The shell without its entry point, so a test can step the main loop.
-add_library(jogo_sem_main STATIC src/vorel7.cpp)
+add_library(jogo_sem_main STATIC src/vorel7.cpp src/entrada.cpp)
 target_compile_definitions(jogo_sem_main PRIVATE BRASTAVEL_SEM_MAIN)
 target_link_libraries(jogo_sem_main PUBLIC motor)
 

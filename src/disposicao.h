@@ -101,10 +101,26 @@ constexpr int TABELA_X = 10, TABELA_CABECALHO_Y = 40, TABELA_Y = 52, TABELA_PASS
 
 // ---- cells and frame ----
 
+// Floor division, so that a pixel left of or above the board maps to a
+// negative cell rather than to cell 0.
+constexpr int divide_chao(int a, int b) {
+  return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
+}
+
 // The board's geometry from the settings: P the panel's width, F the frame's,
 // B a cell's side. The cells start at (P + F, F) inside a frame ring F wide.
 struct geometria {
   int painel, moldura, bloco;
+  // The column and row of the cell holding pixel (x, y); outside the board
+  // they are out of its range (negative left of and above it).
+  constexpr int coluna_em(int x) const { return divide_chao(x - painel - moldura, bloco); }
+  constexpr int linha_em(int y) const { return divide_chao(y - moldura, bloco); }
+  // (x, y) strictly inside the cells of a board of `colunas` x `linhas`: the
+  // board's first pixel column and row count as outside, as the glow shows.
+  constexpr bool sobre_celulas(int x, int y, int colunas, int linhas) const {
+    return painel + moldura < x && x < painel + moldura + bloco * colunas && moldura < y &&
+           y < moldura + bloco * linhas;
+  }
   constexpr int x_celula(int coluna) const { return painel + moldura + coluna * bloco; }
   constexpr int y_celula(int linha) const { return moldura + linha * bloco; }
   constexpr int largura_janela(int colunas) const { return painel + 2 * moldura + colunas * bloco; }

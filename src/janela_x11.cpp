@@ -14,6 +14,9 @@
 // - Before sleeping on the X connection, events Xlib already read (during any
 //   call) must be looked at first: XFlush, XEventsQueued(QueuedAlready), then
 //   poll() on ConnectionNumber.
+// - The platform sits under the engine: the engine and the shell call it, it
+//   calls nothing of the game (what it needs, such as the icon's pixels,
+//   comes in as arguments).
 // - The driver installs its own SIGTERM and SIGINT handlers (src/x/xsystem.c)
 //   that kill the process after allegro_exit; ours replace them so that the
 //   game ends as by its close button, settings saved.
@@ -22,6 +25,7 @@
 #include <allegro.h>
 #include <allegro/platform/aintunix.h>
 #include <xalleg.h>
+#include <X11/Xatom.h>
 
 #include <errno.h>
 #include <fcntl.h>
@@ -34,9 +38,6 @@
 #include <unistd.h>
 
 #include <string>
-
-#include "ficheiros.h"
-#include "motor_grafico.h"
 
 namespace {
 
@@ -224,7 +225,7 @@ void janela_espera_entrada() {
   }
 }
 
-void center_window() {
+void janela_centra() {
   // The drawing window sits inside a top-level one that the window manager
   // sees; that outer one is what moves.
   Window w = _xwin.wm_window != None ? _xwin.wm_window : _xwin.window;
@@ -247,9 +248,9 @@ void center_window() {
 // library's pending move is called off.
 
 namespace {
+
 bool ponteiro_guardado = false;
 int ponteiro_x = 0, ponteiro_y = 0;
-}  // namespace
 
 void guarda_ponteiro() {
   ponteiro_guardado = false;
@@ -275,86 +276,27 @@ void repoe_ponteiro() {
   XUNLOCK();
 }
 
-// ---- The window's icon ----
-// The desktop icon's PNGs are read once and handed to the window manager as
-// _NET_WM_ICON: width, height, then ARGB pixels, each in a long.
+}  // namespace
 
-#include <X11/Xatom.h>
-#include <png.h>
-
-#include <string>
-#include <vector>
-
-
-namespace {
-
-const int LADOS_ICONE_JANELA[] = {16, 32, 48, 64};
-
-// Appends the icon of side `lado` read from `caminho`; false (with the reason)
-// when the file is missing, unreadable or not of that size.
-bool junta_icone(const std::string &caminho, int lado, std::vector<unsigned long> &dados,
-                 std::string &erro) {
-  png_image imagem = {};
-  imagem.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&imagem, caminho.c_str())) {
-    erro = imagem.message;
-    return false;
-  }
-  if (imagem.width != static_cast<png_uint_32>(lado) ||
-      imagem.height != static_cast<png_uint_32>(lado)) {
-    png_image_free(&imagem);
-    erro = "not " + std::to_string(lado) + " x " + std::to_string(lado);
-    return false;
-  }
-  imagem.format = PNG_FORMAT_RGBA;
-  std::vector<png_byte> rgba(PNG_IMAGE_SIZE(imagem));
-  if (!png_image_finish_read(&imagem, NULL, rgba.data(), 0, NULL)) {
-    erro = imagem.message;
-    return false;
-  }
-  dados.push_back(lado);
-  dados.push_back(lado);
-  for (size_t i = 0; i + 3 < rgba.size(); i += 4)
-    dados.push_back((static_cast<unsigned long>(rgba[i + 3]) << 24) | (rgba[i] << 16) |
-                    (rgba[i + 1] << 8) | rgba[i + 2]);
+bool janela_abre(int largura, int altura) {
+  guarda_ponteiro();
+  if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, largura, altura, 0, 0) != 0) return false;
+  janela_centra();
+  repoe_ponteiro();  // the player's pointer is not pulled into the window
   return true;
 }
 
-// Beside the pictures in the build tree, or in the icon theme beside the data
-// folder of an installed game.
-bool le_icone(int lado, std::vector<unsigned long> &dados, std::string &erro) {
-  std::string n = std::to_string(lado);
-  std::string tema = "icons/hicolor/" + n + "x" + n + "/apps/brastavel.png";
-  std::string erro_instalado;
-  if (junta_icone(caminho_dados(tema), lado, dados, erro)) return true;
-  std::string instalado = caminho_dados("../" + tema);
-  if (junta_icone(instalado, lado, dados, erro_instalado)) return true;
-  erro = instalado + ": " + erro_instalado;
-  return false;
-}
+// ---- The window's icon ----
+// Handed to the window manager as _NET_WM_ICON: width, height, then ARGB
+// pixels, each in a long.
 
-}  // namespace
-
-void poe_icone_janela() {
-  static std::vector<unsigned long> dados;
-  static bool lido = false;
-  if (!lido) {
-    lido = true;
-    std::string erro;
-    for (int lado : LADOS_ICONE_JANELA)
-      if (!le_icone(lado, dados, erro)) {
-        fprintf(stderr, "brastavel: the window has no icon: cannot read %s\n", erro.c_str());
-        dados.clear();
-        break;
-      }
-  }
+void janela_poe_icone(const unsigned long *dados, int n) {
   Window w = _xwin.wm_window != None ? _xwin.wm_window : _xwin.window;
-  if (dados.empty() || _xwin.display == NULL || w == None) return;
+  if (n <= 0 || _xwin.display == NULL || w == None) return;
   XLOCK();
   Display *d = _xwin.display;
   XChangeProperty(d, w, XInternAtom(d, "_NET_WM_ICON", False), XA_CARDINAL, 32, PropModeReplace,
-                  reinterpret_cast<const unsigned char *>(dados.data()),
-                  static_cast<int>(dados.size()));
+                  reinterpret_cast<const unsigned char *>(dados), n);
   XFlush(d);
   XUNLOCK();
 }

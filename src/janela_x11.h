@@ -1,8 +1,10 @@
-// The thin X11 layer under the shell: what Allegro 4 offers no call for on X11.
-// Starting the library robustly, handling the window's X events on the game's
-// own thread (instead of Allegro's background thread, which wakes every
-// millisecond), sleeping until the X server or a signal has something, and
-// ending cleanly when the desktop session ends the game. Everything here does
+// The platform layer under the engine and the shell: the window and what
+// Allegro 4 offers no call for on X11. Starting the library robustly, opening
+// and resizing the window (centred, the pointer left where it was), its icon,
+// handling the window's X events on the game's own thread (instead of
+// Allegro's background thread, which wakes every millisecond), sleeping until
+// the X server or a signal has something, and ending cleanly when the desktop
+// session ends the game. It calls nothing of the game. Everything here does
 // nothing harmful without a display (tests and tools run the library headless).
 #pragma once
 
@@ -39,6 +41,21 @@ void janela_espera_entrada();
 
 // CLOCK_MONOTONIC now, in nanoseconds.
 long long janela_agora_ns();
+
+// Opens the game's window at `largura` x `altura` pixels in the current colour
+// depth, or rebuilds it at that size when one is open; centred on the desktop,
+// the pointer left where it was on the screen. Returns false when the video
+// mode cannot be set (`allegro_error` says why); the old window is gone then.
+bool janela_abre(int largura, int altura);
+
+// Moves the window to ((desktop width - window width) / 2,
+// (desktop height - window height) / 2). Does nothing when no window is open.
+void janela_centra();
+
+// Gives the window the icon `dados`: `n` longs, each picture its width, its
+// height and its ARGB pixels, as _NET_WM_ICON has them. Does nothing when no
+// window is open or `n` is 0.
+void janela_poe_icone(const unsigned long *dados, int n);
 
 // Names the game's window to the desktop: class brastavel / Brastavel
 // (WM_CLASS, matched by the menu entry's StartupWMClass), the process

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "disposicao.h"
 #include "ficheiros.h"
 
 enum { BLOCO_FECHADO = 0, BLOCO_ABERTO = 1, BLOCO_PROTEGIDO = 2 };
@@ -84,6 +85,8 @@ class mapa_jogo {
   int get_tam_moldura() const { return tam_moldura; }
   int get_tamanho_mapa() const { return tamanho_mapa; }
   int get_n_lados() const { return n_lados; }
+  // Where the cells lie in the window, from the layout sizes above.
+  disposicao::geometria get_geometria() const { return {tamanho, tam_moldura, tam_bloco}; }
   // The last `inicializa_mapa` changed the columns or rows: the window must be
   // rebuilt even when the size index is the same (a 10 x 10 board from the
   // settings counts as size 1, whose table board is 13 x 11).

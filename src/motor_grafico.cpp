@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ficheiros.h"
+#include "icone_janela.h"
 #include "janela_x11.h"
 #include "mapa_jogo.h"
 #include "reamostra.h"
@@ -218,12 +219,9 @@ bool motor_grafico::prepara(mapa_jogo *t, bool janela) {
 
   com_janela = janela;
   janela_aberta = false;
-  if (com_janela) guarda_ponteiro();
   if (com_janela && !abre_janela()) return false;
-  center_window();
-  if (com_janela) repoe_ponteiro();  // the player's pointer is not pulled into the window
   converte_graficos();
-  if (com_janela) poe_icone_janela();
+  if (com_janela) poe_icone();
   if (com_janela) janela_poe_identidade();
   cria_buffer();
   cria_tabela_blocos();
@@ -234,15 +232,23 @@ bool motor_grafico::prepara(mapa_jogo *t, bool janela) {
   return true;
 }
 
+void center_window() { janela_centra(); }
+
 bool motor_grafico::abre_janela() {
   int w = get_largura_janela();
-  if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, w, altura_janela, 0, 0) != 0) {
+  if (!janela_abre(w, altura_janela)) {
     fprintf(stderr, "brastavel: cannot open a %d x %d window in 16-bit colour: %s\n", w,
             altura_janela, allegro_error);
     return false;
   }
   janela_aberta = true;
   return true;
+}
+
+// The icon's pictures are read once, for every window the run opens.
+void motor_grafico::poe_icone() {
+  static const std::vector<unsigned long> icone = le_icone_janela();
+  janela_poe_icone(icone.data(), static_cast<int>(icone.size()));
 }
 
 void motor_grafico::cria_buffer() {
@@ -289,22 +295,21 @@ void motor_grafico::cria_tiras_moldura() {
   for (int y = 0; y < altura; y++) blit(linha, tira_vertical, 0, 0, 0, y, f, 1);
 }
 
-void motor_grafico::redimensiona_janela() {
+bool motor_grafico::redimensiona_janela() {
   altura_janela = geometria().altura_janela(tabuleiro->get_n_linhas());
-  if (com_janela) guarda_ponteiro();
-  if (com_janela && set_gfx_mode(GFX_AUTODETECT_WINDOWED, get_largura_janela(), altura_janela,
-                                 0, 0) != 0) {
-    // The previous mode is gone with a failed switch; nothing sensible remains.
+  bool ok = true;
+  if (com_janela && !janela_abre(get_largura_janela(), altura_janela)) {
+    // The previous mode is gone with a failed switch: no window is left.
     fprintf(stderr, "brastavel: cannot resize the window to %d x %d: %s\n",
             get_largura_janela(), altura_janela, allegro_error);
-    exit(1);
+    com_janela = janela_aberta = false;
+    ok = false;
   }
   cria_buffer();
   cria_tabela_blocos();
   cria_tiras_moldura();
-  center_window();
-  if (com_janela) repoe_ponteiro();
   desenha_gui();
+  return ok;
 }
 
 // Everything on the panel lies inside its square, which `desenha_gui` marks

@@ -34,18 +34,8 @@ extern BITMAP *op_botao_ver_score;
 
 // Moves the game window to ((desktop width - window width) / 2,
 // (desktop height - window height) / 2). Does nothing when no window is open.
+// (The platform layer's `janela_centra`.)
 void center_window();
-
-// Around a new video mode: the pointer's place on the screen is kept before
-// and put back after (the library would move it into the new window). Do
-// nothing when no window is open.
-void guarda_ponteiro();
-void repoe_ponteiro();
-
-// Gives the window the game's icon (the desktop icon's PNGs, read once from
-// beside the data folder). Says so on stderr when they cannot be read; does
-// nothing when no window is open.
-void poe_icone_janela();
 
 class motor_grafico {
  public:
@@ -65,8 +55,10 @@ class motor_grafico {
 
   // After the board was rebuilt at another size: a new window (when there is
   // one), back buffer and cell table at the board's current size, every cell
-  // dirty, the window centred and the panel drawn.
-  void redimensiona_janela();
+  // dirty, the window centred and the panel drawn. When the window cannot be
+  // made (the old one is gone with the attempt) it says why on stderr, draws
+  // into memory only from then on, and returns false.
+  bool redimensiona_janela();
 
   // Presents the back buffer with the mouse pointer drawn on it; the pointer
   // never stays in the buffer. The pointer's place is read once: it is drawn
@@ -161,6 +153,7 @@ class motor_grafico {
   disposicao::geometria geometria() const { return {tamanho, tam_moldura, tam_bloco}; }
   bool prepara(mapa_jogo *t, bool com_janela);
   bool abre_janela();
+  void poe_icone();
   bool copia_alterado();
   void cria_buffer();
   void cria_tabela_blocos();

@@ -13,13 +13,20 @@
 
 #include "janela_x11.h"
 
+// ---- before any static object is built ----
+
+// The board below reads the player's settings while the program starts, so
+// whatever a program must settle first (the game: its command line and
+// folders; a test: a scratch folder) runs here, at the first priority, before
+// any ordinary static object (glibc passes the arguments to initialisers).
+__attribute__((constructor(101))) static void arranque_do_processo(int argc, char **argv) {
+  antes_do_tabuleiro(argc, argv);
+}
+
 #ifndef BRASTAVEL_SEM_MAIN
-// The board below reads the player's settings while the program starts, so the
-// command line is answered and the folders are settled before any static object
-// is built: `--help` touches no file. Runs at the first priority (glibc passes
-// the arguments to initialisers); the tests and tools that link the shell
-// without its entry keep the working directory.
-__attribute__((constructor(101))) static void antes_do_tabuleiro(int argc, char **argv) {
+// The command line is answered and the folders are settled: `--help` touches
+// no file.
+void antes_do_tabuleiro(int argc, char **argv) {
   int estado = responde_linha_comandos(argc, argv, stdout, stderr);
   if (estado < 0 && !define_pastas_jogo()) estado = 1;
   if (estado >= 0) {
@@ -31,101 +38,29 @@ __attribute__((constructor(101))) static void antes_do_tabuleiro(int argc, char 
 
 mapa_jogo mapa;
 motor_grafico mg;
+partida jogo(mapa);
 
 const int fps = 60;
-int fim_jogo = 0;
-bool primeiro_click = false;
+int &fim_jogo = jogo.estado.fim_jogo;
+bool &primeiro_click = jogo.estado.primeiro_click;
+int &tempo = jogo.estado.tempo;
+int &dificuldade_jogo = jogo.estado.dificuldade_jogo;
+int &tamanho_jogo = jogo.estado.tamanho_jogo;
 bool high_score_guardada = false;
 int tamanho_janela_antiga = 0;
-volatile int sair = 0;
-volatile int sair_op = 0;
-volatile int tempo = 0;
-volatile int desenha = 0;
+int sair = 0;
+int sair_op = 0;
+int desenha = 0;
 bool esq_premido = false, dir_premido = false;
 long long relogio_simulado_ns = -1;
-int dificuldade_jogo = 0, tamanho_jogo = 0;
 
 namespace {
 
-// Floor division, so that a pointer left of or above the board maps to a
-// negative cell rather than to cell 0.
-int divide_chao(int a, int b) {
-  int q = a / b;
-  if ((a % b != 0) && ((a < 0) != (b < 0))) q--;
-  return q;
-}
-
-// ---- the game clock: read from the monotonic clock while it runs ----
-
-bool relogio_ligado = false;
-long long relogio_marca_ns = 0;  // the moment `tempo` was last brought up to date
+bool janela_perdida = false;  // the window could not be rebuilt: the run ends
 
 long long agora_relogio_ns() {
   return relogio_simulado_ns >= 0 ? relogio_simulado_ns : janela_agora_ns();
 }
-
-// Adds the whole milliseconds run since the last update; the remainder stays
-// for the next one, so no time is lost between updates.
-void actualiza_tempo() {
-  if (!relogio_ligado) return;
-  long long decorrido_ms = (agora_relogio_ns() - relogio_marca_ns) / 1000000;
-  tempo = tempo + static_cast<int>(decorrido_ms);
-  relogio_marca_ns += decorrido_ms * 1000000;
-}
-
-void liga_relogio() {
-  if (relogio_ligado) return;
-  relogio_ligado = true;
-  relogio_marca_ns = agora_relogio_ns();
-}
-
-void desliga_relogio() {
-  actualiza_tempo();
-  relogio_ligado = false;
-}
-
-// ---- input: every event the library reports, queued in order ----
-
-// One change of the pointer (position and buttons after it) or of one key
-// (scan code, 0x80 added on release), as the library's callbacks report it.
-struct evento {
-  bool tecla;
-  bool so_movimento;
-  int x, y, b;
-  int codigo;
-};
-
-const int FILA_MAX = 512;
-evento fila[FILA_MAX];
-int fila_inicio = 0, fila_n = 0;
-
-void poe_na_fila(const evento &e) {
-  if (e.so_movimento && fila_n > 0) {
-    evento &ultimo = fila[(fila_inicio + fila_n - 1) % FILA_MAX];
-    if (!ultimo.tecla && ultimo.so_movimento) {  // moves in a row: the last one says it all
-      ultimo = e;
-      return;
-    }
-  }
-  // A full queue drops the event; the pass's view then catches up with the
-  // library's state once the queue drains.
-  if (fila_n == FILA_MAX) return;
-  fila[(fila_inicio + fila_n) % FILA_MAX] = e;
-  fila_n++;
-}
-
-void tira_da_fila() {
-  fila_inicio = (fila_inicio + 1) % FILA_MAX;
-  fila_n--;
-}
-
-// What one pass sees: the pointer, its buttons and the keys held, and the keys
-// pressed (in order) by the events taken in this pass.
-struct {
-  int x, y, b;
-  bool teclas[KEY_MAX];
-} vista;
-std::vector<int> premidas;
 
 // Consecutive presented frames identical to the one before; the loops sleep on
 // the X connection once nothing has changed for a while.
@@ -133,68 +68,10 @@ int quietos = 0;
 const int PASSOS_QUIETOS = 30;
 long long proximo_ns = 0;  // when the next frame is due
 
-void sincroniza_vista() {
-  vista.x = mouse_x;
-  vista.y = mouse_y;
-  vista.b = mouse_b & 7;
-  for (int k = 0; k < KEY_MAX; k++) vista.teclas[k] = key[k] != 0;
-}
-
-// Takes the queued events in order until one would undo a change already seen
-// in this pass (a button or key going back) or move the pointer away from where
-// a button changed: that one waits for the next pass, so a press and its
-// release never meet in one pass and a release acts where it happened. With the
-// queue drained the view is the library's own state. Returns whether any event
-// was taken.
-bool toma_entrada() {
-  premidas.clear();
-  if (janela_fim_pedido()) fila_n = 0;  // the session is ending the game: no input acts
-  int botoes_mudados = 0;
-  bool tecla_mudada[KEY_MAX] = {};
-  bool tomou = false;
-  while (fila_n > 0) {
-    const evento &e = fila[fila_inicio];
-    if (e.tecla) {
-      int k = e.codigo & 0x7f;
-      bool em_baixo = (e.codigo & 0x80) == 0;
-      if (k >= KEY_MAX || tecla_mudada[k]) break;
-      if (em_baixo) premidas.push_back(k);  // a repeat of a held key counts as typed too
-      if (vista.teclas[k] != em_baixo) tecla_mudada[k] = true;
-      vista.teclas[k] = em_baixo;
-    } else {
-      int mudam = (e.b ^ vista.b) & 7;
-      if ((mudam & botoes_mudados) || (botoes_mudados && (e.x != vista.x || e.y != vista.y))) break;
-      botoes_mudados |= mudam;
-      vista.x = e.x;
-      vista.y = e.y;
-      vista.b = e.b & 7;
-    }
-    tira_da_fila();
-    tomou = true;
-  }
-  if (fila_n == 0) sincroniza_vista();
-  return tomou;
-}
-
-// Keys waiting in the queue are dropped (the keys held stay in the view): what
-// `clear_keybuf` did for the buffered keys.
-void descarta_teclas() {
-  int n = fila_n, escritos = 0;
-  for (int i = 0; i < n; i++) {
-    evento e = fila[(fila_inicio + i) % FILA_MAX];
-    if (e.tecla) {
-      if ((e.codigo & 0x7f) < KEY_MAX) vista.teclas[e.codigo & 0x7f] = (e.codigo & 0x80) == 0;
-    } else {
-      fila[(fila_inicio + escritos++) % FILA_MAX] = e;
-    }
-  }
-  fila_n = escritos;
-}
-
 // The X events handled and the input of this pass taken.
 void le_entrada() {
   janela_processa_eventos();
-  if (toma_entrada()) quietos = 0;
+  if (toma_entrada(janela_fim_pedido())) quietos = 0;
 }
 
 // The frame wait and the presentation of every loop: sleeps until the next
@@ -216,8 +93,8 @@ void apresenta(bool pode_dormir) {
   mg.desenha();
   quietos = mg.get_copias() == copias ? quietos + 1 : 0;
   desenha = 0;
-  if (em_memoria || !pode_dormir || quietos < PASSOS_QUIETOS || fila_n > 0 || sair || sair_op ||
-      janela_rato_por_repor())
+  if (em_memoria || !pode_dormir || quietos < PASSOS_QUIETOS || entrada_pendente() || sair ||
+      sair_op || janela_rato_por_repor())
     return;
   janela_espera_entrada();
   proximo_ns = janela_agora_ns();  // the pass that answers the input is shown at once
@@ -225,8 +102,9 @@ void apresenta(bool pode_dormir) {
 
 // The cell under the pointer, possibly outside the board.
 void celula_do_rato(int &coluna, int &linha) {
-  coluna = divide_chao(vista.x - mapa.get_tamanho() - mapa.get_tam_moldura(), mapa.get_tam_bloco());
-  linha = divide_chao(vista.y - mapa.get_tam_moldura(), mapa.get_tam_bloco());
+  disposicao::geometria g = mapa.get_geometria();
+  coluna = g.coluna_em(vista.x);
+  linha = g.linha_em(vista.y);
 }
 
 bool tecla_do_ciclo_em_baixo() {
@@ -242,37 +120,6 @@ void le_teclas() {
   if (vista.teclas[KEY_RCONTROL] || vista.teclas[KEY_LCONTROL] || (vista.b & 4)) mg.ilumina_blocos();
 }
 
-void testa_vitoria() {
-  if (mapa.verifica_vitoria()) fim_jogo = 2;
-}
-
-void passo_acorde(int coluna, int linha) {
-  if (fim_jogo == 0 && mapa.revela_redor(coluna, linha)) fim_jogo = 1;
-  testa_vitoria();
-}
-
-void clique_esquerdo_simples(int coluna, int linha) {
-  if (!primeiro_click && mouse_over_blocos()) {
-    mapa.inicializa_bombas(coluna, linha);
-    primeiro_click = true;
-    liga_relogio();
-  }
-  if (mouse_over_blocos() && mapa.aberto(coluna, linha) == 0) {
-    if (fim_jogo == 0 && mapa.revela_espacos(coluna, linha)) fim_jogo = 1;
-    testa_vitoria();
-  }
-}
-
-void alterna_bandeira(int coluna, int linha) {
-  if (fim_jogo != 0 || !mouse_over_blocos()) return;
-  if (mapa.aberto(coluna, linha) == 0 && mapa.get_n_bandeiras() > 0) {
-    mapa.protege(coluna, linha);
-    if (mapa.existe_bomba(coluna, linha)) testa_vitoria();
-  } else if (mapa.protegido(coluna, linha)) {
-    mapa.desprotege(coluna, linha);
-  }
-}
-
 // Both buttons released in the same pass.
 bool largou_ambos(int coluna, int linha) {
   if ((vista.b & 1) || (vista.b & 2) || !esq_premido || !dir_premido) return false;
@@ -280,7 +127,7 @@ bool largou_ambos(int coluna, int linha) {
   if (id != 0)
     clique(id);
   else
-    passo_acorde(coluna, linha);
+    jogo.acorde(coluna, linha, agora_relogio_ns());
   esq_premido = false;
   dir_premido = false;
   return true;
@@ -296,18 +143,19 @@ bool largou(int solto, int coluna, int linha) {
   bool &latch = solto == 1 ? esq_premido : dir_premido;
   if ((vista.b & solto) || !latch) return false;
   int id = mouse_over_botoes(0);
+  long long agora = agora_relogio_ns();
   if (id != 0) {
     clique(id);
   } else if (vista.b & (3 - solto)) {
-    passo_acorde(coluna, linha);
+    jogo.acorde(coluna, linha, agora);
     if (solto == 1)
       dir_premido = false;
     else
       esq_premido = true;
   } else if (solto == 1) {
-    clique_esquerdo_simples(coluna, linha);
+    jogo.descobre(coluna, linha, agora);
   } else {
-    alterna_bandeira(coluna, linha);
+    jogo.alterna_bandeira(coluna, linha, agora);
   }
   latch = false;
   return true;
@@ -318,7 +166,7 @@ void desenha_passo(int coluna, int linha, bool clicou) {
   mg.desenha_mapa(coluna, linha, clicou);
   mg.desenha_botoes(mouse_over_botoes(0), clicou);
   mg.desenha_contadores();
-  actualiza_tempo();
+  jogo.actualiza_tempo(agora_relogio_ns());
   if (primeiro_click) mg.actualiza_relogio(tempo);
 }
 
@@ -336,18 +184,19 @@ void regista_vitoria(int coluna, int linha, bool clicou) {
   }
 }
 
+// What the end of a game shows (the rules have stopped the clock): the final
+// time, the frame's tint, and once after a win the high-score flow.
 void fim_do_jogo(int coluna, int linha, bool clicou) {
-  if (fim_jogo == 0) return;
-  desliga_relogio();
+  if (fim_jogo == EM_JOGO) return;
   mg.actualiza_relogio(tempo);
-  if (fim_jogo == 2) {
+  if (fim_jogo == GANHO) {
     mg.set_cor_moldura(1);
     if (!high_score_guardada) {
       regista_vitoria(coluna, linha, clicou);
       high_score_guardada = true;  // also when the time did not rank
     }
   }
-  if (fim_jogo == 1) mg.set_cor_moldura(-1);
+  if (fim_jogo == PERDIDO) mg.set_cor_moldura(-1);
 }
 
 }  // namespace
@@ -359,29 +208,17 @@ bool init() {
   return true;
 }
 
-bool relogio_a_correr() { return relogio_ligado; }
-
-void recebe_rato(int flags) {
-  const int botoes = MOUSE_FLAG_LEFT_DOWN | MOUSE_FLAG_LEFT_UP | MOUSE_FLAG_RIGHT_DOWN |
-                     MOUSE_FLAG_RIGHT_UP | MOUSE_FLAG_MIDDLE_DOWN | MOUSE_FLAG_MIDDLE_UP;
-  if ((flags & (botoes | MOUSE_FLAG_MOVE)) == 0) return;  // the wheel plays no part
-  poe_na_fila({false, (flags & botoes) == 0, mouse_x, mouse_y, mouse_b & 7, 0});
-}
-
-void recebe_tecla(int codigo) { poe_na_fila({true, false, 0, 0, 0, codigo}); }
+bool relogio_a_correr() { return jogo.relogio_a_correr(); }
 
 void saida() {
   sair = 1;
   sair_op = 1;
 }
-END_OF_FUNCTION(saida)
 
 int mouse_over_blocos() {
   if (!mouse_on_screen()) return 0;  // a pointer gone from the window points at no cell
-  int p = mapa.get_tamanho(), f = mapa.get_tam_moldura(), b = mapa.get_tam_bloco();
-  int x = vista.x, y = vista.y;
-  return (p + f < x && x < p + f + b * mapa.get_n_colunas() && f < y &&
-          y < f + b * mapa.get_n_linhas())
+  return mapa.get_geometria().sobre_celulas(vista.x, vista.y, mapa.get_n_colunas(),
+                                            mapa.get_n_linhas())
              ? 1
              : 0;
 }
@@ -400,19 +237,17 @@ void clique(int id) {
 }
 
 void inicia_jogo() {
-  mapa.inicializa_mapa();
-  dificuldade_jogo = mapa.get_dificuldade();
-  tamanho_jogo = mapa.get_tamanho_mapa();
+  jogo.nova();
   if (mapa.get_tamanho_mapa() != tamanho_janela_antiga || mapa.get_dimensoes_mudaram()) {
     tamanho_janela_antiga = mapa.get_tamanho_mapa();
-    mg.redimensiona_janela();
+    if (!mg.redimensiona_janela()) {
+      // Nothing can be shown any more: the run ends, the settings unwritten.
+      janela_perdida = true;
+      sair = sair_op = 1;
+    }
   }
-  primeiro_click = false;
   mg.reinicia_anims();
-  desliga_relogio();
-  tempo = 0;
   mg.actualiza_relogio(tempo);
-  fim_jogo = 0;
   mg.set_cor_moldura(0);
   high_score_guardada = false;
 }
@@ -439,13 +274,13 @@ void passo_menu_opcoes(bool &botao_premido) {
 }
 
 void menu_opcoes() {
-  desliga_relogio();
+  jogo.pausa(agora_relogio_ns());
   sair_op = 0;
   bool botao_premido = false;
   while (!sair_op) passo_menu_opcoes(botao_premido);
   descarta_teclas();
   mg.reinicia_anims();
-  if (primeiro_click && fim_jogo == 0) liga_relogio();
+  jogo.retoma(agora_relogio_ns());
 }
 
 int nova_highscore() {
@@ -558,10 +393,11 @@ bool arranca() {
   set_window_title("Brastavel");
   if (!mg.inicializa(&mapa)) return false;
   inicia_jogo();
+  if (janela_perdida) return false;
   mg.desenha();
   set_display_switch_mode(SWITCH_BACKGROUND);
   sair = 0;
-  fim_jogo = 0;
+  fim_jogo = EM_JOGO;
   esq_premido = dir_premido = false;
   tamanho_janela_antiga = mapa.get_tamanho_mapa();
   return true;
@@ -581,7 +417,7 @@ void passo_ciclo() {
   if (largou(2, coluna, linha)) clicou = true;
   desenha_passo(coluna, linha, clicou);
   fim_do_jogo(coluna, linha, clicou);
-  apresenta(!relogio_ligado && vista.b == 0 && !tecla_do_ciclo_em_baixo());
+  apresenta(!relogio_a_correr() && vista.b == 0 && !tecla_do_ciclo_em_baixo());
 }
 
 void passo_simulado() {
@@ -597,23 +433,11 @@ void passo_simulado(int x, int y, int botoes) {
   passo_simulado();
 }
 
-void simula_rato(int x, int y, int botoes) {
-  bool so_movimento = ((mouse_b ^ botoes) & 7) == 0;
-  mouse_x = x;
-  mouse_y = y;
-  mouse_b = botoes;
-  recebe_rato(so_movimento ? MOUSE_FLAG_MOVE : MOUSE_FLAG_MOVE | MOUSE_FLAG_LEFT_DOWN);
-}
-
-void simula_tecla(int codigo, bool premida) {
-  key[codigo] = premida ? -1 : 0;
-  recebe_tecla(premida ? codigo : codigo | 0x80);
-}
-
 int corre_jogo() {
   if (!init()) return 1;
   if (!arranca()) return 1;
   while (!sair) passo_ciclo();
+  if (janela_perdida) return 1;
   mapa.acaba();
   mg.liberta_mem_gui();
   return 0;

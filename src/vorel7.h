@@ -1,33 +1,46 @@
-// The application shell: start-up, the input and window callbacks, the main loop
-// pass by pass, the panel buttons and new game. The game state lives here as
-// globals. Every loop takes its input from a queue of the library's mouse and
-// keyboard events (run on the main thread), so a press and a release between
-// two frames both count, in order; it paces itself at 16 ms a frame and sleeps
-// on the X connection while nothing on the screen can change.
+// The application shell: start-up, the main loop pass by pass, the panel
+// buttons and new game, the options menu and the high-score dialogues. It wires
+// the player's input (entrada.h) to the rules of play (partida.h) and to the
+// engine's screens (motor_grafico.h), over the platform layer (janela_x11.h).
+// Every loop takes its input from the event queue, so a press and a release
+// between two frames both count, in order; it paces itself at 16 ms a frame and
+// sleeps on the X connection while nothing on the screen can change.
 #pragma once
 
 #include <stdio.h>
 
 #include <string>
 
+#include "entrada.h"
 #include "mapa_jogo.h"
 #include "motor_grafico.h"
+#include "partida.h"
+
+// Run before any static object of the program is built (the board reads the
+// player's settings when it is): every program that links the shell defines
+// it. The game's answers the command line and settles the folders; the tests
+// and tools move into a scratch folder. Gets the program's arguments.
+void antes_do_tabuleiro(int argc, char **argv);
 
 // The board, constructed at static initialisation: it reads (or creates)
 // "options.cfg" in the player's folder (ficheiros.h) before `main` runs.
 extern mapa_jogo mapa;
 // The graphics engine; usable after `mg.inicializa`.
 extern motor_grafico mg;
+// The game in play: the rules of play driving `mapa`.
+extern partida jogo;
 
 extern const int fps;                  // 60: the frame period is 1000 / fps = 16 ms
-extern int fim_jogo;                   // 0 playing, 1 lost, 2 won
-extern bool primeiro_click;            // the mines are placed and the clock started
+// The game's state by the names the rest of the game knows it by: they are
+// the fields of `jogo.estado` (partida.h).
+extern int &fim_jogo;                  // a fim_de_jogo: 0 playing, 1 lost, 2 won
+extern bool &primeiro_click;           // the mines are placed and the clock started
+extern int &tempo;                     // milliseconds of play
 extern bool high_score_guardada;       // the won game's high-score flow is done
 extern int tamanho_janela_antiga;      // size index the window was last built for
-extern volatile int sair;              // non-zero ends the main loop
-extern volatile int sair_op;           // non-zero ends the options menu
-extern volatile int tempo;             // milliseconds of play, from the monotonic clock
-extern volatile int desenha;           // set: the next frame is due at once (tests, tools)
+extern int sair;                       // non-zero ends the main loop
+extern int sair_op;                    // non-zero ends the options menu
+extern int desenha;                    // set: the next frame is due at once (tests, tools)
 extern bool esq_premido, dir_premido;  // button seen down since its last release
 
 // Installs the library (retried when the X server is not ready, see
@@ -44,12 +57,8 @@ bool relogio_a_correr();
 // clock: simulated passes set it to 0 and tests move it by hand.
 extern long long relogio_simulado_ns;
 
-// The library's mouse and keyboard callbacks: each change is queued for the
-// loops (`flags` as Allegro's mouse_callback; `codigo` a scan code, 0x80 added
-// on release). Window callback: the close button ends the loops; a signal or
-// the X connection closing acts the same.
-void recebe_rato(int flags);
-void recebe_tecla(int codigo);
+// Window callback: the close button ends the loops; a signal or the X
+// connection closing acts the same.
 void saida();
 
 // 1 when the pointer is strictly inside the board's cells, else 0.
@@ -60,7 +69,8 @@ int mouse_over_botoes(int menu);
 // Works a panel button: 1 a new game, 2 the options menu; others nothing.
 void clique(int id);
 // A fresh game at the board's current size and difficulty indexes; rebuilds
-// the window when the size index changed.
+// the window when the size index changed (when it cannot, the run ends: `sair`
+// set, `corre_jogo` returns 1 and leaves the settings as they were).
 void inicia_jogo();
 // The options menu, modal: the game clock pauses while it is open; difficulty
 // and size are chosen while a button is held over them (they shape the next new
@@ -73,8 +83,9 @@ void menu_opcoes();
 void passo_menu_opcoes(bool &botao_premido);
 
 // The difficulty and size indexes of the game in play, fixed at its start: a
-// result is ranked and stored with these, whatever the options menu chose since.
-extern int dificuldade_jogo, tamanho_jogo;
+// result is ranked and stored with these, whatever the options menu chose since
+// (fields of `jogo.estado`).
+extern int &dificuldade_jogo, &tamanho_jogo;
 
 // The table position the current `tempo` earns, or -1 (a fresh read of
 // "highscores.dta").
@@ -116,11 +127,6 @@ void passo_ciclo();
 // with no event queued.
 void passo_simulado();
 void passo_simulado(int x, int y, int botoes);
-// Queue an event as the library would report it (its state changed too):
-// the pointer at (x, y) with `botoes` held after the change; a key going down
-// (`premida`) or up. The passes then take them in order.
-void simula_rato(int x, int y, int botoes);
-void simula_tecla(int codigo, bool premida);
 
 // The whole run: `init`, `arranca`, passes until `sair`, then the settings are
 // written and the engine's memory released. Returns the process status.

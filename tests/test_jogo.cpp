@@ -1,7 +1,6 @@
 // The main loop stepped pass by pass and the engine drawing into memory, with
 // the generated artwork. The library runs without a system driver: the mouse,
-// the keys and the frame tick are set by hand, and the two timer calls are
-// replaced by a record of which callbacks would run.
+// the keys, the frame tick and the clock are set by hand.
 #include <gtest/gtest.h>
 
 #include <allegro.h>
@@ -40,7 +39,7 @@ static void apaga_dir_processo() {
   std::error_code ec;
   std::filesystem::remove_all(dir_processo, ec);
 }
-__attribute__((constructor(101))) static void muda_para_dir_temporario() {
+void antes_do_tabuleiro(int, char **) {
   char modelo[] = "/tmp/brastavel-teste-jogo-XXXXXX";
   if (mkdtemp(modelo) == NULL || chdir(modelo) != 0) abort();
   strcpy(dir_processo, modelo);

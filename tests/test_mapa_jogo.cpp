@@ -12,42 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "acesso_mapa.h"
 #include "dir_temporario.h"
-
-// Lays out a board by hand: '*' a mine, 'F' a flagged mine-free cell, 'X' a
-// flagged mine, '.' a covered empty cell. Rows top to bottom, as drawn.
-struct acesso_mapa {
-  static void desenha(mapa_jogo &m, const std::vector<std::string> &linhas) {
-    int bombas = 0, bandeiras = 0;
-    for (int l = 0; l < m.n_linhas; l++)
-      for (int c = 0; c < m.n_colunas; c++) {
-        char ch = linhas[l][c];
-        bool mina = ch == '*' || ch == 'X';
-        bool bandeira = ch == 'F' || ch == 'X';
-        m.blocos[c][l] = bloco{bandeira ? BLOCO_PROTEGIDO : BLOCO_FECHADO, mina ? BOMBA : 0};
-        bombas += mina;
-        bandeiras += bandeira;
-      }
-    m.bombas_total = bombas;
-    m.n_bandeiras = bombas - bandeiras;
-    m.espacos_vazios = m.n_colunas * m.n_linhas - bombas;
-    m.calcula_sensores();
-  }
-  // The board's states as text: '#' covered, 'F' flagged, '*' uncovered mine,
-  // else the uncovered cell's number.
-  static std::vector<std::string> estados(const mapa_jogo &m) {
-    std::vector<std::string> v(m.n_linhas, std::string(m.n_colunas, '?'));
-    for (int l = 0; l < m.n_linhas; l++)
-      for (int c = 0; c < m.n_colunas; c++) {
-        const bloco &b = m.blocos[c][l];
-        v[l][c] = b.estado == BLOCO_FECHADO     ? '#'
-                  : b.estado == BLOCO_PROTEGIDO ? 'F'
-                  : b.valor == BOMBA            ? '*'
-                                                : char('0' + b.valor);
-      }
-    return v;
-  }
-};
 
 namespace {
 

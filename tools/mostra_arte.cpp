@@ -36,7 +36,7 @@ static void apaga_dir_processo() {
   std::error_code ec;
   std::filesystem::remove_all(dir_processo, ec);
 }
-__attribute__((constructor(101))) static void muda_para_dir_temporario() {
+void antes_do_tabuleiro(int, char **) {
   const char *vorel = getenv("BRASTAVEL_VOREL");
   if (vorel == NULL || vorel[0] == 0) vorel = BRASTAVEL_ARTE_DIR;
   char arte[PATH_MAX];
@@ -53,13 +53,6 @@ __attribute__((constructor(101))) static void muda_para_dir_temporario() {
   atexit(apaga_dir_processo);
   if (symlink(arte, "vorel") != 0) _exit(1);
 }
-
-// ---- the clock, set by hand ----
-
-// No timer runs: the frame tick is set before each pass and the game time is
-// whatever the scene sets, so no picture depends on how fast this machine is.
-int install_int(void (*)(), long) { return 0; }
-void remove_int(void (*)()) {}
 
 namespace {
 

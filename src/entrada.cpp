@@ -1,0 +1,113 @@
+#include "entrada.h"
+
+vista_entrada vista;
+std::vector<int> premidas;
+
+namespace {
+
+// One change of the pointer (position and buttons after it) or of one key
+// (scan code, 0x80 added on release), as the library's callbacks report it.
+struct evento {
+  bool tecla;
+  bool so_movimento;
+  int x, y, b;
+  int codigo;
+};
+
+const int FILA_MAX = 512;
+evento fila[FILA_MAX];
+int fila_inicio = 0, fila_n = 0;
+
+void poe_na_fila(const evento &e) {
+  if (e.so_movimento && fila_n > 0) {
+    evento &ultimo = fila[(fila_inicio + fila_n - 1) % FILA_MAX];
+    if (!ultimo.tecla && ultimo.so_movimento) {  // moves in a row: the last one says it all
+      ultimo = e;
+      return;
+    }
+  }
+  if (fila_n == FILA_MAX) return;
+  fila[(fila_inicio + fila_n) % FILA_MAX] = e;
+  fila_n++;
+}
+
+void tira_da_fila() {
+  fila_inicio = (fila_inicio + 1) % FILA_MAX;
+  fila_n--;
+}
+
+void sincroniza_vista() {
+  vista.x = mouse_x;
+  vista.y = mouse_y;
+  vista.b = mouse_b & 7;
+  for (int k = 0; k < KEY_MAX; k++) vista.teclas[k] = key[k] != 0;
+}
+
+}  // namespace
+
+void recebe_rato(int flags) {
+  const int botoes = MOUSE_FLAG_LEFT_DOWN | MOUSE_FLAG_LEFT_UP | MOUSE_FLAG_RIGHT_DOWN |
+                     MOUSE_FLAG_RIGHT_UP | MOUSE_FLAG_MIDDLE_DOWN | MOUSE_FLAG_MIDDLE_UP;
+  if ((flags & (botoes | MOUSE_FLAG_MOVE)) == 0) return;  // the wheel plays no part
+  poe_na_fila({false, (flags & botoes) == 0, mouse_x, mouse_y, mouse_b & 7, 0});
+}
+
+void recebe_tecla(int codigo) { poe_na_fila({true, false, 0, 0, 0, codigo}); }
+
+bool toma_entrada(bool descarta) {
+  premidas.clear();
+  if (descarta) fila_n = 0;
+  int botoes_mudados = 0;
+  bool tecla_mudada[KEY_MAX] = {};
+  bool tomou = false;
+  while (fila_n > 0) {
+    const evento &e = fila[fila_inicio];
+    if (e.tecla) {
+      int k = e.codigo & 0x7f;
+      bool em_baixo = (e.codigo & 0x80) == 0;
+      if (k >= KEY_MAX || tecla_mudada[k]) break;
+      if (em_baixo) premidas.push_back(k);
+      if (vista.teclas[k] != em_baixo) tecla_mudada[k] = true;
+      vista.teclas[k] = em_baixo;
+    } else {
+      int mudam = (e.b ^ vista.b) & 7;
+      if ((mudam & botoes_mudados) || (botoes_mudados && (e.x != vista.x || e.y != vista.y))) break;
+      botoes_mudados |= mudam;
+      vista.x = e.x;
+      vista.y = e.y;
+      vista.b = e.b & 7;
+    }
+    tira_da_fila();
+    tomou = true;
+  }
+  if (fila_n == 0) sincroniza_vista();
+  return tomou;
+}
+
+void descarta_teclas() {
+  int n = fila_n, escritos = 0;
+  for (int i = 0; i < n; i++) {
+    evento e = fila[(fila_inicio + i) % FILA_MAX];
+    if (e.tecla) {
+      if ((e.codigo & 0x7f) < KEY_MAX) vista.teclas[e.codigo & 0x7f] = (e.codigo & 0x80) == 0;
+    } else {
+      fila[(fila_inicio + escritos++) % FILA_MAX] = e;
+    }
+  }
+  fila_n = escritos;
+}
+
+bool entrada_pendente() { return fila_n > 0; }
+
+void simula_rato(int x, int y, int botoes) {
+  bool so_movimento = ((mouse_b ^ botoes) & 7) == 0;
+  mouse_x = x;
+  mouse_y = y;
+  mouse_b = botoes;
+  recebe_rato(so_movimento ? MOUSE_FLAG_MOVE : MOUSE_FLAG_MOVE | MOUSE_FLAG_LEFT_DOWN);
+}
+
+void simula_tecla(int codigo, bool premida) {
+  key[codigo] = premida ? -1 : 0;
+  recebe_tecla(premida ? codigo : codigo | 0x80);
+}

@@ -1,0 +1,84 @@
+#include "partida.h"
+
+partida::partida(mapa_jogo &tabuleiro)
+    : mapa(tabuleiro),
+      colocador([](mapa_jogo &m, int coluna, int linha) { m.inicializa_bombas(coluna, linha); }) {}
+
+void partida::nova() {
+  mapa.inicializa_mapa();
+  estado = estado_partida();
+  estado.dificuldade_jogo = mapa.get_dificuldade();
+  estado.tamanho_jogo = mapa.get_tamanho_mapa();
+}
+
+bool partida::dentro(int coluna, int linha) const {
+  return coluna >= 0 && coluna < mapa.get_n_colunas() && linha >= 0 &&
+         linha < mapa.get_n_linhas();
+}
+
+void partida::descobre(int coluna, int linha, long long agora_ns) {
+  if (!dentro(coluna, linha)) return;
+  if (!estado.primeiro_click) {
+    colocador(mapa, coluna, linha);
+    estado.primeiro_click = true;
+    liga_relogio(agora_ns);
+  }
+  if (mapa.aberto(coluna, linha) != BLOCO_FECHADO) return;
+  if (estado.fim_jogo == EM_JOGO && mapa.revela_espacos(coluna, linha)) termina(PERDIDO, agora_ns);
+  testa_vitoria(agora_ns);
+}
+
+void partida::alterna_bandeira(int coluna, int linha, long long agora_ns) {
+  if (estado.fim_jogo != EM_JOGO || !dentro(coluna, linha)) return;
+  if (mapa.aberto(coluna, linha) == BLOCO_FECHADO && mapa.get_n_bandeiras() > 0) {
+    mapa.protege(coluna, linha);
+    // Only a flag on a mine can complete a board whose free cells are all open.
+    if (mapa.existe_bomba(coluna, linha)) testa_vitoria(agora_ns);
+  } else if (mapa.protegido(coluna, linha)) {
+    mapa.desprotege(coluna, linha);
+  }
+}
+
+void partida::acorde(int coluna, int linha, long long agora_ns) {
+  if (estado.fim_jogo == EM_JOGO && mapa.revela_redor(coluna, linha)) termina(PERDIDO, agora_ns);
+  testa_vitoria(agora_ns);
+}
+
+// Runs after every act that may uncover the last free cell, even one that has
+// just lost: a chord that uncovers a mine and the last free cells wins.
+void partida::testa_vitoria(long long agora_ns) {
+  if (mapa.verifica_vitoria()) termina(GANHO, agora_ns);
+}
+
+void partida::termina(int fim, long long agora_ns) {
+  estado.fim_jogo = fim;
+  actualiza_tempo(agora_ns);
+  estado.relogio = RELOGIO_PARADO;
+}
+
+// ---- the clock ----
+
+void partida::liga_relogio(long long agora_ns) {
+  if (estado.relogio == RELOGIO_A_CORRER) return;
+  estado.relogio = RELOGIO_A_CORRER;
+  estado.relogio_marca_ns = agora_ns;
+}
+
+void partida::actualiza_tempo(long long agora_ns) {
+  if (estado.relogio != RELOGIO_A_CORRER) return;
+  long long decorrido_ms = (agora_ns - estado.relogio_marca_ns) / 1000000;
+  estado.tempo += static_cast<int>(decorrido_ms);
+  estado.relogio_marca_ns += decorrido_ms * 1000000;
+}
+
+void partida::pausa(long long agora_ns) {
+  if (estado.relogio != RELOGIO_A_CORRER) return;
+  actualiza_tempo(agora_ns);
+  estado.relogio = RELOGIO_EM_PAUSA;
+}
+
+void partida::retoma(long long agora_ns) {
+  if (estado.relogio != RELOGIO_EM_PAUSA) return;
+  estado.relogio = RELOGIO_A_CORRER;
+  estado.relogio_marca_ns = agora_ns;
+}

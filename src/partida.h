@@ -1,0 +1,93 @@
+// The rules of play: what a game does with each act of the player on the board
+// (the first uncovering, an uncovering, a flag, a chord), what ends a game, and
+// the game clock. The board (mapa_jogo) owns the grid and its counters; a
+// `partida` drives it and owns the rest of a game's state, as plain data.
+// Driven by plain calls: a cell (column, row), an act, and the time of a
+// monotonic clock in nanoseconds, which the caller reads. No Allegro and no
+// files here, so the rules are tested on text boards without a display.
+#pragma once
+
+#include <functional>
+
+#include "mapa_jogo.h"
+
+// How a game stands: the values of `fim_jogo`.
+enum fim_de_jogo { EM_JOGO = 0, PERDIDO = 1, GANHO = 2 };
+
+// The game clock: stopped before the first uncovering and after the end,
+// running in between, paused while a modal screen (the options menu) is open.
+enum estado_relogio { RELOGIO_PARADO = 0, RELOGIO_A_CORRER = 1, RELOGIO_EM_PAUSA = 2 };
+
+// Everything a game is besides its board's cells and counters: readable and
+// settable as a whole, so that a game can be kept and brought back.
+struct estado_partida {
+  int fim_jogo = EM_JOGO;        // a fim_de_jogo
+  bool primeiro_click = false;   // the mines are placed and the clock started
+  int tempo = 0;                 // milliseconds of play
+  estado_relogio relogio = RELOGIO_PARADO;
+  long long relogio_marca_ns = 0;  // while running: the moment `tempo` was last brought up to date
+  // The difficulty and size indexes of the game in play, fixed at its start: a
+  // result is ranked with these, whatever the options chose since.
+  int dificuldade_jogo = 0, tamanho_jogo = 0;
+};
+
+// Lays the mines of a game at its first uncovering, never on (coluna, linha),
+// with the neighbour counts: the board's `bombas_total` of them.
+using coloca_minas = std::function<void(mapa_jogo &tabuleiro, int coluna, int linha)>;
+
+class partida {
+ public:
+  // Drives `tabuleiro` (kept, not owned). The mines are laid by the board's
+  // own random placement (`mapa_jogo::inicializa_bombas`) until
+  // `set_coloca_minas` gives another way.
+  explicit partida(mapa_jogo &tabuleiro);
+
+  // A new game at the board's current size and difficulty indexes: the board
+  // prepared (`inicializa_mapa`), the indexes recorded, the clock stopped at 0.
+  void nova();
+
+  // The player uncovers (coluna, linha), as a left click or its key does. The
+  // first uncovering of a game on a cell of the board lays the mines and starts
+  // the clock (a flagged first cell stays covered). A covered cell is uncovered
+  // while the game runs; a mine loses it, the last mine-free cell wins it.
+  // Cells outside the board do nothing.
+  void descobre(int coluna, int linha, long long agora_ns);
+
+  // The player flags (coluna, linha) or takes its flag off, as a right click or
+  // its key does. While the game runs: a covered cell takes a flag when one is
+  // left to place (a flag on a mine may win the game), a flagged one loses it.
+  void alterna_bandeira(int coluna, int linha, long long agora_ns);
+
+  // The chord on (coluna, linha), as both buttons do: while the game runs and
+  // the uncovered number's flags are all placed, its other neighbours are
+  // uncovered. A mine among them loses the game; but when the same chord also
+  // uncovers the last mine-free cell, the game is won.
+  void acorde(int coluna, int linha, long long agora_ns);
+
+  // `tempo` brought up to date: the whole milliseconds run since the last
+  // update are added, the remainder kept for the next, so none is lost.
+  void actualiza_tempo(long long agora_ns);
+  // A running clock paused (a modal screen opens) and resumed where it was; a
+  // stopped clock stays stopped through both.
+  void pausa(long long agora_ns);
+  void retoma(long long agora_ns);
+
+  // The mine placement of the next first uncoverings.
+  void set_coloca_minas(coloca_minas f) { colocador = std::move(f); }
+
+  bool relogio_a_correr() const { return estado.relogio == RELOGIO_A_CORRER; }
+
+  // The game's state, as plain data (see estado_partida). Setting it whole,
+  // with the board's cells, brings a game back; a running clock must then be
+  // given the current time (`retoma` after setting it paused).
+  estado_partida estado;
+
+ private:
+  void liga_relogio(long long agora_ns);
+  void termina(int fim, long long agora_ns);
+  void testa_vitoria(long long agora_ns);
+  bool dentro(int coluna, int linha) const;
+
+  mapa_jogo &mapa;
+  coloca_minas colocador;
+};

@@ -1,0 +1,193 @@
+// The rules of play on text boards: each act of the player, what ends a game,
+// and the game clock, driven by plain calls with the time given by hand.
+#include "partida.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "acesso_mapa.h"
+#include "dir_temporario.h"
+
+namespace {
+
+using texto = std::vector<std::string>;
+
+// The mines of most cases, on 4 x 3. Numbers once uncovered:
+//   * 1 0 0
+//   1 1 1 1
+//   0 0 1 *
+const texto MINAS = {"*...", "....", "...*"};
+
+const long long MS = 1000000;
+
+class Partida : public DirTemporario {
+ protected:
+  // A new game on a board of the text's size, whose first uncovering lays the
+  // text's mines.
+  void nova(const texto &minas) {
+    std::ofstream("options.cfg") << "n_colunas=" << minas[0].size()
+                                 << "\nn_linhas=" << minas.size() << "\nn_bombas=1\n";
+    mapa = std::make_unique<mapa_jogo>();
+    jogo = std::make_unique<partida>(*mapa);
+    jogo->set_coloca_minas([this, minas](mapa_jogo &m, int c, int l) {
+      colocacoes.push_back({c, l});
+      acesso_mapa::poe_minas(m, minas);
+    });
+    jogo->nova();
+  }
+  // One act: 'U' uncover, 'F' flag, 'C' chord.
+  void faz(char acto, int c, int l, long long agora = 0) {
+    if (acto == 'U') jogo->descobre(c, l, agora);
+    if (acto == 'F') jogo->alterna_bandeira(c, l, agora);
+    if (acto == 'C') jogo->acorde(c, l, agora);
+  }
+  texto estados() const { return acesso_mapa::estados(*mapa); }
+
+  std::unique_ptr<mapa_jogo> mapa;
+  std::unique_ptr<partida> jogo;
+  std::vector<std::pair<int, int>> colocacoes;
+};
+
+struct acto {
+  char tipo;
+  int c, l;
+};
+
+TEST_F(Partida, EachActOnTheBoardAndWhatEndsTheGame) {
+  struct caso {
+    const char *nome;
+    std::vector<acto> actos;
+    texto esperado;
+    int fim;
+  } casos[] = {
+      {"an empty cell floods", {{'U', 2, 0}}, {"#100", "#111", "####"}, EM_JOGO},
+      {"the last free cell wins and flags the mines",
+       {{'U', 2, 0}, {'U', 0, 2}},
+       {"F100", "1111", "001F"},
+       GANHO},
+      {"a mine loses and shows every mine", {{'U', 2, 0}, {'U', 0, 0}}, {"*100", "#111", "###*"}, PERDIDO},
+      {"a loss uncovers the wrong flags, keeps the right ones",
+       {{'U', 2, 0}, {'F', 0, 1}, {'F', 3, 2}, {'U', 0, 0}},
+       {"*100", "1111", "###F"},
+       PERDIDO},
+      {"a chord uncovers the other neighbours of a satisfied number",
+       {{'U', 2, 0}, {'F', 0, 0}, {'C', 1, 0}},
+       {"F100", "1111", "####"},
+       EM_JOGO},
+      {"a chord with too few flags does nothing",
+       {{'U', 2, 0}, {'C', 1, 1}},
+       {"#100", "#111", "####"},
+       EM_JOGO},
+      {"a chord on a wrong flag uncovers the mine and loses",
+       {{'U', 2, 0}, {'F', 0, 1}, {'C', 1, 0}},
+       {"*100", "1111", "###*"},
+       PERDIDO},
+      {"a chord on a covered cell or outside the board does nothing",
+       {{'U', 2, 0}, {'F', 0, 0}, {'C', 0, 1}, {'C', -1, 0}, {'C', 4, 2}},
+       {"F100", "#111", "####"},
+       EM_JOGO},
+      {"a flag comes off again", {{'U', 2, 0}, {'F', 0, 2}, {'F', 0, 2}}, {"#100", "#111", "####"}, EM_JOGO},
+      {"no flag is put once they are all placed",
+       {{'U', 2, 0}, {'F', 0, 0}, {'F', 3, 2}, {'F', 0, 2}},
+       {"F100", "#111", "###F"},
+       EM_JOGO},
+      {"an uncovered or flagged cell does not uncover",
+       {{'U', 2, 0}, {'F', 0, 0}, {'U', 0, 0}, {'U', 1, 0}},
+       {"F100", "#111", "####"},
+       EM_JOGO},
+      {"after a loss no act changes the board",
+       {{'U', 2, 0}, {'U', 0, 0}, {'U', 0, 2}, {'F', 1, 2}, {'C', 1, 1}},
+       {"*100", "#111", "###*"},
+       PERDIDO},
+      {"a flagged first cell lays the mines and stays covered",
+       {{'F', 2, 0}, {'U', 2, 0}},
+       {"##F#", "####", "####"},
+       EM_JOGO},
+  };
+  for (const caso &k : casos) {
+    SCOPED_TRACE(k.nome);
+    nova(MINAS);
+    for (const acto &a : k.actos) faz(a.tipo, a.c, a.l);
+    EXPECT_EQ(estados(), k.esperado);
+    EXPECT_EQ(jogo->estado.fim_jogo, k.fim);
+    EXPECT_EQ(jogo->relogio_a_correr(), k.fim == EM_JOGO);
+  }
+}
+
+TEST_F(Partida, TheFirstUncoveringOnTheBoardLaysTheMinesOnceAtItsCell) {
+  nova(MINAS);
+  faz('U', -1, 0);
+  faz('U', 4, 1);
+  faz('F', 1, 2);
+  faz('C', 1, 2);
+  EXPECT_TRUE(colocacoes.empty()) << "acts outside the board and flags lay no mines";
+  EXPECT_FALSE(jogo->estado.primeiro_click);
+  EXPECT_EQ(jogo->estado.relogio, RELOGIO_PARADO);
+  faz('U', 2, 0, 5 * MS);
+  faz('U', 0, 2, 6 * MS);
+  EXPECT_EQ(colocacoes, (std::vector<std::pair<int, int>>{{2, 0}}));
+  EXPECT_TRUE(jogo->estado.primeiro_click);
+  EXPECT_EQ(estados(), (texto{"#100", "1111", "0F##"})) << "the flag laid before stays";
+}
+
+TEST_F(Partida, TheClockRunsFromTheFirstUncoveringPausesAndStopsAtTheEnd) {
+  nova(MINAS);
+  const long long T0 = 1000 * MS;
+  jogo->pausa(T0);
+  EXPECT_EQ(jogo->estado.relogio, RELOGIO_PARADO) << "a stopped clock does not pause";
+  faz('U', 2, 0, T0);
+  EXPECT_EQ(jogo->estado.relogio, RELOGIO_A_CORRER);
+  jogo->actualiza_tempo(T0 + 1234 * MS + 600000);
+  EXPECT_EQ(jogo->estado.tempo, 1234);
+  jogo->actualiza_tempo(T0 + 1235 * MS + 100000);
+  EXPECT_EQ(jogo->estado.tempo, 1235) << "the remainder was kept";
+  jogo->pausa(T0 + 2000 * MS);
+  EXPECT_EQ(jogo->estado.relogio, RELOGIO_EM_PAUSA);
+  jogo->actualiza_tempo(T0 + 9000 * MS);
+  EXPECT_EQ(jogo->estado.tempo, 2000);
+  jogo->retoma(T0 + 9000 * MS);
+  faz('U', 0, 0, T0 + 9500 * MS);
+  EXPECT_EQ(jogo->estado.fim_jogo, PERDIDO);
+  EXPECT_EQ(jogo->estado.tempo, 2500) << "stopped at the act that lost";
+  EXPECT_EQ(jogo->estado.relogio, RELOGIO_PARADO);
+  jogo->retoma(T0 + 9600 * MS);
+  jogo->actualiza_tempo(T0 + 20000 * MS);
+  EXPECT_EQ(jogo->estado.tempo, 2500) << "a stopped clock does not resume";
+  jogo->nova();
+  EXPECT_EQ(jogo->estado.tempo, 0);
+  EXPECT_EQ(jogo->estado.fim_jogo, EM_JOGO);
+  EXPECT_FALSE(jogo->estado.primeiro_click);
+}
+
+TEST_F(Partida, AGameSetFromItsStateGoesOnWhereItWas) {
+  nova(MINAS);
+  faz('U', 2, 0, 0);
+  jogo->pausa(700 * MS);
+  estado_partida guardado = jogo->estado;
+  partida outra(*mapa);
+  outra.estado = guardado;
+  outra.retoma(50000 * MS);
+  outra.actualiza_tempo(50300 * MS);
+  EXPECT_EQ(outra.estado.tempo, 1000);
+  outra.descobre(0, 2, 50400 * MS);
+  EXPECT_EQ(outra.estado.fim_jogo, GANHO);
+  EXPECT_EQ(outra.estado.tempo, 1100);
+}
+
+TEST_F(Partida, ANewGameRecordsTheIndexesItIsPlayedAt) {
+  nova(MINAS);
+  mapa->set_dificuldade(3);
+  mapa->set_tamanho_mapa(2);
+  EXPECT_NE(jogo->estado.dificuldade_jogo, 3);
+  jogo->nova();
+  EXPECT_EQ(jogo->estado.dificuldade_jogo, 3);
+  EXPECT_EQ(jogo->estado.tamanho_jogo, 2);
+  EXPECT_EQ(mapa->get_n_colunas(), 16) << "the size picked is the board played";
+}
+
+}  // namespace
