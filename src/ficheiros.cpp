@@ -13,13 +13,17 @@ namespace {
 
 const int TAM_BUFFER = 1000;  // one fgets read: at most 999 characters
 
+// Lines of other keys kept for the next write; past this many the rest are
+// not (a settings file that long is no file a player wrote by hand).
+const size_t MAX_OUTRAS_LINHAS = 1000;
+
 struct chave_parametro {
   const char *chave;
   void (ficheiros::*altera)(int);
   int (ficheiros::*ler)() const;
 };
 
-// The order is the order the file is written in.
+// The seven keys every write has, in the order the file is written in.
 const chave_parametro CHAVES[] = {
     {"tamanho", &ficheiros::altera_tamanho, &ficheiros::ler_tamanho},
     {"n_colunas", &ficheiros::altera_n_colunas, &ficheiros::ler_n_colunas},
@@ -29,6 +33,27 @@ const chave_parametro CHAVES[] = {
     {"tamanho_bloco", &ficheiros::altera_tam_bloco, &ficheiros::ler_tam_bloco},
     {"tamanho_moldura", &ficheiros::altera_tam_moldura, &ficheiros::ler_tam_moldura},
 };
+
+// The game's later keys: written only when they differ from their default, so
+// a file of defaults stays the seven lines; checked against their range when read.
+struct chave_nova {
+  chave_parametro p;
+  int padrao, minimo, maximo;
+};
+const chave_nova CHAVES_NOVAS[] = {
+    {{"continuar", &ficheiros::altera_continuar, &ficheiros::ler_continuar}, 1, 0, 1},
+    {{"escala", &ficheiros::altera_escala, &ficheiros::ler_escala}, 0, 0, 4},
+    {{"sem_palpites", &ficheiros::altera_sem_palpites, &ficheiros::ler_sem_palpites}, 0, 0, 1},
+};
+
+// The game's own key named `chave`, or null.
+const chave_parametro *chave_conhecida(const char *chave) {
+  for (const chave_parametro &c : CHAVES)
+    if (strcmp(chave, c.chave) == 0) return &c;
+  for (const chave_nova &c : CHAVES_NOVAS)
+    if (strcmp(chave, c.p.chave) == 0) return &c.p;
+  return nullptr;
+}
 
 }  // namespace
 
@@ -45,6 +70,9 @@ ficheiros::ficheiros()
       n_lados_peca(4),
       tam_bloco(20),
       tam_moldura(20),
+      continuar(1),
+      escala(0),
+      sem_palpites(0),
       max_hs(15) {}
 
 // The value text as strtol reads it with base 0, held inside the int range: a
@@ -56,21 +84,73 @@ static int inteiro_de(const char *valor) {
   return static_cast<int>(v);
 }
 
-// Splits one settings line into key and value text and stores a known key's
-// value. Leading '=' are skipped; the key ends at the next '='; a line with no
-// value after that '=' changes nothing.
-static void aplica_linha(ficheiros &f, char *linha) {
-  char *chave = linha + strspn(linha, "=");
-  char *igual = strchr(chave, '=');
-  if (igual == nullptr || chave == igual) return;
-  *igual = '\0';
-  const char *valor = igual + 1;
-  if (*valor == '\0' || *valor == '\n') return;
-  for (const chave_parametro &c : CHAVES) {
-    if (strcmp(chave, c.chave) == 0) {
-      (f.*c.altera)(inteiro_de(valor));
-      return;
+// Splits one settings line into its key and value text: leading '=' are
+// skipped, the key ends at the next '=', the value runs to the line's end.
+// False for a line with no such '=' or nothing after it.
+static bool separa_parametro(const char *linha, std::string &chave, const char *&valor) {
+  const char *inicio = linha + strspn(linha, "=");
+  const char *igual = strchr(inicio, '=');
+  if (igual == nullptr || inicio == igual) return false;
+  valor = igual + 1;
+  if (*valor == '\0' || *valor == '\n') return false;
+  chave.assign(inicio, igual);
+  return true;
+}
+
+// One read as fgets with a 1,000-byte buffer makes it: at most 999 bytes, up to
+// and with the newline when it comes first. False at the end of the file.
+static bool le_pedaco(FILE *fp, std::string &pedaco) {
+  pedaco.clear();
+  int c;
+  while (pedaco.size() < TAM_BUFFER - 1 && (c = getc(fp)) != EOF) {
+    pedaco += static_cast<char>(c);
+    if (c == '\n') break;
+  }
+  return !pedaco.empty();
+}
+
+bool ficheiros::le_linhas_parametros(FILE *fp) {
+  std::string pedaco, chave;
+  const char *valor;
+  bool inicio_de_linha = true;
+  while (le_pedaco(fp, pedaco)) {
+    // As the C string fgets gives: a NUL byte ends what is looked at.
+    bool aplica = separa_parametro(pedaco.c_str(), chave, valor);
+    const chave_parametro *c = aplica ? chave_conhecida(chave.c_str()) : nullptr;
+    if (c != nullptr) (this->*c->altera)(inteiro_de(valor));
+    // The line ends with this read at its newline or at the end of the file,
+    // or right after it (the newline fgets would read on its own changes nothing).
+    bool fim_de_linha = pedaco.back() == '\n';
+    if (!fim_de_linha) {
+      int seguinte = getc(fp);
+      if (seguinte == EOF || seguinte == '\n')
+        fim_de_linha = true;
+      else
+        ungetc(seguinte, fp);
     }
+    // A whole line of another key is the player's: it is written back as it is.
+    if (aplica && c == nullptr && inicio_de_linha && fim_de_linha &&
+        memchr(pedaco.data(), '\0', pedaco.size()) == nullptr &&
+        outras_linhas.size() < MAX_OUTRAS_LINHAS) {
+      if (pedaco.back() == '\n') pedaco.pop_back();
+      outras_linhas.push_back(pedaco);
+    }
+    inicio_de_linha = fim_de_linha;
+  }
+  bool erro = ferror(fp);
+  int e = errno;
+  fclose(fp);
+  errno = e;
+  return !erro;
+}
+
+void ficheiros::confere_chaves_novas() {
+  for (const chave_nova &c : CHAVES_NOVAS) {
+    int v = (this->*c.p.ler)();
+    if (v >= c.minimo && v <= c.maximo) continue;
+    fprintf(stderr, "brastavel: options.cfg: %s=%d is outside %d..%d; the default %d is used\n",
+            c.p.chave, v, c.minimo, c.maximo, c.padrao);
+    (this->*c.p.altera)(c.padrao);
   }
 }
 
@@ -80,13 +160,12 @@ void ficheiros::le_parametros() {
     grava_parametros();
     return;
   }
-  char buffer[TAM_BUFFER];
   if (fp != nullptr) {
-    while (fgets(buffer, sizeof buffer, fp) != nullptr) aplica_linha(*this, buffer);
-    bool erro = ferror(fp);
+    if (le_linhas_parametros(fp)) {
+      confere_chaves_novas();
+      return;
+    }
     int e = errno;
-    fclose(fp);
-    if (!erro) return;
     *this = ficheiros();  // nothing half-read stays
     errno = e;
   }
@@ -111,6 +190,18 @@ bool ficheiros::grava_parametros() {
     snprintf(linha, sizeof linha, "%s=%d\n", c.chave, (this->*c.ler)());
     conteudo += linha;
   }
+  // The other keys' lines as the file holds them now, so that a line the player
+  // added while the game ran is kept too; as read at the start when the file is
+  // gone or cannot be read.
+  ficheiros atual;
+  FILE *fp = fopen(ficheiro_parametros.c_str(), "r");
+  bool relido = fp != nullptr && atual.le_linhas_parametros(fp);
+  for (const std::string &l : relido ? atual.outras_linhas : outras_linhas) conteudo += l + "\n";
+  for (const chave_nova &c : CHAVES_NOVAS) {
+    if ((this->*c.p.ler)() == c.padrao) continue;
+    snprintf(linha, sizeof linha, "%s=%d\n", c.p.chave, (this->*c.p.ler)());
+    conteudo += linha;
+  }
   std::string motivo;
   if (substitui_ficheiro(ficheiro_parametros, conteudo, &motivo)) return true;
   fprintf(stderr, "brastavel: cannot save the settings in %s: %s\n", ficheiro_parametros.c_str(),
@@ -125,6 +216,9 @@ int ficheiros::ler_tamanho() const { return tamanho; }
 int ficheiros::ler_n_lados_peca() const { return n_lados_peca; }
 int ficheiros::ler_tam_bloco() const { return tam_bloco; }
 int ficheiros::ler_tam_moldura() const { return tam_moldura; }
+int ficheiros::ler_continuar() const { return continuar; }
+int ficheiros::ler_escala() const { return escala; }
+int ficheiros::ler_sem_palpites() const { return sem_palpites; }
 
 void ficheiros::altera_n_colunas(int v) { n_colunas = v; }
 void ficheiros::altera_n_linhas(int v) { n_linhas = v; }
@@ -133,6 +227,9 @@ void ficheiros::altera_tamanho(int v) { tamanho = v; }
 void ficheiros::altera_n_lados_peca(int v) { n_lados_peca = v; }
 void ficheiros::altera_tam_bloco(int v) { tam_bloco = v; }
 void ficheiros::altera_tam_moldura(int v) { tam_moldura = v; }
+void ficheiros::altera_continuar(int v) { continuar = v; }
+void ficheiros::altera_escala(int v) { escala = v; }
+void ficheiros::altera_sem_palpites(int v) { sem_palpites = v; }
 
 // Reads one line of `fp` into `linha`, bytes as they are (NUL included) and its
 // newline when it has one; past `MAX_LINHA_HS` bytes the rest of the line is

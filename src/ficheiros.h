@@ -5,7 +5,10 @@
 // No Allegro here: the class only uses the C library and the file system.
 #pragma once
 
+#include <stdio.h>
+
 #include <string>
+#include <vector>
 
 #include "pastas.h"
 #include "substituicao.h"
@@ -20,19 +23,26 @@ class ficheiros {
   // keeps no high-score table. Touches no file.
   ficheiros();
 
-  // Reads "options.cfg" into the seven settings. Each line is key=value; the key
-  // must match exactly (case, no trimming) and the value is converted as strtol
-  // does with base 0, so "0x10" is 16, "010" is 8 and "08" is 0; a value beyond
-  // the int range is held at its nearest end. Unknown keys and lines without a
-  // value change nothing; a key given twice keeps the last value. A missing file
-  // is created from the current settings. A file that exists but cannot be read
-  // is said so on stderr and left alone: the settings keep their values from
-  // construction and `grava_parametros` will not write over it in this run.
+  // Reads "options.cfg" into the settings. Each line is key=value; the key must
+  // match exactly (case, no trimming) and the value is converted as strtol does
+  // with base 0, so "0x10" is 16, "010" is 8 and "08" is 0; a value beyond the
+  // int range is held at its nearest end. Lines without a value change nothing;
+  // a key given twice keeps the last value. Every whole line of another key
+  // (up to 999 bytes, no NUL) is kept, in its order, for `grava_parametros`.
+  // A value of `continuar`, `escala` or `sem_palpites` outside its range falls
+  // back to its default, with a note on stderr. A missing file is created from
+  // the current settings. A file that exists but cannot be read is said so on
+  // stderr and left alone: the settings keep their values from construction
+  // and `grava_parametros` will not write over it in this run.
   void le_parametros();
 
-  // Writes the seven settings as "key=value" lines in their fixed order, through
-  // `substitui_ficheiro`. Returns true when the file now holds them; otherwise
-  // the previous file stays exactly as it was and stderr names the file and why.
+  // Writes, through `substitui_ficheiro`, the seven settings as "key=value"
+  // lines in their fixed order, then the other keys' lines as the file holds
+  // them now (as `le_parametros` kept them when it is gone or unreadable), then
+  // each of `continuar`, `escala`, `sem_palpites` that differs from its
+  // default: a file of defaults is the seven lines alone. Returns true when
+  // the file now holds them; otherwise the previous file stays exactly as it
+  // was and stderr names the file and why.
   bool grava_parametros();
 
   int ler_n_colunas() const;
@@ -42,7 +52,16 @@ class ficheiros {
   int ler_n_lados_peca() const;
   int ler_tam_bloco() const;
   int ler_tam_moldura() const;
+  // Whether a game in progress is continued at the next start: 1 (the
+  // default) or 0.
+  int ler_continuar() const;
+  // The window's scale: 0 (the default) automatic, else 1 to 4.
+  int ler_escala() const;
+  // Whether boards are dealt so that they never need a guess: 0 (the default)
+  // or 1.
+  int ler_sem_palpites() const;
 
+  // Each stores its value as given; the range is checked when the file is read.
   void altera_n_colunas(int v);
   void altera_n_linhas(int v);
   void altera_n_bombas(int v);
@@ -50,6 +69,9 @@ class ficheiros {
   void altera_n_lados_peca(int v);
   void altera_tam_bloco(int v);
   void altera_tam_moldura(int v);
+  void altera_continuar(int v);
+  void altera_escala(int v);
+  void altera_sem_palpites(int v);
 
   // The high-score table: `max_hs` (15) entries, the filled ones first, each one
   // line of the file as read (bytes kept as they are, NUL included, newline kept
@@ -91,7 +113,17 @@ class ficheiros {
   int n_lados_peca;
   int tam_bloco;
   int tam_moldura;
+  int continuar;
+  int escala;
+  int sem_palpites;
   int max_hs;
+  std::vector<std::string> outras_linhas;  // other keys' lines, without newline
+
+  // The lines of the open settings file `fp` (closed here); false, errno set,
+  // on a read error.
+  bool le_linhas_parametros(FILE *fp);
+  // Out-of-range later keys back to their defaults, each with a note.
+  void confere_chaves_novas();
 };
 
 // The fields of a well-formed high-score line.

@@ -178,7 +178,110 @@ TEST_F(Parametros, WriteBringsBackTheStandardOrder) {
   f.grava_parametros();
   EXPECT_EQ(le("options.cfg"),
             "tamanho=240\nn_colunas=12\nn_linhas=10\nn_bombas=30\n"
-            "n_lados_peca=4\ntamanho_bloco=20\ntamanho_moldura=7\n");
+            "n_lados_peca=4\ntamanho_bloco=20\ntamanho_moldura=7\nextra=1\n");
+}
+
+// What a rewrite keeps of the file it read: the seven lines, every whole line
+// of a key the game does not know, in its order and as written, then the
+// later keys that differ from their defaults.
+TEST_F(Parametros, ARewriteKeepsThePlayersOtherLines) {
+  struct Caso {
+    const char *nome;
+    std::string antes;
+    std::string depois_dos_sete;  // what follows the seven lines
+  };
+  const std::string longa = "chave=" + std::string(993, 'v');  // one whole read of 999 bytes
+  const Caso casos[] = {
+      {"defaults only: the seven lines, byte for byte", PADRAO, ""},
+      {"unknown keys in their order, duplicates too",
+       "zeta=1\nn_colunas=10\nalfa= 2 \nzeta=3\n", "zeta=1\nalfa= 2 \nzeta=3\n"},
+      {"keys that only look like the game's", "N_COLUNAS=12\nn_colunas =12\n",
+       "N_COLUNAS=12\nn_colunas =12\n"},
+      {"lines that are no key=value are not settings", "# note\njunk\nvazio=\n=\nfica=1\n",
+       "fica=1\n"},
+      {"a last line without newline, and a CR kept", "a=1\r\nb=2", "a=1\r\nb=2\n"},
+      {"a later key at its default is not written", "escala=0\ncontinuar=1\nsem_palpites=0\n",
+       ""},
+      {"later keys away from their defaults, in their order",
+       "sem_palpites=1\noutra=5\nescala=3\ncontinuar=0\n",
+       "outra=5\ncontinuar=0\nescala=3\nsem_palpites=1\n"},
+      {"out of range: the default, not written", "escala=5\ncontinuar=2\nsem_palpites=-1\n", ""},
+      {"a line of 999 bytes and its newline is whole", longa + "\nk=2\n", longa + "\nk=2\n"},
+      {"so is one at the end of the file", longa, longa + "\n"},
+      {"a longer line is no setting of the player's", longa + "x=1\nk=2\n", "k=2\n"},
+      {"a line with a NUL byte is not kept", std::string("a=1\0b\nk=2\n", 10), "k=2\n"},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nome);
+    escreve("options.cfg", c.antes);
+    testing::internal::CaptureStderr();
+    ficheiros f;
+    f.le_parametros();
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(f.grava_parametros());
+    EXPECT_EQ(le("options.cfg"), PADRAO + c.depois_dos_sete);
+  }
+}
+
+TEST_F(Parametros, TheOtherLinesAreThoseOfTheFileAtTheWrite) {
+  escreve("options.cfg", "velha=1\n");
+  ficheiros f;
+  f.le_parametros();
+  f.altera_n_colunas(12);
+  // Edited by the player while the game ran: the game's keys are the game's,
+  // the other lines the file's as it is now.
+  escreve("options.cfg", "n_colunas=30\nnova=2\nvelha=1\n");
+  ASSERT_TRUE(f.grava_parametros());
+  std::string sete = PADRAO;
+  sete.replace(sete.find("n_colunas=10"), 12, "n_colunas=12");
+  EXPECT_EQ(le("options.cfg"), sete + "nova=2\nvelha=1\n");
+  // Gone meanwhile: the lines read at the start.
+  remove("options.cfg");
+  ASSERT_TRUE(f.grava_parametros());
+  EXPECT_EQ(le("options.cfg"), sete + "velha=1\n");
+}
+
+TEST_F(Parametros, LaterKeysReadCheckedAndWritten) {
+  struct Caso {
+    const char *conteudo;
+    int continuar, escala, sem_palpites;
+    const char *nota;  // part of what stderr says, "" for nothing
+  };
+  const Caso casos[] = {
+      {"", 1, 0, 0, ""},
+      {"continuar=0\nescala=4\nsem_palpites=1\n", 0, 4, 1, ""},
+      {"escala=1\nescala=0x2\n", 1, 2, 0, ""},
+      {"escala=5\n", 1, 0, 0, "options.cfg: escala=5 is outside 0..4; the default 0 is used"},
+      {"escala=-1\n", 1, 0, 0, "escala=-1 is outside 0..4"},
+      {"continuar=2\n", 1, 0, 0, "continuar=2 is outside 0..1; the default 1 is used"},
+      {"sem_palpites=99999999999\n", 1, 0, 0, "sem_palpites=2147483647 is outside 0..1"},
+      {"sem_palpites=sim\n", 1, 0, 0, ""},  // no digits: 0, in range
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.conteudo);
+    escreve("options.cfg", c.conteudo);
+    testing::internal::CaptureStderr();
+    ficheiros f;
+    f.le_parametros();
+    std::string erro = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(f.ler_continuar(), c.continuar);
+    EXPECT_EQ(f.ler_escala(), c.escala);
+    EXPECT_EQ(f.ler_sem_palpites(), c.sem_palpites);
+    if (*c.nota == '\0')
+      EXPECT_EQ(erro, "");
+    else
+      EXPECT_NE(erro.find(c.nota), std::string::npos) << erro;
+  }
+  // The writers' values, written when not the default.
+  ficheiros f;
+  f.altera_escala(2);
+  f.altera_continuar(0);
+  ASSERT_TRUE(f.grava_parametros());
+  EXPECT_EQ(le("options.cfg"), std::string(PADRAO) + "continuar=0\nescala=2\n");
+  f.altera_escala(0);
+  f.altera_continuar(1);
+  ASSERT_TRUE(f.grava_parametros());
+  EXPECT_EQ(le("options.cfg"), PADRAO);
 }
 
 TEST_F(Parametros, UnreadableSettingsAreLeftAsTheyAre) {
