@@ -59,10 +59,10 @@ const chave_parametro *chave_conhecida(const char *chave) {
 
 ficheiros::ficheiros()
     : ficheiro_parametros(caminho_utilizador("options.cfg")),
-      ficheiro_hs(caminho_utilizador("highscores.dta")),
-      tem_tabela_hs(false),
+      ficheiro_hs{caminho_utilizador("highscores.dta"), caminho_utilizador("highscores_sp.dta")},
+      tem_tabela_hs{false, false},
       parametros_ilegiveis(false),
-      hs_ilegivel(false),
+      hs_ilegivel{false, false},
       n_colunas(10),
       n_linhas(10),
       tamanho(240),
@@ -244,16 +244,20 @@ static bool le_linha(FILE *fp, linha_hs &linha) {
   return !linha.empty();
 }
 
-linha_hs *ficheiros::high_scores() {
-  if (tem_tabela_hs) return tabela_hs;
-  for (linha_hs &e : tabela_hs) e.clear();
-  hs_ilegivel = false;
-  FILE *fp = fopen(ficheiro_hs.c_str(), "r");
-  if (fp == nullptr && errno == ENOENT) return tabela_hs;  // not kept: tried again later
+// The index of table `t`; anything else is the normal table.
+static int indice_tabela(tabela_pontuacoes t) { return t == TABELA_SEM_PALPITES ? 1 : 0; }
+
+linha_hs *ficheiros::high_scores(tabela_pontuacoes t) {
+  const int n = indice_tabela(t);
+  if (tem_tabela_hs[n]) return tabela_hs[n];
+  for (linha_hs &e : tabela_hs[n]) e.clear();
+  hs_ilegivel[n] = false;
+  FILE *fp = fopen(ficheiro_hs[n].c_str(), "r");
+  if (fp == nullptr && errno == ENOENT) return tabela_hs[n];  // not kept: tried again later
   bool erro = fp == nullptr;
   if (fp != nullptr) {
     int i = 0;
-    while (i < max_hs && le_linha(fp, tabela_hs[i])) i++;
+    while (i < max_hs && le_linha(fp, tabela_hs[n][i])) i++;
     erro = ferror(fp);
     int e = errno;
     fclose(fp);
@@ -261,28 +265,29 @@ linha_hs *ficheiros::high_scores() {
   }
   if (erro) {
     // The table shown is what could be read; the file itself is never written over.
-    fprintf(stderr, "brastavel: cannot read the high scores in %s: %s\n", ficheiro_hs.c_str(),
+    fprintf(stderr, "brastavel: cannot read the high scores in %s: %s\n", ficheiro_hs[n].c_str(),
             strerror(errno));
-    hs_ilegivel = true;
-    return tabela_hs;
+    hs_ilegivel[n] = true;
+    return tabela_hs[n];
   }
-  tem_tabela_hs = true;
-  return tabela_hs;
+  tem_tabela_hs[n] = true;
+  return tabela_hs[n];
 }
 
-bool ficheiros::adicionar_hs(const char *iniciais, int dificuldade, int tamanho_mapa,
-                             const char *texto_tempo, int posicao) {
-  linha_hs *tabela = high_scores();
-  tem_tabela_hs = false;
+bool ficheiros::adicionar_hs(tabela_pontuacoes t, const char *iniciais, int dificuldade,
+                             int tamanho_mapa, const char *texto_tempo, int posicao) {
+  const int n = indice_tabela(t);
+  linha_hs *tabela = high_scores(t);
+  tem_tabela_hs[n] = false;
   if (posicao < 0 || posicao >= max_hs) return false;
 
   char nova[TAM_BUFFER];
   snprintf(nova, sizeof nova, "%s-%d-%d-%s\n", iniciais, dificuldade, tamanho_mapa,
            texto_tempo);
   std::string resultado(nova, strcspn(nova, "\n"));
-  if (hs_ilegivel) {
+  if (hs_ilegivel[n]) {
     fprintf(stderr, "brastavel: the score %s was not stored: %s could not be read, so it is "
-            "left as it is\n", resultado.c_str(), ficheiro_hs.c_str());
+            "left as it is\n", resultado.c_str(), ficheiro_hs[n].c_str());
     return false;
   }
 
@@ -306,9 +311,9 @@ bool ficheiros::adicionar_hs(const char *iniciais, int dificuldade, int tamanho_
     if (l.back() != '\n') conteudo += '\n';
   }
   std::string motivo;
-  if (substitui_ficheiro(ficheiro_hs, conteudo, &motivo)) return true;
+  if (substitui_ficheiro(ficheiro_hs[n], conteudo, &motivo)) return true;
   fprintf(stderr, "brastavel: the score %s was not stored in %s: %s\n", resultado.c_str(),
-          ficheiro_hs.c_str(), motivo.c_str());
+          ficheiro_hs[n].c_str(), motivo.c_str());
   return false;
 }
 

@@ -17,6 +17,11 @@
 // newline included. A well-formed line is "III-D-S-MM:SS:CC\n".
 typedef std::string linha_hs;
 
+// The two score tables, of the same line format, side by side in the player's
+// folder: the normal games' "highscores.dta" and the no-guess games'
+// "highscores_sp.dta".
+enum tabela_pontuacoes { TABELA_NORMAL = 0, TABELA_SEM_PALPITES = 1 };
+
 class ficheiros {
  public:
   // Sets the seven settings to their defaults (240, 10, 10, 15, 4, 20, 20) and
@@ -73,19 +78,19 @@ class ficheiros {
   void altera_escala(int v);
   void altera_sem_palpites(int v);
 
-  // The high-score table: `max_hs` (15) entries, the filled ones first, each one
+  // The score table `t`: `max_hs` (15) entries, the filled ones first, each one
   // line of the file as read (bytes kept as they are, NUL included, newline kept
   // when there was one; malformed or empty lines too). A line longer than
   // `MAX_LINHA_HS` bytes is one entry holding its first `MAX_LINHA_HS` bytes.
-  // Read from "highscores.dta" on the first call that finds the file, then kept;
+  // Read from its file on the first call that finds the file, then kept;
   // a missing file gives an empty table that is not kept. A file that exists but
   // cannot be read also gives an empty table, is said so on stderr, and is never
   // written over by `adicionar_hs`. The table belongs to this object and stays
   // valid until its next `adicionar_hs` or its destruction.
-  linha_hs *high_scores();
+  linha_hs *high_scores(tabela_pontuacoes t);
 
-  // Stores the line "%s-%d-%d-%s\n" (initials, difficulty, size, time text) as
-  // the result of rank `posicao` among the table's well-formed lines, which keep
+  // Stores the line "%s-%d-%d-%s\n" (initials, difficulty, size, time text) in
+  // table `t` as the result of rank `posicao` among the table's well-formed lines, which keep
   // their order; the malformed lines, which rank below every result, follow
   // them in their own order, and the 16th line of the new table falls off.
   // `posicao` past the well-formed lines puts the new one after the last of them;
@@ -93,19 +98,20 @@ class ficheiros {
   // `substitui_ficheiro` and drops the kept table. Returns true when the file
   // now holds the new line; otherwise the old file stays as it was and stderr
   // says which result was not stored, in which file, and why.
-  bool adicionar_hs(const char *iniciais, int dificuldade, int tamanho_mapa,
-                    const char *texto_tempo, int posicao);
+  bool adicionar_hs(tabela_pontuacoes t, const char *iniciais, int dificuldade,
+                    int tamanho_mapa, const char *texto_tempo, int posicao);
 
   // Capacity of the high-score table.
   int ler_max_hs() const { return max_hs; }
 
  private:
   std::string ficheiro_parametros;
-  std::string ficheiro_hs;
-  linha_hs tabela_hs[15];
-  bool tem_tabela_hs;
+  // Per score table, indexed by `tabela_pontuacoes`.
+  std::string ficheiro_hs[2];
+  linha_hs tabela_hs[2][15];
+  bool tem_tabela_hs[2];
   bool parametros_ilegiveis;  // options.cfg exists but was not read: never written over
-  bool hs_ilegivel;           // highscores.dta exists but was not read whole
+  bool hs_ilegivel[2];        // the table's file exists but was not read whole
   int n_colunas;
   int n_linhas;
   int tamanho;

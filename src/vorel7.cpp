@@ -450,7 +450,7 @@ void menu_opcoes() {
 
 int nova_highscore() {
   ficheiros f;
-  linha_hs *tabela = f.high_scores();
+  linha_hs *tabela = f.high_scores(TABELA_NORMAL);
   char texto[9];
   texto_tempo_hs(tempo, texto);
   return posicao_hs(tabela, f.ler_max_hs(), dificuldade_jogo + tamanho_jogo, texto);
@@ -512,7 +512,7 @@ void adiciona_highscore(int posicao) {
   char texto[9];
   texto_tempo_hs(tempo, texto);
   ficheiros f;
-  if (!f.adicionar_hs(iniciais.c_str(), dificuldade_jogo, tamanho_jogo, texto, posicao)) {
+  if (!f.adicionar_hs(TABELA_NORMAL, iniciais.c_str(), dificuldade_jogo, tamanho_jogo, texto, posicao)) {
     bool viu_botao = false;
     while (!passo_aviso_nao_guardada(iniciais.c_str(), viu_botao)) {
     }
@@ -523,7 +523,7 @@ void adiciona_highscore(int posicao) {
 
 void mostrar_highscores() {
   ficheiros f;
-  linha_hs *tabela = f.high_scores();
+  linha_hs *tabela = f.high_scores(TABELA_NORMAL);
   descarta_teclas();
   bool viu_botao = false;
   for (bool fecha = false; !fecha;) {

@@ -513,7 +513,7 @@ TEST_F(Gravacao, AFailedSaveSaysWhichFileAndWhy) {
     bool parametros = std::string(c.ficheiro) == "options.cfg";
     filho f = como_jogador([parametros] {
       ficheiros p;
-      bool ok = parametros ? p.grava_parametros() : p.adicionar_hs("ABC", 2, 1, "01:23:45", 0);
+      bool ok = parametros ? p.grava_parametros() : p.adicionar_hs(TABELA_NORMAL, "ABC", 2, 1, "01:23:45", 0);
       return ok ? 1 : 0;
     });
     chmod(".", 0755);
@@ -535,7 +535,7 @@ TEST_F(Gravacao, AFullDiskKeepsTheOldScores) {
     struct rlimit r = {20, 20};  // room for the old line, not for two
     setrlimit(RLIMIT_FSIZE, &r);
     ficheiros p;
-    return p.adicionar_hs("ABC", 2, 1, "01:23:45", 0) ? 1 : 0;
+    return p.adicionar_hs(TABELA_NORMAL, "ABC", 2, 1, "01:23:45", 0) ? 1 : 0;
   });
   EXPECT_EQ(f.estado, 0);
   EXPECT_NE(f.erro.find("the score ABC-2-1-01:23:45 was not stored in highscores.dta: File too "
@@ -613,7 +613,7 @@ TEST_F(Pontuacoes, InsertionCases) {
     SCOPED_TRACE(c.nome);
     escreve("highscores.dta", c.antes);
     ficheiros f;
-    EXPECT_EQ(f.adicionar_hs("ABC", 2, 1, "01:23:45", c.posicao), c.posicao >= 0);
+    EXPECT_EQ(f.adicionar_hs(TABELA_NORMAL, "ABC", 2, 1, "01:23:45", c.posicao), c.posicao >= 0);
     EXPECT_EQ(le("highscores.dta"), c.depois);
   }
 }
@@ -622,7 +622,7 @@ TEST_F(Pontuacoes, ALineBeginningWithNulIsAnEntry) {
   const std::string nul("\0AB-1-1-00:00:01\n", 17);
   escreve("highscores.dta", "AAA-1-1-00:00:01\n" + nul + "CCC-1-1-00:00:02\n");
   ficheiros f;
-  linha_hs *t = f.high_scores();
+  linha_hs *t = f.high_scores(TABELA_NORMAL);
   EXPECT_EQ(t[0], "AAA-1-1-00:00:01\n");
   EXPECT_EQ(t[1], nul);
   EXPECT_EQ(t[2], "CCC-1-1-00:00:02\n");
@@ -636,8 +636,8 @@ TEST_F(Pontuacoes, UnreadableTableIsNeverWrittenOver) {
   do_jogador(".");
   filho f = como_jogador([] {
     ficheiros p;
-    bool vazia = p.high_scores()[0].empty();
-    bool gravou = p.adicionar_hs("ABC", 2, 1, "01:23:45", 0);
+    bool vazia = p.high_scores(TABELA_NORMAL)[0].empty();
+    bool gravou = p.adicionar_hs(TABELA_NORMAL, "ABC", 2, 1, "01:23:45", 0);
     return vazia && !gravou ? 0 : 1;
   });
   EXPECT_EQ(f.estado, 0) << f.erro;
@@ -654,7 +654,7 @@ TEST_F(Pontuacoes, FullTableAt14ReplacesOnlyTheLast) {
   std::string cheia = tabela_cheia();
   escreve("highscores.dta", cheia);
   ficheiros f;
-  f.adicionar_hs("ZZZ", 0, 0, "09:09:09", 14);
+  f.adicionar_hs(TABELA_NORMAL, "ZZZ", 0, 0, "09:09:09", 14);
   std::vector<std::string> antes = linhas(cheia), depois = linhas(le("highscores.dta"));
   ASSERT_EQ(depois.size(), 15u);
   for (int i = 0; i < 14; i++) EXPECT_EQ(depois[i], antes[i]);
@@ -665,28 +665,44 @@ TEST_F(Pontuacoes, PositionFifteenOrMoreStoresNothing) {
   std::string cheia = tabela_cheia();
   escreve("highscores.dta", cheia);
   ficheiros f;
-  f.adicionar_hs("ZZZ", 0, 0, "09:09:09", 15);
+  f.adicionar_hs(TABELA_NORMAL, "ZZZ", 0, 0, "09:09:09", 15);
   EXPECT_EQ(le("highscores.dta"), cheia);
 }
 
 TEST_F(Pontuacoes, TableIsKeptUntilAnInsertion) {
   escreve("highscores.dta", "AAA-1-1-00:10:00\n");
   ficheiros f;
-  EXPECT_EQ(f.high_scores()[0], "AAA-1-1-00:10:00\n");
+  EXPECT_EQ(f.high_scores(TABELA_NORMAL)[0], "AAA-1-1-00:10:00\n");
   escreve("highscores.dta", "BBB-1-1-00:10:00\n");
-  EXPECT_EQ(f.high_scores()[0], "AAA-1-1-00:10:00\n") << "second call does not read again";
-  f.adicionar_hs("CCC", 1, 1, "00:05:00", 0);
-  linha_hs *t = f.high_scores();
+  EXPECT_EQ(f.high_scores(TABELA_NORMAL)[0], "AAA-1-1-00:10:00\n") << "second call does not read again";
+  f.adicionar_hs(TABELA_NORMAL, "CCC", 1, 1, "00:05:00", 0);
+  linha_hs *t = f.high_scores(TABELA_NORMAL);
   EXPECT_EQ(t[0], "CCC-1-1-00:05:00\n");
   EXPECT_EQ(t[1], "AAA-1-1-00:10:00\n") << "the insertion used the kept table";
   EXPECT_TRUE(t[2].empty());
 }
 
+TEST_F(Pontuacoes, TheNoGuessTableIsAFileOfItsOwn) {
+  escreve("highscores.dta", "NNN-1-1-00:10:00\n");
+  ficheiros f;
+  EXPECT_TRUE(f.high_scores(TABELA_SEM_PALPITES)[0].empty()) << "no file of its own yet";
+  EXPECT_TRUE(f.adicionar_hs(TABELA_SEM_PALPITES, "SPA", 2, 2, "00:20:00", 0));
+  EXPECT_EQ(le("highscores_sp.dta"), "SPA-2-2-00:20:00\n");
+  EXPECT_EQ(le("highscores.dta"), "NNN-1-1-00:10:00\n") << "the normal table untouched";
+  // One object keeps both tables apart.
+  EXPECT_EQ(f.high_scores(TABELA_NORMAL)[0], "NNN-1-1-00:10:00\n");
+  EXPECT_EQ(f.high_scores(TABELA_SEM_PALPITES)[0], "SPA-2-2-00:20:00\n");
+  EXPECT_TRUE(f.high_scores(TABELA_SEM_PALPITES)[1].empty());
+  EXPECT_TRUE(f.adicionar_hs(TABELA_NORMAL, "ABC", 0, 0, "00:30:00", 1));
+  EXPECT_EQ(le("highscores.dta"), "NNN-1-1-00:10:00\nABC-0-0-00:30:00\n");
+  EXPECT_EQ(le("highscores_sp.dta"), "SPA-2-2-00:20:00\n");
+}
+
 TEST_F(Pontuacoes, MissingFileIsAnEmptyTableTriedAgainLater) {
   ficheiros f;
-  for (int i = 0; i < 15; i++) EXPECT_TRUE(f.high_scores()[i].empty());
+  for (int i = 0; i < 15; i++) EXPECT_TRUE(f.high_scores(TABELA_NORMAL)[i].empty());
   escreve("highscores.dta", "AAA-1-1-00:10:00\n");
-  EXPECT_EQ(f.high_scores()[0], "AAA-1-1-00:10:00\n");
+  EXPECT_EQ(f.high_scores(TABELA_NORMAL)[0], "AAA-1-1-00:10:00\n");
 }
 
 TEST(LinhaHs, SplitsOnlyWellFormedLines) {
