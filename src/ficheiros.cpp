@@ -274,24 +274,11 @@ linha_hs *ficheiros::high_scores(tabela_pontuacoes t) {
   return tabela_hs[n];
 }
 
-bool ficheiros::adicionar_hs(tabela_pontuacoes t, const char *iniciais, int dificuldade,
-                             int tamanho_mapa, const char *texto_tempo, int posicao) {
-  const int n = indice_tabela(t);
-  linha_hs *tabela = high_scores(t);
-  tem_tabela_hs[n] = false;
-  if (posicao < 0 || posicao >= max_hs) return false;
-
-  char nova[TAM_BUFFER];
-  snprintf(nova, sizeof nova, "%s-%d-%d-%s\n", iniciais, dificuldade, tamanho_mapa,
-           texto_tempo);
-  std::string resultado(nova, strcspn(nova, "\n"));
-  if (hs_ilegivel[n]) {
-    fprintf(stderr, "brastavel: the score %s was not stored: %s could not be read, so it is "
-            "left as it is\n", resultado.c_str(), ficheiro_hs[n].c_str());
-    return false;
-  }
-
-  // Results keep their order; malformed lines rank below all of them and follow.
+// The new table with `nova` at rank `posicao` among the results of `tabela`,
+// which keep their order; malformed lines rank below all of them and follow,
+// and the 16th line falls off.
+static std::string insere_hs(const linha_hs *tabela, int max_hs, const std::string &nova,
+                             int posicao) {
   std::vector<linha_hs> resultados, outras;
   for (int k = 0; k < max_hs && !tabela[k].empty(); k++) {
     campos_hs c;
@@ -302,7 +289,6 @@ bool ficheiros::adicionar_hs(tabela_pontuacoes t, const char *iniciais, int difi
   resultados.insert(resultados.begin() + lugar, nova);
   resultados.insert(resultados.end(), outras.begin(), outras.end());
   if (resultados.size() > static_cast<size_t>(max_hs)) resultados.resize(max_hs);
-
   // Every entry ends its own line, so a last line without a newline is never
   // joined to the one written after it.
   std::string conteudo;
@@ -310,11 +296,43 @@ bool ficheiros::adicionar_hs(tabela_pontuacoes t, const char *iniciais, int difi
     conteudo += l;
     if (l.back() != '\n') conteudo += '\n';
   }
+  return conteudo;
+}
+
+int ficheiros::adicionar_hs(tabela_pontuacoes t, const char *iniciais, int dificuldade,
+                            int tamanho_mapa, const char *texto_tempo) {
+  const int n = indice_tabela(t);
+  char nova[TAM_BUFFER];
+  snprintf(nova, sizeof nova, "%s-%d-%d-%s\n", iniciais, dificuldade, tamanho_mapa,
+           texto_tempo);
+  std::string resultado(nova, strcspn(nova, "\n"));
+
+  // Read, ranked and written under the lock: a game saving at the same moment
+  // waits, then ranks its result in the table this one wrote.
+  tranca_ficheiro tranca(ficheiro_hs[n]);
+  if (!tranca.obtida())
+    fprintf(stderr, "brastavel: cannot lock %s (%s); the score %s is stored without the lock\n",
+            ficheiro_hs[n].c_str(), tranca.motivo().c_str(), resultado.c_str());
+  tem_tabela_hs[n] = false;
+  linha_hs *tabela = high_scores(t);
+  tem_tabela_hs[n] = false;
+  if (hs_ilegivel[n]) {
+    fprintf(stderr, "brastavel: the score %s was not stored: %s could not be read, so it is "
+            "left as it is\n", resultado.c_str(), ficheiro_hs[n].c_str());
+    return HS_NAO_GUARDADO;
+  }
+  int posicao = posicao_hs(tabela, max_hs, dificuldade + tamanho_mapa, texto_tempo);
+  if (posicao < 0) {
+    fprintf(stderr, "brastavel: the score %s was not stored in %s: it no longer ranks among "
+            "the %d best results there\n", resultado.c_str(), ficheiro_hs[n].c_str(), max_hs);
+    return HS_FORA;
+  }
   std::string motivo;
-  if (substitui_ficheiro(ficheiro_hs[n], conteudo, &motivo)) return true;
+  if (substitui_ficheiro(ficheiro_hs[n], insere_hs(tabela, max_hs, nova, posicao), &motivo))
+    return posicao;
   fprintf(stderr, "brastavel: the score %s was not stored in %s: %s\n", resultado.c_str(),
           ficheiro_hs[n].c_str(), motivo.c_str());
-  return false;
+  return HS_NAO_GUARDADO;
 }
 
 bool separa_linha_hs(const linha_hs &linha, campos_hs *campos) {

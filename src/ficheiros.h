@@ -22,6 +22,11 @@ typedef std::string linha_hs;
 // "highscores_sp.dta".
 enum tabela_pontuacoes { TABELA_NORMAL = 0, TABELA_SEM_PALPITES = 1 };
 
+// What `adicionar_hs` returns for a result it did not store: no longer in the
+// 15 best of the table as re-read, or refused by the file.
+constexpr int HS_FORA = -1;
+constexpr int HS_NAO_GUARDADO = -2;
+
 class ficheiros {
  public:
   // Sets the seven settings to their defaults (240, 10, 10, 15, 4, 20, 20) and
@@ -90,16 +95,20 @@ class ficheiros {
   linha_hs *high_scores(tabela_pontuacoes t);
 
   // Stores the line "%s-%d-%d-%s\n" (initials, difficulty, size, time text) in
-  // table `t` as the result of rank `posicao` among the table's well-formed lines, which keep
-  // their order; the malformed lines, which rank below every result, follow
-  // them in their own order, and the 16th line of the new table falls off.
-  // `posicao` past the well-formed lines puts the new one after the last of them;
-  // negative or 15 or more stores nothing. Rewrites the file through
-  // `substitui_ficheiro` and drops the kept table. Returns true when the file
-  // now holds the new line; otherwise the old file stays as it was and stderr
-  // says which result was not stored, in which file, and why.
-  bool adicionar_hs(tabela_pontuacoes t, const char *iniciais, int dificuldade,
-                    int tamanho_mapa, const char *texto_tempo, int posicao);
+  // table `t` at the rank it earns there (`posicao_hs` with the sum of
+  // difficulty and size), all under the table's lock (`tranca_ficheiro`): the
+  // table is read afresh, the line placed and the file rewritten (through
+  // `substitui_ficheiro`) before another game may do the same, so results
+  // saved at the same moment are all kept, in order. The results keep their
+  // order; the malformed lines, which rank below every result, follow them in
+  // their own order, and the 16th line of the new table falls off. Drops the
+  // kept table. Returns the rank the line was stored at; HS_FORA when the
+  // table re-read holds 15 better results (nothing written); HS_NAO_GUARDADO
+  // when the file refused it, the old file left as it was. Either failure is
+  // said on stderr with the result, the file and why. When the lock cannot be
+  // had (see `tranca_ficheiro`) the result is stored without it, with a note.
+  int adicionar_hs(tabela_pontuacoes t, const char *iniciais, int dificuldade, int tamanho_mapa,
+                   const char *texto_tempo);
 
   // Capacity of the high-score table.
   int ler_max_hs() const { return max_hs; }

@@ -8,6 +8,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -112,15 +113,23 @@ class sem_sigxfsz {
 };
 
 // The file itself rewritten, for a directory that cannot take a temporary file.
-// The room is reserved first, so a full disk stops it before a byte is changed.
-bool escreve_no_lugar(const std::string &alvo, off_t tamanho_antigo, const std::string &conteudo,
-                      std::string *motivo) {
+// The room is reserved first, so a full disk stops it before a byte is changed;
+// two games writing in place at once take turns (a lock on the file), so the
+// file is one game's contents or the other's, never a mix.
+bool escreve_no_lugar(const std::string &alvo, const std::string &conteudo, std::string *motivo) {
   int fd = open(alvo.c_str(), O_WRONLY | O_CLOEXEC);
   if (fd < 0) return falha_errno(motivo, errno);
-  off_t tamanho = static_cast<off_t>(conteudo.size());
   int e = 0;
-  if (tamanho > tamanho_antigo) e = posix_fallocate(fd, 0, tamanho);
-  bool ok = e == 0;
+  while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+  }
+  struct stat st;
+  bool ok = fstat(fd, &st) == 0;
+  if (!ok) e = errno;
+  off_t tamanho = static_cast<off_t>(conteudo.size());
+  if (ok && tamanho > st.st_size) {
+    e = posix_fallocate(fd, 0, tamanho);
+    ok = e == 0;
+  }
   if (ok && !(escreve_tudo(fd, conteudo) && ftruncate(fd, tamanho) == 0 && fsync(fd) == 0)) {
     ok = false;
     e = errno;
@@ -163,7 +172,7 @@ bool substitui_ficheiro(const std::string &caminho, const std::string &conteudo,
   int fd = mkstemp(&temporario[0]);
   if (fd < 0) {
     int e = errno;
-    if (existe) return escreve_no_lugar(alvo, st.st_size, conteudo, motivo);
+    if (existe) return escreve_no_lugar(alvo, conteudo, motivo);
     return falha_errno(motivo, e);
   }
   bool ok = escreve_tudo(fd, conteudo) && fsync(fd) == 0;
@@ -198,3 +207,55 @@ bool substitui_ficheiro(const std::string &caminho, const std::string &conteudo,
   return true;
 }
 
+
+// ---- the lock of a read-change-write ----
+
+namespace {
+
+std::string pasta_de(const std::string &alvo) {
+  size_t barra = alvo.rfind('/');
+  return barra == std::string::npos ? "." : alvo.substr(0, barra + 1);
+}
+
+long long agora_ms() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec * 1000LL + t.tv_nsec / 1000000;
+}
+
+}  // namespace
+
+tranca_ficheiro::tranca_ficheiro(const std::string &caminho, int espera_ms) : fd_(-1) {
+  std::string alvo;
+  if (!resolve_ligacoes(caminho, alvo)) alvo = caminho;
+  std::string nome = alvo + ".lock";
+  const int modos = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  fd_ = open(nome.c_str(), O_RDWR | O_CREAT | modos, 0666);
+  if (fd_ < 0) fd_ = open(nome.c_str(), O_RDONLY | modos);  // another user's lock file
+  // A folder that cannot take the lock file is locked itself: every game that
+  // meets it so does the same.
+  if (fd_ < 0) fd_ = open(pasta_de(alvo).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd_ < 0) {
+    motivo_ = strerror(errno);
+    return;
+  }
+  // Another game holds it for a few milliseconds at most; one stopped while
+  // holding it must not hang this one for ever.
+  long long limite = agora_ms() + espera_ms;
+  while (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    int e = errno;
+    if (e == EINTR) continue;
+    if (e != EWOULDBLOCK || agora_ms() >= limite) {
+      motivo_ = e == EWOULDBLOCK ? "another game has held it too long" : strerror(e);
+      close(fd_);
+      fd_ = -1;
+      return;
+    }
+    timespec pausa = {0, 2000000};
+    nanosleep(&pausa, nullptr);
+  }
+}
+
+tranca_ficheiro::~tranca_ficheiro() {
+  if (fd_ >= 0) close(fd_);  // closing releases the lock
+}

@@ -75,7 +75,7 @@ TEST_F(Pastas, FilesGoToThePlayersFolderAndNowhereElse) {
   fs::current_path(d("longe"));
   ficheiros f;
   f.le_parametros();
-  f.adicionar_hs(TABELA_NORMAL, "ABC", 0, 0, "00:01:00", 0);
+  f.adicionar_hs(TABELA_NORMAL, "ABC", 0, 0, "00:01:00");
   EXPECT_TRUE(fs::exists(d("jogador/options.cfg")));
   EXPECT_TRUE(fs::exists(d("jogador/highscores.dta")));
   EXPECT_TRUE(fs::is_empty(d("longe")));
