@@ -9,12 +9,12 @@ find_package(PNG REQUIRED)
 set(BRASTAVEL_DADOS ${CMAKE_INSTALL_DATADIR}/brastavel)
 set(BRASTAVEL_METAINFO org.example.Brastavel.metainfo.xml)
 
-# The folders' rule (src/ficheiros.h) is the files' concern: it lives with
+# The folders' rule (src/pastas.h) is the files' concern: it lives with
 # them. The program finds its data relative to itself, so an installed
 # tree may be moved; the configured folder is the last resort.
 file(RELATIVE_PATH BRASTAVEL_DADOS_RELATIVOS ${CMAKE_INSTALL_FULL_BINDIR}
      ${CMAKE_INSTALL_PREFIX}/${BRASTAVEL_DADOS})
-set_property(SOURCE src/ficheiros.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+set_property(SOURCE src/pastas.cpp APPEND PROPERTY COMPILE_DEFINITIONS
   BRASTAVEL_DADOS_RELATIVOS="${BRASTAVEL_DADOS_RELATIVOS}"
   BRASTAVEL_DADOS_INSTALADOS="${CMAKE_INSTALL_PREFIX}/${BRASTAVEL_DADOS}")
 

@@ -1,15 +1,31 @@
 // The two small text files the game keeps between runs: the settings
 // ("options.cfg") and the high-score table ("highscores.dta"), in the player's
-// folder (see "where the files are" below: the working directory unless the game
-// settled another).
+// folder (pastas.h: the working directory unless the game settled another),
+// each replaced whole through substituicao.h.
 // No Allegro here: the class only uses the C library and the file system.
 #pragma once
 
+#include <stdio.h>
+
 #include <string>
+#include <vector>
+
+#include "pastas.h"
+#include "substituicao.h"
 
 // One entry of the high-score table: empty, or one line of the file as read,
 // newline included. A well-formed line is "III-D-S-MM:SS:CC\n".
 typedef std::string linha_hs;
+
+// The two score tables, of the same line format, side by side in the player's
+// folder: the normal games' "highscores.dta" and the no-guess games'
+// "highscores_sp.dta".
+enum tabela_pontuacoes { TABELA_NORMAL = 0, TABELA_SEM_PALPITES = 1 };
+
+// What `adicionar_hs` returns for a result it did not store: no longer in the
+// 15 best of the table as re-read, or refused by the file.
+constexpr int HS_FORA = -1;
+constexpr int HS_NAO_GUARDADO = -2;
 
 class ficheiros {
  public:
@@ -17,19 +33,26 @@ class ficheiros {
   // keeps no high-score table. Touches no file.
   ficheiros();
 
-  // Reads "options.cfg" into the seven settings. Each line is key=value; the key
-  // must match exactly (case, no trimming) and the value is converted as strtol
-  // does with base 0, so "0x10" is 16, "010" is 8 and "08" is 0; a value beyond
-  // the int range is held at its nearest end. Unknown keys and lines without a
-  // value change nothing; a key given twice keeps the last value. A missing file
-  // is created from the current settings. A file that exists but cannot be read
-  // is said so on stderr and left alone: the settings keep their values from
-  // construction and `grava_parametros` will not write over it in this run.
+  // Reads "options.cfg" into the settings. Each line is key=value; the key must
+  // match exactly (case, no trimming) and the value is converted as strtol does
+  // with base 0, so "0x10" is 16, "010" is 8 and "08" is 0; a value beyond the
+  // int range is held at its nearest end. Lines without a value change nothing;
+  // a key given twice keeps the last value. Every whole line of another key
+  // (up to 999 bytes, no NUL) is kept, in its order, for `grava_parametros`.
+  // A value of `continuar`, `escala` or `sem_palpites` outside its range falls
+  // back to its default, with a note on stderr. A missing file is created from
+  // the current settings. A file that exists but cannot be read is said so on
+  // stderr and left alone: the settings keep their values from construction
+  // and `grava_parametros` will not write over it in this run.
   void le_parametros();
 
-  // Writes the seven settings as "key=value" lines in their fixed order, through
-  // `substitui_ficheiro`. Returns true when the file now holds them; otherwise
-  // the previous file stays exactly as it was and stderr names the file and why.
+  // Writes, through `substitui_ficheiro`, the seven settings as "key=value"
+  // lines in their fixed order, then the other keys' lines as the file holds
+  // them now (as `le_parametros` kept them when it is gone or unreadable), then
+  // each of `continuar`, `escala`, `sem_palpites` that differs from its
+  // default: a file of defaults is the seven lines alone. Returns true when
+  // the file now holds them; otherwise the previous file stays exactly as it
+  // was and stderr names the file and why.
   bool grava_parametros();
 
   int ler_n_colunas() const;
@@ -39,7 +62,16 @@ class ficheiros {
   int ler_n_lados_peca() const;
   int ler_tam_bloco() const;
   int ler_tam_moldura() const;
+  // Whether a game in progress is continued at the next start: 1 (the
+  // default) or 0.
+  int ler_continuar() const;
+  // The window's scale: 0 (the default) automatic, else 1 to 4.
+  int ler_escala() const;
+  // Whether boards are dealt so that they never need a guess: 0 (the default)
+  // or 1.
+  int ler_sem_palpites() const;
 
+  // Each stores its value as given; the range is checked when the file is read.
   void altera_n_colunas(int v);
   void altera_n_linhas(int v);
   void altera_n_bombas(int v);
@@ -47,40 +79,48 @@ class ficheiros {
   void altera_n_lados_peca(int v);
   void altera_tam_bloco(int v);
   void altera_tam_moldura(int v);
+  void altera_continuar(int v);
+  void altera_escala(int v);
+  void altera_sem_palpites(int v);
 
-  // The high-score table: `max_hs` (15) entries, the filled ones first, each one
+  // The score table `t`: `max_hs` (15) entries, the filled ones first, each one
   // line of the file as read (bytes kept as they are, NUL included, newline kept
   // when there was one; malformed or empty lines too). A line longer than
   // `MAX_LINHA_HS` bytes is one entry holding its first `MAX_LINHA_HS` bytes.
-  // Read from "highscores.dta" on the first call that finds the file, then kept;
+  // Read from its file on the first call that finds the file, then kept;
   // a missing file gives an empty table that is not kept. A file that exists but
   // cannot be read also gives an empty table, is said so on stderr, and is never
   // written over by `adicionar_hs`. The table belongs to this object and stays
   // valid until its next `adicionar_hs` or its destruction.
-  linha_hs *high_scores();
+  linha_hs *high_scores(tabela_pontuacoes t);
 
-  // Stores the line "%s-%d-%d-%s\n" (initials, difficulty, size, time text) as
-  // the result of rank `posicao` among the table's well-formed lines, which keep
-  // their order; the malformed lines, which rank below every result, follow
-  // them in their own order, and the 16th line of the new table falls off.
-  // `posicao` past the well-formed lines puts the new one after the last of them;
-  // negative or 15 or more stores nothing. Rewrites the file through
-  // `substitui_ficheiro` and drops the kept table. Returns true when the file
-  // now holds the new line; otherwise the old file stays as it was and stderr
-  // says which result was not stored, in which file, and why.
-  bool adicionar_hs(const char *iniciais, int dificuldade, int tamanho_mapa,
-                    const char *texto_tempo, int posicao);
+  // Stores the line "%s-%d-%d-%s\n" (initials, difficulty, size, time text) in
+  // table `t` at the rank it earns there (`posicao_hs` with the sum of
+  // difficulty and size), all under the table's lock (`tranca_ficheiro`): the
+  // table is read afresh, the line placed and the file rewritten (through
+  // `substitui_ficheiro`) before another game may do the same, so results
+  // saved at the same moment are all kept, in order. The results keep their
+  // order; the malformed lines, which rank below every result, follow them in
+  // their own order, and the 16th line of the new table falls off. Drops the
+  // kept table. Returns the rank the line was stored at; HS_FORA when the
+  // table re-read holds 15 better results (nothing written); HS_NAO_GUARDADO
+  // when the file refused it, the old file left as it was. Either failure is
+  // said on stderr with the result, the file and why. When the lock cannot be
+  // had (see `tranca_ficheiro`) the result is stored without it, with a note.
+  int adicionar_hs(tabela_pontuacoes t, const char *iniciais, int dificuldade, int tamanho_mapa,
+                   const char *texto_tempo);
 
   // Capacity of the high-score table.
   int ler_max_hs() const { return max_hs; }
 
  private:
   std::string ficheiro_parametros;
-  std::string ficheiro_hs;
-  linha_hs tabela_hs[15];
-  bool tem_tabela_hs;
+  // Per score table, indexed by `tabela_pontuacoes`.
+  std::string ficheiro_hs[2];
+  linha_hs tabela_hs[2][15];
+  bool tem_tabela_hs[2];
   bool parametros_ilegiveis;  // options.cfg exists but was not read: never written over
-  bool hs_ilegivel;           // highscores.dta exists but was not read whole
+  bool hs_ilegivel[2];        // the table's file exists but was not read whole
   int n_colunas;
   int n_linhas;
   int tamanho;
@@ -88,7 +128,17 @@ class ficheiros {
   int n_lados_peca;
   int tam_bloco;
   int tam_moldura;
+  int continuar;
+  int escala;
+  int sem_palpites;
   int max_hs;
+  std::vector<std::string> outras_linhas;  // other keys' lines, without newline
+
+  // The lines of the open settings file `fp` (closed here); false, errno set,
+  // on a read error.
+  bool le_linhas_parametros(FILE *fp);
+  // Out-of-range later keys back to their defaults, each with a note.
+  void confere_chaves_novas();
 };
 
 // The fields of a well-formed high-score line.
@@ -125,73 +175,3 @@ void texto_tempo_hs(int tempo, char texto[9]);
 // lines are skipped: they rank below every result. -1 when `max_hs` well-formed
 // lines fill the table and the result beats none of them.
 int posicao_hs(const linha_hs *tabela, int max_hs, int soma, const char *texto_tempo);
-
-// Writes `conteudo` as the whole new contents of `caminho`. A symbolic link is
-// followed and the file it points to is written (the link stays). The contents
-// go to a temporary file beside that file, flushed to disk, given the old file's
-// permissions (and owner, where allowed) and renamed over it, so a killed game
-// never leaves a cut file. A file-size limit met while writing is a failure like
-// a full disk, not a SIGXFSZ that kills the game. Temporary files of this name
-// that a killed game left behind are removed once a minute old. A file without
-// write permission (for this user, or with no write bit at all, even for root)
-// is not replaced. When the directory cannot take a temporary file but the file
-// itself is writable, the file is written in place, its room reserved first.
-// Returns true when the file holds `conteudo`; on false no temporary file is
-// left, the old file is as it was (but for a write in place that failed after
-// the room was reserved) and `motivo`, when given, holds why in a few words.
-bool substitui_ficheiro(const std::string &caminho, const std::string &conteudo,
-                        std::string *motivo = nullptr);
-
-// ---- where the files are ----
-
-// Where the game's files are: the one rule, settled once when the game starts.
-//
-// - The player's folder holds "options.cfg" and "highscores.dta":
-//   $XDG_DATA_HOME/brastavel, or ~/.local/share/brastavel when XDG_DATA_HOME is
-//   unset, empty or not absolute (the XDG base-directory convention). Missing
-//   folders on the way are made, private to the player (mode 0700).
-// - The data folder holds the pictures' tree `vorel/`: $BRASTAVEL_DADOS when set
-//   (a testing aid); else the program's own folder when `vorel/` is there (the
-//   build tree); else the share folder beside the program's bin folder (an
-//   installed game, wherever it was installed); else the folder the build was
-//   configured to install into.
-//
-// Until `define_pastas_jogo` (or `usa_pastas`) runs, both are the working
-// directory: the unit tests and the build's tools run the board, the files and
-// the engine in a scratch working directory and count on that.
-
-
-// The path of the player's file `nome` ("options.cfg", "highscores.dta").
-std::string caminho_utilizador(const std::string &nome);
-
-// The path of the data file `relativo` (an asset path such as
-// "vorel\\blocos\\bloco.bmp", separators left as they are).
-std::string caminho_dados(const std::string &relativo);
-
-// Sets the two folders as they are; an empty one means the working directory.
-void usa_pastas(const std::string &utilizador, const std::string &dados);
-
-// Settles both folders from the environment and the program's place
-// (/proc/self/exe) and makes the player's folder when missing. When that folder
-// cannot be made, says so on stderr (settings and scores will not be kept) and
-// goes on. Returns false, having said why, only when there is no home folder to
-// keep them in at all (neither XDG_DATA_HOME nor HOME nor a home in the user
-// database): the game must not start then.
-bool define_pastas_jogo();
-
-// The rule's pieces, without side effects, for the tests.
-
-// The player's folder for these values of XDG_DATA_HOME and HOME (null when
-// unset); "" when neither gives one.
-std::string pasta_utilizador_para(const char *xdg_data_home, const char *home);
-
-// The data folder for this value of BRASTAVEL_DADOS (null when unset), the
-// program's absolute path (may be empty when unknown), the install data folder
-// relative to the install bin folder ("../share/brastavel") and the absolute one
-// the build was configured with. Looks at the disk for the `vorel/` folders.
-std::string pasta_dados_para(const char *brastavel_dados, const std::string &programa,
-                             const std::string &relativa, const std::string &instalada);
-
-// Makes `pasta` and any missing parent with mode 0700. Returns true when it is
-// a folder afterwards; on false `erro` holds the reason.
-bool cria_pasta(const std::string &pasta, std::string &erro);

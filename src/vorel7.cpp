@@ -285,7 +285,7 @@ void menu_opcoes() {
 
 int nova_highscore() {
   ficheiros f;
-  linha_hs *tabela = f.high_scores();
+  linha_hs *tabela = f.high_scores(TABELA_NORMAL);
   char texto[9];
   texto_tempo_hs(tempo, texto);
   return posicao_hs(tabela, f.ler_max_hs(), dificuldade_jogo + tamanho_jogo, texto);
@@ -332,33 +332,40 @@ static bool dispensado(bool &viu_botao) {
   return !premidas.empty() || (vista.b == 0 && viu_botao) || janela_fim_pedido();
 }
 
-// The player must not believe a result was kept when the file refused it: the
-// dialogue says so until a key, a click or the close button.
-bool passo_aviso_nao_guardada(const char *iniciais, bool &viu_botao) {
+// The player must not believe a result was kept when it was not: the dialogue
+// says so until a key, a click or the close button.
+bool passo_aviso_nao_guardada(const char *iniciais, bool &viu_botao, const char *aviso) {
   bool fecha = dispensado(viu_botao) || sair;
   mg.high_score_menu(iniciais);
-  mg.aviso_iniciais("NOT SAVED");
+  mg.aviso_iniciais(aviso);
   apresenta(vista.b == 0);
   return fecha;
 }
 
-void adiciona_highscore(int posicao) {
+int adiciona_highscore(int posicao) {
+  high_score_guardada = true;
+  if (posicao < 0) return HS_FORA;
   std::string iniciais = pede_iniciais();
   char texto[9];
   texto_tempo_hs(tempo, texto);
+  // Ranked again under the table's lock: another game may have stored results
+  // while the initials were typed.
   ficheiros f;
-  if (!f.adicionar_hs(iniciais.c_str(), dificuldade_jogo, tamanho_jogo, texto, posicao)) {
+  int guardada =
+      f.adicionar_hs(TABELA_NORMAL, iniciais.c_str(), dificuldade_jogo, tamanho_jogo, texto);
+  if (guardada < 0) {
+    const char *aviso = guardada == HS_FORA ? "NOT RANKED" : "NOT SAVED";
     bool viu_botao = false;
-    while (!passo_aviso_nao_guardada(iniciais.c_str(), viu_botao)) {
+    while (!passo_aviso_nao_guardada(iniciais.c_str(), viu_botao, aviso)) {
     }
     descarta_teclas();
   }
-  high_score_guardada = true;
+  return guardada;
 }
 
 void mostrar_highscores() {
   ficheiros f;
-  linha_hs *tabela = f.high_scores();
+  linha_hs *tabela = f.high_scores(TABELA_NORMAL);
   descarta_teclas();
   bool viu_botao = false;
   for (bool fecha = false; !fecha;) {

@@ -88,14 +88,21 @@ void passo_menu_opcoes(bool &botao_premido);
 extern int &dificuldade_jogo, &tamanho_jogo;
 
 // The table position the current `tempo` earns, or -1 (a fresh read of
-// "highscores.dta").
+// "highscores.dta"): whether to ask for the initials.
 int nova_highscore();
-// Asks for the initials and stores the result at `posicao`; when the file
-// cannot take it, the dialogue says "NOT SAVED" until a key or a click.
-void adiciona_highscore(int posicao);
-// One pass of that notice: draws and presents it; true once a key, the release
-// of a button seen down (`viu_botao` lasts across passes) or the close button.
-bool passo_aviso_nao_guardada(const char *iniciais, bool &viu_botao);
+// For a `posicao` of nova_highscore's that is not negative: asks for the
+// initials and stores the result, ranked again under the table's lock
+// (ficheiros::adicionar_hs), since another game may have stored results
+// meanwhile. Returns the position it was stored at, or HS_FORA / HS_NAO_GUARDADO;
+// then the dialogue says "NOT RANKED" (15 better results are there now) or
+// "NOT SAVED" (the file refused it) until a key or a click. Marks the won
+// game's high-score flow done.
+int adiciona_highscore(int posicao);
+// One pass of that notice, `aviso` in red on the dialogue: draws and presents
+// it; true once a key, the release of a button seen down (`viu_botao` lasts
+// across passes) or the close button.
+bool passo_aviso_nao_guardada(const char *iniciais, bool &viu_botao,
+                              const char *aviso = "NOT SAVED");
 // The initials dialogue until Enter: letters (as capitals) and digits fill the
 // three places, Backspace clears the last; every other key is ignored.
 // Returns the three characters, '_' where nothing was typed. A signal or the X

@@ -76,12 +76,12 @@ TEST_F(Pastas, FilesGoToThePlayersFolderAndNowhereElse) {
   fs::current_path(d("longe"));
   ficheiros f;
   f.le_parametros();
-  f.adicionar_hs("ABC", 0, 0, "00:01:00", 0);
+  f.adicionar_hs(TABELA_NORMAL, "ABC", 0, 0, "00:01:00");
   EXPECT_TRUE(fs::exists(d("jogador/options.cfg")));
   EXPECT_TRUE(fs::exists(d("jogador/highscores.dta")));
   EXPECT_TRUE(fs::is_empty(d("longe")));
   ficheiros outro;  // a fresh read finds the stored result there
-  EXPECT_EQ(outro.high_scores()[0], "ABC-0-0-00:01:00\n");
+  EXPECT_EQ(outro.high_scores(TABELA_NORMAL)[0], "ABC-0-0-00:01:00\n");
 }
 
 TEST_F(Pastas, UntilSettledBothAreTheWorkingDirectory) {

@@ -73,6 +73,6 @@ printf 'n_linhas=12\nlixo=1\ntamanho=240\n' >"$DIR/jogo/options.cfg"
 tecla Escape
 espera_fim
 [ "$FIM" = 0 ] || falha "exit status after Esc"
-sed 's/n_bombas=15/n_bombas=14/' "$DIR/padrao" >"$DIR/jogado"
+{ sed 's/n_bombas=15/n_bombas=14/' "$DIR/padrao"; echo lixo=1; } >"$DIR/jogado"
 cmp -s "$DIR/jogado" "$DIR/jogo/options.cfg" || falha "settings not written back at Esc"
-ok "Esc quits and writes the settings"
+ok "Esc quits and writes the settings, the player's own line kept after them"

@@ -10,6 +10,6 @@ espera_janela 440 240
 "$OLHO" fecha "$JANELA" || falha "could not send the close message"
 espera_fim
 [ "$FIM" = 0 ] || falha "exit status after the close button"
-printf 'tamanho=240\nn_colunas=8\nn_linhas=9\nn_bombas=15\nn_lados_peca=4\ntamanho_bloco=20\ntamanho_moldura=20\n' >"$DIR/esperado"
+printf 'tamanho=240\nn_colunas=8\nn_linhas=9\nn_bombas=15\nn_lados_peca=4\ntamanho_bloco=20\ntamanho_moldura=20\nlixo=3\n' >"$DIR/esperado"
 cmp -s "$DIR/esperado" "$DIR/jogo/options.cfg" || falha "settings not written: $(cat "$DIR/jogo/options.cfg")"
 ok "close button quits and writes the settings"

@@ -1,0 +1,58 @@
+// Where the game's files are: the player's folder for the settings and the
+// score tables, the data folder for the pictures.
+// No Allegro here: the C library and the file system only.
+#pragma once
+
+#include <string>
+
+// Where the game's files are: the one rule, settled once when the game starts.
+//
+// - The player's folder holds "options.cfg" and "highscores.dta":
+//   $XDG_DATA_HOME/brastavel, or ~/.local/share/brastavel when XDG_DATA_HOME is
+//   unset, empty or not absolute (the XDG base-directory convention). Missing
+//   folders on the way are made, private to the player (mode 0700).
+// - The data folder holds the pictures' tree `vorel/`: $BRASTAVEL_DADOS when set
+//   (a testing aid); else the program's own folder when `vorel/` is there (the
+//   build tree); else the share folder beside the program's bin folder (an
+//   installed game, wherever it was installed); else the folder the build was
+//   configured to install into.
+//
+// Until `define_pastas_jogo` (or `usa_pastas`) runs, both are the working
+// directory: the unit tests and the build's tools run the board, the files and
+// the engine in a scratch working directory and count on that.
+
+
+// The path of the player's file `nome` ("options.cfg", "highscores.dta").
+std::string caminho_utilizador(const std::string &nome);
+
+// The path of the data file `relativo` (an asset path such as
+// "vorel\\blocos\\bloco.bmp", separators left as they are).
+std::string caminho_dados(const std::string &relativo);
+
+// Sets the two folders as they are; an empty one means the working directory.
+void usa_pastas(const std::string &utilizador, const std::string &dados);
+
+// Settles both folders from the environment and the program's place
+// (/proc/self/exe) and makes the player's folder when missing. When that folder
+// cannot be made, says so on stderr (settings and scores will not be kept) and
+// goes on. Returns false, having said why, only when there is no home folder to
+// keep them in at all (neither XDG_DATA_HOME nor HOME nor a home in the user
+// database): the game must not start then.
+bool define_pastas_jogo();
+
+// The rule's pieces, without side effects, for the tests.
+
+// The player's folder for these values of XDG_DATA_HOME and HOME (null when
+// unset); "" when neither gives one.
+std::string pasta_utilizador_para(const char *xdg_data_home, const char *home);
+
+// The data folder for this value of BRASTAVEL_DADOS (null when unset), the
+// program's absolute path (may be empty when unknown), the install data folder
+// relative to the install bin folder ("../share/brastavel") and the absolute one
+// the build was configured with. Looks at the disk for the `vorel/` folders.
+std::string pasta_dados_para(const char *brastavel_dados, const std::string &programa,
+                             const std::string &relativa, const std::string &instalada);
+
+// Makes `pasta` and any missing parent with mode 0700. Returns true when it is
+// a folder afterwards; on false `erro` holds the reason.
+bool cria_pasta(const std::string &pasta, std::string &erro);

@@ -1,0 +1,261 @@
+#include "substituicao.h"
+
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <string>
+
+namespace {
+
+bool falha(std::string *motivo, const std::string &texto) {
+  if (motivo != nullptr) *motivo = texto;
+  return false;
+}
+
+bool falha_errno(std::string *motivo, int e) { return falha(motivo, strerror(e)); }
+
+// The file `caminho` names once its symbolic links are followed (a path that is
+// no link, or names nothing yet, is itself). False with errno set on a loop or
+// an unreadable link.
+bool resolve_ligacoes(const std::string &caminho, std::string &alvo) {
+  alvo = caminho;
+  for (int saltos = 0; saltos < 40; saltos++) {
+    struct stat st;
+    if (lstat(alvo.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    char destino[PATH_MAX];
+    ssize_t n = readlink(alvo.c_str(), destino, sizeof destino);
+    if (n < 0) return false;
+    if (static_cast<size_t>(n) >= sizeof destino) {
+      errno = ENAMETOOLONG;
+      return false;
+    }
+    std::string d(destino, static_cast<size_t>(n));
+    size_t barra = alvo.rfind('/');
+    if (d[0] != '/' && barra != std::string::npos) d = alvo.substr(0, barra + 1) + d;
+    alvo = d;
+  }
+  errno = ELOOP;
+  return false;
+}
+
+bool escreve_tudo(int fd, const std::string &conteudo) {
+  const char *p = conteudo.data();
+  size_t falta = conteudo.size();
+  while (falta > 0) {
+    ssize_t n = write(fd, p, falta);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+    p += n;
+    falta -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// A game killed between creating its temporary file and renaming it leaves the
+// file behind; the next save removes such files, once they are old enough
+// (a minute) that no other running game can still be writing them.
+void remove_temporarios_velhos(const std::string &alvo) {
+  size_t barra = alvo.rfind('/');
+  std::string dir = barra == std::string::npos ? "." : alvo.substr(0, barra + 1);
+  std::string prefixo = (barra == std::string::npos ? alvo : alvo.substr(barra + 1)) + ".tmp-";
+  DIR *d = opendir(dir.c_str());
+  if (d == nullptr) return;
+  time_t limite = time(nullptr) - 60;
+  while (dirent *e = readdir(d)) {
+    std::string nome = e->d_name;
+    if (nome.size() != prefixo.size() + 6 || nome.compare(0, prefixo.size(), prefixo) != 0)
+      continue;
+    std::string caminho = barra == std::string::npos ? nome : dir + nome;
+    struct stat st;
+    if (lstat(caminho.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_mtime < limite)
+      unlink(caminho.c_str());
+  }
+  closedir(d);
+}
+
+// A file-size limit met while writing makes write() fail (EFBIG) instead of
+// killing the game, so the failure is reported like a full disk.
+class sem_sigxfsz {
+ public:
+  sem_sigxfsz() {
+    sigset_t s;
+    sigemptyset(&s);
+    sigaddset(&s, SIGXFSZ);
+    pthread_sigmask(SIG_BLOCK, &s, &antes_);
+  }
+  ~sem_sigxfsz() {
+    if (!sigismember(&antes_, SIGXFSZ)) {
+      sigset_t s, pendentes;
+      sigemptyset(&s);
+      sigaddset(&s, SIGXFSZ);
+      timespec ja = {0, 0};
+      sigpending(&pendentes);
+      if (sigismember(&pendentes, SIGXFSZ)) sigtimedwait(&s, nullptr, &ja);
+    }
+    pthread_sigmask(SIG_SETMASK, &antes_, nullptr);
+  }
+
+ private:
+  sigset_t antes_;
+};
+
+// The file itself rewritten, for a directory that cannot take a temporary file.
+// The room is reserved first, so a full disk stops it before a byte is changed;
+// two games writing in place at once take turns (a lock on the file), so the
+// file is one game's contents or the other's, never a mix.
+bool escreve_no_lugar(const std::string &alvo, const std::string &conteudo, std::string *motivo) {
+  int fd = open(alvo.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return falha_errno(motivo, errno);
+  int e = 0;
+  while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+  }
+  struct stat st;
+  bool ok = fstat(fd, &st) == 0;
+  if (!ok) e = errno;
+  off_t tamanho = static_cast<off_t>(conteudo.size());
+  if (ok && tamanho > st.st_size) {
+    e = posix_fallocate(fd, 0, tamanho);
+    ok = e == 0;
+  }
+  if (ok && !(escreve_tudo(fd, conteudo) && ftruncate(fd, tamanho) == 0 && fsync(fd) == 0)) {
+    ok = false;
+    e = errno;
+  }
+  if (close(fd) != 0 && ok) {
+    ok = false;
+    e = errno;
+  }
+  return ok ? true : falha_errno(motivo, e);
+}
+
+// After the rename, the directory entry itself is flushed (best effort).
+void sincroniza_dir(const std::string &alvo) {
+  size_t barra = alvo.rfind('/');
+  std::string dir = barra == std::string::npos ? "." : alvo.substr(0, barra + 1);
+  int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+}  // namespace
+
+bool substitui_ficheiro(const std::string &caminho, const std::string &conteudo,
+                        std::string *motivo) {
+  std::string alvo;
+  if (!resolve_ligacoes(caminho, alvo)) return falha_errno(motivo, errno);
+  struct stat st;
+  bool existe = stat(alvo.c_str(), &st) == 0;
+  if (!existe && errno != ENOENT) return falha_errno(motivo, errno);
+  if (existe && S_ISDIR(st.st_mode)) return falha(motivo, "a folder has its name");
+  if (existe && !S_ISREG(st.st_mode)) return falha(motivo, "it is not a regular file");
+  // Root may write anything; a file the player made read-only stays so all the same.
+  if (existe && (st.st_mode & 0222) == 0) return falha(motivo, "the file is read-only");
+  if (existe && access(alvo.c_str(), W_OK) != 0) return falha_errno(motivo, errno);
+
+  remove_temporarios_velhos(alvo);
+  sem_sigxfsz guarda;
+  std::string temporario = alvo + ".tmp-XXXXXX";
+  int fd = mkstemp(&temporario[0]);
+  if (fd < 0) {
+    int e = errno;
+    if (existe) return escreve_no_lugar(alvo, conteudo, motivo);
+    return falha_errno(motivo, e);
+  }
+  bool ok = escreve_tudo(fd, conteudo) && fsync(fd) == 0;
+  int e = errno;
+  if (ok && existe) {
+    // The replacement takes the old file's permissions, and its owner where that
+    // is allowed (a player's own file is theirs already, so a refusal is harmless).
+    int dono = fchown(fd, st.st_uid, st.st_gid);
+    (void)dono;
+    ok = fchmod(fd, st.st_mode & 07777) == 0;
+    e = errno;
+  } else if (ok) {
+    // mkstemp makes the file private; settings and scores are ordinary files.
+    mode_t mascara = umask(0);
+    umask(mascara);
+    ok = fchmod(fd, 0666 & ~mascara) == 0;
+    e = errno;
+  }
+  if (close(fd) != 0 && ok) {
+    ok = false;
+    e = errno;
+  }
+  if (ok && rename(temporario.c_str(), alvo.c_str()) != 0) {
+    ok = false;
+    e = errno;
+  }
+  if (!ok) {
+    unlink(temporario.c_str());
+    return falha_errno(motivo, e);
+  }
+  sincroniza_dir(alvo);
+  return true;
+}
+
+
+// ---- the lock of a read-change-write ----
+
+namespace {
+
+std::string pasta_de(const std::string &alvo) {
+  size_t barra = alvo.rfind('/');
+  return barra == std::string::npos ? "." : alvo.substr(0, barra + 1);
+}
+
+long long agora_ms() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec * 1000LL + t.tv_nsec / 1000000;
+}
+
+}  // namespace
+
+tranca_ficheiro::tranca_ficheiro(const std::string &caminho, int espera_ms) : fd_(-1) {
+  std::string alvo;
+  if (!resolve_ligacoes(caminho, alvo)) alvo = caminho;
+  std::string nome = alvo + ".lock";
+  const int modos = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  fd_ = open(nome.c_str(), O_RDWR | O_CREAT | modos, 0666);
+  if (fd_ < 0) fd_ = open(nome.c_str(), O_RDONLY | modos);  // another user's lock file
+  // A folder that cannot take the lock file is locked itself: every game that
+  // meets it so does the same.
+  if (fd_ < 0) fd_ = open(pasta_de(alvo).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd_ < 0) {
+    motivo_ = strerror(errno);
+    return;
+  }
+  // Another game holds it for a few milliseconds at most; one stopped while
+  // holding it must not hang this one for ever.
+  long long limite = agora_ms() + espera_ms;
+  while (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    int e = errno;
+    if (e == EINTR) continue;
+    if (e != EWOULDBLOCK || agora_ms() >= limite) {
+      motivo_ = e == EWOULDBLOCK ? "another game has held it too long" : strerror(e);
+      close(fd_);
+      fd_ = -1;
+      return;
+    }
+    timespec pausa = {0, 2000000};
+    nanosleep(&pausa, nullptr);
+  }
+}
+
+tranca_ficheiro::~tranca_ficheiro() {
+  if (fd_ >= 0) close(fd_);  // closing releases the lock
+}

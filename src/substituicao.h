@@ -1,0 +1,46 @@
+// Replacing a file whole, so that no reader ever meets it cut short: the
+// game's settings and score tables are written only through here.
+// No Allegro here: the C library and the file system only.
+#pragma once
+
+#include <string>
+
+// Writes `conteudo` as the whole new contents of `caminho`. A symbolic link is
+// followed and the file it points to is written (the link stays). The contents
+// go to a temporary file beside that file, flushed to disk, given the old file's
+// permissions (and owner, where allowed) and renamed over it, so a killed game
+// never leaves a cut file. A file-size limit met while writing is a failure like
+// a full disk, not a SIGXFSZ that kills the game. Temporary files of this name
+// that a killed game left behind are removed once a minute old. A file without
+// write permission (for this user, or with no write bit at all, even for root)
+// is not replaced. When the directory cannot take a temporary file but the file
+// itself is writable, the file is written in place, its room reserved first,
+// under a lock on the file (two such writes take turns).
+// Returns true when the file holds `conteudo`; on false no temporary file is
+// left, the old file is as it was (but for a write in place that failed after
+// the room was reserved) and `motivo`, when given, holds why in a few words.
+bool substitui_ficheiro(const std::string &caminho, const std::string &conteudo,
+                        std::string *motivo = nullptr);
+
+// An exclusive lock for one read-change-write of the file `caminho` (a score
+// table), held while the object lives, so that games saving at the same moment
+// take turns and none works from a table another is changing. It is a flock on
+// the file "<caminho>.lock" beside the file its links lead to, made when
+// missing and left there (removing it would let two games lock two files); a
+// folder that cannot take that file is locked itself. Waits `espera_ms` at most
+// for another holder. The file's own writes go through `substitui_ficheiro`.
+class tranca_ficheiro {
+ public:
+  explicit tranca_ficheiro(const std::string &caminho, int espera_ms = 10000);
+  ~tranca_ficheiro();
+  tranca_ficheiro(const tranca_ficheiro &) = delete;
+  tranca_ficheiro &operator=(const tranca_ficheiro &) = delete;
+
+  // Whether the lock is held; when not, `motivo` says why in a few words.
+  bool obtida() const { return fd_ >= 0; }
+  const std::string &motivo() const { return motivo_; }
+
+ private:
+  int fd_;
+  std::string motivo_;
+};

@@ -1,0 +1,300 @@
+// A file replaced whole: permissions, links, a folder that takes no new file,
+// a full disk, the temporary files of a killed game, and the game's two saves
+// failing; the lock of a read-change-write.
+#include "substituicao.h"
+
+#include "ficheiros.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/file.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dir_temporario.h"
+#include "jogador.h"
+
+namespace {
+
+using namespace jogador;
+
+using Gravacao = DirTemporario;
+
+// Each case: what the folder holds before, then substitui_ficheiro("alvo",
+// "novo\n") run as a player in it; then what it holds.
+struct CasoGravacao {
+  const char *nome;
+  std::function<void()> prepara;  // in the case's folder, as root
+  bool resultado;
+  const char *onde;  // the file that must hold `conteudo` afterwards
+  std::string conteudo;
+  mode_t modo;          // of `onde`, 0 not checked
+  const char *motivo;   // part of the reason given on failure
+  bool ligacao;         // "alvo" must still be a symbolic link
+};
+
+TEST_F(Gravacao, Cases) {
+  const std::string curto = "v\n", longo = "velho e muito mais longo do que o novo\n";
+  const CasoGravacao casos[] = {
+      {"a new file: ordinary permissions", [] {}, true, "alvo", "novo\n", 0644, "", false},
+      {"keeps 0600", [] { ficheiro_do_jogador("alvo", "velho\n", 0600); }, true, "alvo",
+       "novo\n", 0600, "", false},
+      {"keeps 0664", [] { ficheiro_do_jogador("alvo", "velho\n", 0664); }, true, "alvo",
+       "novo\n", 0664, "", false},
+      {"a read-only file stays", [] { ficheiro_do_jogador("alvo", "velho\n", 0444); }, false,
+       "alvo", "velho\n", 0444, "the file is read-only", false},
+      {"another user's file stays", [] { escreve("alvo", "velho\n"); }, false, "alvo",
+       "velho\n", 0644, geteuid() == 0 ? "Permission denied" : "", false},
+      {"a link: its file is written",
+       [] {
+         mkdir("dados", 0755);
+         do_jogador("dados");
+         ficheiro_do_jogador("dados/real", "velho\n", 0640);
+         ASSERT_EQ(symlink("dados/real", "alvo"), 0);
+         do_jogador("alvo");
+       },
+       true, "dados/real", "novo\n", 0640, "", true},
+      {"a chain of links",
+       [] {
+         ficheiro_do_jogador("real", "velho\n", 0644);
+         ASSERT_EQ(symlink("real", "meio"), 0);
+         ASSERT_EQ(symlink("meio", "alvo"), 0);
+       },
+       true, "real", "novo\n", 0644, "", true},
+      {"a dangling link makes its file", [] { ASSERT_EQ(symlink("ainda_nao", "alvo"), 0); }, true,
+       "ainda_nao", "novo\n", 0644, "", true},
+      {"a loop of links", [] { ASSERT_EQ(symlink("alvo", "alvo"), 0); }, false, "alvo", "", 0,
+       "Too many levels of symbolic links", true},
+      {"a read-only folder, a writable file: written in place",
+       [&] {
+         ficheiro_do_jogador("alvo", longo, 0640);
+         chmod(".", 0555);
+       },
+       true, "alvo", "novo\n", 0640, "", false},
+      {"in place, growing",
+       [&] {
+         ficheiro_do_jogador("alvo", curto, 0644);
+         chmod(".", 0555);
+       },
+       true, "alvo", "novo\n", 0644, "", false},
+      {"a read-only folder and no file", [] { chmod(".", 0555); }, false, nullptr, "", 0,
+       "Permission denied", false},
+      {"a folder in its place", [] { mkdir("alvo", 0777); }, false, nullptr, "", 0,
+       "a folder has its name", false},
+  };
+  int i = 0;
+  for (const CasoGravacao &c : casos) {
+    SCOPED_TRACE(c.nome);
+    ASSERT_TRUE(entra_em_pasta_do_jogador(dir(), i++));
+    c.prepara();
+    filho f = como_jogador([] {
+      umask(022);
+      std::string motivo;
+      bool ok = substitui_ficheiro("alvo", "novo\n", &motivo);
+      fputs(motivo.c_str(), stderr);
+      return ok ? 0 : 1;
+    });
+    chmod(".", 0755);
+    EXPECT_EQ(f.estado, c.resultado ? 0 : 1) << f.erro;
+    EXPECT_NE(f.erro.find(c.motivo), std::string::npos) << f.erro;
+    if (c.onde != nullptr) {
+      EXPECT_EQ(le(c.onde), c.conteudo);
+      if (c.modo != 0) {
+        EXPECT_EQ(modo(c.onde), c.modo);
+      }
+    }
+    if (c.onde == nullptr && !c.ligacao) {
+      struct stat st;
+      bool ha = lstat("alvo", &st) == 0;
+      EXPECT_TRUE(!ha || S_ISDIR(st.st_mode)) << "no file made";
+    }
+    struct stat st;
+    EXPECT_EQ(lstat("alvo", &st) == 0 && S_ISLNK(st.st_mode), c.ligacao) << "the link is kept";
+    EXPECT_TRUE(sem_temporarios());
+    if (std::filesystem::exists("dados")) {
+      ASSERT_EQ(chdir("dados"), 0);
+      EXPECT_TRUE(sem_temporarios());
+    }
+    ASSERT_EQ(chdir(dir().c_str()), 0);
+  }
+}
+
+TEST_F(Gravacao, RootKeepsAReadOnlyFileToo) {
+  // No write bit at all: the player made it read-only, whoever runs the game.
+  escreve("alvo", "velho\n");
+  chmod("alvo", 0444);
+  std::string motivo;
+  EXPECT_FALSE(substitui_ficheiro("alvo", "novo\n", &motivo));
+  EXPECT_EQ(motivo, "the file is read-only");
+  EXPECT_EQ(le("alvo"), "velho\n");
+  EXPECT_TRUE(sem_temporarios());
+}
+
+TEST_F(Gravacao, OldTemporaryFilesOfAKilledGameAreRemoved) {
+  // A game killed between making its temporary file and renaming it; the next
+  // save clears what is left, once it is old enough to be nobody's work.
+  escreve("options.cfg.tmp-abc123", "restos\n");
+  escreve("options.cfg.tmp-new123", "a save running now\n");
+  escreve("options.cfg.tmp-comprido", "not ours\n");
+  escreve("outro.tmp-abc123", "not ours\n");
+  struct timeval velho[2] = {{time(nullptr) - 120, 0}, {time(nullptr) - 120, 0}};
+  for (const char *n : {"options.cfg.tmp-abc123", "options.cfg.tmp-comprido", "outro.tmp-abc123"})
+    utimes(n, velho);
+  ficheiros f;
+  EXPECT_TRUE(f.grava_parametros());
+  EXPECT_EQ(nomes(), (std::vector<std::string>{"options.cfg", "options.cfg.tmp-comprido",
+                                               "options.cfg.tmp-new123", "outro.tmp-abc123"}));
+}
+
+// The game's two saves, failing: each says on stderr which file and why.
+TEST_F(Gravacao, AFailedSaveSaysWhichFileAndWhy) {
+  struct Caso {
+    const char *nome;
+    const char *ficheiro;
+    std::function<void()> prepara;
+    const char *motivo;
+  };
+  auto so_leitura = [](const char *nome) {
+    return [nome] { ficheiro_do_jogador(nome, "AAA-1-1-00:00:01\n", 0444); };
+  };
+  auto pasta = [](const char *nome) { return [nome] { mkdir(nome, 0755); }; };
+  auto pasta_so_leitura = [] { chmod(".", 0555); };
+  const Caso casos[] = {
+      {"settings, read-only file", "options.cfg", so_leitura("options.cfg"),
+       "the file is read-only"},
+      {"settings, a folder in its place", "options.cfg", pasta("options.cfg"),
+       "a folder has its name"},
+      {"settings, read-only folder", "options.cfg", pasta_so_leitura, "Permission denied"},
+      {"score, read-only file", "highscores.dta", so_leitura("highscores.dta"),
+       "the file is read-only"},
+      {"score, a folder in its place", "highscores.dta", pasta("highscores.dta"),
+       "Is a directory"},
+      {"score, read-only folder", "highscores.dta", pasta_so_leitura, "Permission denied"},
+  };
+  int i = 0;
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nome);
+    ASSERT_TRUE(entra_em_pasta_do_jogador(dir(), i++));
+    c.prepara();
+    bool parametros = std::string(c.ficheiro) == "options.cfg";
+    filho f = como_jogador([parametros] {
+      ficheiros p;
+      bool ok = parametros ? p.grava_parametros()
+                           : p.adicionar_hs(TABELA_NORMAL, "ABC", 2, 1, "01:23:45") >= 0;
+      return ok ? 1 : 0;
+    });
+    chmod(".", 0755);
+    EXPECT_EQ(f.estado, 0) << "reported as failed";
+    EXPECT_NE(f.erro.find(c.ficheiro), std::string::npos) << f.erro;
+    EXPECT_NE(f.erro.find(c.motivo), std::string::npos) << f.erro;
+    if (!parametros) {
+      EXPECT_NE(f.erro.find("ABC-2-1-01:23:45"), std::string::npos) << f.erro;
+    }
+    EXPECT_TRUE(sem_temporarios());
+    ASSERT_EQ(chdir(dir().c_str()), 0);
+  }
+}
+
+TEST_F(Gravacao, AFullDiskKeepsTheOldScores) {
+  ficheiro_do_jogador("highscores.dta", "AAA-1-1-00:00:01\n", 0644);
+  do_jogador(".");
+  filho f = como_jogador([] {
+    struct rlimit r = {20, 20};  // room for the old line, not for two
+    setrlimit(RLIMIT_FSIZE, &r);
+    ficheiros p;
+    return p.adicionar_hs(TABELA_NORMAL, "ABC", 2, 1, "01:23:45") == HS_NAO_GUARDADO ? 0 : 1;
+  });
+  EXPECT_EQ(f.estado, 0);
+  EXPECT_NE(f.erro.find("the score ABC-2-1-01:23:45 was not stored in highscores.dta: File too "
+                        "large"),
+            std::string::npos)
+      << f.erro;
+  EXPECT_EQ(le("highscores.dta"), "AAA-1-1-00:00:01\n");
+  EXPECT_TRUE(sem_temporarios());
+}
+
+// ---- the lock ----
+
+using Tranca = DirTemporario;
+
+// Whether a game in another process gets the lock of `caminho` within 100 ms.
+bool outro_obtem(const char *caminho) {
+  return como_jogador([caminho] { return tranca_ficheiro(caminho, 100).obtida() ? 0 : 1; })
+             .estado == 0;
+}
+
+TEST_F(Tranca, GamesTakeTurnsAndAWaitEnds) {
+  mkdir("dados", 0755);
+  escreve("dados/real", "tabela\n");
+  ASSERT_EQ(symlink("dados/real", "ligacao"), 0);
+  do_jogador(".");
+  do_jogador("dados");
+  {
+    tranca_ficheiro minha("ligacao");
+    ASSERT_TRUE(minha.obtida()) << minha.motivo();
+    EXPECT_TRUE(std::filesystem::exists("dados/real.lock")) << "beside the file the link leads to";
+    EXPECT_FALSE(outro_obtem("dados/real")) << "held: the other waits, then gives up";
+    filho f = como_jogador([] {
+      tranca_ficheiro t("dados/real", 50);
+      fputs(t.motivo().c_str(), stderr);
+      return t.obtida() ? 1 : 0;
+    });
+    EXPECT_EQ(f.estado, 0);
+    EXPECT_EQ(f.erro, "another game has held it too long");
+  }
+  EXPECT_TRUE(outro_obtem("dados/real")) << "released with the object";
+  EXPECT_TRUE(std::filesystem::exists("dados/real.lock")) << "the lock file stays";
+}
+
+TEST_F(Tranca, AFolderThatTakesNoLockFileIsLockedItself) {
+  escreve("alvo", "tabela\n");
+  do_jogador(".");
+  chmod(".", 0555);
+  int pasta = open(".", O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(pasta, 0);
+  ASSERT_EQ(flock(pasta, LOCK_EX), 0);
+  EXPECT_FALSE(outro_obtem("alvo"));
+  flock(pasta, LOCK_UN);
+  EXPECT_TRUE(outro_obtem("alvo"));
+  close(pasta);
+  chmod(".", 0755);
+  EXPECT_FALSE(std::filesystem::exists("alvo.lock"));
+}
+
+TEST_F(Tranca, WritesInPlaceTakeTurns) {
+  // A folder that takes no temporary file: the file is written in place, and
+  // a write waits while another holds the file.
+  ficheiro_do_jogador("alvo", "velho\n", 0644);
+  do_jogador(".");
+  chmod(".", 0555);
+  int fd = open("alvo", O_RDONLY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(flock(fd, LOCK_EX), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (geteuid() == 0 && (setgid(NOGROUP) != 0 || setuid(NOBODY) != 0)) _exit(99);
+    _exit(substitui_ficheiro("alvo", "novo\n") ? 0 : 1);
+  }
+  usleep(200000);
+  int estado;
+  EXPECT_EQ(waitpid(pid, &estado, WNOHANG), 0) << "the write waits for the lock";
+  EXPECT_EQ(le("alvo"), "velho\n");
+  flock(fd, LOCK_UN);
+  close(fd);
+  ASSERT_EQ(waitpid(pid, &estado, 0), pid);
+  EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
+  chmod(".", 0755);
+  EXPECT_EQ(le("alvo"), "novo\n");
+}
+
+}  // namespace
