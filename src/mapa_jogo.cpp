@@ -3,15 +3,16 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include "escolhas.h"
+
 int tamanho_mapa_anterior = 0;
 
 namespace {
 
-struct dimensao {
-  int colunas, linhas;
-};
-const dimensao TAMANHOS[5] = {{8, 9}, {13, 11}, {16, 14}, {22, 20}, {29, 27}};
-const double DENSIDADES[5] = {0.1, 0.14, 0.18, 0.21, 0.25};
+using escolhas::DIFICULDADES;
+using escolhas::N_DIFICULDADES;
+using escolhas::N_TAMANHOS;
+using escolhas::TAMANHOS;
 
 // The bits of `marcas`.
 const unsigned char MARCA_DETONADA = 1, MARCA_BANDEIRA_ERRADA = 2;
@@ -39,16 +40,16 @@ int valor_disposicao(int v, int minimo, int maximo, int padrao, const char *chav
 
 // Size index of a cell count: the first table size whose count it does not exceed.
 int indice_tamanho(int celulas) {
-  for (int i = 0; i < 4; i++)
+  for (int i = 0; i < N_TAMANHOS - 1; i++)
     if (celulas <= TAMANHOS[i].colunas * TAMANHOS[i].linhas) return i;
-  return 4;
+  return N_TAMANHOS - 1;
 }
 
 // The mines a new game of `celulas` cells has at difficulty `d` (0..4). The
 // product is exact in extended precision, so 100 x 0.18 (whose double lies just
 // below 0.18) gives 17, as the density really is.
 int minas_para(int celulas, int d) {
-  long double produto = static_cast<long double>(celulas) * DENSIDADES[d];
+  long double produto = static_cast<long double>(celulas) * DIFICULDADES[d].densidade;
   return static_cast<int>(produto);
 }
 
@@ -58,7 +59,7 @@ int minas_para(int celulas, int d) {
 // though only 16 per cent); a count no difficulty
 // gives (a hand-edited file) takes the one of its truncated percentage.
 int indice_dificuldade(int bombas, int celulas) {
-  for (int d = 0; d < 5; d++)
+  for (int d = 0; d < N_DIFICULDADES; d++)
     if (minas_para(celulas, d) == bombas) return d;
   static const int LIMITES[4] = {12, 16, 19, 23};
   long long p = static_cast<long long>(bombas) * 100 / celulas;
@@ -114,11 +115,11 @@ void mapa_jogo::liberta_blocos() {
 }
 
 // The dimensions of the next new game: a picked size's from the table, else
-// those in play (an index outside 0 to 4 keeps them too).
+// those in play (an index outside the table keeps them too).
 void mapa_jogo::proximas_dimensoes(int &colunas, int &linhas) const {
   colunas = n_colunas;
   linhas = n_linhas;
-  if (tamanho_escolhido && tamanho_mapa >= 0 && tamanho_mapa <= 4) {
+  if (tamanho_escolhido && tamanho_mapa >= 0 && tamanho_mapa < N_TAMANHOS) {
     colunas = limita(TAMANHOS[tamanho_mapa].colunas, 1, MAX_COLS);
     linhas = limita(TAMANHOS[tamanho_mapa].linhas, 1, MAX_LINH);
   }
@@ -139,7 +140,7 @@ void mapa_jogo::inicializa_mapa() {
   marcas.assign(static_cast<size_t>(n_colunas) * n_linhas, 0);
 
   int celulas = n_colunas * n_linhas;
-  if (dificuldade >= 0 && dificuldade <= 4) bombas_total = minas_para(celulas, dificuldade);
+  if (dificuldade >= 0 && dificuldade < N_DIFICULDADES) bombas_total = minas_para(celulas, dificuldade);
   parametros.altera_n_bombas(bombas_total);
   n_bandeiras = bombas_total;
   espacos_vazios = celulas - bombas_total;
@@ -150,7 +151,7 @@ bool mapa_jogo::acaba() {
   int colunas, linhas;
   proximas_dimensoes(colunas, linhas);
   int bombas = bombas_total;
-  if (dificuldade >= 0 && dificuldade <= 4) bombas = minas_para(colunas * linhas, dificuldade);
+  if (dificuldade >= 0 && dificuldade < N_DIFICULDADES) bombas = minas_para(colunas * linhas, dificuldade);
   parametros.altera_n_colunas(colunas);
   parametros.altera_n_linhas(linhas);
   parametros.altera_tamanho(tamanho);

@@ -11,6 +11,7 @@
 
 #include <vector>
 
+#include "escolhas.h"
 #include "janela_x11.h"
 
 // ---- before any static object is built ----
@@ -266,8 +267,8 @@ void passo_menu_opcoes(bool &botao_premido) {
   }
   if (vista.b != 0) {
     int id = mouse_over_botoes(1);
-    if (id >= 3 && id <= 7) mapa.set_dificuldade(id - 3);
-    if (id >= 8 && id <= 12) mapa.set_tamanho_mapa(id - 8);
+    if (id >= 3 && id < 3 + escolhas::N_DIFICULDADES) mapa.set_dificuldade(id - 3);
+    if (id >= 8 && id < 8 + escolhas::N_TAMANHOS) mapa.set_tamanho_mapa(id - 8);
   }
   mg.desenha_menu_opcoes(mouse_over_botoes(1));
   apresenta(vista.b == 0);

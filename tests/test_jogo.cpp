@@ -475,7 +475,7 @@ TEST_F(Jogo, AReleaseOverTheNewGameButtonStartsAGameEvenFromAPressOnTheBoard) {
 }
 
 TEST_F(Jogo, TheOptionsButtonOpensTheMenuWhichTheCloseButtonEnds) {
-  // Stands in for the timer and window threads: frame ticks, then the close button.
+  // The menu is modal: a second thread gives it frames due, then the close button.
   std::atomic<bool> fim{false};
   std::thread janela([&fim] {
     for (int i = 0; !fim; i++) {
@@ -502,7 +502,7 @@ TEST_F(Jogo, TheOptionsMenuAfterAGameEndedKeepsTheClockStopped) {
   clique(cx(m.first), cy(m.second), 1);
   ASSERT_EQ(fim_jogo, 1);
   ASSERT_FALSE(relogio_corre());
-  // Stands in for the timer thread and the player: ticks, then Back clicked.
+  // The menu is modal: a second thread gives it frames due, then clicks Back.
   std::atomic<bool> fim{false};
   std::thread jogador([&fim] {
     for (int i = 0; !fim; i++) {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "escolhas.h"
+
 namespace {
 
 using namespace disposicao;
@@ -31,20 +33,18 @@ void sulco(BITMAP *b, int x1, int x2, int y) {
   hline(b, x1, y + 1, x2, px(LUZ));
 }
 
-const char *const DIFICULDADES[5] = {"EASY", "NORMAL", "HARD", "EXPERT", "INSANE"};
-const char *const TAMANHOS[5] = {"8x9", "13x11", "16x14", "22x20", "29x27"};
-
-// A row of five choices whose buttons take clicks from y over the layout's
+// A row of the five choices of a table (escolhas.h), whose buttons take clicks from y over the layout's
 // columns. The labels fill the top seven rows, each centred over its marker
 // (held inside the screen); rows y + 8 to y + 15 are left bare, since the
 // engine clears them across the screen and draws the marker of the chosen
 // column there; the bottom two rows are a groove split at the columns' bounds.
-void fila(BITMAP *b, int y, const char *const rotulos[5]) {
+template <class Escolha>
+void fila(BITMAP *b, int y, const Escolha (&tabela)[5]) {
   for (int k = 0; k < 5; k++) {
     int x1 = coluna(y, k).x, x2 = coluna(y, k).x1();
     hline(b, x1 + 1, y + 16, x2 - 1, px({150, 140, 130}));
     hline(b, x1 + 1, y + 17, x2 - 1, px(LUZ));
-    std::string t = rotulos[k];
+    std::string t = tabela[k].rotulo;
     int meio = MARCADOR_X0 + MARCADOR_PASSO * k + MARCADOR_CENTRO;
     int x = centra_texto(t, 1, meio - 30, meio + 30);
     x = std::max(1, std::min(x, P - 2 - largura_texto(t, 1)));  // and its light edge
@@ -63,9 +63,9 @@ BITMAP *opcoes() {
   gravado_centrado(b, "OPTIONS", 11, 3);
   sulco(b, 10, 229, 40);
   gravado_centrado(b, "DIFFICULTY", 62, 2);
-  fila(b, FILA_DIFICULDADE_Y, DIFICULDADES);
+  fila(b, FILA_DIFICULDADE_Y, escolhas::DIFICULDADES);
   gravado_centrado(b, "BOARD SIZE", 115, 2);
-  fila(b, FILA_TAMANHO_Y, TAMANHOS);
+  fila(b, FILA_TAMANHO_Y, escolhas::TAMANHOS);
   // The two wide buttons, exactly where they take clicks and where the engine
   // cuts them out to light them.
   botao_largo(b, OP_RECORDES, "HIGH SCORES");

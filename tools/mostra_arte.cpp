@@ -57,11 +57,8 @@ void antes_do_tabuleiro(int, char **) {
 namespace {
 
 // The middle of cell (c, r) on the screen, from the board's own geometry.
-int cx(int c) {
-  return mapa.get_tamanho() + mapa.get_tam_moldura() + c * mapa.get_tam_bloco() +
-         mapa.get_tam_bloco() / 2;
-}
-int cy(int r) { return mapa.get_tam_moldura() + r * mapa.get_tam_bloco() + mapa.get_tam_bloco() / 2; }
+int cx(int c) { return mapa.get_geometria().x_celula(c) + mapa.get_tam_bloco() / 2; }
+int cy(int r) { return mapa.get_geometria().y_celula(r) + mapa.get_tam_bloco() / 2; }
 // Over the New game button, and over no button nor cell (between the options
 // button and the clock).
 const disposicao::zona &NOVO = disposicao::NOVO_JOGO;
