@@ -5,6 +5,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -157,7 +158,7 @@ void ficheiros::confere_chaves_novas() {
 void ficheiros::le_parametros() {
   FILE *fp = fopen(ficheiro_parametros.c_str(), "r");
   if (fp == nullptr && errno == ENOENT) {
-    grava_parametros();
+    if (pasta_utilizador_pronta()) grava_parametros();
     return;
   }
   if (fp != nullptr) {
@@ -378,4 +379,11 @@ int posicao_hs(const linha_hs *tabela, int max_hs, int soma, const char *texto_t
     resultados++;
   }
   return resultados < max_hs ? resultados : -1;
+}
+
+void prepara_ficheiros_jogador() {
+  if (!prepara_pasta_utilizador()) return;
+  std::string opcoes = caminho_utilizador("options.cfg");
+  struct stat st;
+  if (lstat(opcoes.c_str(), &st) != 0 && errno == ENOENT) ficheiros().grava_parametros();
 }

@@ -41,9 +41,10 @@ class ficheiros {
   // (up to 999 bytes, no NUL) is kept, in its order, for `grava_parametros`.
   // A value of `continuar`, `escala` or `sem_palpites` outside its range falls
   // back to its default, with a note on stderr. A missing file is created from
-  // the current settings. A file that exists but cannot be read is said so on
-  // stderr and left alone: the settings keep their values from construction
-  // and `grava_parametros` will not write over it in this run.
+  // the current settings when the player's folder is ready (pastas.h); before
+  // that, `prepara_ficheiros_jogador` makes it. A file that exists but cannot
+  // be read is said so on stderr and left alone: the settings keep their values
+  // from construction and `grava_parametros` will not write over it in this run.
   void le_parametros();
 
   // Writes, through `substitui_ficheiro`, the seven settings as "key=value"
@@ -175,3 +176,8 @@ void texto_tempo_hs(int tempo, char texto[9]);
 // lines are skipped: they rank below every result. -1 when `max_hs` well-formed
 // lines fill the table and the result beats none of them.
 int posicao_hs(const linha_hs *tabela, int max_hs, int soma, const char *texto_tempo);
+
+// The game's files made ready, once its window is up (a game that cannot start
+// writes nothing): the player's folder made (pastas.h), and "options.cfg"
+// written with the defaults when it is missing.
+void prepara_ficheiros_jogador();

@@ -32,6 +32,10 @@ std::string &pasta_dados() {
   static std::string p;
   return p;
 }
+bool &pronta() {
+  static bool p = true;
+  return p;
+}
 
 std::string junta(const std::string &pasta, const std::string &nome) {
   if (pasta.empty()) return nome;
@@ -75,7 +79,10 @@ std::string caminho_dados(const std::string &relativo) { return junta(pasta_dado
 void usa_pastas(const std::string &utilizador, const std::string &dados) {
   pasta_utilizador() = utilizador;
   pasta_dados() = dados;
+  pronta() = true;
 }
+
+bool pasta_utilizador_pronta() { return pronta(); }
 
 std::string pasta_utilizador_para(const char *xdg_data_home, const char *home) {
   // The convention says a relative XDG_DATA_HOME is to be ignored.
@@ -127,13 +134,19 @@ bool define_pastas_jogo() {
             "set HOME or XDG_DATA_HOME\n");
     return false;
   }
-  std::string erro;
-  if (!cria_pasta(utilizador, erro))
-    fprintf(stderr,
-            "brastavel: cannot make the folder for the settings and scores (%s); "
-            "they will not be kept\n",
-            erro.c_str());
   usa_pastas(utilizador, pasta_dados_para(getenv("BRASTAVEL_DADOS"), caminho_programa(),
                                           BRASTAVEL_DADOS_RELATIVOS, BRASTAVEL_DADOS_INSTALADOS));
+  pronta() = false;
   return true;
+}
+
+bool prepara_pasta_utilizador() {
+  pronta() = true;
+  std::string erro;
+  if (pasta_utilizador().empty() || cria_pasta(pasta_utilizador(), erro)) return true;
+  fprintf(stderr,
+          "brastavel: cannot make the folder for the settings and scores (%s); "
+          "they will not be kept\n",
+          erro.c_str());
+  return false;
 }

@@ -564,6 +564,7 @@ bool arranca() {
   janela_ao_fim(saida);
   set_window_title("Brastavel");
   if (!mg.inicializa(&mapa)) return false;
+  prepara_ficheiros_jogador();
   inicia_jogo();
   mg.desenha();
   set_display_switch_mode(SWITCH_BACKGROUND);

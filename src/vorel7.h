@@ -13,8 +13,9 @@
 #include "mapa_jogo.h"
 #include "motor_grafico.h"
 
-// The board, constructed at static initialisation: it reads (or creates)
-// "options.cfg" in the player's folder (ficheiros.h) before `main` runs.
+// The board, constructed at static initialisation: it reads "options.cfg" in
+// the player's folder (ficheiros.h) before `main` runs; `arranca` makes the
+// folder and a missing file once the window is up.
 extern mapa_jogo mapa;
 // The graphics engine; usable after `mg.inicializa`.
 extern motor_grafico mg;
