@@ -155,10 +155,27 @@ void ficheiros::confere_chaves_novas() {
   }
 }
 
+void ficheiros::le_parametros_antigos() {
+  std::string antigo = caminho_antigo("options.cfg");
+  FILE *fp = antigo.empty() ? nullptr : fopen(antigo.c_str(), "r");
+  if (fp == nullptr && (antigo.empty() || errno == ENOENT)) {
+    if (pasta_utilizador_pronta()) grava_parametros();
+    return;
+  }
+  if (fp != nullptr && le_linhas_parametros(fp)) {
+    confere_chaves_novas();
+    return;
+  }
+  int e = errno;
+  *this = ficheiros();  // nothing half-read stays
+  fprintf(stderr, "brastavel: cannot read the settings in %s: %s; this run uses the defaults\n",
+          antigo.c_str(), strerror(e));
+}
+
 void ficheiros::le_parametros() {
   FILE *fp = fopen(ficheiro_parametros.c_str(), "r");
   if (fp == nullptr && errno == ENOENT) {
-    if (pasta_utilizador_pronta()) grava_parametros();
+    le_parametros_antigos();
     return;
   }
   if (fp != nullptr) {
