@@ -157,7 +157,7 @@ void ficheiros::confere_chaves_novas() {
 
 void ficheiros::le_parametros_antigos() {
   std::string antigo = caminho_antigo("options.cfg");
-  FILE *fp = antigo.empty() ? nullptr : fopen(antigo.c_str(), "r");
+  FILE *fp = antigo.empty() ? nullptr : abre_para_ler(antigo);
   if (fp == nullptr && (antigo.empty() || errno == ENOENT)) {
     if (pasta_utilizador_pronta()) grava_parametros();
     return;
@@ -173,7 +173,7 @@ void ficheiros::le_parametros_antigos() {
 }
 
 void ficheiros::le_parametros() {
-  FILE *fp = fopen(ficheiro_parametros.c_str(), "r");
+  FILE *fp = abre_para_ler(ficheiro_parametros);
   if (fp == nullptr && errno == ENOENT) {
     le_parametros_antigos();
     return;
@@ -212,7 +212,7 @@ bool ficheiros::grava_parametros() {
   // added while the game ran is kept too; as read at the start when the file is
   // gone or cannot be read.
   ficheiros atual;
-  FILE *fp = fopen(ficheiro_parametros.c_str(), "r");
+  FILE *fp = abre_para_ler(ficheiro_parametros);
   bool relido = fp != nullptr && atual.le_linhas_parametros(fp);
   for (const std::string &l : relido ? atual.outras_linhas : outras_linhas) conteudo += l + "\n";
   for (const chave_nova &c : CHAVES_NOVAS) {
@@ -270,7 +270,7 @@ linha_hs *ficheiros::high_scores(tabela_pontuacoes t) {
   if (tem_tabela_hs[n]) return tabela_hs[n];
   for (linha_hs &e : tabela_hs[n]) e.clear();
   hs_ilegivel[n] = false;
-  FILE *fp = fopen(ficheiro_hs[n].c_str(), "r");
+  FILE *fp = abre_para_ler(ficheiro_hs[n]);
   if (fp == nullptr && errno == ENOENT) return tabela_hs[n];  // not kept: tried again later
   bool erro = fp == nullptr;
   if (fp != nullptr) {

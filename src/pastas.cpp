@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <memory>
+#include <optional>
 #include <string>
 
 #include "substituicao.h"
@@ -213,7 +213,8 @@ bool copia_antigo(const ficheiro_antigo &a) {
   if (antigo.empty() || lstat(novo.c_str(), &st) == 0 || errno != ENOENT) return false;
   if (stat(antigo.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   // A game saving its first score at this moment must not be written over.
-  std::unique_ptr<tranca_ficheiro> tranca(a.tabela ? new tranca_ficheiro(novo) : nullptr);
+  std::optional<tranca_ficheiro> tranca;
+  if (a.tabela) tranca.emplace(novo);
   if (lstat(novo.c_str(), &st) == 0 || errno != ENOENT) return false;
   std::string conteudo, motivo;
   if (le_inteiro(antigo, conteudo, motivo) && substitui_ficheiro(novo, conteudo, &motivo))
