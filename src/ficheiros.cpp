@@ -5,6 +5,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -154,10 +155,27 @@ void ficheiros::confere_chaves_novas() {
   }
 }
 
+void ficheiros::le_parametros_antigos() {
+  std::string antigo = caminho_antigo("options.cfg");
+  FILE *fp = antigo.empty() ? nullptr : abre_para_ler(antigo);
+  if (fp == nullptr && (antigo.empty() || errno == ENOENT)) {
+    if (pasta_utilizador_pronta()) grava_parametros();
+    return;
+  }
+  if (fp != nullptr && le_linhas_parametros(fp)) {
+    confere_chaves_novas();
+    return;
+  }
+  int e = errno;
+  *this = ficheiros();  // nothing half-read stays
+  fprintf(stderr, "brastavel: cannot read the settings in %s: %s; this run uses the defaults\n",
+          antigo.c_str(), strerror(e));
+}
+
 void ficheiros::le_parametros() {
-  FILE *fp = fopen(ficheiro_parametros.c_str(), "r");
+  FILE *fp = abre_para_ler(ficheiro_parametros);
   if (fp == nullptr && errno == ENOENT) {
-    grava_parametros();
+    le_parametros_antigos();
     return;
   }
   if (fp != nullptr) {
@@ -194,7 +212,7 @@ bool ficheiros::grava_parametros() {
   // added while the game ran is kept too; as read at the start when the file is
   // gone or cannot be read.
   ficheiros atual;
-  FILE *fp = fopen(ficheiro_parametros.c_str(), "r");
+  FILE *fp = abre_para_ler(ficheiro_parametros);
   bool relido = fp != nullptr && atual.le_linhas_parametros(fp);
   for (const std::string &l : relido ? atual.outras_linhas : outras_linhas) conteudo += l + "\n";
   for (const chave_nova &c : CHAVES_NOVAS) {
@@ -252,7 +270,7 @@ linha_hs *ficheiros::high_scores(tabela_pontuacoes t) {
   if (tem_tabela_hs[n]) return tabela_hs[n];
   for (linha_hs &e : tabela_hs[n]) e.clear();
   hs_ilegivel[n] = false;
-  FILE *fp = fopen(ficheiro_hs[n].c_str(), "r");
+  FILE *fp = abre_para_ler(ficheiro_hs[n]);
   if (fp == nullptr && errno == ENOENT) return tabela_hs[n];  // not kept: tried again later
   bool erro = fp == nullptr;
   if (fp != nullptr) {
@@ -378,4 +396,11 @@ int posicao_hs(const linha_hs *tabela, int max_hs, int soma, const char *texto_t
     resultados++;
   }
   return resultados < max_hs ? resultados : -1;
+}
+
+void prepara_ficheiros_jogador() {
+  if (!prepara_pasta_utilizador()) return;
+  std::string opcoes = caminho_utilizador("options.cfg");
+  struct stat st;
+  if (lstat(opcoes.c_str(), &st) != 0 && errno == ENOENT) ficheiros().grava_parametros();
 }

@@ -40,10 +40,12 @@ class ficheiros {
   // a key given twice keeps the last value. Every whole line of another key
   // (up to 999 bytes, no NUL) is kept, in its order, for `grava_parametros`.
   // A value of `continuar`, `escala` or `sem_palpites` outside its range falls
-  // back to its default, with a note on stderr. A missing file is created from
-  // the current settings. A file that exists but cannot be read is said so on
-  // stderr and left alone: the settings keep their values from construction
-  // and `grava_parametros` will not write over it in this run.
+  // back to its default, with a note on stderr. A missing file is read where
+  // earlier versions kept it (`caminho_antigo`) when it is there, else created
+  // from the current settings when the player's folder is ready (pastas.h);
+  // before that, `prepara_ficheiros_jogador` makes it. A file that exists but cannot
+  // be read is said so on stderr and left alone: the settings keep their values
+  // from construction and `grava_parametros` will not write over it in this run.
   void le_parametros();
 
   // Writes, through `substitui_ficheiro`, the seven settings as "key=value"
@@ -139,6 +141,10 @@ class ficheiros {
   bool le_linhas_parametros(FILE *fp);
   // Out-of-range later keys back to their defaults, each with a note.
   void confere_chaves_novas();
+  // For a missing "options.cfg": the earlier versions' file in the working
+  // folder (pastas.h), read until the start copies it; none, and the missing
+  // file is created when the player's folder is ready.
+  void le_parametros_antigos();
 };
 
 // The fields of a well-formed high-score line.
@@ -175,3 +181,9 @@ void texto_tempo_hs(int tempo, char texto[9]);
 // lines are skipped: they rank below every result. -1 when `max_hs` well-formed
 // lines fill the table and the result beats none of them.
 int posicao_hs(const linha_hs *tabela, int max_hs, int soma, const char *texto_tempo);
+
+// The game's files made ready, once its window is up (a game that cannot start
+// writes nothing): the player's folder made and an earlier version's files
+// copied into it (`prepara_pasta_utilizador`), and "options.cfg" written with
+// the defaults when it is still missing.
+void prepara_ficheiros_jogador();

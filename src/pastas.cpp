@@ -9,7 +9,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+
+#include "substituicao.h"
 
 // Given by the build: where `make install` puts the data, relative to where it
 // puts the program and absolute.
@@ -30,6 +33,14 @@ std::string &pasta_utilizador() {
 }
 std::string &pasta_dados() {
   static std::string p;
+  return p;
+}
+std::string &pasta_antiga() {
+  static std::string p;
+  return p;
+}
+bool &pronta() {
+  static bool p = true;
   return p;
 }
 
@@ -72,10 +83,27 @@ std::string caminho_utilizador(const std::string &nome) { return junta(pasta_uti
 
 std::string caminho_dados(const std::string &relativo) { return junta(pasta_dados(), relativo); }
 
-void usa_pastas(const std::string &utilizador, const std::string &dados) {
+void usa_pastas(const std::string &utilizador, const std::string &dados,
+                const std::string &antiga) {
   pasta_utilizador() = utilizador;
   pasta_dados() = dados;
+  pasta_antiga() = antiga;
+  pronta() = true;
 }
+
+std::string caminho_antigo(const std::string &nome) {
+  if (pasta_antiga().empty()) return "";
+  // One folder under two names (a link, the game started in its own folder):
+  // its files are the player's already.
+  struct stat a, u;
+  std::string utilizador = pasta_utilizador().empty() ? "." : pasta_utilizador();
+  if (stat(pasta_antiga().c_str(), &a) == 0 && stat(utilizador.c_str(), &u) == 0 &&
+      a.st_dev == u.st_dev && a.st_ino == u.st_ino)
+    return "";
+  return junta(pasta_antiga(), nome);
+}
+
+bool pasta_utilizador_pronta() { return pronta(); }
 
 std::string pasta_utilizador_para(const char *xdg_data_home, const char *home) {
   // The convention says a relative XDG_DATA_HOME is to be ignored.
@@ -127,13 +155,98 @@ bool define_pastas_jogo() {
             "set HOME or XDG_DATA_HOME\n");
     return false;
   }
+  char *aqui = getcwd(nullptr, 0);
+  usa_pastas(utilizador,
+             pasta_dados_para(getenv("BRASTAVEL_DADOS"), caminho_programa(),
+                              BRASTAVEL_DADOS_RELATIVOS, BRASTAVEL_DADOS_INSTALADOS),
+             aqui != nullptr ? aqui : "");
+  free(aqui);
+  pronta() = false;
+  return true;
+}
+
+namespace {
+
+// The files of earlier versions, with the name of what they hold.
+struct ficheiro_antigo {
+  const char *nome, *o_que;
+  bool tabela;  // a score table: copied under its lock
+};
+const ficheiro_antigo ANTIGOS[] = {
+    {"options.cfg", "settings", false},
+    {"highscores.dta", "high scores", true},
+};
+
+// No settings file or score table of the game comes near this; a bigger file
+// is no file of the game's.
+const size_t MAX_ANTIGO = 1 << 20;
+
+bool falha(std::string &motivo, const std::string &texto) {
+  motivo = texto;
+  return false;
+}
+
+// The whole of the file `caminho` in `conteudo`; false with `motivo` when it
+// cannot be read whole.
+bool le_inteiro(const std::string &caminho, std::string &conteudo, std::string &motivo) {
+  FILE *fp = fopen(caminho.c_str(), "rb");
+  if (fp == nullptr) return falha(motivo, strerror(errno));
+  conteudo.clear();
+  char bloco[8192];
+  size_t n;
+  while (conteudo.size() <= MAX_ANTIGO && (n = fread(bloco, 1, sizeof bloco, fp)) > 0)
+    conteudo.append(bloco, n);
+  bool erro = ferror(fp);
+  int e = errno;
+  fclose(fp);
+  if (erro) return falha(motivo, strerror(e));
+  if (conteudo.size() > MAX_ANTIGO) return falha(motivo, "it is too large to be the game's");
+  return true;
+}
+
+// Copies the earlier version's file `a` into the player's folder when the
+// player's folder has none and the working folder has one. True when copied;
+// a file that cannot be read or written is said so, and nothing is half-copied.
+bool copia_antigo(const ficheiro_antigo &a) {
+  std::string antigo = caminho_antigo(a.nome), novo = caminho_utilizador(a.nome);
+  struct stat st;
+  if (antigo.empty() || lstat(novo.c_str(), &st) == 0 || errno != ENOENT) return false;
+  if (stat(antigo.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  // A game saving its first score at this moment must not be written over.
+  std::optional<tranca_ficheiro> tranca;
+  if (a.tabela) tranca.emplace(novo);
+  if (lstat(novo.c_str(), &st) == 0 || errno != ENOENT) return false;
+  std::string conteudo, motivo;
+  if (le_inteiro(antigo, conteudo, motivo) && substitui_ficheiro(novo, conteudo, &motivo))
+    return true;
+  fprintf(stderr,
+          "brastavel: cannot copy the %s of an earlier version from %s to %s: %s; "
+          "it stays where it was\n",
+          a.o_que, antigo.c_str(), novo.c_str(), motivo.c_str());
+  return false;
+}
+
+}  // namespace
+
+bool prepara_pasta_utilizador() {
+  pronta() = true;
   std::string erro;
-  if (!cria_pasta(utilizador, erro))
+  if (!pasta_utilizador().empty() && !cria_pasta(pasta_utilizador(), erro)) {
     fprintf(stderr,
             "brastavel: cannot make the folder for the settings and scores (%s); "
             "they will not be kept\n",
             erro.c_str());
-  usa_pastas(utilizador, pasta_dados_para(getenv("BRASTAVEL_DADOS"), caminho_programa(),
-                                          BRASTAVEL_DADOS_RELATIVOS, BRASTAVEL_DADOS_INSTALADOS));
+    return false;
+  }
+  // Versions before the player's folder kept their files in the folder the
+  // game was started from: they are found there once.
+  std::string copiados;
+  for (const ficheiro_antigo &a : ANTIGOS)
+    if (copia_antigo(a)) copiados += std::string(copiados.empty() ? "" : " and ") + a.nome;
+  if (!copiados.empty())
+    fprintf(stderr,
+            "brastavel: copied %s of an earlier version from %s into %s (the old files stay "
+            "where they were)\n",
+            copiados.c_str(), pasta_antiga().c_str(), pasta_utilizador().c_str());
   return true;
 }

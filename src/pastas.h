@@ -7,10 +7,12 @@
 
 // Where the game's files are: the one rule, settled once when the game starts.
 //
-// - The player's folder holds "options.cfg" and "highscores.dta":
-//   $XDG_DATA_HOME/brastavel, or ~/.local/share/brastavel when XDG_DATA_HOME is
-//   unset, empty or not absolute (the XDG base-directory convention). Missing
-//   folders on the way are made, private to the player (mode 0700).
+// - The player's folder holds "options.cfg", "highscores.dta" and
+//   "highscores_sp.dta": $XDG_DATA_HOME/brastavel, or ~/.local/share/brastavel
+//   when XDG_DATA_HOME is unset, empty or not absolute (the XDG base-directory
+//   convention). Missing folders on the way are made, private to the player
+//   (mode 0700), once the game's window is up (`prepara_pasta_utilizador`):
+//   a game that cannot start writes nothing.
 // - The data folder holds the pictures' tree `vorel/`: $BRASTAVEL_DADOS when set
 //   (a testing aid); else the program's own folder when `vorel/` is there (the
 //   build tree); else the share folder beside the program's bin folder (an
@@ -30,15 +32,37 @@ std::string caminho_utilizador(const std::string &nome);
 std::string caminho_dados(const std::string &relativo);
 
 // Sets the two folders as they are; an empty one means the working directory.
-void usa_pastas(const std::string &utilizador, const std::string &dados);
+// `antiga` is the folder where earlier versions kept the player's files ("" for
+// none). The player's folder counts as ready.
+void usa_pastas(const std::string &utilizador, const std::string &dados,
+                const std::string &antiga = "");
+
+// The path of the file `nome` where versions before the player's folder kept
+// it: in the folder the game was started from. "" when there is none, or when
+// that folder is the player's folder itself.
+std::string caminho_antigo(const std::string &nome);
 
 // Settles both folders from the environment and the program's place
-// (/proc/self/exe) and makes the player's folder when missing. When that folder
-// cannot be made, says so on stderr (settings and scores will not be kept) and
-// goes on. Returns false, having said why, only when there is no home folder to
-// keep them in at all (neither XDG_DATA_HOME nor HOME nor a home in the user
-// database): the game must not start then.
+// (/proc/self/exe), and the working folder as the earlier versions' folder,
+// touching nothing: the player's folder is not ready until
+// `prepara_pasta_utilizador`. Returns false, having said why, only when there
+// is no home folder to keep the files in at all (neither XDG_DATA_HOME nor
+// HOME nor a home in the user database): the game must not start then.
 bool define_pastas_jogo();
+
+// Whether files may be made in the player's folder: true but between
+// `define_pastas_jogo` and `prepara_pasta_utilizador`.
+bool pasta_utilizador_pronta();
+
+// Makes the player's folder when missing and marks it ready; for the game,
+// once its window is up. Then copies "options.cfg" and "highscores.dta" of an
+// earlier version (`caminho_antigo`) into it, each that the player's folder
+// lacks, through `substitui_ficheiro` (the table under its lock); the old files
+// stay. What was copied is said once on stderr; a file that cannot be read or
+// written is said so and nothing of it is copied. When the folder cannot be
+// made, says so on stderr (settings and scores will not be kept) and returns
+// false; the game goes on.
+bool prepara_pasta_utilizador();
 
 // The rule's pieces, without side effects, for the tests.
 

@@ -24,6 +24,12 @@ bool falha(std::string *motivo, const std::string &texto) {
 
 bool falha_errno(std::string *motivo, int e) { return falha(motivo, strerror(e)); }
 
+// The folder of the file `alvo`, "." for a bare name.
+std::string pasta_de(const std::string &alvo) {
+  size_t barra = alvo.rfind('/');
+  return barra == std::string::npos ? "." : alvo.substr(0, barra + 1);
+}
+
 // The file `caminho` names once its symbolic links are followed (a path that is
 // no link, or names nothing yet, is itself). False with errno set on a loop or
 // an unreadable link.
@@ -143,9 +149,7 @@ bool escreve_no_lugar(const std::string &alvo, const std::string &conteudo, std:
 
 // After the rename, the directory entry itself is flushed (best effort).
 void sincroniza_dir(const std::string &alvo) {
-  size_t barra = alvo.rfind('/');
-  std::string dir = barra == std::string::npos ? "." : alvo.substr(0, barra + 1);
-  int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int fd = open(pasta_de(alvo).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   fsync(fd);
   close(fd);
@@ -208,14 +212,19 @@ bool substitui_ficheiro(const std::string &caminho, const std::string &conteudo,
 }
 
 
+FILE *abre_para_ler(const std::string &caminho) {
+  FILE *fp = fopen(caminho.c_str(), "r");
+  if (fp == nullptr) return nullptr;
+  int e = errno;
+  while (flock(fileno(fp), LOCK_SH) != 0 && errno == EINTR) {
+  }
+  errno = e;  // a file system without locks is read all the same
+  return fp;
+}
+
 // ---- the lock of a read-change-write ----
 
 namespace {
-
-std::string pasta_de(const std::string &alvo) {
-  size_t barra = alvo.rfind('/');
-  return barra == std::string::npos ? "." : alvo.substr(0, barra + 1);
-}
 
 long long agora_ms() {
   timespec t;

@@ -3,6 +3,8 @@
 // No Allegro here: the C library and the file system only.
 #pragma once
 
+#include <stdio.h>
+
 #include <string>
 
 // Writes `conteudo` as the whole new contents of `caminho`. A symbolic link is
@@ -21,6 +23,11 @@
 // the room was reserved) and `motivo`, when given, holds why in a few words.
 bool substitui_ficheiro(const std::string &caminho, const std::string &conteudo,
                         std::string *motivo = nullptr);
+
+// Opens the file `caminho` for reading (as fopen with "r") and takes a shared
+// lock on it, so that a write in place, which locks the file, is never read
+// half done; fclose releases it. Null with errno set when it cannot be opened.
+FILE *abre_para_ler(const std::string &caminho);
 
 // An exclusive lock for one read-change-write of the file `caminho` (a score
 // table), held while the object lives, so that games saving at the same moment

@@ -400,6 +400,7 @@ bool arranca() {
   janela_ao_fim(saida);
   set_window_title("Brastavel");
   if (!mg.inicializa(&mapa)) return false;
+  prepara_ficheiros_jogador();
   inicia_jogo();
   if (janela_perdida) return false;
   mg.desenha();

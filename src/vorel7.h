@@ -22,8 +22,9 @@
 // and tools move into a scratch folder. Gets the program's arguments.
 void antes_do_tabuleiro(int argc, char **argv);
 
-// The board, constructed at static initialisation: it reads (or creates)
-// "options.cfg" in the player's folder (ficheiros.h) before `main` runs.
+// The board, constructed at static initialisation: it reads "options.cfg" in
+// the player's folder (ficheiros.h) before `main` runs; `arranca` makes the
+// folder and a missing file once the window is up.
 extern mapa_jogo mapa;
 // The graphics engine; usable after `mg.inicializa`.
 extern motor_grafico mg;

@@ -147,6 +147,10 @@ TEST_F(PastasDoJogo, HomeGivesTheDefaultFolderMadeWhenMissing) {
   unsetenv("XDG_DATA_HOME");
   setenv("BRASTAVEL_DADOS", d("arte").c_str(), 1);
   ASSERT_TRUE(define_pastas_jogo());
+  EXPECT_FALSE(fs::exists(d("casa"))) << "settling the folders makes none";
+  EXPECT_FALSE(pasta_utilizador_pronta());
+  EXPECT_TRUE(prepara_pasta_utilizador());
+  EXPECT_TRUE(pasta_utilizador_pronta());
   EXPECT_TRUE(fs::is_directory(d("casa/.local/share/brastavel")));
   EXPECT_EQ(caminho_utilizador("options.cfg"), d("casa/.local/share/brastavel/options.cfg"));
   EXPECT_EQ(caminho_dados("vorel"), d("arte/vorel"));
@@ -156,6 +160,7 @@ TEST_F(PastasDoJogo, XdgDataHomeWinsOverHome) {
   setenv("HOME", d("casa").c_str(), 1);
   setenv("XDG_DATA_HOME", d("xdg").c_str(), 1);
   ASSERT_TRUE(define_pastas_jogo());
+  ASSERT_TRUE(prepara_pasta_utilizador());
   EXPECT_TRUE(fs::is_directory(d("xdg/brastavel")));
   EXPECT_FALSE(fs::exists(d("casa")));
   EXPECT_EQ(caminho_utilizador("highscores.dta"), d("xdg/brastavel/highscores.dta"));
@@ -164,8 +169,9 @@ TEST_F(PastasDoJogo, XdgDataHomeWinsOverHome) {
 TEST_F(PastasDoJogo, AFolderThatCannotBeMadeIsReportedAndTheGameGoesOn) {
   std::ofstream(d("xdg")) << "a file where the folder should be";
   setenv("XDG_DATA_HOME", d("xdg").c_str(), 1);
-  testing::internal::CaptureStderr();
   EXPECT_TRUE(define_pastas_jogo());
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(prepara_pasta_utilizador());
   std::string erro = testing::internal::GetCapturedStderr();
   EXPECT_NE(erro.find("will not be kept"), std::string::npos) << erro;
   EXPECT_NE(erro.find(d("xdg")), std::string::npos) << erro;

@@ -13,7 +13,8 @@ inicia_jogo
 ok "480 x 240 window titled Brastavel, centred at ($JX, $JY)"
 
 printf 'tamanho=240\nn_colunas=10\nn_linhas=10\nn_bombas=15\nn_lados_peca=4\ntamanho_bloco=20\ntamanho_moldura=20\n' >"$DIR/padrao"
-cmp -s "$DIR/padrao" "$DIR/jogo/options.cfg" || falha "options.cfg is not the seven default lines"
+# Made once the window is up, so awaited.
+espera_que cmp -s "$DIR/padrao" "$DIR/jogo/options.cfg"
 ok "options.cfg created with the defaults"
 
 afasta
