@@ -97,14 +97,19 @@ struct partida {
 
   bool ganha() const { return abertas == n - minas; }
 
+  // Set if the solver ever called a mine safe: a fault, but one that must
+  // not end in a board served unproven.
+  bool erro = false;
+
   bool abre_seguras() {
     bool abriu = false;
     int i;
-    while (r.proxima_segura(i)) {
-      abre(i);
+    while (!erro && r.proxima_segura(i)) {
+      if (mina[i]) erro = true;
+      else abre(i);
       abriu = true;
     }
-    return abriu;
+    return abriu && !erro;
   }
 
   // Uncovers proven cells until the game is won (true) or nothing more is
@@ -213,7 +218,7 @@ resultado_gerador gera_sem_palpites(int colunas, int linhas, int minas, int colu
   // mine moved since: that replay is the proof.
   bool limpa = true;
   for (;;) {
-    if (p.joga()) {
+    if (p.joga() && !p.erro) {
       if (limpa) {
         res.sucesso = true;
         break;
@@ -223,7 +228,7 @@ resultado_gerador gera_sem_palpites(int colunas, int linhas, int minas, int colu
       limpa = true;
       continue;
     }
-    if (decorrido() > o.tempo_max_ms) break;
+    if (decorrido() > o.tempo_max_ms || p.erro) break;
     if (repara(p, permitida, rng)) {
       res.reparacoes++;
       limpa = false;

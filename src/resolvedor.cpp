@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -368,11 +367,12 @@ int raiz_de(std::vector<int> &pai, int x) {
 }
 
 // The frontier groups, from the numbers that still have unknown cells; the
-// count of unknown cells next to no number is what is left.
-void forma_grupos(const vista_tabuleiro &t, std::vector<grupo> &grupos, int &n_fronteira) {
+// count of unknown cells next to no number is what is left. `indice` (one
+// entry per cell, all -1) is scratch, left as it was found.
+void forma_grupos(const vista_tabuleiro &t, std::vector<int> &indice, std::vector<grupo> &grupos,
+                  int &n_fronteira) {
   auto incognita = [&](int j) { return t.numero[j] < 0 && t.sabe[j] == DESCONHECIDA; };
   std::vector<int> ativos, celulas, pai;
-  std::unordered_map<int, int> indice;  // board cell -> frontier index
   for (int k = 0; k < t.n; k++)
     if (t.numero[k] >= 0 && t.incognitas[k] > 0) ativos.push_back(k);
   for (int k : ativos) {
@@ -380,12 +380,12 @@ void forma_grupos(const vista_tabuleiro &t, std::vector<grupo> &grupos, int &n_f
     for (int q = t.viz_ini[k]; q < t.viz_ini[k + 1]; q++) {
       int j = t.viz[q];
       if (!incognita(j)) continue;
-      auto it = indice.emplace(j, static_cast<int>(celulas.size()));
-      if (it.second) {
+      if (indice[j] < 0) {
+        indice[j] = static_cast<int>(celulas.size());
         celulas.push_back(j);
-        pai.push_back(it.first->second);
+        pai.push_back(indice[j]);
       }
-      int r = raiz_de(pai, it.first->second);
+      int r = raiz_de(pai, indice[j]);
       if (primeira < 0) primeira = r;
       else pai[r] = primeira = raiz_de(pai, primeira);
     }
@@ -414,11 +414,27 @@ void forma_grupos(const vista_tabuleiro &t, std::vector<grupo> &grupos, int &n_f
     g->rvars.fecha();
     g->rval.push_back(t.falta[k]);
   }
+  for (int j : celulas) indice[j] = -1;
 }
 
 }  // namespace
 
 namespace {
+
+// A group written out whole: its cells, then each number's variables and
+// what it still needs.
+std::string chave_grupo(const grupo &g) {
+  std::string k;
+  auto poe = [&](int x) { k.append(reinterpret_cast<const char *>(&x), sizeof x); };
+  poe(static_cast<int>(g.celulas.size()));
+  for (int c : g.celulas) poe(c);
+  for (size_t c = 0; c < g.rval.size(); c++) {
+    poe(g.rvars[static_cast<int>(c)].size());
+    for (int v : g.rvars[static_cast<int>(c)]) poe(v);
+    poe(g.rval[c]);
+  }
+  return k;
+}
 
 // Cells a phase settled, applied once the phase is over.
 struct decisoes {
@@ -458,17 +474,32 @@ bool contagens_do_grupo(busca &b, int n, std::vector<char> &pode) {
 estado_resolucao com_contagem(const std::vector<grupo> &grupos, int I, int restantes,
                               long long &nos, long long limite, decisoes &d, int &interior) {
   const int R = restantes, ng = static_cast<int>(grupos.size());
-  std::vector<std::unique_ptr<busca>> bs;
+  // Every combination of the groups' counts leaves 1..I-1 mines for the I
+  // cells: the count changes nothing the numbers alone decided. Numbers
+  // with no cell in common bound each group's count: at least their needs,
+  // at most its cells less their safe cells.
   int soma_lo = 0, soma_hi = 0;
+  std::vector<char> usada;
+  for (const grupo &g : grupos) {
+    usada.assign(g.celulas.size(), 0);
+    int lo = 0, folga = 0;
+    for (int c = 0; c < static_cast<int>(g.rval.size()); c++) {
+      bool livre = true;
+      for (int v : g.rvars[c]) livre = livre && !usada[v];
+      if (!livre) continue;
+      for (int v : g.rvars[c]) usada[v] = 1;
+      lo += g.rval[c];
+      folga += g.rvars[c].size() - g.rval[c];
+    }
+    soma_lo += lo;
+    soma_hi += static_cast<int>(g.celulas.size()) - folga;
+  }
+  if (soma_hi <= R - 1 && R - soma_lo <= I - 1) return estado_resolucao::COMPLETA;
+  std::vector<std::unique_ptr<busca>> bs;
   for (const grupo &g : grupos) {
     bs.emplace_back(new busca(g, nos, limite));
     if (!bs.back()->raiz()) return estado_resolucao::CONTRADICAO;
-    soma_lo += bs.back()->limite_inf();
-    soma_hi += bs.back()->limite_sup();
   }
-  // Every combination of the groups' counts leaves 1..I-1 mines for the I
-  // cells: the count changes nothing the numbers alone decided.
-  if (soma_hi <= R - 1 && R - soma_lo <= I - 1) return estado_resolucao::COMPLETA;
 
   std::vector<std::vector<char>> pode(ng);
   for (int j = 0; j < ng; j++) {
@@ -725,8 +756,21 @@ void resolvedor::completa() {
     d = decisoes();
   };
 
-  forma_grupos(t, grupos, n_fronteira);
+  if (static_cast<int>(indice.size()) != n) indice.assign(n, -1);
+  forma_grupos(t, indice, grupos, n_fronteira);
   for (const grupo &g : grupos) {
+    // The same group as in an earlier call (same cells, same numbers) has
+    // the same answer: games replayed after a repair meet most groups again.
+    std::string chave = chave_grupo(g);
+    auto lembrado = memoria.find(chave);
+    if (lembrado != memoria.end()) {
+      for (size_t v = 0; v < g.celulas.size(); v++)
+        if (lembrado->second[v] != 2) {
+          d.celulas.push_back(g.celulas[v]);
+          d.mina.push_back(lembrado->second[v]);
+        }
+      continue;
+    }
     busca b(g, nos, limite);
     if (!b.raiz() || (!b.procura(-1, 0) && !b.esgotado)) {
       estado = estado_resolucao::CONTRADICAO;
@@ -742,12 +786,21 @@ void resolvedor::completa() {
       estado = estado_resolucao::SEM_ORCAMENTO;
       return;
     }
+    if (memoria.size() >= 4096) memoria.clear();
+    std::string resposta(g.celulas.size(), 2);
+    for (size_t v = 0; v < g.celulas.size(); v++)
+      if (b.val[v] >= 0) resposta[v] = static_cast<char>(b.val[v]);
+    memoria.emplace(std::move(chave), std::move(resposta));
   }
+  int antes = desconhecidas;
   aplica();
   if (!opcoes.usa_contagem) return;
   if (!deduz_simples()) return;
-  grupos.clear();
-  forma_grupos(t, grupos, n_fronteira);
+  // Groups change only where cells were settled.
+  if (desconhecidas != antes) {
+    grupos.clear();
+    forma_grupos(t, indice, grupos, n_fronteira);
+  }
   int interior = -1;
   estado = com_contagem(grupos, desconhecidas - n_fronteira, restantes, nos, limite, d, interior);
   if (estado == estado_resolucao::CONTRADICAO) return;

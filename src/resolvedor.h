@@ -7,6 +7,8 @@
 // Plain C++, no Allegro: the board, the generator and the tests share it.
 #pragma once
 
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 // What a cell of a position shows. Numbers are 0..8.
@@ -104,6 +106,10 @@ class resolvedor {
   int descobertas = 0;
   long long nos = 0;
   estado_resolucao estado = estado_resolucao::COMPLETA;
+  // What the numbers alone decide in each frontier group met so far, by the
+  // group written out whole; kept across recomeca.
+  std::unordered_map<std::string, std::string> memoria;
+  std::vector<int> indice;  // scratch for the grouping
 
   void marca(int celula, bool mina);
   bool regra_isolada(int k, bool &mudou);

@@ -254,7 +254,8 @@ const double DENSIDADES[5] = {0.10, 0.14, 0.18, 0.21, 0.25};
 // cell is compared; positions with one number or the mine count altered check
 // that contradictions are seen. The weakened solver (no mine count), run on
 // every fourth board, must be caught by the same comparison, and never be
-// wrong in what it does decide.
+// wrong in what it does decide. On every other board the solver kept from
+// position to position (as the generator keeps it) is compared too.
 class Literal : public ::testing::TestWithParam<int> {};
 
 TEST_P(Literal, IgualAEnumeracaoLiteral) {
@@ -279,10 +280,23 @@ TEST_P(Literal, IgualAEnumeracaoLiteral) {
     for (int k = 0; k < minas && k < static_cast<int>(livres.size()); k++) mina[livres[k]] = 1;
     tabuleiro t(colunas, linhas, mina);
     t.abre(primeira);
+    // The kept solver, as the generator uses it: started again at every
+    // position, remembering the groups it met before.
+    resolvedor guardado(colunas, linhas, minas);
     for (;;) {
       posicao p = t.vista();
       oraculo o = enumera(p);
       posicoes++;
+      if (tab % 2 == 0) {
+        guardado.recomeca();
+        for (int x = 0; x < n; x++)
+          if (p.celulas[x] >= 0) guardado.descobre(x, p.celulas[x]);
+        guardado.deduz();
+        resultado_resolucao rg;
+        rg.estado = guardado.get_estado();
+        for (int x = 0; x < n; x++) rg.celulas.push_back(guardado.get_decisao(x));
+        ASSERT_EQ(compara(p, o, rg), "") << "kept solver, board " << tab;
+      }
       int cobertas = 0;
       for (int v : p.celulas) cobertas += v < 0;
       if (cobertas <= 14) {
