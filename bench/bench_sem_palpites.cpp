@@ -229,6 +229,7 @@ void mede_resolvedor(int sementes) {
 }  // namespace
 
 int main(int argc, char **argv) {
+  setvbuf(stdout, nullptr, _IOLBF, 0);  // lines show as they come, even into a file
   int sementes = 1000, uniformidade = 10000;
   for (int i = 1; i + 1 < argc; i++) {
     if (!std::strcmp(argv[i], "--sementes")) sementes = std::max(3, std::atoi(argv[++i]));

@@ -187,6 +187,7 @@ bool repara(partida &p, const std::vector<char> &permitida, aleatorio &rng) {
     if (livres.empty()) return false;
     p.move_mina(x, rng.escolhe(livres));
   } else {
+    if (minas.empty()) return false;
     p.move_mina(rng.escolhe(minas), x);
   }
   return true;
