@@ -28,6 +28,10 @@ void blender_amarelo() { set_add_blender(100, 100, 10, 0); }
 void blender_brilho() { set_add_blender(100, 100, 100, 0); }
 void blender_premido() { set_difference_blender(0, 60, 170, 0); }
 
+// A cell record's `tipo` while the keyboard cursor's glow runs on an uncovered
+// cell (0 and 1 are the red glow and the yellow flash of covered cells).
+const int TIPO_CURSOR_ABERTA = 2;
+
 // A path of the asset table made absolute from the data folder (ficheiros.h), with
 // the platform's separators.
 std::string caminho_completo(const std::string &relativo) {
@@ -435,7 +439,7 @@ void motor_grafico::reinicia_anims() {
   for (animacao &a : anim_contadores) a.nivel = a.tipo = 0;
 }
 
-void motor_grafico::desenha_mapa(int coluna, int linha, bool clicou) {
+void motor_grafico::desenha_mapa(int coluna, int linha, bool clicou, bool acende_aberta) {
   blender_vermelho();
   if (clicou) blocos_todos_dirty();
   int cols = tabuleiro->get_n_colunas(), lins = tabuleiro->get_n_linhas();
@@ -478,6 +482,17 @@ void motor_grafico::desenha_mapa(int coluna, int linha, bool clicou) {
           poe_aceso(bandeira, x, y, rec.nivel);
           rec.nivel -= 10;
         }
+        continue;
+      } else if (rec.tipo == TIPO_CURSOR_ABERTA || (sob && acende_aberta)) {
+        // The cursor's glow on an uncovered cell, from the cell's own picture
+        // down to level 0 (plain) once the cursor has gone, then left alone.
+        if (sob && acende_aberta) rec.nivel = 100;
+        rec.tipo = TIPO_CURSOR_ABERTA;
+        BITMAP *base = imagem_base(c, r, e);
+        if (base != NULL) poe_aceso(base, x, y, rec.nivel);
+        rec.dirty = base == NULL;
+        rec.nivel -= 10;
+        if (rec.nivel < 0) rec.tipo = 0;
         continue;
       } else if (rec.dirty && clicou) {
         BITMAP *base = imagem_base(c, r, e);

@@ -15,7 +15,8 @@
 class mapa_jogo;
 
 // One running light effect. For cells: `nivel` the light level (starts at 100,
-// loses 10 per drawn frame), `tipo` 0 red glow / 1 yellow flash, `dirty` 1 when
+// loses 10 per drawn frame), `tipo` 0 red glow / 1 yellow flash / 2 the
+// keyboard cursor's red glow on an uncovered cell, `dirty` 1 when
 // the cell's base picture must be drawn again. For buttons `tipo` is 1 while the
 // pressed look runs. For counters `nivel` is the displayed value times ten.
 struct animacao {
@@ -81,8 +82,10 @@ class motor_grafico {
 
   // Draws the board cells that need it into the back buffer: (coluna, linha) is
   // the cell under the mouse (values outside the board match none); `clicou`
-  // repaints every cell.
-  void desenha_mapa(int coluna, int linha, bool clicou);
+  // repaints every cell. With `acende_aberta` that cell glows even when it is
+  // uncovered, and fades as a covered one does: the keyboard's cursor, which
+  // no pointer shows.
+  void desenha_mapa(int coluna, int linha, bool clicou, bool acende_aberta = false);
   void blocos_todos_dirty();
   // Starts the yellow flash on every covered cell.
   void ilumina_blocos();
