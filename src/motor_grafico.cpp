@@ -1,5 +1,6 @@
 #include "motor_grafico.h"
 
+#include <errno.h>
 #include <stdio.h>
 #include <stdint.h>
 #include <string.h>
@@ -112,13 +113,31 @@ const char *datafile_danificado(const std::string &d) {
   return objectos == 0 ? "no object in it" : NULL;
 }
 
+std::string relativo_de(const imagem &e) { return std::string(DIRECTORIO) + "/" + e.caminho; }
+
+// A picture larger than the game draws from it: its top-left w x h.
+BITMAP *corta(BITMAP *b, int w, int h) {
+  if (b->w == w && b->h == h) return b;
+  BITMAP *parte = create_bitmap_ex(bitmap_color_depth(b), w, h);
+  if (parte != NULL) blit(b, parte, 0, 0, 0, 0, w, h);
+  destroy_bitmap(b);
+  return parte;
+}
+
 // One picture of the manifest read, checked and loaded at the current colour
-// depth; NULL (having said why) when it is missing or damaged.
-BITMAP *carrega_imagem(const imagem &e) {
-  std::string relativo = std::string(DIRECTORIO) + "/" + e.caminho, dados;
+// depth, cut to the size the game draws from it; NULL (having said why) when it
+// is missing, damaged or smaller than that. With `ausente` given, a file that
+// is not there only sets it (the caller has a stand-in).
+BITMAP *carrega_imagem(const imagem &e, bool *ausente = NULL) {
+  std::string relativo = relativo_de(e), dados;
   std::string caminho = caminho_completo(relativo);
   if (!le_bytes(caminho, dados)) {
-    diz_falta("picture", relativo, "no such file");
+    int erro = errno;
+    if (ausente != NULL && erro == ENOENT) {
+      *ausente = true;
+      return NULL;
+    }
+    diz_falta("picture", relativo, erro == ENOENT ? "no such file" : strerror(erro));
     return NULL;
   }
   bool gif = relativo.compare(relativo.size() - 4, 4, ".gif") == 0;
@@ -131,13 +150,32 @@ BITMAP *carrega_imagem(const imagem &e) {
             : load_bmp(caminho.c_str(), NULL);
     if (b == NULL) dano = "not a picture the game can read";
   }
-  if (b != NULL && (b->w != e.w || b->h != e.h)) {
+  char menor[96];
+  if (b != NULL && (b->w < e.w || b->h < e.h)) {
+    snprintf(menor, sizeof menor, "%d x %d, smaller than the %d x %d the game draws from it",
+             b->w, b->h, e.w, e.h);
     destroy_bitmap(b);
     b = NULL;
-    dano = "not of the size the game draws it";
+    dano = menor;
   }
-  if (b == NULL) diz_falta("picture", relativo, dano);
+  if (b != NULL) b = corta(b, e.w, e.h);
+  if (b == NULL) diz_falta("picture", relativo, dano != NULL ? dano : "out of memory");
   return b;
+}
+
+// A copy of `b`, to stand in for a picture the set lacks (every picture of the
+// table is converted on its own, so none may be shared).
+BITMAP *copia(BITMAP *b) {
+  BITMAP *c = create_bitmap_ex(bitmap_color_depth(b), b->w, b->h);
+  if (c != NULL) blit(b, c, 0, 0, 0, 0, b->w, b->h);
+  return c;
+}
+
+// The stand-in the manifest gives for picture `i`, or -1.
+int substituta_de(int i) {
+  for (const substituta &s : SUBSTITUTAS)
+    if (s.falta == i) return s.usa;
+  return -1;
 }
 
 DATAFILE *carrega_fonte() {
@@ -172,7 +210,15 @@ bool motor_grafico::carrega_graficos() {
   formato_carga[1] = _rgb_g_shift_16;
   formato_carga[2] = _rgb_b_shift_16;
   for (int i = 0; i < N_IMAGENS; i++) {
-    troca(imagens[i], carrega_imagem(IMAGENS[i]));
+    int usa = substituta_de(i);
+    bool ausente = false;
+    troca(imagens[i], carrega_imagem(IMAGENS[i], usa >= 0 ? &ausente : NULL));
+    if (ausente) {
+      fprintf(stderr, "brastavel: no picture %s (looked for %s): %s is drawn in its place\n",
+              relativo_de(IMAGENS[i]).c_str(), caminho_completo(relativo_de(IMAGENS[i])).c_str(),
+              relativo_de(IMAGENS[usa]).c_str());
+      troca(imagens[i], copia(imagens[usa]));
+    }
     if (imagens[i] == NULL) return false;
   }
   if (data_file != NULL) unload_datafile(data_file);

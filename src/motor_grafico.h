@@ -76,8 +76,11 @@ class motor_grafico {
 
   // Loads every picture of the manifest (recursos.h) and the font datafile,
   // each read and checked once: a file that is missing, cut short, not of its
-  // kind or not of the manifest's size is named on stderr with where it was
-  // looked for, and the result is false. Needs the colour depth set.
+  // kind or smaller than the manifest's size is named on stderr with where it
+  // was looked for, and the result is false. A larger picture is cut to the
+  // manifest's size from its top-left corner; a missing picture that has a
+  // stand-in (recursos::SUBSTITUTAS) is a copy of it, with a note on stderr.
+  // Needs the colour depth set.
   bool carrega_graficos();
 
   // Draws the board cells that need it into the back buffer: (coluna, linha) is
