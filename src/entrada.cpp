@@ -2,6 +2,7 @@
 
 vista_entrada vista;
 std::vector<int> premidas;
+int rato_mexeu_apos = -1;
 
 namespace {
 
@@ -37,6 +38,9 @@ void tira_da_fila() {
 }
 
 void sincroniza_vista() {
+  // A change no event told of (a full queue, or state set by hand) is the latest.
+  if (vista.x != mouse_x || vista.y != mouse_y || vista.b != (mouse_b & 7))
+    rato_mexeu_apos = static_cast<int>(premidas.size());
   vista.x = mouse_x;
   vista.y = mouse_y;
   vista.b = mouse_b & 7;
@@ -56,6 +60,7 @@ void recebe_tecla(int codigo) { poe_na_fila({true, false, 0, 0, 0, codigo}); }
 
 bool toma_entrada(bool descarta) {
   premidas.clear();
+  rato_mexeu_apos = -1;
   if (descarta) fila_n = 0;
   int botoes_mudados = 0;
   bool tecla_mudada[KEY_MAX] = {};
@@ -73,6 +78,8 @@ bool toma_entrada(bool descarta) {
       int mudam = (e.b ^ vista.b) & 7;
       if ((mudam & botoes_mudados) || (botoes_mudados && (e.x != vista.x || e.y != vista.y))) break;
       botoes_mudados |= mudam;
+      if (mudam || e.x != vista.x || e.y != vista.y)
+        rato_mexeu_apos = static_cast<int>(premidas.size());
       vista.x = e.x;
       vista.y = e.y;
       vista.b = e.b & 7;

@@ -18,6 +18,10 @@ extern vista_entrada vista;
 // The keys pressed (scan codes, in order) by the events taken in this pass; a
 // repeat of a held key counts as typed too.
 extern std::vector<int> premidas;
+// The pointer moved or a button changed in this pass: after how many of the
+// keys of `premidas` the last such change came (so whether the mouse or the
+// keyboard was used last); -1 when the mouse did nothing.
+extern int rato_mexeu_apos;
 
 // The library's mouse and keyboard callbacks: each change is queued (`flags`
 // as Allegro's mouse_callback, the wheel ignored; `codigo` a scan code, 0x80

@@ -1,5 +1,6 @@
 #include "motor_grafico.h"
 
+#include <errno.h>
 #include <stdio.h>
 #include <stdint.h>
 #include <string.h>
@@ -27,6 +28,10 @@ void blender_vermelho() { set_add_blender(255, 10, 10, 0); }
 void blender_amarelo() { set_add_blender(100, 100, 10, 0); }
 void blender_brilho() { set_add_blender(100, 100, 100, 0); }
 void blender_premido() { set_difference_blender(0, 60, 170, 0); }
+
+// A cell record's `tipo` while the keyboard cursor's glow runs on an uncovered
+// cell (0 and 1 are the red glow and the yellow flash of covered cells).
+const int TIPO_CURSOR_ABERTA = 2;
 
 // A path of the asset table made absolute from the data folder (ficheiros.h), with
 // the platform's separators.
@@ -108,13 +113,31 @@ const char *datafile_danificado(const std::string &d) {
   return objectos == 0 ? "no object in it" : NULL;
 }
 
+std::string relativo_de(const imagem &e) { return std::string(DIRECTORIO) + "/" + e.caminho; }
+
+// A picture larger than the game draws from it: its top-left w x h.
+BITMAP *corta(BITMAP *b, int w, int h) {
+  if (b->w == w && b->h == h) return b;
+  BITMAP *parte = create_bitmap_ex(bitmap_color_depth(b), w, h);
+  if (parte != NULL) blit(b, parte, 0, 0, 0, 0, w, h);
+  destroy_bitmap(b);
+  return parte;
+}
+
 // One picture of the manifest read, checked and loaded at the current colour
-// depth; NULL (having said why) when it is missing or damaged.
-BITMAP *carrega_imagem(const imagem &e) {
-  std::string relativo = std::string(DIRECTORIO) + "/" + e.caminho, dados;
+// depth, cut to the size the game draws from it; NULL (having said why) when it
+// is missing, damaged or smaller than that. With `ausente` given, a file that
+// is not there only sets it (the caller has a stand-in).
+BITMAP *carrega_imagem(const imagem &e, bool *ausente = NULL) {
+  std::string relativo = relativo_de(e), dados;
   std::string caminho = caminho_completo(relativo);
   if (!le_bytes(caminho, dados)) {
-    diz_falta("picture", relativo, "no such file");
+    int erro = errno;
+    if (ausente != NULL && erro == ENOENT) {
+      *ausente = true;
+      return NULL;
+    }
+    diz_falta("picture", relativo, erro == ENOENT ? "no such file" : strerror(erro));
     return NULL;
   }
   bool gif = relativo.compare(relativo.size() - 4, 4, ".gif") == 0;
@@ -127,13 +150,32 @@ BITMAP *carrega_imagem(const imagem &e) {
             : load_bmp(caminho.c_str(), NULL);
     if (b == NULL) dano = "not a picture the game can read";
   }
-  if (b != NULL && (b->w != e.w || b->h != e.h)) {
+  char menor[96];
+  if (b != NULL && (b->w < e.w || b->h < e.h)) {
+    snprintf(menor, sizeof menor, "%d x %d, smaller than the %d x %d the game draws from it",
+             b->w, b->h, e.w, e.h);
     destroy_bitmap(b);
     b = NULL;
-    dano = "not of the size the game draws it";
+    dano = menor;
   }
-  if (b == NULL) diz_falta("picture", relativo, dano);
+  if (b != NULL) b = corta(b, e.w, e.h);
+  if (b == NULL) diz_falta("picture", relativo, dano != NULL ? dano : "out of memory");
   return b;
+}
+
+// A copy of `b`, to stand in for a picture the set lacks (every picture of the
+// table is converted on its own, so none may be shared).
+BITMAP *copia(BITMAP *b) {
+  BITMAP *c = create_bitmap_ex(bitmap_color_depth(b), b->w, b->h);
+  if (c != NULL) blit(b, c, 0, 0, 0, 0, b->w, b->h);
+  return c;
+}
+
+// The stand-in the manifest gives for picture `i`, or -1.
+int substituta_de(int i) {
+  for (const substituta &s : SUBSTITUTAS)
+    if (s.falta == i) return s.usa;
+  return -1;
 }
 
 DATAFILE *carrega_fonte() {
@@ -168,7 +210,15 @@ bool motor_grafico::carrega_graficos() {
   formato_carga[1] = _rgb_g_shift_16;
   formato_carga[2] = _rgb_b_shift_16;
   for (int i = 0; i < N_IMAGENS; i++) {
-    troca(imagens[i], carrega_imagem(IMAGENS[i]));
+    int usa = substituta_de(i);
+    bool ausente = false;
+    troca(imagens[i], carrega_imagem(IMAGENS[i], usa >= 0 ? &ausente : NULL));
+    if (ausente) {
+      fprintf(stderr, "brastavel: no picture %s (looked for %s): %s is drawn in its place\n",
+              relativo_de(IMAGENS[i]).c_str(), caminho_completo(relativo_de(IMAGENS[i])).c_str(),
+              relativo_de(IMAGENS[usa]).c_str());
+      troca(imagens[i], copia(imagens[usa]));
+    }
     if (imagens[i] == NULL) return false;
   }
   if (data_file != NULL) unload_datafile(data_file);
@@ -435,7 +485,7 @@ void motor_grafico::reinicia_anims() {
   for (animacao &a : anim_contadores) a.nivel = a.tipo = 0;
 }
 
-void motor_grafico::desenha_mapa(int coluna, int linha, bool clicou) {
+void motor_grafico::desenha_mapa(int coluna, int linha, bool clicou, bool acende_aberta) {
   blender_vermelho();
   if (clicou) blocos_todos_dirty();
   int cols = tabuleiro->get_n_colunas(), lins = tabuleiro->get_n_linhas();
@@ -478,6 +528,17 @@ void motor_grafico::desenha_mapa(int coluna, int linha, bool clicou) {
           poe_aceso(bandeira, x, y, rec.nivel);
           rec.nivel -= 10;
         }
+        continue;
+      } else if (rec.tipo == TIPO_CURSOR_ABERTA || (sob && acende_aberta)) {
+        // The cursor's glow on an uncovered cell, from the cell's own picture
+        // down to level 0 (plain) once the cursor has gone, then left alone.
+        if (sob && acende_aberta) rec.nivel = 100;
+        rec.tipo = TIPO_CURSOR_ABERTA;
+        BITMAP *base = imagem_base(c, r, e);
+        if (base != NULL) poe_aceso(base, x, y, rec.nivel);
+        rec.dirty = base == NULL;
+        rec.nivel -= 10;
+        if (rec.nivel < 0) rec.tipo = 0;
         continue;
       } else if (rec.dirty && clicou) {
         BITMAP *base = imagem_base(c, r, e);

@@ -15,7 +15,8 @@
 class mapa_jogo;
 
 // One running light effect. For cells: `nivel` the light level (starts at 100,
-// loses 10 per drawn frame), `tipo` 0 red glow / 1 yellow flash, `dirty` 1 when
+// loses 10 per drawn frame), `tipo` 0 red glow / 1 yellow flash / 2 the
+// keyboard cursor's red glow on an uncovered cell, `dirty` 1 when
 // the cell's base picture must be drawn again. For buttons `tipo` is 1 while the
 // pressed look runs. For counters `nivel` is the displayed value times ten.
 struct animacao {
@@ -75,14 +76,19 @@ class motor_grafico {
 
   // Loads every picture of the manifest (recursos.h) and the font datafile,
   // each read and checked once: a file that is missing, cut short, not of its
-  // kind or not of the manifest's size is named on stderr with where it was
-  // looked for, and the result is false. Needs the colour depth set.
+  // kind or smaller than the manifest's size is named on stderr with where it
+  // was looked for, and the result is false. A larger picture is cut to the
+  // manifest's size from its top-left corner; a missing picture that has a
+  // stand-in (recursos::SUBSTITUTAS) is a copy of it, with a note on stderr.
+  // Needs the colour depth set.
   bool carrega_graficos();
 
   // Draws the board cells that need it into the back buffer: (coluna, linha) is
   // the cell under the mouse (values outside the board match none); `clicou`
-  // repaints every cell.
-  void desenha_mapa(int coluna, int linha, bool clicou);
+  // repaints every cell. With `acende_aberta` that cell glows even when it is
+  // uncovered, and fades as a covered one does: the keyboard's cursor, which
+  // no pointer shows.
+  void desenha_mapa(int coluna, int linha, bool clicou, bool acende_aberta = false);
   void blocos_todos_dirty();
   // Starts the yellow flash on every covered cell.
   void ilumina_blocos();

@@ -102,7 +102,9 @@ enum id_imagem {
 
 struct imagem {
   const char *caminho;  // under DIRECTORIO, with '/' separators
-  int w, h;             // the size the picture must have
+  // The size the game draws from the picture: a picture must be at least this
+  // large, and a larger one is cut to it from its top-left corner.
+  int w, h;
   const char *papel;
 };
 
@@ -116,6 +118,17 @@ constexpr imagem IMAGENS[N_IMAGENS] = {
 };
 }  // namespace tamanhos
 using tamanhos::IMAGENS;
+
+// Pictures a set may lack, each drawn with another of the set in its place (as
+// the game drew those cells before it had them): the two pictures of a lost
+// game came after the first sets were made. The stand-in loads first.
+struct substituta {
+  id_imagem falta, usa;
+};
+constexpr substituta SUBSTITUTAS[] = {{IMG_BOMBA_DETONADA, IMG_BOMBA},
+                                      {IMG_FLAG_ERRADA, IMG_FLAG}};
+static_assert(IMG_BOMBA < IMG_BOMBA_DETONADA && IMG_FLAG < IMG_FLAG_ERRADA,
+              "a stand-in loads before the picture it stands in for");
 
 // The series the engine indexes by digit run in this order in the list.
 static_assert(IMG_NUM_9 == IMG_NUM_0 + 9 && IMG_NUM_M_9 == IMG_NUM_M_0 + 9 &&

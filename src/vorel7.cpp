@@ -40,6 +40,7 @@ void antes_do_tabuleiro(int argc, char **argv) {
 mapa_jogo mapa;
 motor_grafico mg;
 partida jogo(mapa);
+cursor_teclado cursor_celula;
 
 const int fps = 60;
 int &fim_jogo = jogo.estado.fim_jogo;
@@ -115,10 +116,55 @@ bool tecla_do_ciclo_em_baixo() {
   return false;
 }
 
+bool e_shift(int codigo) { return codigo == KEY_LSHIFT || codigo == KEY_RSHIFT; }
+
 void le_teclas() {
   if (vista.teclas[KEY_SPACE] || vista.teclas[KEY_ESC]) sair = 1;
-  if (vista.teclas[KEY_LSHIFT] || vista.teclas[KEY_RSHIFT]) inicia_jogo();
+  // A Shift pressed in this pass starts its game in turn among the keys typed
+  // (teclas_do_tabuleiro); one held from before starts one on every pass.
+  bool shift_premido = false;
+  for (int k : premidas) shift_premido = shift_premido || e_shift(k);
+  if ((vista.teclas[KEY_LSHIFT] || vista.teclas[KEY_RSHIFT]) && !shift_premido) inicia_jogo();
   if (vista.teclas[KEY_RCONTROL] || vista.teclas[KEY_LCONTROL] || (vista.b & 4)) mg.ilumina_blocos();
+}
+
+// What a key does on the board, or -1 for a key of no board act.
+int accao_da_tecla(int codigo) {
+  switch (codigo) {
+    case KEY_LEFT: return TECLA_ESQUERDA;
+    case KEY_RIGHT: return TECLA_DIREITA;
+    case KEY_UP: return TECLA_CIMA;
+    case KEY_DOWN: return TECLA_BAIXO;
+    case KEY_ENTER:
+    case KEY_ENTER_PAD: return TECLA_DESCOBRE;
+    case KEY_F: return TECLA_BANDEIRA;
+  }
+  return -1;
+}
+
+// Every key typed since the last pass, in order (a held arrow's repeats each
+// move a cell): the board's keys act through the cursor, and a Shift starts a
+// new game. The glow then follows the device used last: the cursor after one
+// of these keys, the pointer after it moved or a button changed. Returns
+// whether a key acted on the board.
+bool teclas_do_tabuleiro() {
+  bool agiu = false;
+  int ultima = -1;  // the last of `premidas` that used the keyboard on the board
+  for (size_t i = 0; i < premidas.size(); i++) {
+    int accao = accao_da_tecla(premidas[i]);
+    if (e_shift(premidas[i])) {
+      inicia_jogo();
+      cursor_celula.mostrado = true;
+    } else if (accao >= 0) {
+      agiu = cursor_celula.tecla(static_cast<tecla_tabuleiro>(accao), jogo, mapa,
+                                 agora_relogio_ns()) || agiu;
+    } else {
+      continue;
+    }
+    ultima = static_cast<int>(i);
+  }
+  if (rato_mexeu_apos > ultima) cursor_celula.mostrado = false;
+  return agiu;
 }
 
 // Both buttons released in the same pass.
@@ -162,9 +208,11 @@ bool largou(int solto, int coluna, int linha) {
   return true;
 }
 
-void desenha_passo(int coluna, int linha, bool clicou) {
+// `tecla_agiu`: a key acted on the board, whose cells are then all drawn again
+// as after a click (no panel button is pressed by it).
+void desenha_passo(int coluna, int linha, bool clicou, bool tecla_agiu) {
   mg.desenha_gui();
-  mg.desenha_mapa(coluna, linha, clicou);
+  mg.desenha_mapa(coluna, linha, clicou || tecla_agiu, cursor_celula.mostrado);
   mg.desenha_botoes(mouse_over_botoes(0), clicou);
   mg.desenha_contadores();
   jogo.actualiza_tempo(agora_relogio_ns());
@@ -239,6 +287,7 @@ void clique(int id) {
 
 void inicia_jogo() {
   jogo.nova();
+  cursor_celula.reinicia();
   if (mapa.get_tamanho_mapa() != tamanho_janela_antiga || mapa.get_dimensoes_mudaram()) {
     tamanho_janela_antiga = mapa.get_tamanho_mapa();
     if (!mg.redimensiona_janela()) {
@@ -416,6 +465,9 @@ void passo_ciclo() {
   bool clicou = false;
   le_entrada();
   le_teclas();
+  // Before the buttons: a release may open the options menu, whose passes
+  // take keys of their own.
+  bool tecla_agiu = teclas_do_tabuleiro();
   if (vista.b & 1) esq_premido = true;
   if (vista.b & 2) dir_premido = true;
   int coluna, linha;
@@ -424,7 +476,11 @@ void passo_ciclo() {
   if (largou_ambos(coluna, linha)) clicou = true;
   if (largou(1, coluna, linha)) clicou = true;
   if (largou(2, coluna, linha)) clicou = true;
-  desenha_passo(coluna, linha, clicou);
+  if (cursor_celula.mostrado) {  // the glow shows where the keys act
+    coluna = cursor_celula.coluna;
+    linha = cursor_celula.linha;
+  }
+  desenha_passo(coluna, linha, clicou, tecla_agiu);
   fim_do_jogo(coluna, linha, clicou);
   apresenta(!relogio_a_correr() && vista.b == 0 && !tecla_do_ciclo_em_baixo());
 }
@@ -468,7 +524,9 @@ const char AJUDA[] =
     "Uncover every cell of the grid that holds no mine. Left click uncovers a\n"
     "cell, right click flags it, both buttons on a number uncover its other\n"
     "neighbours, Ctrl or the middle button lights the covered cells, Shift starts\n"
-    "a new game, Esc or Space quits.\n"
+    "a new game, Esc or Space quits. From the keyboard: the arrow keys move the\n"
+    "cell cursor, Enter uncovers its cell (or, on a number, its other\n"
+    "neighbours) and F flags it.\n"
     "\n"
     "Options:\n"
     "  --help     print this help and exit\n"

@@ -15,6 +15,7 @@
 #include "mapa_jogo.h"
 #include "motor_grafico.h"
 #include "partida.h"
+#include "teclado.h"
 
 // Run before any static object of the program is built (the board reads the
 // player's settings when it is): every program that links the shell defines
@@ -30,6 +31,10 @@ extern mapa_jogo mapa;
 extern motor_grafico mg;
 // The game in play: the rules of play driving `mapa`.
 extern partida jogo;
+// The keyboard's cell cursor on the board: the arrows move it, Enter and F act
+// on its cell (teclado.h); back to the top-left cell at every new game. The
+// glow shows it while the keyboard was used last.
+extern cursor_teclado cursor_celula;
 
 extern const int fps;                  // 60: the frame period is 1000 / fps = 16 ms
 // The game's state by the names the rest of the game knows it by: they are
@@ -122,8 +127,9 @@ void mostrar_highscores();
 // artwork cannot be set up.
 bool arranca();
 
-// One pass of the main loop: the input of the pass taken, keys, mouse latches,
-// the released click's action, drawing into the back buffer, the end of the
+// One pass of the main loop: the input of the pass taken, keys (the board's
+// keys in the order typed, through `cursor_celula`), mouse latches, the
+// released click's action, drawing into the back buffer, the end of the
 // game, then the wait for the frame and the presentation (and, when nothing
 // moves, the sleep until the X server has something).
 void passo_ciclo();

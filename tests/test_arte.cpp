@@ -3,6 +3,7 @@
 // over them, the font is usable for the initials, the generator's output never
 // changes from one run to the next, and the engine refuses a damaged picture
 // or font, naming it.
+#include "acesso_mapa.h"
 #include "dir_temporario.h"
 #include "disposicao.h"
 #include "motor_grafico.h"
@@ -285,6 +286,24 @@ void escreve(const fs::path &p, const std::string &dados) {
 // Reachable for the whole run, as the game's own engine is.
 motor_grafico motor_teste;
 
+// The picture at `p` (BMP or GIF) redrawn at w x h: its own pixels from the
+// top-left corner, the rest in its first pixel's colour. Its colours are kept
+// exactly (a GIF through its own palette, at 8 bits).
+void redimensiona(const fs::path &p, int w, int h) {
+  bool gif = p.extension() == ".gif";
+  if (gif) set_color_conversion(COLORCONV_NONE);
+  PALETTE pal;
+  BITMAP *b = gif ? load_gif(p.c_str(), pal) : load_bmp(p.c_str(), pal);
+  ASSERT_NE(b, nullptr) << p;
+  BITMAP *novo = create_bitmap_ex(bitmap_color_depth(b), w, h);
+  clear_to_color(novo, getpixel(b, 0, 0));
+  blit(b, novo, 0, 0, 0, 0, b->w, b->h);
+  EXPECT_EQ(gif ? save_gif(p.c_str(), novo, pal) : save_bmp(p.c_str(), novo, pal), 0);
+  destroy_bitmap(novo);
+  destroy_bitmap(b);
+  set_color_conversion(COLORCONV_TOTAL);
+}
+
 class ArteDanificada : public DirTemporario {};
 
 // The engine's start-up load from a copy of the artwork with one file damaged:
@@ -299,6 +318,15 @@ TEST_F(ArteDanificada, EachDamagedFileIsRefusedAndNamed) {
   const Dano vazio = [](const std::string &) { return std::string(); };
   const std::string pequena = bytes_de(ARTE + "/" + IMAGENS[IMG_ICONE_X].caminho);
   const Dano outra = [pequena](const std::string &) { return pequena; };
+  // The picture redrawn at w x h (through a scratch file of its kind).
+  const auto tamanho = [this](const char *tipo, int w, int h) {
+    return Dano([this, tipo, w, h](const std::string &d) {
+      fs::path t = dir() / (std::string("redimensionada") + tipo);
+      escreve(t, d);
+      redimensiona(t, w, h);
+      return bytes_de(t);
+    });
+  };
   struct Caso {
     std::string ficheiro;
     Dano dano;
@@ -314,7 +342,13 @@ TEST_F(ArteDanificada, EachDamagedFileIsRefusedAndNamed) {
       {IMAGENS[IMG_BLOCO].caminho, lixo, "not a BMP file"},
       {FONTE, lixo, "not an Allegro datafile"},
       {IMAGENS[IMG_BOTAO_OPTIONS].caminho, vazio, "not a GIF file"},
-      {IMAGENS[IMG_BOTAO_GO].caminho, outra, "not of the size"},
+      {IMAGENS[IMG_BOTAO_GO].caminho, outra,
+       "7 x 7, smaller than the 228 x 57 the game draws from it"},
+      // One pixel short of what is drawn from it, either way.
+      {IMAGENS[IMG_BOTAO_GO].caminho, tamanho(".gif", 227, 57), "227 x 57, smaller than"},
+      {IMAGENS[IMG_BLOCO].caminho, tamanho(".bmp", 20, 19), "20 x 19, smaller than the 20 x 20"},
+      // A loss picture that is there must be whole, though a missing one is not needed.
+      {IMAGENS[IMG_FLAG_ERRADA].caminho, metade, "cut short"},
   };
   fs::copy(ARTE, dir() / DIRECTORIO, fs::copy_options::recursive);
   for (const Caso &c : casos) {
@@ -332,6 +366,74 @@ TEST_F(ArteDanificada, EachDamagedFileIsRefusedAndNamed) {
     escreve(p, original);
   }
   EXPECT_TRUE(motor_teste.carrega_graficos()) << "the mended copy loads";
+}
+
+// A picture larger than what is drawn from it starts, drawn from its top-left
+// corner as the right-sized one was (the panel's sizes other sets were made
+// to, a cell, a frame corner); a set without a loss picture starts too, with a
+// note, the mine or flag picture drawn in its place.
+TEST_F(ArteDanificada, LargerPicturesAndMissingLossPicturesStartAndDrawRight) {
+  const int P = PADRAO.painel, F = PADRAO.moldura, B = PADRAO.bloco;
+  const auto celula = [=](int c, int r) { return zona{P + F + c * B, F + r * B, B, B}; };
+  struct Caso {
+    id_imagem muda;
+    int w, h;              // its new size; 0 x 0: removed
+    id_imagem desenhada;   // the picture of the tree that must be drawn
+    zona onde;
+    const char *nota;      // on stderr, or nothing at all
+  } casos[] = {
+      {IMG_BOTAO_GO, 232, 57, IMG_BOTAO_GO, NOVO_JOGO, nullptr},
+      {IMG_BOTAO_OPTIONS, 232, 25, IMG_BOTAO_OPTIONS, OPCOES, nullptr},
+      {IMG_BLOCO, 24, 31, IMG_BLOCO, celula(2, 0), nullptr},
+      {IMG_MOLDURA_SUP_ESQ, 26, 20, IMG_MOLDURA_SUP_ESQ, zona{P, 0, F, F}, nullptr},
+      {IMG_BOMBA_DETONADA, 0, 0, IMG_BOMBA, celula(0, 0),
+       "no picture vorel/blocos/bomba_detonada.bmp (looked for "},
+      {IMG_FLAG_ERRADA, 0, 0, IMG_FLAG, celula(1, 0),
+       "no picture vorel/blocos/flag_errada.bmp (looked for "},
+  };
+  fs::copy(ARTE, dir() / DIRECTORIO, fs::copy_options::recursive);
+  // A lost game: the mine uncovered at (0, 0), a wrong flag at (1, 0).
+  mapa_jogo m;
+  std::vector<std::string> linhas(m.get_n_linhas(), std::string(m.get_n_colunas(), '.'));
+  linhas[0][0] = '*';
+  linhas[0][1] = 'F';
+  linhas.back().back() = '*';
+  acesso_mapa::desenha(m, linhas);
+  ASSERT_EQ(m.revela_espacos(0, 0), 1);
+  for (const Caso &c : casos) {
+    const fs::path p = dir() / DIRECTORIO / IMAGENS[c.muda].caminho;
+    SCOPED_TRACE(p.string());
+    const std::string original = bytes_de(p);
+    if (c.w == 0)
+      fs::remove(p);
+    else
+      redimensiona(p, c.w, c.h);
+    ::testing::internal::CaptureStderr();
+    bool arrancou = motor_teste.inicializa_em_memoria(&m);
+    std::string erro = ::testing::internal::GetCapturedStderr();
+    escreve(p, original);
+    ASSERT_TRUE(arrancou) << erro;
+    if (c.nota == nullptr) {
+      EXPECT_EQ(erro, "");
+    } else {
+      EXPECT_NE(erro.find(c.nota), std::string::npos) << erro;
+      EXPECT_NE(erro.find(p.string()), std::string::npos) << "says where: " << erro;
+      EXPECT_NE(erro.find(std::string(DIRECTORIO) + "/" + IMAGENS[c.desenhada].caminho +
+                          " is drawn in its place"),
+                std::string::npos)
+          << erro;
+    }
+    motor_teste.desenha_gui();
+    motor_teste.desenha_mapa(-1, -1, true);
+    Imagem esperada = carrega(c.desenhada);
+    ASSERT_NE(esperada, nullptr);
+    int diferentes = 0;
+    for (int y = 0; y < c.onde.h; y++)
+      for (int x = 0; x < c.onde.w; x++)
+        diferentes += getpixel(motor_teste.get_buffer(), c.onde.x + x, c.onde.y + y) !=
+                      getpixel(esperada.get(), x, y);
+    EXPECT_EQ(diferentes, 0);
+  }
 }
 
 }  // namespace

@@ -113,6 +113,7 @@ class Jogo : public ::testing::Test {
     esq_premido = dir_premido = false;
     sair = 0;
     relogio_simulado_ns = 0;
+    cursor_celula = cursor_teclado();
     // The default 10 x 10 board, as a first start builds it: a size picked in
     // the menu would give that size's own board, and no size is 10 x 10.
     remove("options.cfg");
@@ -730,6 +731,117 @@ TEST_F(Jogo, TheGlowFollowsThePointerAndFades) {
   }
   passo(10, 200);
   EXPECT_TRUE(mostra("blocos/bloco.bmp", P + F + 2 * B, F + 2 * B)) << "plain after ten passes";
+}
+
+// ---- keyboard play ----
+
+static void toca(int k) {
+  simula_tecla(k, true);
+  simula_tecla(k, false);
+}
+
+// Keys typed faster than the frames all act, in the order typed: the cursor's
+// moves, Enter and F, and a Shift before or after an Enter in the same pass.
+TEST_F(Jogo, KeysTypedQuicklyAllActInOrderOnTheCursorsCell) {
+  passo(10, 200);
+  for (int k : {KEY_RIGHT, KEY_RIGHT, KEY_DOWN, KEY_ENTER, KEY_LEFT, KEY_F}) toca(k);
+  passos_ate_vazia(14);
+  EXPECT_TRUE(primeiro_click) << "Enter laid the mines";
+  EXPECT_FALSE(mapa.existe_bomba(2, 1));
+  EXPECT_EQ(mapa.aberto(2, 1), BLOCO_ABERTO);
+  EXPECT_EQ(mapa.aberto(1, 1) == BLOCO_PROTEGIDO, mapa.aberto(1, 1) != BLOCO_ABERTO)
+      << "F flagged (1, 1) unless Enter's flood had uncovered it";
+  // Both keys down in one pass: each acts in its turn.
+  simula_tecla(KEY_ENTER, true);
+  simula_tecla(KEY_LSHIFT, true);
+  passo_simulado();
+  EXPECT_FALSE(primeiro_click) << "Enter, then Shift: a fresh game";
+  simula_tecla(KEY_ENTER, false);
+  simula_tecla(KEY_LSHIFT, false);
+  passos_ate_vazia();
+  simula_tecla(KEY_LSHIFT, true);
+  simula_tecla(KEY_ENTER, true);
+  passo_simulado();
+  EXPECT_TRUE(primeiro_click) << "Shift, then Enter: the new game's first uncovering";
+  EXPECT_EQ(mapa.aberto(0, 0), BLOCO_ABERTO) << "the new game's cursor is at the top left";
+  simula_tecla(KEY_LSHIFT, false);
+  simula_tecla(KEY_ENTER, false);
+  passos_ate_vazia();
+}
+
+// The glow shows the cursor after a key and the pointer's cell after the mouse
+// moved, each fading as the pointer's glow does; on an uncovered cell too for
+// the cursor, which no pointer shows.
+TEST_F(Jogo, TheGlowFollowsTheDeviceUsedLast) {
+  const std::string bloco = "blocos/bloco.bmp";
+  auto plana = [&](int c, int r) { return mostra(bloco, P + F + c * B, F + r * B); };
+  passo(cx(5), cy(5));
+  EXPECT_FALSE(plana(5, 5));
+  toca(KEY_DOWN);
+  passos_ate_vazia(12);
+  EXPECT_FALSE(plana(0, 1)) << "the cursor lit where the arrow took it";
+  EXPECT_TRUE(plana(5, 5)) << "the pointer's glow faded though it did not move";
+  passo(cx(7), cy(7));  // the mouse moves: the glow goes back to the pointer
+  for (int i = 0; i < 11; i++) passo_simulado();
+  EXPECT_FALSE(plana(7, 7));
+  EXPECT_TRUE(plana(0, 1));
+  // Enter uncovers the cursor's cell, which stays lit; lit from its own picture.
+  toca(KEY_ENTER);
+  passos_ate_vazia();
+  ASSERT_EQ(mapa.aberto(0, 1), BLOCO_ABERTO);
+  const char *nomes[] = {"bloco_c", "um", "dois", "tres", "quatro", "cinco", "seis", "sete", "oito"};
+  std::string aberta = std::string("blocos/") + nomes[mapa.valor_bloco(0, 1)] + ".bmp";
+  EXPECT_FALSE(mostra(aberta, P + F, F + B)) << "lit";
+  EXPECT_GT(canal(celula(0, 1), 0), canal(celula(0, 1), 2)) << "in red";
+  passo(cx(7), cy(7) + 1);  // the mouse again: the cursor's glow fades, 90 to 10
+  for (int i = 0; i < 9; i++) {
+    EXPECT_FALSE(mostra(aberta, P + F, F + B)) << "still fading at pass " << i;
+    passo_simulado();
+  }
+  EXPECT_TRUE(mostra(aberta, P + F, F + B)) << "plain on the tenth pass";
+  // Shift: a new game from the keyboard shows the cursor on the top-left cell.
+  toca(KEY_RSHIFT);
+  passos_ate_vazia();
+  EXPECT_FALSE(plana(0, 0));
+  EXPECT_TRUE(cursor_celula.mostrado);
+}
+
+// A key pressed with the pointer resting on a panel button repaints the board
+// but does not press the button.
+TEST_F(Jogo, AKeyDoesNotPressThePanelButtonUnderThePointer) {
+  passo(100, 30);
+  for (int i = 0; i < 3; i++) passo_simulado();
+  toca(KEY_F);
+  passos_ate_vazia();
+  EXPECT_TRUE(mapa.protegido(0, 0));
+  EXPECT_EQ(mg.anim_botao(0).tipo, 0) << "no pressed look";
+}
+
+// Keys typed while the options menu is open do nothing on the board, also
+// those taken in the menu's last pass, with the release on Back.
+TEST_F(Jogo, KeysTypedInTheOptionsMenuDoNothingOnTheBoard) {
+  std::atomic<bool> fim{false};
+  std::thread rede([&fim] {  // should the menu not end, the close button ends it
+    for (int i = 0; !fim && i < 500; i++) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (!fim) saida();
+  });
+  simula_rato(100, 70, 1);  // Options pressed
+  simula_rato(100, 70, 0);  // and released: the menu opens
+  simula_rato(OP_VOLTAR.x + 5, OP_VOLTAR.y + 5, 1);
+  simula_tecla(KEY_ENTER, true);
+  simula_rato(OP_VOLTAR.x + 5, OP_VOLTAR.y + 5, 0);  // Back
+  simula_tecla(KEY_F, true);
+  simula_tecla(KEY_DOWN, true);
+  passos_ate_vazia();
+  fim = true;
+  rede.join();
+  EXPECT_EQ(sair, 0) << "the menu ended by Back";
+  for (int k : {KEY_ENTER, KEY_F, KEY_DOWN}) simula_tecla(k, false);
+  passos_ate_vazia();
+  EXPECT_FALSE(primeiro_click);
+  EXPECT_FALSE(mapa.protegido(0, 0));
+  EXPECT_EQ(cursor_celula.linha, 0);
+  sair = sair_op = 0;
 }
 
 TEST_F(Jogo, ControlFlashesEveryCoveredCellYellowOverTenPasses) {
