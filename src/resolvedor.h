@@ -1,0 +1,107 @@
+// The solver: which covered cells of a position are sure. A covered cell is
+// decided when it holds the same thing (mine, or no mine) in every layout of
+// mines that agrees with every number shown and with the board's total mine
+// count; cells next to no number count too. The solver finds every decided
+// cell, within a work budget, and never guesses: when the budget runs out it
+// says so, and what it reports as decided is still proven.
+// Plain C++, no Allegro: the board, the generator and the tests share it.
+#pragma once
+
+#include <vector>
+
+// What a cell of a position shows. Numbers are 0..8.
+constexpr int COBERTA = -1;   // covered
+constexpr int BANDEIRA = -2;  // flagged by the player: not trusted, taken as covered
+
+// A position as the player sees it. Cells are column-major, like the board:
+// cell (coluna, linha) is celulas[coluna * linhas + linha].
+struct posicao {
+  int colunas = 0, linhas = 0;
+  int minas = 0;              // the board's total mine count
+  std::vector<int> celulas;   // COBERTA, BANDEIRA or the number shown
+};
+
+enum class decisao : unsigned char {
+  DESCOBERTA,  // the cell shows a number: nothing to decide
+  INDECISA,    // some layouts put a mine there and some do not (or not proven in the budget)
+  MINA,        // a mine in every layout that fits
+  SEGURA       // mine-free in every layout that fits
+};
+
+enum class estado_resolucao : unsigned char {
+  COMPLETA,       // every decided cell was found
+  SEM_ORCAMENTO,  // the work budget ran out: cells left INDECISA may still be decided
+  CONTRADICAO     // no layout fits the numbers and the count: every covered cell is INDECISA
+};
+
+struct opcoes_resolvedor {
+  // Search nodes allowed in one resolution (the cheap rules are not counted).
+  long long orcamento = 2000000;
+  // False gives a deliberately weaker solver that ignores the total mine
+  // count (and so decides no cell next to no number): only for tests, which
+  // must see it disagree with the literal enumeration.
+  bool usa_contagem = true;
+};
+
+struct resultado_resolucao {
+  estado_resolucao estado = estado_resolucao::COMPLETA;
+  std::vector<decisao> celulas;  // same indexing as posicao::celulas
+  long long nos = 0;             // search nodes spent
+};
+
+// Decides every cell of `p` it can. A position whose size does not match its
+// cells, or whose sizes are below 1, is a contradiction.
+resultado_resolucao resolve(const posicao &p, const opcoes_resolvedor &o = {});
+
+// The same solver, kept between moves: cells are uncovered one by one and what
+// is known is updated from there, which is how the generator plays a board.
+class resolvedor {
+ public:
+  // A board of colunas x linhas cells (both >= 1), all covered, holding `minas`.
+  resolvedor(int colunas, int linhas, int minas, const opcoes_resolvedor &o = {});
+
+  // Cell `celula` (column-major index) shows `numero` (0..8). A cell already
+  // uncovered is left as it is.
+  void descobre(int celula, int numero);
+
+  // The cheap rules to a fixed point: each number alone, pairs of numbers
+  // where one's covered cells are among the other's, and the total count.
+  // Returns false on a contradiction.
+  bool deduz_simples();
+
+  // The cheap rules, then the complete search: after it every decided cell is
+  // known, unless the budget ran out (get_estado tells).
+  void deduz();
+
+  decisao get_decisao(int celula) const;
+  estado_resolucao get_estado() const { return estado; }
+  long long get_nos() const { return nos; }
+  int get_descobertas() const { return descobertas; }
+
+  // Takes a covered cell found mine-free since the last call and not yet
+  // uncovered; false when there is none.
+  bool proxima_segura(int &celula);
+
+ private:
+  int colunas, linhas, n;
+  opcoes_resolvedor opcoes;
+  std::vector<int> viz_ini, viz;   // neighbours of cell i: viz[viz_ini[i] .. viz_ini[i+1])
+  std::vector<signed char> numero; // -1 covered, else the number shown
+  std::vector<unsigned char> sabe; // covered cells: 0 unknown, 1 mine, 2 safe
+  std::vector<int> falta;          // uncovered: mines still to place among its unknown neighbours
+  std::vector<int> incognitas;     // uncovered: its unknown neighbours
+  std::vector<int> fila;           // uncovered cells whose counts changed
+  std::vector<unsigned char> na_fila;
+  std::vector<int> seguras;        // safe cells found, to hand out
+  int restantes;                   // mines not yet known
+  int desconhecidas;               // covered cells not yet known
+  int descobertas = 0;
+  long long nos = 0;
+  estado_resolucao estado = estado_resolucao::COMPLETA;
+
+  void marca(int celula, bool mina);
+  bool regra_isolada(int k, bool &mudou);
+  bool regra_subconjunto(bool &mudou);
+  bool regra_contagem(bool &mudou);
+  void completa();
+};
