@@ -1,0 +1,240 @@
+#include "gerador.h"
+
+#include <chrono>
+
+#include "resolvedor.h"
+
+namespace {
+
+// splitmix64: small, fast, and the same stream on every platform.
+struct aleatorio {
+  uint64_t s;
+  uint64_t proximo() {
+    uint64_t z = (s += 0x9e3779b97f4a7c15ULL);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+  }
+  // Uniform in 0..n-1 (n >= 1), without the bias of a plain modulo.
+  int abaixo(int n) {
+    uint64_t limite = UINT64_MAX - UINT64_MAX % static_cast<uint64_t>(n);
+    uint64_t x;
+    do x = proximo();
+    while (x >= limite);
+    return static_cast<int>(x % static_cast<uint64_t>(n));
+  }
+  template <class T>
+  const T &escolhe(const std::vector<T> &v) { return v[abaixo(static_cast<int>(v.size()))]; }
+};
+
+// The board being built, and the solver's game on it.
+struct partida {
+  int colunas, linhas, n, minas;
+  std::vector<int> viz_ini, viz;
+  std::vector<char> mina, aberta;
+  std::vector<int> numero;
+  resolvedor r;
+  int abertas = 0;
+
+  partida(int c, int l, int m, const opcoes_resolvedor &o)
+      : colunas(c), linhas(l), n(c * l), minas(m), r(c, l, m, o) {
+    viz.reserve(8 * n);
+    viz_ini.assign(n + 1, 0);
+    for (int i = 0; i < n; i++) {
+      int ci = i / linhas, li = i % linhas;
+      for (int dc = -1; dc <= 1; dc++)
+        for (int dl = -1; dl <= 1; dl++) {
+          int cc = ci + dc, ll = li + dl;
+          if ((dc || dl) && cc >= 0 && cc < colunas && ll >= 0 && ll < linhas)
+            viz.push_back(cc * linhas + ll);
+        }
+      viz_ini[i + 1] = static_cast<int>(viz.size());
+    }
+  }
+
+  void conta_numeros() {
+    numero.assign(n, 0);
+    for (int i = 0; i < n; i++)
+      if (mina[i])
+        for (int k = viz_ini[i]; k < viz_ini[i + 1]; k++) numero[viz[k]]++;
+  }
+
+  // Uncovers a mine-free cell as the game does, the flood included.
+  std::vector<int> pilha;
+  void abre(int i) {
+    pilha.assign(1, i);
+    while (!pilha.empty()) {
+      int x = pilha.back();
+      pilha.pop_back();
+      if (aberta[x]) continue;
+      aberta[x] = 1;
+      abertas++;
+      r.descobre(x, numero[x]);
+      if (numero[x] == 0)
+        for (int k = viz_ini[x]; k < viz_ini[x + 1]; k++)
+          if (!aberta[viz[k]]) pilha.push_back(viz[k]);
+    }
+  }
+
+  // A fresh game from the first click.
+  void comeca(int primeira) {
+    aberta.assign(n, 0);
+    abertas = 0;
+    r.recomeca();
+    abre(primeira);
+  }
+
+  // After mines moved: the cells uncovered so far stay uncovered (they are
+  // still mine-free), with their new numbers; nothing else is kept.
+  void refaz() {
+    std::vector<char> antes = aberta;
+    aberta.assign(n, 0);
+    abertas = 0;
+    r.recomeca();
+    for (int i = 0; i < n; i++)
+      if (antes[i] && !mina[i]) abre(i);
+  }
+
+  bool ganha() const { return abertas == n - minas; }
+
+  bool abre_seguras() {
+    bool abriu = false;
+    int i;
+    while (r.proxima_segura(i)) {
+      abre(i);
+      abriu = true;
+    }
+    return abriu;
+  }
+
+  // Uncovers proven cells until the game is won (true) or nothing more is
+  // proven (false).
+  bool joga() {
+    for (;;) {
+      r.deduz_simples();
+      if (abre_seguras()) continue;
+      if (ganha()) return true;
+      r.deduz();
+      if (!abre_seguras()) return ganha();
+    }
+  }
+
+  bool perto_de_aberta(int i) const {
+    for (int k = viz_ini[i]; k < viz_ini[i + 1]; k++)
+      if (aberta[viz[k]]) return true;
+    return false;
+  }
+
+  void move_mina(int de, int para) {
+    mina[de] = 0;
+    mina[para] = 1;
+    for (int k = viz_ini[de]; k < viz_ini[de + 1]; k++) numero[viz[k]]--;
+    for (int k = viz_ini[para]; k < viz_ini[para + 1]; k++) numero[viz[k]]++;
+  }
+};
+
+// Cells that may hold a mine: all but the first cell and, when the others
+// have room for every mine, its neighbours.
+std::vector<char> zona_livre(const partida &p, int primeira) {
+  std::vector<char> livre(p.n, 1);
+  livre[primeira] = 0;
+  int vizinhos = p.viz_ini[primeira + 1] - p.viz_ini[primeira];
+  if (p.minas <= p.n - 1 - vizinhos)
+    for (int k = p.viz_ini[primeira]; k < p.viz_ini[primeira + 1]; k++) livre[p.viz[k]] = 0;
+  return livre;
+}
+
+// A uniform layout over the allowed cells (a partial shuffle).
+void sorteia(partida &p, const std::vector<char> &permitida, aleatorio &rng) {
+  std::vector<int> permitidas;
+  for (int i = 0; i < p.n; i++)
+    if (permitida[i]) permitidas.push_back(i);
+  p.mina.assign(p.n, 0);
+  for (int k = 0; k < p.minas; k++) {
+    int j = k + rng.abaixo(static_cast<int>(permitidas.size()) - k);
+    std::swap(permitidas[k], permitidas[j]);
+    p.mina[permitidas[k]] = 1;
+  }
+  p.conta_numeros();
+}
+
+// The game is stuck: moves one mine so that something there becomes
+// decided. A covered undecided cell next to the uncovered area is chosen at
+// random and its content flipped: its mine goes to a cell drawn uniformly
+// from all the mine-free cells the first click leaves open to mines
+// (uncovered ones too: they are covered again), or the mine of a cell drawn
+// uniformly from all the mines comes to it. Drawing the other end from the
+// whole board keeps the mines from piling up anywhere, far corners
+// included. When every cell next to the area is decided (mines wall it in),
+// one of those proven mines is the one that leaves. False when no move fits.
+bool repara(partida &p, const std::vector<char> &permitida, aleatorio &rng) {
+  std::vector<int> borda, provadas, livres, minas;
+  for (int i = 0; i < p.n; i++) {
+    if (permitida[i]) (p.mina[i] ? minas : livres).push_back(i);
+    if (p.aberta[i] || !p.perto_de_aberta(i)) continue;
+    decisao d = p.r.get_decisao(i);
+    if (d == decisao::INDECISA) borda.push_back(i);
+    else if (d == decisao::MINA) provadas.push_back(i);
+  }
+  if (borda.empty() && provadas.empty()) return false;
+  int x = rng.escolhe(borda.empty() ? provadas : borda);
+  if (p.mina[x]) {
+    if (livres.empty()) return false;
+    p.move_mina(x, rng.escolhe(livres));
+  } else {
+    p.move_mina(rng.escolhe(minas), x);
+  }
+  return true;
+}
+
+}  // namespace
+
+resultado_gerador gera_sem_palpites(int colunas, int linhas, int minas, int coluna, int linha,
+                                    uint64_t semente, const opcoes_gerador &o) {
+  resultado_gerador res;
+  if (colunas < 1 || linhas < 1 || coluna < 0 || coluna >= colunas || linha < 0 ||
+      linha >= linhas || minas < 0 || minas > colunas * linhas - 1)
+    return res;
+  auto inicio = std::chrono::steady_clock::now();
+  auto decorrido = [&]() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio)
+        .count();
+  };
+  aleatorio rng{semente};
+  opcoes_resolvedor opr;
+  opr.orcamento = o.orcamento_resolvedor;
+  partida p(colunas, linhas, minas, opr);
+  int primeira = coluna * linhas + linha;
+  std::vector<char> permitida = zona_livre(p, primeira);
+  sorteia(p, permitida, rng);
+  p.comeca(primeira);
+  res.partidas = 1;
+  // A win counts only when the game was played from the first click with no
+  // mine moved since: that replay is the proof.
+  bool limpa = true;
+  for (;;) {
+    if (p.joga()) {
+      if (limpa) {
+        res.sucesso = true;
+        break;
+      }
+      p.comeca(primeira);
+      res.partidas++;
+      limpa = true;
+      continue;
+    }
+    if (decorrido() > o.tempo_max_ms) break;
+    if (repara(p, permitida, rng)) {
+      res.reparacoes++;
+      limpa = false;
+      p.refaz();
+    } else {
+      sorteia(p, permitida, rng);
+      p.comeca(primeira);
+      res.partidas++;
+      limpa = true;
+    }
+  }
+  res.minas = p.mina;
+  return res;
+}

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -358,7 +359,7 @@ struct vista_tabuleiro {
   const std::vector<int> &viz_ini, &viz;
   const std::vector<signed char> &numero;
   const std::vector<unsigned char> &sabe;
-  const std::vector<int> &falta;
+  const std::vector<int> &falta, &incognitas;
 };
 
 int raiz_de(std::vector<int> &pai, int x) {
@@ -366,57 +367,58 @@ int raiz_de(std::vector<int> &pai, int x) {
   return x;
 }
 
-// The frontier groups, and the unknown cells next to no number.
-void forma_grupos(const vista_tabuleiro &t, std::vector<grupo> &grupos,
-                  std::vector<int> &interiores) {
+// The frontier groups, from the numbers that still have unknown cells; the
+// count of unknown cells next to no number is what is left.
+void forma_grupos(const vista_tabuleiro &t, std::vector<grupo> &grupos, int &n_fronteira) {
   auto incognita = [&](int j) { return t.numero[j] < 0 && t.sabe[j] == DESCONHECIDA; };
-  std::vector<int> pai(t.n, -1);
-  for (int j = 0; j < t.n; j++)
-    if (incognita(j)) pai[j] = j;
-  for (int k = 0; k < t.n; k++) {
-    if (t.numero[k] < 0) continue;
+  std::vector<int> ativos, celulas, pai;
+  std::unordered_map<int, int> indice;  // board cell -> frontier index
+  for (int k = 0; k < t.n; k++)
+    if (t.numero[k] >= 0 && t.incognitas[k] > 0) ativos.push_back(k);
+  for (int k : ativos) {
     int primeira = -1;
     for (int q = t.viz_ini[k]; q < t.viz_ini[k + 1]; q++) {
       int j = t.viz[q];
       if (!incognita(j)) continue;
-      int r = raiz_de(pai, j);
+      auto it = indice.emplace(j, static_cast<int>(celulas.size()));
+      if (it.second) {
+        celulas.push_back(j);
+        pai.push_back(it.first->second);
+      }
+      int r = raiz_de(pai, it.first->second);
       if (primeira < 0) primeira = r;
       else pai[r] = primeira = raiz_de(pai, primeira);
     }
   }
-  std::vector<char> fronteira(t.n, 0);
-  for (int k = 0; k < t.n; k++)
-    if (t.numero[k] >= 0)
-      for (int q = t.viz_ini[k]; q < t.viz_ini[k + 1]; q++) fronteira[t.viz[q]] = 1;
-  std::vector<int> qual(t.n, -1), var(t.n, -1);
-  for (int j = 0; j < t.n; j++) {
-    if (!incognita(j)) continue;
-    if (!fronteira[j]) {
-      interiores.push_back(j);
-      continue;
-    }
-    int r = raiz_de(pai, j);
+  n_fronteira = static_cast<int>(celulas.size());
+  std::vector<int> qual(celulas.size(), -1), var(celulas.size());
+  for (size_t f = 0; f < celulas.size(); f++) {
+    int r = raiz_de(pai, static_cast<int>(f));
     if (qual[r] < 0) {
       qual[r] = static_cast<int>(grupos.size());
       grupos.emplace_back();
     }
     grupo &g = grupos[qual[r]];
-    var[j] = static_cast<int>(g.celulas.size());
-    g.celulas.push_back(j);
+    var[f] = static_cast<int>(g.celulas.size());
+    g.celulas.push_back(celulas[f]);
   }
-  for (int k = 0; k < t.n; k++) {
-    if (t.numero[k] < 0) continue;
-    int gi = -1;
-    for (int q = t.viz_ini[k]; q < t.viz_ini[k + 1] && gi < 0; q++)
-      if (incognita(t.viz[q])) gi = qual[raiz_de(pai, t.viz[q])];
-    if (gi < 0) continue;
-    grupo &g = grupos[gi];
-    for (int q = t.viz_ini[k]; q < t.viz_ini[k + 1]; q++)
-      if (incognita(t.viz[q])) g.rvars.dados.push_back(var[t.viz[q]]);
-    g.rvars.fecha();
-    g.rval.push_back(t.falta[k]);
+  for (int k : ativos) {
+    grupo *g = nullptr;
+    for (int q = t.viz_ini[k]; q < t.viz_ini[k + 1]; q++) {
+      int j = t.viz[q];
+      if (!incognita(j)) continue;
+      int f = indice[j];
+      if (!g) g = &grupos[qual[raiz_de(pai, f)]];
+      g->rvars.dados.push_back(var[f]);
+    }
+    g->rvars.fecha();
+    g->rval.push_back(t.falta[k]);
   }
 }
+
+}  // namespace
+
+namespace {
 
 // Cells a phase settled, applied once the phase is over.
 struct decisoes {
@@ -516,7 +518,7 @@ estado_resolucao com_contagem(const std::vector<grupo> &grupos, int I, int resta
 }  // namespace
 
 resolvedor::resolvedor(int colunas_, int linhas_, int minas, const opcoes_resolvedor &o)
-    : colunas(colunas_), linhas(linhas_), n(colunas_ * linhas_), opcoes(o) {
+    : colunas(colunas_), linhas(linhas_), n(colunas_ * linhas_), minas_total(minas), opcoes(o) {
   viz_ini.assign(n + 1, 0);
   viz.reserve(8 * n);
   for (int c = 0; c < colunas; c++)
@@ -529,13 +531,24 @@ resolvedor::resolvedor(int colunas_, int linhas_, int minas, const opcoes_resolv
         }
       viz_ini[c * linhas + l + 1] = static_cast<int>(viz.size());
     }
+  recomeca();
+}
+
+void resolvedor::recomeca() {
   numero.assign(n, -1);
   sabe.assign(n, DESCONHECIDA);
   falta.assign(n, 0);
   incognitas.assign(n, 0);
   na_fila.assign(n, 0);
-  restantes = minas;
+  sujo.assign(n, 0);
+  fila.clear();
+  sujos.clear();
+  seguras.clear();
+  restantes = minas_total;
   desconhecidas = n;
+  descobertas = 0;
+  nos = 0;
+  estado = estado_resolucao::COMPLETA;
 }
 
 decisao resolvedor::get_decisao(int i) const {
@@ -607,37 +620,45 @@ bool resolvedor::regra_isolada(int k, bool &mudou) {
 }
 
 // Two numbers A and B where A's unknown cells are all B's: B's other unknown
-// cells hold falta[B] - falta[A] mines.
+// cells hold falta[B] - falta[A] mines. Only pairs with a number changed
+// since the last pass can say anything new.
 bool resolvedor::regra_subconjunto(bool &mudou) {
-  for (int a = 0; a < n; a++) {
-    if (numero[a] < 0 || incognitas[a] == 0) continue;
+  std::vector<int> lista;
+  lista.swap(sujos);
+  for (int k : lista) sujo[k] = 0;
+  for (int a : lista) {
+    if (incognitas[a] == 0) continue;
     int ca = a / linhas, la = a % linhas;
     for (int cb = std::max(ca - 2, 0); cb <= std::min(ca + 2, colunas - 1); cb++)
       for (int lb = std::max(la - 2, 0); lb <= std::min(la + 2, linhas - 1); lb++) {
         int b = cb * linhas + lb;
-        if (b == a || numero[b] < 0 || incognitas[b] < incognitas[a]) continue;
-        bool contido = true;
-        for (int t = viz_ini[a]; t < viz_ini[a + 1] && contido; t++) {
-          int j = viz[t];
-          if (numero[j] >= 0 || sabe[j] != DESCONHECIDA) continue;
-          int cj = j / linhas, lj = j % linhas;
-          contido = std::abs(cj - cb) <= 1 && std::abs(lj - lb) <= 1;
-        }
-        if (!contido) continue;
-        int resto = incognitas[b] - incognitas[a], d = falta[b] - falta[a];
-        if (d < 0 || d > resto) return false;
-        if (resto == 0 || (d != 0 && d != resto)) continue;
-        for (int t = viz_ini[b]; t < viz_ini[b + 1]; t++) {
-          int j = viz[t];
-          if (numero[j] >= 0 || sabe[j] != DESCONHECIDA) continue;
-          int cj = j / linhas, lj = j % linhas;
-          if (std::abs(cj - ca) <= 1 && std::abs(lj - la) <= 1) continue;
-          marca(j, d != 0);
-        }
-        mudou = true;
+        if (b == a || numero[b] < 0) continue;
+        if (!par_contido(a, b, mudou) || !par_contido(b, a, mudou)) return false;
         if (incognitas[a] == 0) break;
       }
   }
+  return true;
+}
+
+// The rule for one ordered pair: false on a contradiction.
+bool resolvedor::par_contido(int a, int b, bool &mudou) {
+  if (incognitas[a] == 0 || incognitas[b] < incognitas[a]) return true;
+  int ca = a / linhas, la = a % linhas, cb = b / linhas, lb = b % linhas;
+  for (int t = viz_ini[a]; t < viz_ini[a + 1]; t++) {
+    int j = viz[t];
+    if (numero[j] >= 0 || sabe[j] != DESCONHECIDA) continue;
+    if (std::abs(j / linhas - cb) > 1 || std::abs(j % linhas - lb) > 1) return true;
+  }
+  int resto = incognitas[b] - incognitas[a], d = falta[b] - falta[a];
+  if (d < 0 || d > resto) return false;
+  if (resto == 0 || (d != 0 && d != resto)) return true;
+  for (int t = viz_ini[b]; t < viz_ini[b + 1]; t++) {
+    int j = viz[t];
+    if (numero[j] >= 0 || sabe[j] != DESCONHECIDA) continue;
+    if (std::abs(j / linhas - ca) <= 1 && std::abs(j % linhas - la) <= 1) continue;
+    marca(j, d != 0);
+  }
+  mudou = true;
   return true;
 }
 
@@ -660,6 +681,10 @@ bool resolvedor::deduz_simples() {
     for (size_t i = 0; i < fila.size(); i++) {
       int k = fila[i];
       na_fila[k] = 0;
+      if (!sujo[k]) {
+        sujo[k] = 1;
+        sujos.push_back(k);
+      }
       if (!regra_isolada(k, mudou)) {
         estado = estado_resolucao::CONTRADICAO;
         break;
@@ -690,9 +715,9 @@ void resolvedor::deduz() {
 // next to no number, and which values each cell takes at the counts left.
 void resolvedor::completa() {
   long long limite = nos + opcoes.orcamento;
-  vista_tabuleiro t{n, viz_ini, viz, numero, sabe, falta};
+  vista_tabuleiro t{n, viz_ini, viz, numero, sabe, falta, incognitas};
   std::vector<grupo> grupos;
-  std::vector<int> interiores;
+  int n_fronteira = 0;
   decisoes d;
   auto aplica = [&]() {
     for (size_t i = 0; i < d.celulas.size(); i++)
@@ -700,7 +725,7 @@ void resolvedor::completa() {
     d = decisoes();
   };
 
-  forma_grupos(t, grupos, interiores);
+  forma_grupos(t, grupos, n_fronteira);
   for (const grupo &g : grupos) {
     busca b(g, nos, limite);
     if (!b.raiz() || (!b.procura(-1, 0) && !b.esgotado)) {
@@ -722,15 +747,20 @@ void resolvedor::completa() {
   if (!opcoes.usa_contagem) return;
   if (!deduz_simples()) return;
   grupos.clear();
-  interiores.clear();
-  forma_grupos(t, grupos, interiores);
+  forma_grupos(t, grupos, n_fronteira);
   int interior = -1;
-  estado = com_contagem(grupos, static_cast<int>(interiores.size()), restantes, nos, limite, d,
-                        interior);
+  estado = com_contagem(grupos, desconhecidas - n_fronteira, restantes, nos, limite, d, interior);
   if (estado == estado_resolucao::CONTRADICAO) return;
   aplica();
-  if (interior >= 0)
-    for (int j : interiores) marca(j, interior == 1);
+  if (interior < 0) return;
+  // The unknown cells next to no number: those no number with unknown
+  // cells touches.
+  std::vector<char> tocada(n, 0);
+  for (int k = 0; k < n; k++)
+    if (numero[k] >= 0)
+      for (int q = viz_ini[k]; q < viz_ini[k + 1]; q++) tocada[viz[q]] = 1;
+  for (int j = 0; j < n; j++)
+    if (numero[j] < 0 && sabe[j] == DESCONHECIDA && !tocada[j]) marca(j, interior == 1);
 }
 
 resultado_resolucao resolve(const posicao &p, const opcoes_resolvedor &o) {

@@ -60,6 +60,10 @@ class resolvedor {
   // A board of colunas x linhas cells (both >= 1), all covered, holding `minas`.
   resolvedor(int colunas, int linhas, int minas, const opcoes_resolvedor &o = {});
 
+  // Covers every cell again and forgets what was known: a new game on the
+  // same board, without building its tables again.
+  void recomeca();
+
   // Cell `celula` (column-major index) shows `numero` (0..8). A cell already
   // uncovered is left as it is.
   void descobre(int celula, int numero);
@@ -83,7 +87,7 @@ class resolvedor {
   bool proxima_segura(int &celula);
 
  private:
-  int colunas, linhas, n;
+  int colunas, linhas, n, minas_total;
   opcoes_resolvedor opcoes;
   std::vector<int> viz_ini, viz;   // neighbours of cell i: viz[viz_ini[i] .. viz_ini[i+1])
   std::vector<signed char> numero; // -1 covered, else the number shown
@@ -92,6 +96,8 @@ class resolvedor {
   std::vector<int> incognitas;     // uncovered: its unknown neighbours
   std::vector<int> fila;           // uncovered cells whose counts changed
   std::vector<unsigned char> na_fila;
+  std::vector<int> sujos;          // uncovered cells changed since the last pair rule
+  std::vector<unsigned char> sujo;
   std::vector<int> seguras;        // safe cells found, to hand out
   int restantes;                   // mines not yet known
   int desconhecidas;               // covered cells not yet known
@@ -102,6 +108,7 @@ class resolvedor {
   void marca(int celula, bool mina);
   bool regra_isolada(int k, bool &mudou);
   bool regra_subconjunto(bool &mudou);
+  bool par_contido(int a, int b, bool &mudou);
   bool regra_contagem(bool &mudou);
   void completa();
 };

@@ -1,0 +1,253 @@
+// Boards that never need a guess: for every board size and difficulty of the
+// game, and 37 x 35 at 25 %, the generator's success within a second and its
+// time per board (median, p99, max), beside plain rejection sampling (draw a
+// uniform layout with the first 3 x 3 clear, keep it if the solver wins it)
+// measured on the same seeds; the per-cell mine rate against the uniform
+// rate; and the solver's own time per position.
+//
+//   bench_sem_palpites [--sementes N] [--uniformidade N]
+//
+// N seeds per pair (default 1000, clicks cycling centre, edge, corner) and N
+// boards per density for the uniformity figure (default 10000). Times are
+// processor time of this thread (the machine may be shared); wall time is
+// shown beside the generator's.
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "gerador.h"
+#include "resolvedor.h"
+
+namespace {
+
+const double DENSIDADES[5] = {0.10, 0.14, 0.18, 0.21, 0.25};
+struct tamanho {
+  int colunas, linhas;
+};
+const tamanho TAMANHOS[5] = {{8, 9}, {13, 11}, {16, 14}, {22, 20}, {29, 27}};
+
+// The game's rule: cells x density, truncated, the product exact.
+int minas_para(int celulas, double d) {
+  return static_cast<int>(static_cast<long double>(celulas) * d);
+}
+
+double cpu_ms() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+double parede_ms() {
+  return std::chrono::duration<double, std::milli>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+struct estatistica {
+  std::vector<double> v;
+  double quantil(double q) {
+    if (v.empty()) return NAN;
+    std::sort(v.begin(), v.end());
+    size_t i = static_cast<size_t>(std::ceil(q * v.size())) - (q > 0 ? 1 : 0);
+    return v[std::min(i, v.size() - 1)];
+  }
+};
+
+// First click of seed s: centre, an edge (middle of the top row), a corner.
+void clique(int s, int colunas, int linhas, int &c, int &l) {
+  switch (s % 3) {
+    case 0: c = colunas / 2, l = linhas / 2; break;
+    case 1: c = colunas / 2, l = 0; break;
+    default: c = 0, l = 0; break;
+  }
+}
+
+// The game on a layout, played by the solver from the first click through
+// `resolve` (a fresh resolution at every position). True when won. Adds the
+// time of each resolution to `tempos` when given.
+bool joga(int colunas, int linhas, const std::vector<char> &mina, int primeira,
+          std::vector<double> *tempos = nullptr) {
+  int n = colunas * linhas, minas = 0;
+  std::vector<int> numero(n, 0);
+  auto vizinhos = [&](int i, auto f) {
+    int c = i / linhas, l = i % linhas;
+    for (int dc = -1; dc <= 1; dc++)
+      for (int dl = -1; dl <= 1; dl++) {
+        int cc = c + dc, ll = l + dl;
+        if ((dc || dl) && cc >= 0 && cc < colunas && ll >= 0 && ll < linhas) f(cc * linhas + ll);
+      }
+  };
+  for (int i = 0; i < n; i++) {
+    minas += mina[i];
+    vizinhos(i, [&](int j) { numero[i] += mina[j]; });
+  }
+  posicao p{colunas, linhas, minas, std::vector<int>(n, COBERTA)};
+  int abertas = 0;
+  auto abre = [&](int i) {
+    std::vector<int> pilha{i};
+    while (!pilha.empty()) {
+      int x = pilha.back();
+      pilha.pop_back();
+      if (p.celulas[x] != COBERTA) continue;
+      p.celulas[x] = numero[x];
+      abertas++;
+      if (numero[x] == 0) vizinhos(x, [&](int j) { pilha.push_back(j); });
+    }
+  };
+  if (mina[primeira]) return false;
+  abre(primeira);
+  while (abertas < n - minas) {
+    double t0 = cpu_ms();
+    resultado_resolucao r = resolve(p);
+    if (tempos) tempos->push_back(cpu_ms() - t0);
+    bool abriu = false;
+    for (int i = 0; i < n; i++)
+      if (r.celulas[i] == decisao::SEGURA) {
+        if (mina[i]) return false;  // would be a solver fault
+        abre(i);
+        abriu = true;
+      }
+    if (!abriu) return false;
+  }
+  return true;
+}
+
+// A uniform layout with the 3 x 3 around the first cell clear (fewer cells at
+// an edge), drawn from `semente`; with a fixed seed sequence, the same in
+// every run.
+std::vector<char> uniforme(int colunas, int linhas, int minas, int primeira, uint64_t &semente) {
+  int n = colunas * linhas, c0 = primeira / linhas, l0 = primeira % linhas;
+  std::vector<int> livres;
+  for (int i = 0; i < n; i++)
+    if (std::abs(i / linhas - c0) > 1 || std::abs(i % linhas - l0) > 1) livres.push_back(i);
+  std::vector<char> mina(n, 0);
+  for (int k = 0; k < minas; k++) {
+    semente = semente * 6364136223846793005ULL + 1442695040888963407ULL;
+    int j = k + static_cast<int>((semente >> 33) % (livres.size() - k));
+    std::swap(livres[k], livres[j]);
+    mina[livres[k]] = 1;
+  }
+  return mina;
+}
+
+void mede_par(int colunas, int linhas, double d, int sementes) {
+  int minas = minas_para(colunas * linhas, d);
+  estatistica cpu, parede;
+  int sucessos = 0;
+  long reparacoes = 0;
+  for (int s = 0; s < sementes; s++) {
+    int c, l;
+    clique(s, colunas, linhas, c, l);
+    double a = cpu_ms(), w = parede_ms();
+    resultado_gerador r = gera_sem_palpites(colunas, linhas, minas, c, l, 1000003ULL * s + 17);
+    double dt = cpu_ms() - a, dw = parede_ms() - w;
+    cpu.v.push_back(dt);
+    parede.v.push_back(dw);
+    bool ganho = r.sucesso && joga(colunas, linhas, r.minas, c * linhas + l);
+    if (r.sucesso && !ganho) std::printf("  FAULT: seed %d served a board the solver cannot win\n", s);
+    sucessos += ganho && dw <= 1000;
+    reparacoes += r.reparacoes;
+  }
+  // Rejection sampling on the same seeds' clicks, each board capped.
+  const double TETO_MS = 50;
+  const int TETO_TENTATIVAS = 200;
+  int rej_sementes = std::min(sementes, 200), rej_sucessos = 0;
+  long tentativas = 0;
+  estatistica rej;
+  for (int s = 0; s < rej_sementes; s++) {
+    int c, l;
+    clique(s, colunas, linhas, c, l);
+    uint64_t semente = 1000003ULL * s + 17;
+    double a = cpu_ms();
+    bool ok = false;
+    for (int t = 0; t < TETO_TENTATIVAS && cpu_ms() - a < TETO_MS && !ok; t++) {
+      tentativas++;
+      ok = joga(colunas, linhas, uniforme(colunas, linhas, minas, c * linhas + l, semente),
+                c * linhas + l);
+    }
+    rej.v.push_back(cpu_ms() - a);
+    rej_sucessos += ok;
+  }
+  double por_tentativa = 0;
+  for (double x : rej.v) por_tentativa += x;
+  por_tentativa /= std::max(1L, tentativas);
+  std::printf("%2dx%-2d %3d mines | %5.1f%% %7.2f %7.2f %7.2f ms (wall p99 %6.2f) %5.1f moves |"
+              " %5.1f%% in %d tries/%g ms, %6.3f ms/try, p(win) %.4f\n",
+              colunas, linhas, minas, 100.0 * sucessos / sementes, cpu.quantil(0.5),
+              cpu.quantil(0.99), cpu.quantil(1.0), parede.quantil(0.99),
+              static_cast<double>(reparacoes) / sementes, 100.0 * rej_sucessos / rej_sementes,
+              TETO_TENTATIVAS, TETO_MS, por_tentativa,
+              static_cast<double>(rej_sucessos) / std::max(1L, tentativas));
+}
+
+// Mine rate of every cell outside the first 3 x 3, over `tabuleiros` boards
+// clicked at (c, l), against the uniform rate mines / (cells - 9). The noise
+// alone gives a relative spread of about sigma per cell.
+void mede_uniformidade(int colunas, int linhas, double d, int c, int l, int tabuleiros) {
+  int n = colunas * linhas, minas = minas_para(n, d);
+  std::vector<long> conta(n, 0);
+  for (int s = 0; s < tabuleiros; s++) {
+    resultado_gerador r = gera_sem_palpites(colunas, linhas, minas, c, l, 7777777ULL * s + 3);
+    for (int i = 0; i < n; i++) conta[i] += r.minas[i];
+  }
+  int fora = 0;
+  for (int i = 0; i < n; i++) fora += std::abs(i / linhas - c) > 1 || std::abs(i % linhas - l) > 1;
+  double u = static_cast<double>(minas) / fora, mn = 1e9, mx = 0, qui = 0;
+  for (int i = 0; i < n; i++) {
+    if (std::abs(i / linhas - c) <= 1 && std::abs(i % linhas - l) <= 1) continue;
+    double taxa = static_cast<double>(conta[i]) / tabuleiros / u;
+    mn = std::min(mn, taxa);
+    mx = std::max(mx, taxa);
+    double esperado = u * tabuleiros;
+    qui += (conta[i] - esperado) * (conta[i] - esperado) / (esperado * (1 - u));
+  }
+  double sigma = std::sqrt((1 - u) / (u * tabuleiros));
+  std::printf("%2dx%-2d %.2f click (%2d,%2d) %6d boards: rate min %.3f max %.3f of uniform"
+              " (noise sigma %.3f: %+.1f / %+.1f sigma), chi2/cells %.2f\n",
+              colunas, linhas, d, c, l, tabuleiros, mn, mx, sigma, (mn - 1) / sigma,
+              (mx - 1) / sigma, qui / fora);
+}
+
+void mede_resolvedor(int sementes) {
+  std::vector<double> tempos;
+  for (int s = 0; s < sementes; s++) {
+    resultado_gerador r = gera_sem_palpites(37, 35, minas_para(37 * 35, 0.25), 18, 17, 99991ULL * s);
+    if (r.sucesso) joga(37, 35, r.minas, 18 * 35 + 17, &tempos);
+  }
+  estatistica e{tempos};
+  std::printf("37x35 25%%, %zu positions of %d served boards: median %.3f ms, p99 %.3f ms, "
+              "max %.3f ms per position\n",
+              tempos.size(), sementes, e.quantil(0.5), e.quantil(0.99), e.quantil(1.0));
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  int sementes = 1000, uniformidade = 10000;
+  for (int i = 1; i + 1 < argc; i++) {
+    if (!std::strcmp(argv[i], "--sementes")) sementes = std::max(3, std::atoi(argv[++i]));
+    else if (!std::strcmp(argv[i], "--uniformidade")) uniformidade = std::max(10, std::atoi(argv[++i]));
+  }
+  std::printf("No-guess generation, %d seeds per pair (processor ms per board: median, p99, max;"
+              " mines moved per board)\n"
+              "beside rejection sampling on the first %d of them, each board capped\n",
+              sementes, std::min(sementes, 200));
+  for (int t = 0; t < 5; t++)
+    for (int d = 0; d < 5; d++) mede_par(TAMANHOS[t].colunas, TAMANHOS[t].linhas, DENSIDADES[d], sementes);
+  mede_par(37, 35, 0.25, sementes);
+
+  std::printf("\nPer-cell mine rate\n");
+  for (int d = 0; d < 5; d++) mede_uniformidade(16, 14, DENSIDADES[d], 8, 7, uniformidade);
+  mede_uniformidade(16, 14, 0.25, 0, 0, uniformidade);
+  mede_uniformidade(29, 27, 0.25, 14, 13, uniformidade / 4);
+
+  std::printf("\nSolver alone, each position resolved from scratch\n");
+  mede_resolvedor(std::max(5, sementes / 20));
+  return 0;
+}

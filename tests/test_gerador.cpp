@@ -1,0 +1,203 @@
+// The no-guess generator: the first click's rules, the exact mine count, every
+// board served won by the solver from the first click, and the mines spread
+// evenly over the board.
+#include "gerador.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "resolvedor.h"
+
+namespace {
+
+int minas_para(int celulas, double densidade) {
+  return static_cast<int>(static_cast<long double>(celulas) * densidade);
+}
+
+const double DENSIDADES[5] = {0.10, 0.14, 0.18, 0.21, 0.25};
+
+bool vizinhas(int a, int b, int linhas) {
+  return std::abs(a / linhas - b / linhas) <= 1 && std::abs(a % linhas - b % linhas) <= 1;
+}
+
+// Plays the layout as a player who trusts only the solver: from the first
+// click, uncovers every cell a fresh resolution calls safe (the flood
+// included), until won or nothing is safe. True when won.
+bool solver_ganha(int colunas, int linhas, const std::vector<char> &mina, int primeira) {
+  int n = colunas * linhas, minas = 0;
+  std::vector<int> numero(n, 0);
+  for (int i = 0; i < n; i++) {
+    minas += mina[i];
+    for (int j = 0; j < n; j++)
+      if (j != i && vizinhas(i, j, linhas)) numero[i] += mina[j];
+  }
+  posicao p{colunas, linhas, minas, std::vector<int>(n, COBERTA)};
+  int abertas = 0;
+  auto abre = [&](int i) {
+    std::vector<int> pilha{i};
+    while (!pilha.empty()) {
+      int x = pilha.back();
+      pilha.pop_back();
+      if (p.celulas[x] != COBERTA) continue;
+      p.celulas[x] = numero[x];
+      abertas++;
+      if (numero[x] == 0)
+        for (int j = 0; j < n; j++)
+          if (j != x && vizinhas(x, j, linhas)) pilha.push_back(j);
+    }
+  };
+  if (mina[primeira]) return false;
+  abre(primeira);
+  while (abertas < n - minas) {
+    resultado_resolucao r = resolve(p);
+    if (r.estado != estado_resolucao::COMPLETA) return false;
+    bool abriu = false;
+    for (int i = 0; i < n; i++)
+      if (r.celulas[i] == decisao::SEGURA) {
+        if (mina[i]) return false;
+        abre(i);
+        abriu = true;
+      }
+    if (!abriu) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// Centre, edge and corner clicks on two sizes at every density: the clicked
+// cell and its neighbours hold no mine, the count is exact, and the solver
+// wins every board served.
+TEST(Gerador, PrimeiroCliqueEProva) {
+  struct tamanho {
+    int colunas, linhas;
+  } tamanhos[] = {{8, 9}, {16, 14}};
+  int tabuleiros = 0;
+  for (auto t : tamanhos)
+    for (double d : DENSIDADES) {
+      int n = t.colunas * t.linhas, minas = minas_para(n, d);
+      const int cliques[3][2] = {{t.colunas / 2, t.linhas / 2}, {t.colunas - 1, t.linhas / 2}, {0, 0}};
+      for (auto &c : cliques)
+        for (uint64_t semente = 1; semente <= 4; semente++) {
+          resultado_gerador r = gera_sem_palpites(t.colunas, t.linhas, minas, c[0], c[1], semente);
+          int primeira = c[0] * t.linhas + c[1];
+          ASSERT_TRUE(r.sucesso) << t.colunas << "x" << t.linhas << " " << d;
+          ASSERT_EQ(static_cast<int>(r.minas.size()), n);
+          int conta = 0;
+          for (int i = 0; i < n; i++) {
+            conta += r.minas[i];
+            if (vizinhas(i, primeira, t.linhas)) {
+              EXPECT_FALSE(r.minas[i]) << "cell " << i;
+            }
+          }
+          EXPECT_EQ(conta, minas);
+          EXPECT_TRUE(solver_ganha(t.colunas, t.linhas, r.minas, primeira));
+          tabuleiros++;
+        }
+    }
+  EXPECT_EQ(tabuleiros, 120);
+}
+
+// Boards too full for the first click's neighbours, empty boards, a board no
+// layout makes winnable (it fails when its time is up, with an ordinary
+// layout), and what cannot be placed at all.
+TEST(Gerador, CasosLimite) {
+  enum { SERVE, FALHA, NADA };
+  struct caso {
+    const char *nome;
+    int colunas, linhas, minas, coluna, linha;
+    int resultado;
+    bool vizinhos_livres;  // the first cell's neighbours clear too
+  } casos[] = {
+      {"no mine", 9, 9, 0, 4, 4, SERVE, true},
+      {"1 x 1 without mines", 1, 1, 0, 0, 0, SERVE, true},
+      {"4 x 4, every cell but the first a mine", 4, 4, 15, 3, 3, SERVE, false},
+      {"just room for the corner's 2 x 2", 5, 5, 21, 0, 0, SERVE, true},
+      {"just room for an edge's 2 x 3", 5, 5, 19, 2, 0, SERVE, true},
+      {"3 x 3, 6 mines: never winnable", 3, 3, 6, 0, 0, FALHA, false},
+      {"more mines than cells - 1", 4, 4, 16, 0, 0, NADA, false},
+      {"negative count", 4, 4, -1, 0, 0, NADA, false},
+      {"click off the board", 4, 4, 2, 4, 0, NADA, false},
+      {"no rows", 4, 0, 0, 0, 0, NADA, false},
+  };
+  opcoes_gerador depressa;
+  depressa.tempo_max_ms = 50;
+  for (const caso &k : casos) {
+    resultado_gerador r =
+        gera_sem_palpites(k.colunas, k.linhas, k.minas, k.coluna, k.linha, 5, depressa);
+    EXPECT_EQ(r.sucesso, k.resultado == SERVE) << k.nome;
+    if (k.resultado == NADA) {
+      EXPECT_TRUE(r.minas.empty()) << k.nome;
+      continue;
+    }
+    int n = k.colunas * k.linhas, primeira = k.coluna * k.linhas + k.linha, conta = 0;
+    ASSERT_EQ(static_cast<int>(r.minas.size()), n) << k.nome;
+    for (int i = 0; i < n; i++) {
+      conta += r.minas[i];
+      if (i == primeira || (k.vizinhos_livres && vizinhas(i, primeira, k.linhas))) {
+        EXPECT_FALSE(r.minas[i]) << k.nome << ", cell " << i;
+      }
+    }
+    EXPECT_EQ(conta, k.minas) << k.nome;
+    EXPECT_EQ(solver_ganha(k.colunas, k.linhas, r.minas, primeira), k.resultado == SERVE)
+        << k.nome;
+  }
+}
+
+TEST(Gerador, MesmaSementeMesmoTabuleiro) {
+  resultado_gerador a = gera_sem_palpites(16, 14, 56, 3, 5, 42);
+  resultado_gerador b = gera_sem_palpites(16, 14, 56, 3, 5, 42);
+  resultado_gerador c = gera_sem_palpites(16, 14, 56, 3, 5, 43);
+  EXPECT_EQ(a.minas, b.minas);
+  EXPECT_NE(a.minas, c.minas);
+}
+
+// Repairs move mines around; they must not gather them anywhere. On 8 x 9 at
+// 25 % (where most boards need repairs), clicked in the centre, over 1,000
+// boards: every cell outside the first 3 x 3 against the uniform rate
+// (within 4.5 noise sigmas; chi-square per cell near 1), and the corners and
+// the edge as groups (whose means have far less noise). The full figure, on
+// 10,000 boards per density, is in the benchmark.
+TEST(Gerador, MinasUniformes) {
+  const int colunas = 8, linhas = 9, n = colunas * linhas, minas = minas_para(n, 0.25);
+  const int c = 4, l = 4, tabuleiros = 1000;
+  std::vector<long> conta(n, 0);
+  long reparacoes = 0;
+  for (int s = 0; s < tabuleiros; s++) {
+    resultado_gerador r = gera_sem_palpites(colunas, linhas, minas, c, l, 1000 + s);
+    ASSERT_TRUE(r.sucesso);
+    reparacoes += r.reparacoes;
+    for (int i = 0; i < n; i++) conta[i] += r.minas[i];
+  }
+  const int primeira = c * linhas + l;
+  double u = static_cast<double>(minas) / (n - 9), esperado = u * tabuleiros;
+  double sigma = std::sqrt(esperado * (1 - u)), qui = 0;
+  double cantos = 0, borda = 0;
+  int n_cantos = 0, n_borda = 0;
+  for (int i = 0; i < n; i++) {
+    if (vizinhas(i, primeira, linhas)) continue;
+    EXPECT_LE(std::abs(conta[i] - esperado), 4.5 * sigma) << "cell " << i;
+    qui += (conta[i] - esperado) * (conta[i] - esperado) / (sigma * sigma);
+    int ci = i / linhas, li = i % linhas;
+    bool canto = (ci == 0 || ci == colunas - 1) && (li == 0 || li == linhas - 1);
+    bool na_borda = ci == 0 || ci == colunas - 1 || li == 0 || li == linhas - 1;
+    if (canto) {
+      cantos += conta[i];
+      n_cantos++;
+    } else if (na_borda) {
+      borda += conta[i];
+      n_borda++;
+    }
+  }
+  qui /= n - 9;
+  EXPECT_LT(qui, 1.6);
+  double taxa_cantos = cantos / n_cantos / esperado, taxa_borda = borda / n_borda / esperado;
+  EXPECT_NEAR(taxa_cantos, 1.0, 4.5 * sigma / esperado / std::sqrt(n_cantos));
+  EXPECT_NEAR(taxa_borda, 1.0, 4.5 * sigma / esperado / std::sqrt(n_borda));
+  EXPECT_GT(reparacoes, tabuleiros) << "the boards should need repairs, or this tests nothing";
+  std::printf("chi2/cell %.2f, corners %.3f, edge %.3f of uniform, %.1f mines moved per board\n",
+              qui, taxa_cantos, taxa_borda, static_cast<double>(reparacoes) / tabuleiros);
+}
