@@ -545,15 +545,17 @@ const char AJUDA[] =
     "\n"
     "Uncover every cell of the grid that holds no mine. Left click uncovers a\n"
     "cell, right click flags it, both buttons on a number uncover its other\n"
-    "neighbours, Ctrl or the middle button lights the covered cells, Shift starts\n"
-    "a new game, Esc or Space quits.\n"
+    "neighbours, Ctrl or the middle button lights the covered cells, H lights\n"
+    "one that is surely free (a hinted game is not ranked), Shift starts a new\n"
+    "game, Esc or Space quits.\n"
     "\n"
     "Options:\n"
     "  --help     print this help and exit\n"
     "  --version  print the version and exit\n"
     "\n"
     "Settings and scores are kept in $XDG_DATA_HOME/brastavel (by default\n"
-    "~/.local/share/brastavel) as options.cfg and highscores.dta.\n"
+    "~/.local/share/brastavel) as options.cfg, highscores.dta and, for the\n"
+    "no-guess mode, highscores_sp.dta.\n"
     "See brastavel(6).\n";
 
 }  // namespace
