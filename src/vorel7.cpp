@@ -125,7 +125,7 @@ bool aviso_a_mostrar() { return aviso != recursos::N_IMAGENS; }
 // BRASTAVEL_SEMENTE deals the same boards.
 uint64_t semente_do_jogo() {
   uint64_t a = static_cast<unsigned>(rand()), b = static_cast<unsigned>(rand());
-  return a << 32 ^ b;
+  return (a << 32) ^ b;
 }
 
 // The mines of a game's first uncovering. A no-guess game's board is dealt
