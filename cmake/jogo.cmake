@@ -20,12 +20,12 @@ target_include_directories(motor PUBLIC src)
 target_link_libraries(motor PUBLIC tabuleiro sgif janela PRIVATE PNG::PNG)
 
 add_executable(brastavel src/vorel7.cpp src/entrada.cpp)
-target_link_libraries(brastavel PRIVATE motor)
+target_link_libraries(brastavel PRIVATE motor sem_palpites)
 
 # The shell without its entry point, so a test can step the main loop.
 add_library(jogo_sem_main STATIC src/vorel7.cpp src/entrada.cpp)
 target_compile_definitions(jogo_sem_main PRIVATE BRASTAVEL_SEM_MAIN)
-target_link_libraries(jogo_sem_main PUBLIC motor)
+target_link_libraries(jogo_sem_main PUBLIC motor sem_palpites)
 
 # The artwork (target `arte`, tools/) is drawn at build time; the game is not
 # usable without it. Target names are resolved at generation, so the target

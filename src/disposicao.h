@@ -68,6 +68,9 @@ constexpr int FILA_DIFICULDADE_Y = 83, FILA_TAMANHO_Y = 136, FILA_A = 18;
 constexpr zona coluna(int y, int k) {
   return k == 0 ? zona{0, y, 48, FILA_A} : zona{50 * k - 2, y, k == 4 ? 42 : 50, FILA_A};
 }
+// The no-guess toggle: a row of two choices, off then on, in the last two
+// columns of the rows above, under the menu's title (its name to their left).
+constexpr int FILA_SEM_PALPITES_Y = 39, COLUNA_SEM_PALPITES = 3;
 constexpr botao_zona BOTOES_OPCOES[] = {
     {1, OP_VOLTAR},
     {2, OP_RECORDES},
@@ -81,6 +84,8 @@ constexpr botao_zona BOTOES_OPCOES[] = {
     {10, coluna(FILA_TAMANHO_Y, 2)},
     {11, coluna(FILA_TAMANHO_Y, 3)},
     {12, coluna(FILA_TAMANHO_Y, 4)},
+    {13, coluna(FILA_SEM_PALPITES_Y, COLUNA_SEM_PALPITES)},
+    {14, coluna(FILA_SEM_PALPITES_Y, COLUNA_SEM_PALPITES + 1)},
 };
 constexpr int N_BOTOES_OPCOES = sizeof BOTOES_OPCOES / sizeof BOTOES_OPCOES[0];
 // The marker of the chosen difficulty and size: x = 19 + 50 x index, on the
@@ -88,6 +93,7 @@ constexpr int N_BOTOES_OPCOES = sizeof BOTOES_OPCOES / sizeof BOTOES_OPCOES[0];
 // Its point, and the centre of the label above it, is MARCADOR_CENTRO further.
 constexpr int MARCADOR_X0 = 19, MARCADOR_PASSO = 50, MARCADOR_CENTRO = 4;
 constexpr int MARCADOR_DIFICULDADE_Y = 91, MARCADOR_TAMANHO_Y = 144;
+constexpr int MARCADOR_SEM_PALPITES_Y = FILA_SEM_PALPITES_Y + 8;
 // The version number sits this far in from the window's bottom-right corner.
 constexpr int VERSAO_MARGEM = 3;
 
@@ -98,6 +104,12 @@ constexpr int INICIAIS_X[3] = {73, 111, 148};
 constexpr int INICIAIS_Y = 75;
 // The table: heading and fifteen rows, from x 10.
 constexpr int TABELA_X = 10, TABELA_CABECALHO_Y = 40, TABELA_Y = 52, TABELA_PASSO = 11;
+
+// ---- notices on the panel ----
+
+// A short notice shows for a while in place of the clock, on a picture of the
+// clock's size (RELOGIO).
+constexpr long long AVISO_NS = 2500000000LL;
 
 // ---- cells and frame ----
 

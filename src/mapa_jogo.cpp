@@ -195,6 +195,18 @@ void mapa_jogo::inicializa_bombas(int coluna, int linha) {
   calcula_sensores();
 }
 
+bool mapa_jogo::poe_bombas(const std::vector<char> &minas) {
+  if (minas.size() != static_cast<size_t>(n_colunas) * n_linhas) return false;
+  int n = 0;
+  for (char m : minas) n += m != 0;
+  if (n != bombas_total) return false;
+  for (int c = 0; c < n_colunas; c++)
+    for (int l = 0; l < n_linhas; l++)
+      if (minas[static_cast<size_t>(c) * n_linhas + l]) blocos[c][l].valor = BOMBA;
+  calcula_sensores();
+  return true;
+}
+
 void mapa_jogo::calcula_sensores() {
   for (int c = 0; c < n_colunas; c++)
     for (int l = 0; l < n_linhas; l++) {

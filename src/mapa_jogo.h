@@ -100,10 +100,21 @@ class mapa_jogo {
     tamanho_escolhido = true;
   }
   void set_n_bandeiras(int n) { n_bandeiras = n; }
+  // Whether games are dealt so that they never need a guess (setting
+  // `sem_palpites`, 0 or 1): read by each new game, written at exit.
+  int get_sem_palpites() const { return parametros.ler_sem_palpites(); }
+  void set_sem_palpites(int v) { parametros.altera_sem_palpites(v); }
 
   // Places `bombas_total` mines with rand(), never on (coluna, linha), then the
   // neighbour counts. Called once per game, at the first uncovering.
   void inicializa_bombas(int coluna, int linha);
+
+  // Lays a mine on every cell whose entry of `minas` is non-zero (column-major:
+  // cell (coluna, linha) is minas[coluna * n_linhas + linha]), then the
+  // neighbour counts; for the first uncovering of a new game, in place of
+  // `inicializa_bombas`. False, the board unchanged, unless `minas` has one
+  // entry per cell and `bombas_total` mines.
+  bool poe_bombas(const std::vector<char> &minas);
 
   // Sets every mine-free cell's value to its number of mine neighbours.
   void calcula_sensores();

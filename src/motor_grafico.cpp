@@ -499,6 +499,11 @@ void motor_grafico::desenha_mapa(int coluna, int linha, bool clicou, bool acende
       int x = geometria().x_celula(c), y = geometria().y_celula(r);
       int e = tabuleiro->aberto(c, r);
       bool sob = c == coluna && r == linha;
+      bool pista = c == pista_coluna && r == pista_linha && e != BLOCO_ABERTO;
+      if (pista) {  // the hint's cell glows yellow at full light until it is dropped
+        rec.nivel = 100;
+        rec.tipo = 1;
+      }
       if (e == BLOCO_FECHADO) {
         if (sob) {
           rec.nivel = 100;
@@ -525,7 +530,9 @@ void motor_grafico::desenha_mapa(int coluna, int linha, bool clicou, bool acende
           rec.dirty = 0;
         }
         if (rec.nivel > 0) {
+          if (pista) blender_amarelo();
           poe_aceso(bandeira, x, y, rec.nivel);
+          if (pista) blender_vermelho();
           rec.nivel -= 10;
         }
         continue;
@@ -733,6 +740,15 @@ void motor_grafico::actualiza_relogio(int t) {
   }
 }
 
+void motor_grafico::set_pista(int coluna, int linha) {
+  pista_coluna = coluna;
+  pista_linha = linha;
+}
+
+void motor_grafico::desenha_aviso(id_imagem aviso) {
+  poe(img(aviso), RELOGIO.x, RELOGIO.y, RELOGIO.w, RELOGIO.h);
+}
+
 // ---- options menu and high-score screens ----
 
 void motor_grafico::desenha_menu_opcoes(int botao) {
@@ -742,8 +758,10 @@ void motor_grafico::desenha_menu_opcoes(int botao) {
   blit(fundo, buffer, 0, 0, 0, 0, fundo->w, fundo->h);
   blit(versao, buffer, 0, 0, buffer->w - versao->w - VERSAO_MARGEM,
        buffer->h - versao->h - VERSAO_MARGEM, versao->w, versao->h);
-  const int filas[2][2] = {{MARCADOR_DIFICULDADE_Y, tabuleiro->get_dificuldade()},
-                           {MARCADOR_TAMANHO_Y, tabuleiro->get_tamanho_mapa()}};
+  const int filas[3][2] = {
+      {MARCADOR_DIFICULDADE_Y, tabuleiro->get_dificuldade()},
+      {MARCADOR_TAMANHO_Y, tabuleiro->get_tamanho_mapa()},
+      {MARCADOR_SEM_PALPITES_Y, COLUNA_SEM_PALPITES + (tabuleiro->get_sem_palpites() ? 1 : 0)}};
   for (const auto &f : filas) {
     rectfill(buffer, 0, f[0], tamanho, f[0] + seta->h, cor_fundo);
     blit(seta, buffer, 0, 0, MARCADOR_X0 + MARCADOR_PASSO * f[1], f[0], seta->w, seta->h);
@@ -796,8 +814,8 @@ void motor_grafico::aviso_iniciais(const char *texto) {
   marca(esq, topo, w, h);
 }
 
-void motor_grafico::show_high_scores(const linha_hs *linhas) {
-  BITMAP *fundo = img(IMG_HS_FUNDO);
+void motor_grafico::show_high_scores(const linha_hs *linhas, tabela_pontuacoes t) {
+  BITMAP *fundo = img(t == TABELA_SEM_PALPITES ? IMG_HS_FUNDO_SP : IMG_HS_FUNDO);
   blit(fundo, buffer, 0, 0, 0, 0, fundo->w, fundo->h);
   marca(0, 0, fundo->w, fundo->h);
   if (linhas == NULL) return;

@@ -117,11 +117,18 @@ class motor_grafico {
   void redesenha_jogo(int coluna, int linha, int t);
   // The clock as MM:SS:CC for `t` milliseconds.
   void actualiza_relogio(int t);
+  // A notice (one of the manifest's IMG_AVISO_* pictures) in place of the
+  // clock, until the clock is drawn again.
+  void desenha_aviso(recursos::id_imagem aviso);
+  // The hint: cell (coluna, linha) glows yellow at full light, covered or
+  // flagged, until another cell or one outside the board (-1, -1) is given;
+  // then its glow fades as the others do.
+  void set_pista(int coluna, int linha);
 
   // The whole options menu into the back buffer: background, version number,
-  // the markers of the board's current difficulty and size, and the Back and
-  // High-scores buttons, lit while `botao` (the menu button under the pointer:
-  // 1 Back, 2 High scores) names them and fading after.
+  // the markers of the board's current difficulty, size and no-guess setting,
+  // and the Back and High-scores buttons, lit while `botao` (the menu button
+  // under the pointer: 1 Back, 2 High scores) names them and fading after.
   void desenha_menu_opcoes(int botao);
   // The initials dialogue centred over what is on the screen; `iniciais` holds
   // three characters, '_' for a place not typed yet.
@@ -129,10 +136,11 @@ class motor_grafico {
   // A short notice in red on the initials dialogue, in its font, over the
   // dialogue's last line: for a result the file could not take.
   void aviso_iniciais(const char *texto);
-  // The high-score table screen: its background and, when `linhas` (15
-  // entries) is not NULL, the heading and a row for every filled entry. An
-  // entry the line parser refuses keeps its row, drawn with its fields blank.
-  void show_high_scores(const linha_hs *linhas);
+  // The high-score table screen of table `t`: its background, titled with the
+  // table, and, when `linhas` (15 entries) is not NULL, the heading and a row
+  // for every filled entry. An entry the line parser refuses keeps its row,
+  // drawn with its fields blank.
+  void show_high_scores(const linha_hs *linhas, tabela_pontuacoes t = TABELA_NORMAL);
 
   // Read-only views for tests and benchmarks.
   BITMAP *get_buffer() const { return buffer; }
@@ -189,6 +197,7 @@ class motor_grafico {
   int colunas_tabela;
   int linhas_tabela;
   animacao anim_botoes[4];
+  int pista_coluna = -1, pista_linha = -1;  // the hint's cell (set_pista)
   animacao anim_contadores[2];
 
   BITMAP *buffer;

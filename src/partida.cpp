@@ -9,6 +9,7 @@ void partida::nova() {
   estado = estado_partida();
   estado.dificuldade_jogo = mapa.get_dificuldade();
   estado.tamanho_jogo = mapa.get_tamanho_mapa();
+  estado.sem_palpites = mapa.get_sem_palpites() != 0;
 }
 
 bool partida::dentro(int coluna, int linha) const {

@@ -29,6 +29,11 @@ struct estado_partida {
   // The difficulty and size indexes of the game in play, fixed at its start: a
   // result is ranked with these, whatever the options chose since.
   int dificuldade_jogo = 0, tamanho_jogo = 0;
+  // The game is dealt so that it never needs a guess (the setting at its
+  // start): its result goes to the no-guess table.
+  bool sem_palpites = false;
+  // A hint was asked for during the game: it is not ranked.
+  bool pista_usada = false;
 };
 
 // Lays the mines of a game at its first uncovering, never on (coluna, linha),
@@ -43,7 +48,8 @@ class partida {
   explicit partida(mapa_jogo &tabuleiro);
 
   // A new game at the board's current size and difficulty indexes: the board
-  // prepared (`inicializa_mapa`), the indexes recorded, the clock stopped at 0.
+  // prepared (`inicializa_mapa`), the indexes and the no-guess setting
+  // recorded, the clock stopped at 0.
   void nova();
 
   // The player uncovers (coluna, linha), as a left click or its key does. The

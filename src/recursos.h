@@ -36,6 +36,13 @@
   X(IMG_VERSION_NUM, "gui/version_num.gif", 25, 9, "version number in the options menu")       \
   X(IMG_HS_INICIAIS, "gui/high_scores_inserir_iniciais.gif", 236, 128, "initials dialogue")    \
   X(IMG_HS_FUNDO, "gui/high_scores_back.gif", PAINEL, PAINEL, "high-score table background")   \
+  X(IMG_HS_FUNDO_SP, "gui/high_scores_back_sp.gif", PAINEL, PAINEL, "no-guess table background") \
+  X(IMG_AVISO_SEM_PISTA, "gui/aviso_sem_pista.gif", RELOGIO.w, RELOGIO.h, "hint: none proven")  \
+  X(IMG_AVISO_QUALQUER, "gui/aviso_qualquer.gif", RELOGIO.w, RELOGIO.h, "hint: any first cell") \
+  X(IMG_AVISO_NAO_CLASSIFICADA, "gui/aviso_nao_classificada.gif", RELOGIO.w, RELOGIO.h,         \
+    "a won game with hints is not ranked")                                                     \
+  X(IMG_AVISO_SEM_TABULEIRO, "gui/aviso_sem_tabuleiro.gif", RELOGIO.w, RELOGIO.h,               \
+    "no no-guess board: an ordinary game")                                                     \
   X(IMG_NUM_0, "gui/numeros/num_0.bmp", 22, 35, "counter digit 0, normal")                     \
   X(IMG_NUM_1, "gui/numeros/num_1.bmp", 22, 35, "counter digit 1, normal")                     \
   X(IMG_NUM_2, "gui/numeros/num_2.bmp", 22, 35, "counter digit 2, normal")                     \

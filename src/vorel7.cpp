@@ -13,6 +13,7 @@
 
 #include "escolhas.h"
 #include "janela_x11.h"
+#include "sem_palpites.h"
 
 // ---- before any static object is built ----
 
@@ -109,6 +110,64 @@ void celula_do_rato(int &coluna, int &linha) {
   linha = g.linha_em(vista.y);
 }
 
+// ---- the no-guess mode and the hint ----
+
+// The notice shown in place of the clock (N_IMAGENS for none) and until when.
+recursos::id_imagem aviso = recursos::N_IMAGENS;
+long long aviso_ate_ns = 0;
+
+void mostra_aviso(recursos::id_imagem a) {
+  aviso = a;
+  aviso_ate_ns = agora_relogio_ns() + disposicao::AVISO_NS;
+}
+
+bool aviso_a_mostrar() { return aviso != recursos::N_IMAGENS; }
+
+// A seed for the no-guess generator from the game's random source, so that
+// BRASTAVEL_SEMENTE deals the same boards.
+uint64_t semente_do_jogo() {
+  uint64_t a = static_cast<unsigned>(rand()), b = static_cast<unsigned>(rand());
+  return (a << 32) ^ b;
+}
+
+// The mines of a game's first uncovering. A no-guess game's board is dealt
+// proven; when none can be (only a custom board too small or too full for
+// it), the game is an ordinary one from then on, its result in the ordinary
+// table, and the panel says so.
+void coloca_minas_do_jogo(mapa_jogo &m, int coluna, int linha) {
+  if (jogo.estado.sem_palpites) {
+    if (coloca_minas_sem_palpites(m, coluna, linha, semente_do_jogo)) return;
+    jogo.estado.sem_palpites = false;
+    mostra_aviso(recursos::IMG_AVISO_SEM_TABULEIRO);
+  }
+  m.inicializa_bombas(coluna, linha);
+}
+
+// The H key: the covered cell nearest the pointer that the solver proves free
+// of mines in the position shown lights up (a wrongly flagged one when no
+// covered one is proven); with none, the panel says a guess is needed. Before
+// the first click every cell is safe, and the panel says that instead. Any
+// hint after the first click leaves the game unranked.
+void pede_pista() {
+  if (fim_jogo != EM_JOGO) return;
+  if (!primeiro_click) {
+    mostra_aviso(recursos::IMG_AVISO_QUALQUER);
+    return;
+  }
+  jogo.estado.pista_usada = true;
+  int perto_c, perto_l, c, l;
+  celula_do_rato(perto_c, perto_l);
+  if (procura_segura(posicao_mostrada(mapa), perto_c, perto_l, c, l))
+    mg.set_pista(c, l);
+  else
+    mostra_aviso(recursos::IMG_AVISO_SEM_PISTA);
+}
+
+// The score table of the game in play: its mode is fixed at its start.
+tabela_pontuacoes tabela_do_jogo() {
+  return jogo.estado.sem_palpites ? TABELA_SEM_PALPITES : TABELA_NORMAL;
+}
+
 bool tecla_do_ciclo_em_baixo() {
   const int teclas[] = {KEY_SPACE, KEY_ESC, KEY_LSHIFT, KEY_RSHIFT, KEY_LCONTROL, KEY_RCONTROL};
   for (int k : teclas)
@@ -126,6 +185,8 @@ void le_teclas() {
   for (int k : premidas) shift_premido = shift_premido || e_shift(k);
   if ((vista.teclas[KEY_LSHIFT] || vista.teclas[KEY_RSHIFT]) && !shift_premido) inicia_jogo();
   if (vista.teclas[KEY_RCONTROL] || vista.teclas[KEY_LCONTROL] || (vista.b & 4)) mg.ilumina_blocos();
+  for (int codigo : premidas)
+    if (codigo == KEY_H) pede_pista();
 }
 
 // What a key does on the board, or -1 for a key of no board act.
@@ -219,6 +280,13 @@ void desenha_passo(int coluna, int linha, bool clicou, bool tecla_agiu) {
   if (primeiro_click) mg.actualiza_relogio(tempo);
 }
 
+// The notice in place of the clock while its time lasts (drawn last: the end
+// of a game draws the clock too).
+void desenha_aviso_passo() {
+  if (aviso_a_mostrar() && agora_relogio_ns() >= aviso_ate_ns) aviso = recursos::N_IMAGENS;
+  if (aviso_a_mostrar()) mg.desenha_aviso(aviso);
+}
+
 // The high-score flow of a won game, run once per win: the panel brought up to
 // date under the dialogue, the ranking, and the initials when the time ranks.
 void regista_vitoria(int coluna, int linha, bool clicou) {
@@ -226,6 +294,10 @@ void regista_vitoria(int coluna, int linha, bool clicou) {
   mg.acaba_contagem();
   mg.desenha_contadores();
   mg.desenha_botoes(mouse_over_botoes(0), clicou);
+  if (jogo.estado.pista_usada) {  // a game won with help is not ranked
+    mostra_aviso(recursos::IMG_AVISO_NAO_CLASSIFICADA);
+    return;
+  }
   int posicao = nova_highscore();
   if (posicao >= 0) {
     adiciona_highscore(posicao);
@@ -286,6 +358,7 @@ void clique(int id) {
 }
 
 void inicia_jogo() {
+  jogo.set_coloca_minas(coloca_minas_do_jogo);
   jogo.nova();
   cursor_celula.reinicia();
   if (mapa.get_tamanho_mapa() != tamanho_janela_antiga || mapa.get_dimensoes_mudaram()) {
@@ -297,6 +370,8 @@ void inicia_jogo() {
     }
   }
   mg.reinicia_anims();
+  mg.set_pista(-1, -1);
+  aviso = recursos::N_IMAGENS;
   mg.actualiza_relogio(tempo);
   mg.set_cor_moldura(0);
   high_score_guardada = false;
@@ -318,6 +393,7 @@ void passo_menu_opcoes(bool &botao_premido) {
     int id = mouse_over_botoes(1);
     if (id >= 3 && id < 3 + escolhas::N_DIFICULDADES) mapa.set_dificuldade(id - 3);
     if (id >= 8 && id < 8 + escolhas::N_TAMANHOS) mapa.set_tamanho_mapa(id - 8);
+    if (id == 13 || id == 14) mapa.set_sem_palpites(id - 13);
   }
   mg.desenha_menu_opcoes(mouse_over_botoes(1));
   apresenta(vista.b == 0);
@@ -335,7 +411,7 @@ void menu_opcoes() {
 
 int nova_highscore() {
   ficheiros f;
-  linha_hs *tabela = f.high_scores(TABELA_NORMAL);
+  linha_hs *tabela = f.high_scores(tabela_do_jogo());
   char texto[9];
   texto_tempo_hs(tempo, texto);
   return posicao_hs(tabela, f.ler_max_hs(), dificuldade_jogo + tamanho_jogo, texto);
@@ -402,7 +478,7 @@ int adiciona_highscore(int posicao) {
   // while the initials were typed.
   ficheiros f;
   int guardada =
-      f.adicionar_hs(TABELA_NORMAL, iniciais.c_str(), dificuldade_jogo, tamanho_jogo, texto);
+      f.adicionar_hs(tabela_do_jogo(), iniciais.c_str(), dificuldade_jogo, tamanho_jogo, texto);
   if (guardada < 0) {
     const char *aviso = guardada == HS_FORA ? "NOT RANKED" : "NOT SAVED";
     bool viu_botao = false;
@@ -415,12 +491,13 @@ int adiciona_highscore(int posicao) {
 
 void mostrar_highscores() {
   ficheiros f;
-  linha_hs *tabela = f.high_scores(TABELA_NORMAL);
+  tabela_pontuacoes t = tabela_do_jogo();
+  linha_hs *tabela = f.high_scores(t);
   descarta_teclas();
   bool viu_botao = false;
   for (bool fecha = false; !fecha;) {
     fecha = dispensado(viu_botao);
-    mg.show_high_scores(tabela);
+    mg.show_high_scores(tabela, t);
     apresenta(vista.b == 0);
   }
   descarta_teclas();
@@ -476,13 +553,16 @@ void passo_ciclo() {
   if (largou_ambos(coluna, linha)) clicou = true;
   if (largou(1, coluna, linha)) clicou = true;
   if (largou(2, coluna, linha)) clicou = true;
+  if (clicou || tecla_agiu) mg.set_pista(-1, -1);  // the hint lasts until the player acts
   if (cursor_celula.mostrado) {  // the glow shows where the keys act
     coluna = cursor_celula.coluna;
     linha = cursor_celula.linha;
   }
   desenha_passo(coluna, linha, clicou, tecla_agiu);
   fim_do_jogo(coluna, linha, clicou);
-  apresenta(!relogio_a_correr() && vista.b == 0 && !tecla_do_ciclo_em_baixo());
+  desenha_aviso_passo();
+  apresenta(!relogio_a_correr() && vista.b == 0 && !tecla_do_ciclo_em_baixo() &&
+            !aviso_a_mostrar());
 }
 
 void passo_simulado() {
@@ -523,17 +603,19 @@ const char AJUDA[] =
     "\n"
     "Uncover every cell of the grid that holds no mine. Left click uncovers a\n"
     "cell, right click flags it, both buttons on a number uncover its other\n"
-    "neighbours, Ctrl or the middle button lights the covered cells, Shift starts\n"
-    "a new game, Esc or Space quits. From the keyboard: the arrow keys move the\n"
-    "cell cursor, Enter uncovers its cell (or, on a number, its other\n"
-    "neighbours) and F flags it.\n"
+    "neighbours, Ctrl or the middle button lights the covered cells, H lights\n"
+    "one that is surely free (a hinted game is not ranked), Shift starts a new\n"
+    "game, Esc or Space quits. From the keyboard: the arrow keys move the cell\n"
+    "cursor, Enter uncovers its cell (or, on a number, its other neighbours)\n"
+    "and F flags it.\n"
     "\n"
     "Options:\n"
     "  --help     print this help and exit\n"
     "  --version  print the version and exit\n"
     "\n"
     "Settings and scores are kept in $XDG_DATA_HOME/brastavel (by default\n"
-    "~/.local/share/brastavel) as options.cfg and highscores.dta.\n"
+    "~/.local/share/brastavel) as options.cfg, highscores.dta and, for the\n"
+    "no-guess mode, highscores_sp.dta.\n"
     "See brastavel(6).\n";
 
 }  // namespace

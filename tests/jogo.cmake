@@ -4,12 +4,12 @@
 # The end-to-end tests' helper: screenshots against the artwork, seeded games
 # computed with the board's code, the window's close message.
 add_executable(olho e2e/olho.cpp)
-target_link_libraries(olho PRIVATE tabuleiro sgif xft_dpi X11::X11)
+target_link_libraries(olho PRIVATE tabuleiro sem_palpites sgif xft_dpi X11::X11)
 # Building the tests builds what they run: the game and its artwork.
 add_dependencies(olho brastavel arte)
 
 set(BRASTAVEL_E2E arranque tamanhos jogada vitoria derrota fecha falta opcoes pontuacoes
-    escolhas nao_guardada entrada ecra medidas xft_dpi corrida sem_ecra antigos teclado)
+    escolhas nao_guardada entrada ecra medidas xft_dpi corrida sem_ecra antigos teclado sem_palpites)
 foreach(nome ${BRASTAVEL_E2E})
   add_test(NAME e2e_${nome} COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/${nome}.sh)
   set_tests_properties(e2e_${nome} PROPERTIES LABELS e2e TIMEOUT 300
@@ -18,6 +18,8 @@ endforeach()
 # The 26 starts of the choices' round trips take longest: started first, the
 # other tests share the second core meanwhile (a fresh tree has no timings).
 set_tests_properties(e2e_escolhas PROPERTIES COST 1000)
+# The no-guess games played off the screen come next.
+set_tests_properties(e2e_sem_palpites PROPERTIES COST 900)
 
 # The main loop stepped in memory with the engine drawing the real artwork.
 add_executable(test_jogo test_jogo.cpp)

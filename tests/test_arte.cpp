@@ -94,7 +94,7 @@ TEST(Arte, NoPictureLetsTheBackgroundThrough) {
   }
 }
 
-// The engine clears rows 91 and 144 downwards (as tall as the marker, plus
+// The engine clears rows 47, 91 and 144 downwards (as tall as the marker, plus
 // one) across the panel before it draws the markers: the options screens keep
 // those rows bare, or part of the picture would vanish there.
 TEST(Arte, OptionsScreensLeaveTheMarkerRowsBare) {
@@ -102,19 +102,25 @@ TEST(Arte, OptionsScreensLeaveTheMarkerRowsBare) {
   ASSERT_NE(seta, nullptr);
   Imagem b = carrega(IMG_OPTIONS_BG_EN);
   ASSERT_NE(b, nullptr);
-  for (int y0 : {MARCADOR_DIFICULDADE_Y, MARCADOR_TAMANHO_Y})
+  for (int y0 : {MARCADOR_SEM_PALPITES_Y, MARCADOR_DIFICULDADE_Y, MARCADOR_TAMANHO_Y})
     for (int y = y0; y <= y0 + seta->h; y++)
       for (int x = 0; x < b->w; x++)
         ASSERT_EQ(getpixel(b.get(), x, y), cor_fundo()) << "at " << x << "," << y;
 }
 
-// Each label of the two rows of choices sits over its marker (19 + 50 x k,
-// centre 4 further), and inside the column that takes its clicks.
+// Each label of the rows of choices sits over its marker (19 + 50 x k,
+// centre 4 further), and inside the column that takes its clicks: the five of
+// difficulty and of size, and the no-guess toggle's two.
 TEST(Arte, OptionLabelsSitOverTheirMarkers) {
   Imagem b = carrega(IMG_OPTIONS_BG_EN);
   ASSERT_NE(b, nullptr);
-  for (int y0 : {FILA_DIFICULDADE_Y, FILA_TAMANHO_Y})
-    for (int k = 0; k < 5; k++) {
+  const struct {
+    int y0, k0, k1;
+  } filas[] = {{FILA_DIFICULDADE_Y, 0, 4},
+               {FILA_TAMANHO_Y, 0, 4},
+               {FILA_SEM_PALPITES_Y, COLUNA_SEM_PALPITES, COLUNA_SEM_PALPITES + 1}};
+  for (const auto &f : filas)
+    for (int y0 = f.y0, k = f.k0; k <= f.k1; k++) {
       SCOPED_TRACE(std::to_string(y0) + " column " + std::to_string(k));
       int meio = MARCADOR_X0 + MARCADOR_PASSO * k + MARCADOR_CENTRO;
       int x_min = b->w, x_max = -1;
@@ -129,6 +135,22 @@ TEST(Arte, OptionLabelsSitOverTheirMarkers) {
       zona c = coluna(y0, k);
       EXPECT_TRUE(c.contem(x_min, y0) && c.contem(x_max, y0)) << "outside its click column";
     }
+}
+
+// The options menu must work in the smallest window (an 8 x 9 board: as high
+// as the panel): every button lies inside it, and no two take the same click.
+TEST(Arte, OptionsButtonsFitTheSmallestWindowApart) {
+  const int w = PADRAO.painel, h = PADRAO.altura_janela(9);
+  for (int i = 0; i < N_BOTOES_OPCOES; i++) {
+    const zona &a = BOTOES_OPCOES[i].area;
+    SCOPED_TRACE(BOTOES_OPCOES[i].id);
+    EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.x1() < w && a.y1() < h);
+    for (int j = i + 1; j < N_BOTOES_OPCOES; j++) {
+      const zona &b = BOTOES_OPCOES[j].area;
+      EXPECT_TRUE(a.x1() < b.x || b.x1() < a.x || a.y1() < b.y || b.y1() < a.y)
+          << "overlaps button " << BOTOES_OPCOES[j].id;
+    }
+  }
 }
 
 // The engine lights the back and high-score buttons by cutting their click

@@ -316,6 +316,114 @@ TEST_F(Menu, MarkersFollowTheBoardAndBackGlowsWhileUnderThePointer) {
   mg.reinicia_anims();
 }
 
+TEST_F(Menu, TheNoGuessToggleIsTakenWhileHeldAndShapesTheNextGame) {
+  const zona off = coluna(FILA_SEM_PALPITES_Y, COLUNA_SEM_PALPITES),
+             on = coluna(FILA_SEM_PALPITES_Y, COLUNA_SEM_PALPITES + 1);
+  ASSERT_EQ(mapa.get_sem_palpites(), 0);
+  passo_menu(on.x + 5, on.y + 5, 1);
+  EXPECT_EQ(mapa.get_sem_palpites(), 1);
+  passo_menu(on.x + 5, on.y + 5, 0);
+  const int seta_y = MARCADOR_SEM_PALPITES_Y;
+  EXPECT_TRUE(mostra("gui/icones/icone_seta_opcoes.gif",
+                     MARCADOR_X0 + MARCADOR_PASSO * (COLUNA_SEM_PALPITES + 1), seta_y));
+  EXPECT_FALSE(jogo.estado.sem_palpites) << "the game in play keeps its mode";
+  passo_menu(off.x + 5, off.y + 5, 1);
+  passo_menu(off.x + 5, off.y + 5, 0);
+  EXPECT_EQ(mapa.get_sem_palpites(), 0);
+  EXPECT_TRUE(mostra("gui/icones/icone_seta_opcoes.gif",
+                     MARCADOR_X0 + MARCADOR_PASSO * COLUNA_SEM_PALPITES, seta_y));
+  mapa.set_sem_palpites(1);
+  inicia_jogo();
+  EXPECT_TRUE(jogo.estado.sem_palpites);
+  mapa.set_sem_palpites(0);
+  inicia_jogo();
+}
+
+// ---- the no-guess mode and the hint ----
+
+// One press of the H key, with the pointer at (x, y).
+static void tecla_h(int x, int y) {
+  simula_tecla(KEY_H, true);
+  simula_tecla(KEY_H, false);
+  passo(x, y);
+}
+
+// The covered or flagged cell the hint lights: at full light on yellow, less
+// the one frame drawn since; (-1, -1) for none.
+static std::pair<int, int> celula_da_pista() {
+  std::pair<int, int> achada = {-1, -1};
+  for (int c = 0; c < mapa.get_n_colunas(); c++)
+    for (int r = 0; r < mapa.get_n_linhas(); r++)
+      if (mapa.aberto(c, r) != BLOCO_ABERTO && mg.anim_bloco(c, r).tipo == 1 &&
+          mg.anim_bloco(c, r).nivel >= 90) {
+        EXPECT_EQ(achada.first, -1) << "a second lit cell";
+        achada = {c, r};
+      }
+  return achada;
+}
+
+// A no-guess game played through the main loop by the hint alone: every cell
+// it lights is free, and it lights one until the game is won; the won game,
+// helped, asks for no initials and stores nothing, and the panel says why.
+TEST_F(Jogo, ANoGuessGameIsWonByFollowingTheHintAndIsNotRanked) {
+  // A table no game beats, so that a ranking wrongly tried would not wait for
+  // initials here: the panel's notice tells the game was not ranked.
+  std::string cheia;
+  for (int i = 0; i < 15; i++) cheia += "TOP-4-4-00:00:00\n";
+  FILE *f = fopen("highscores_sp.dta", "w");
+  fputs(cheia.c_str(), f);
+  fclose(f);
+  mapa.set_sem_palpites(1);
+  mapa.set_tamanho_mapa(0);
+  mapa.set_dificuldade(4);
+  inicia_jogo();
+  ASSERT_TRUE(jogo.estado.sem_palpites);
+  tecla_h(cx(7), cy(8));
+  EXPECT_TRUE(mostra("gui/aviso_qualquer.gif", RELOGIO.x, RELOGIO.y)) << "before the first click";
+  EXPECT_FALSE(jogo.estado.pista_usada);
+  clique(cx(7), cy(8), 1);
+  ASSERT_EQ(mapa.valor_bloco(7, 8), 0) << "the first click opens an area";
+  for (int vezes = 0; fim_jogo == EM_JOGO && vezes < 72; vezes++) {
+    tecla_h(cx(7), cy(8));
+    auto c = celula_da_pista();
+    ASSERT_GE(c.first, 0) << "no cell lit";
+    ASSERT_FALSE(mapa.existe_bomba(c.first, c.second));
+    clique(cx(c.first), cy(c.second), 1);
+    EXPECT_EQ(celula_da_pista().first, -1) << "the click drops the hint";
+  }
+  EXPECT_EQ(fim_jogo, GANHO);
+  EXPECT_TRUE(jogo.estado.pista_usada);
+  EXPECT_TRUE(mostra("gui/aviso_nao_classificada.gif", RELOGIO.x, RELOGIO.y));
+  EXPECT_EQ(le_ficheiro("highscores_sp.dta"), cheia);
+  EXPECT_EQ(le_ficheiro("highscores.dta"), "");
+  avanca_ms(AVISO_NS / 1000000);
+  passo(cx(7), cy(8));
+  EXPECT_FALSE(mostra("gui/aviso_nao_classificada.gif", RELOGIO.x, RELOGIO.y)) << "for a while";
+  remove("highscores_sp.dta");
+  mapa.set_sem_palpites(0);
+}
+
+// In an ordinary game the hint may find no proven cell: the panel says a
+// guess is needed, and the game is unranked all the same.
+TEST_F(Jogo, AHintWithNoProvenCellSaysAGuessIsNeeded) {
+  // 2 x 2 with one mine: the first click shows 1, and the mine may be under
+  // any of the three other cells.
+  FILE *f = fopen("options.cfg", "w");
+  fputs("n_colunas=2\nn_linhas=2\nn_bombas=1\n", f);
+  fclose(f);
+  mapa.~mapa_jogo();
+  new (&mapa) mapa_jogo();
+  inicia_jogo();
+  mg.redimensiona_janela();
+  clique(cx(0), cy(0), 1);
+  ASSERT_EQ(mapa.valor_bloco(0, 0), 1);
+  tecla_h(cx(0), cy(0));
+  EXPECT_EQ(celula_da_pista().first, -1);
+  EXPECT_TRUE(mostra("gui/aviso_sem_pista.gif", RELOGIO.x, RELOGIO.y));
+  EXPECT_TRUE(jogo.estado.pista_usada);
+  remove("options.cfg");
+}
+
 // ---- the high-score screens ----
 
 static int cor_na_linha(int y, int cor) {
@@ -454,7 +562,9 @@ TEST_F(Jogo, EveryButtonTakesClicksWhereItIsDrawn) {
       passo_simulado(a.x - 1, a.y, 0);
       EXPECT_NE(mouse_over_botoes(m.n), m.botoes[i].id) << "left of " << m.botoes[i].id;
     }
-  passo(10, 230);
+  // The options menu's buttons under the title lie over the New game button:
+  // its hover glow fades in ten frames.
+  for (int i = 0; i <= 10; i++) passo(10, 230);
   EXPECT_TRUE(mostra("gui/botao_go.gif", NOVO_JOGO.x, NOVO_JOGO.y));
   EXPECT_TRUE(mostra("gui/botao_options.gif", OPCOES.x, OPCOES.y));
   BITMAP *go = imagem("gui/botao_go.gif");
@@ -907,7 +1017,9 @@ TEST_F(Jogo, TheEndTintMixesEveryFramePixelExactlyOnce) {
 }
 
 TEST_F(Jogo, TheFrameAndPanelPiecesSitWhereTheLayoutPutsThem) {
-  passo(10, 230);
+  // The options menu's buttons under the title lie over the New game button:
+  // its hover glow fades in ten frames.
+  for (int i = 0; i <= 10; i++) passo(10, 230);
   EXPECT_TRUE(mostra("gui/botao_go.gif", NOVO_JOGO.x, NOVO_JOGO.y));
   EXPECT_TRUE(mostra("gui/botao_options.gif", OPCOES.x, OPCOES.y));
   // The counters' backgrounds lie under their numbers: their corners show.

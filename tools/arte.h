@@ -176,8 +176,8 @@ void gera_blocos(const std::string &dir);
 void gera_painel(const std::string &dir);
 // The frame's four corners and two edges.
 void gera_moldura(const std::string &dir);
-// The options screen, the marker, the version number, the initials dialogue
-// and the high-score background.
+// The options screen, the marker, the version number, the initials dialogue,
+// the two high-score backgrounds and the panel's notices.
 void gera_menus(const std::string &dir);
 // The font datafile vorel/doom_font.dat: one mono bitmap font object whose
 // glyphs are the typeface at three times its size.

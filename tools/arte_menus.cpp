@@ -1,5 +1,5 @@
-// The options screen, the initials dialogue, the high-score background and the
-// version number.
+// The options screen, the initials dialogue, the two high-score backgrounds,
+// the version number and the panel's notices.
 #include "arte.h"
 
 #include <algorithm>
@@ -58,10 +58,29 @@ void botao_largo(BITMAP *b, const zona &r, const std::string &rotulo) {
   rotulo_botao(b, rotulo, centra_texto(rotulo, 2, r.x, r.x1()), r.y + (r.h - 2 * GLIFO_A) / 2, 2);
 }
 
+// The no-guess toggle: its name, then "OFF" and "ON" as two more choices in
+// the columns of the rows below, with their markers and groove alike.
+void fila_sem_palpites(BITMAP *b) {
+  const int y = FILA_SEM_PALPITES_Y, k0 = COLUNA_SEM_PALPITES;
+  const char *const rotulos[2] = {"OFF", "ON"};
+  for (int k = k0; k <= k0 + 1; k++) {
+    int x1 = coluna(y, k).x, x2 = coluna(y, k).x1();
+    hline(b, x1 + 1, y + 16, x2 - 1, px({150, 140, 130}));
+    hline(b, x1 + 1, y + 17, x2 - 1, px(LUZ));
+    std::string t = rotulos[k - k0];
+    int meio = MARCADOR_X0 + MARCADOR_PASSO * k + MARCADOR_CENTRO;
+    gravado(b, t, centra_texto(t, 1, meio - 30, meio + 30), y, 1);
+  }
+  // The name in the label rows too: the marker rows stay bare across the screen.
+  gravado(b, "NO GUESSING", centra_texto("NO GUESSING", 1, 0, coluna(y, k0).x - 1), y, 1);
+}
+
 BITMAP *opcoes() {
   BITMAP *b = nova_tela(P, P, COR_FUNDO);
-  gravado_centrado(b, "OPTIONS", 11, 3);
-  sulco(b, 10, 229, 40);
+  // The title sits higher than it did, to make room for the no-guess toggle.
+  gravado_centrado(b, "OPTIONS", 5, 3);
+  sulco(b, 10, 229, 31);
+  fila_sem_palpites(b);
   gravado_centrado(b, "DIFFICULTY", 62, 2);
   fila(b, FILA_DIFICULDADE_Y, escolhas::DIFICULDADES);
   gravado_centrado(b, "BOARD SIZE", 115, 2);
@@ -112,11 +131,12 @@ BITMAP *iniciais() {
   return b;
 }
 
-// The high-score table's background. The engine prints its heading at y 40 and
-// fifteen rows 11 apart from y 52, from x 10, in an 8-pixel font (27 columns).
-BITMAP *recordes() {
+// A high-score table's background, titled. The engine prints its heading at
+// y 40 and fifteen rows 11 apart from y 52, from x 10, in an 8-pixel font (27
+// columns).
+BITMAP *recordes(const std::string &titulo) {
   BITMAP *b = nova_tela(P, P, COR_FUNDO);
-  gravado_centrado(b, "HIGH SCORES", 9, 2);
+  gravado_centrado(b, titulo, 9, 2);
   rect(b, 4, 34, 235, 221, px({118, 108, 98}));
   rectfill(b, 5, 35, 234, 220, px(PAPEL));
   hline(b, 8, 49, 231, px({190, 170, 130}));
@@ -129,6 +149,18 @@ BITMAP *recordes() {
   return b;
 }
 
+// A notice shown on the panel in place of the clock: its plate and display
+// window, with two lines lit on it.
+BITMAP *aviso(const std::string &linha1, const std::string &linha2) {
+  const zona &r = RELOGIO;
+  BITMAP *b = nova_tela(r.w, r.h, COR_FUNDO);
+  placa(b, 0, 0, r.w - 1, r.h - 1);
+  janela_lcd(b, 9, 3, r.w - 10, r.h - 4);
+  texto(b, linha1, centra_texto(linha1, 2, 9, r.w - 10), 14, 2, LCD_ACESO);
+  texto(b, linha2, centra_texto(linha2, 2, 9, r.w - 10), 38, 2, LCD_ACESO);
+  return b;
+}
+
 }  // namespace
 
 void gera_menus(const std::string &dir) {
@@ -136,5 +168,10 @@ void gera_menus(const std::string &dir) {
   grava_e_liberta(dir, IMG_SETA_OPCOES, seta());
   grava_e_liberta(dir, IMG_VERSION_NUM, versao());
   grava_e_liberta(dir, IMG_HS_INICIAIS, iniciais());
-  grava_e_liberta(dir, IMG_HS_FUNDO, recordes());
+  grava_e_liberta(dir, IMG_HS_FUNDO, recordes("HIGH SCORES"));
+  grava_e_liberta(dir, IMG_HS_FUNDO_SP, recordes("NO-GUESS SCORES"));
+  grava_e_liberta(dir, IMG_AVISO_SEM_PISTA, aviso("NO SAFE CELL", "A GUESS IS NEEDED"));
+  grava_e_liberta(dir, IMG_AVISO_QUALQUER, aviso("FIRST CLICK:", "ANY CELL IS SAFE"));
+  grava_e_liberta(dir, IMG_AVISO_NAO_CLASSIFICADA, aviso("HINT USED:", "NOT RANKED"));
+  grava_e_liberta(dir, IMG_AVISO_SEM_TABULEIRO, aviso("NO-GUESS FAILED:", "ORDINARY GAME"));
 }

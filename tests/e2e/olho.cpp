@@ -18,6 +18,17 @@
 //                                   the same, and every pixel of each cell
 //                                   is its picture's at size B (within the
 //                                   16-bit screen's rounding)
+//   segura SHOT VOREL X0 Y0 B COLUNAS LINHAS MINAS
+//                                   reads the board of COLUNAS x LINHAS cells
+//                                   holding MINAS off the screen (as grelha)
+//                                   and prints "c r" for every covered cell the
+//                                   solver proves free of mines there (flags
+//                                   not trusted); "fim" once only the mines
+//                                   are left unopened; exit 3 when nothing is
+//                                   proven, 4 when a mine shows
+//   acesas SHOT VOREL X0 Y0 B COLUNAS LINHAS
+//                                   prints "c r" for every covered or flagged
+//                                   cell that is lit (not its picture as is)
 //   moldura SHOT VOREL X Y F W H    the W x H ring of width F at (X, Y) is
 //                                   the frame pictures drawn at width F
 //                                   (corners F x F, edges repeating one
@@ -53,6 +64,7 @@
 
 #include "disposicao.h"
 #include "mapa_jogo.h"
+#include "resolvedor.h"
 #include "sgif.h"
 #include "xft_dpi.h"
 
@@ -152,25 +164,37 @@ const char LETRAS[] = "#F*.12345678";
 const char *FICHEIROS[] = {"bloco", "flag", "bomba", "bloco_c", "um",   "dois",
                            "tres",  "quatro", "cinco", "seis",   "sete", "oito"};
 
+// The twelve cell pictures at size b, indexed as LETRAS.
+struct celulas_ecra {
+  BITMAP *imgs[12];
+  celulas_ecra(const std::string &vorel, int b) {
+    for (int i = 0; i < 12; i++)
+      imgs[i] = ao_tamanho(carrega(vorel + "/blocos/" + FICHEIROS[i] + ".bmp"), b, b);
+  }
+  // The index of the picture closest to the cell at (x, y): glows and the
+  // 16-bit screen shift colours a little, never towards another picture.
+  int le(BITMAP *t, int x, int y) const {
+    int melhor = -1;
+    long menor = -1, fora;
+    for (int i = 0; i < 12; i++) {
+      long d = diferenca(t, x, y, imgs[i], 255, &fora);
+      if (menor < 0 || d < menor) menor = d, melhor = i;
+    }
+    return melhor;
+  }
+};
+
 int cmd_grelha(int n, char **a, bool exacta) {
   BITMAP *t = carrega(a[0]);
-  std::string vorel = a[1];
   int x0 = atoi(a[2]), y0 = atoi(a[3]), b = atoi(a[4]);
-  BITMAP *imgs[12];
-  for (int i = 0; i < 12; i++)
-    imgs[i] = ao_tamanho(carrega(vorel + "/blocos/" + FICHEIROS[i] + ".bmp"), b, b);
+  celulas_ecra ecra(a[1], b);
+  BITMAP **imgs = ecra.imgs;
   int erros = 0;
+  long fora;
   for (int r = 0; r + 5 < n; r++) {
     const char *linha = a[5 + r];
     for (int c = 0; linha[c]; c++) {
-      // The closest picture must be the expected one: glows and the 16-bit
-      // screen shift colours a little, never towards another picture.
-      int melhor = -1;
-      long menor = -1, fora;
-      for (int i = 0; i < 12; i++) {
-        long d = diferenca(t, x0 + c * b, y0 + r * b, imgs[i], 255, &fora);
-        if (menor < 0 || d < menor) menor = d, melhor = i;
-      }
+      int melhor = ecra.le(t, x0 + c * b, y0 + r * b);
       if (LETRAS[melhor] != linha[c]) {
         printf("cell (%d, %d): expected %c, looks like %c\n", c, r, linha[c], LETRAS[melhor]);
         erros++;
@@ -182,6 +206,55 @@ int cmd_grelha(int n, char **a, bool exacta) {
     }
   }
   return erros == 0 ? 0 : 1;
+}
+
+// The position on the screen, as the solver takes it.
+int cmd_segura(char **a) {
+  BITMAP *t = carrega(a[0]);
+  int x0 = atoi(a[2]), y0 = atoi(a[3]), b = atoi(a[4]);
+  celulas_ecra ecra(a[1], b);
+  posicao p;
+  p.colunas = atoi(a[5]);
+  p.linhas = atoi(a[6]);
+  p.minas = atoi(a[7]);
+  int fechadas = 0;
+  for (int c = 0; c < p.colunas; c++)
+    for (int r = 0; r < p.linhas; r++) {
+      char l = LETRAS[ecra.le(t, x0 + c * b, y0 + r * b)];
+      if (l == '*') {
+        printf("mine showing at %d %d\n", c, r);
+        return 4;
+      }
+      fechadas += l == '#' || l == 'F';
+      p.celulas.push_back(l == '#' ? COBERTA : l == 'F' ? BANDEIRA : l == '.' ? 0 : l - '0');
+    }
+  if (fechadas == p.minas) {
+    printf("fim\n");
+    return 0;
+  }
+  resultado_resolucao res = resolve(p);
+  int n = 0;
+  for (size_t i = 0; i < p.celulas.size(); i++)
+    if (p.celulas[i] == COBERTA && res.celulas[i] == decisao::SEGURA) {
+      printf("%d %d\n", static_cast<int>(i) / p.linhas, static_cast<int>(i) % p.linhas);
+      n++;
+    }
+  return n > 0 ? 0 : 3;
+}
+
+int cmd_acesas(char **a) {
+  BITMAP *t = carrega(a[0]);
+  int x0 = atoi(a[2]), y0 = atoi(a[3]), b = atoi(a[4]);
+  celulas_ecra ecra(a[1], b);
+  long fora;
+  for (int r = 0; r < atoi(a[6]); r++)
+    for (int c = 0; c < atoi(a[5]); c++) {
+      int i = ecra.le(t, x0 + c * b, y0 + r * b);
+      if (LETRAS[i] != '#' && LETRAS[i] != 'F') continue;
+      diferenca(t, x0 + c * b, y0 + r * b, ecra.imgs[i], TOL_ECRA, &fora);
+      if (fora != 0) printf("%d %d\n", c, r);
+    }
+  return 0;
 }
 
 int cmd_moldura(char **a) {
@@ -369,8 +442,9 @@ void zona_sh(const char *nome, const disposicao::zona &z) {
 // The layout table for the scripts: the panel's buttons (NOVO, OPCOES), the
 // clock (RELOGIO_FUNDO, RELOGIO_XS the eight places of MM:SS:CC, RELOGIO_Y), the
 // counters (CONTADOR0/1_X anchors, SINAL0/1_X, CONTADOR_Y, SINAL_Y), the
-// options menu (VOLTAR, RECORDES, DIFICULDADE0..4, TAMANHO0..4, MARCADOR_X0,
-// MARCADOR_PASSO, MARCADOR_DIF_Y, MARCADOR_TAM_Y), the score table's rows
+// options menu (VOLTAR, RECORDES, DIFICULDADE0..4, TAMANHO0..4, the no-guess
+// toggle SEM_PALPITES0/1 (off, on), MARCADOR_X0, MARCADOR_PASSO,
+// MARCADOR_DIF_Y, MARCADOR_TAM_Y, MARCADOR_SP_Y, COLUNA_SP), the score table's rows
 // (TABELA_X, TABELA_Y, TABELA_PASSO) and the default geometry (P, F, B).
 int cmd_disposicao() {
   using namespace disposicao;
@@ -392,8 +466,14 @@ int cmd_disposicao() {
     snprintf(n, sizeof n, "TAMANHO%d", k);
     zona_sh(n, coluna(FILA_TAMANHO_Y, k));
   }
+  for (int k = 0; k < 2; k++) {
+    char n[32];
+    snprintf(n, sizeof n, "SEM_PALPITES%d", k);
+    zona_sh(n, coluna(FILA_SEM_PALPITES_Y, COLUNA_SEM_PALPITES + k));
+  }
   printf("MARCADOR_X0=%d MARCADOR_PASSO=%d MARCADOR_DIF_Y=%d MARCADOR_TAM_Y=%d\n", MARCADOR_X0,
          MARCADOR_PASSO, MARCADOR_DIFICULDADE_Y, MARCADOR_TAMANHO_Y);
+  printf("MARCADOR_SP_Y=%d COLUNA_SP=%d\n", MARCADOR_SEM_PALPITES_Y, COLUNA_SEM_PALPITES);
   printf("TABELA_X=%d TABELA_Y=%d TABELA_PASSO=%d\n", TABELA_X, TABELA_Y, TABELA_PASSO);
   printf("P=%d F=%d B=%d\n", PADRAO.painel, PADRAO.moldura, PADRAO.bloco);
   return 0;
@@ -421,6 +501,8 @@ int main(int argc, char **argv) {
   if ((c == "grelha" || c == "grelha_exacta") && n >= 6)
     return cmd_grelha(n, a, c == "grelha_exacta");
   if (c == "moldura" && n >= 7) return cmd_moldura(a);
+  if (c == "segura" && n >= 8) return cmd_segura(a);
+  if (c == "acesas" && n >= 7) return cmd_acesas(a);
   fprintf(stderr, "olho: unknown command or missing arguments\n");
   return 2;
 }
