@@ -74,9 +74,9 @@ class motor_grafico {
   // Presents the back buffer with the mouse pointer drawn on it (where the
   // pointer is, in buffer pixels: its window position divided by the scale,
   // rounded down), magnified to the window's scale; the pointer never stays in
-  // the buffer. The pointer's place is read once: it is drawn
-  // and its area compared there (and where it was last frame), so no piece of
-  // it is left behind. No pointer while it is outside the window. Only what
+  // the buffer. The pointer's place is read once: it is drawn and its area
+  // compared there (and where it was last frame), so no piece of it is left
+  // behind. No pointer while it is outside the window. Only what
   // was drawn since the last presentation is compared with the frame on the
   // screen, and only what differs is copied, so a quiet game costs no screen
   // update.
