@@ -368,7 +368,10 @@ void motor_grafico::poe_aceso(BITMAP *img, int x, int y, int nivel) {
 }
 
 // Whether the area (clipped to the buffer) differs from the frame on the screen;
-// grows the box (x0, y0)-(x1, y1) to hold it when it does.
+// grows the box (x0, y0)-(x1, y1) to hold the pixels that differ. Only those
+// count, not the whole area: the panel is drawn whole every pass while the
+// running clock changes two digits of it, and what is sent (magnified at a
+// scale above 1) is then those digits.
 static bool difere(BITMAP *a, BITMAP *b, int x, int y, int w, int h, int &x0, int &y0, int &x1,
                    int &y1) {
   if (x < 0) w += x, x = 0;
@@ -376,17 +379,23 @@ static bool difere(BITMAP *a, BITMAP *b, int x, int y, int w, int h, int &x0, in
   if (x + w > a->w) w = a->w - x;
   if (y + h > a->h) h = a->h - y;
   if (w <= 0 || h <= 0) return false;
-  int bpp = (bitmap_color_depth(a) + 7) / 8;
+  const size_t bpp = static_cast<size_t>(bitmap_color_depth(a) + 7) / 8;
+  bool algum = false;
   for (int j = y; j < y + h; j++) {
-    if (memcmp(a->line[j] + x * bpp, b->line[j] + x * bpp, static_cast<size_t>(w) * bpp) != 0) {
-      if (x < x0) x0 = x;
-      if (y < y0) y0 = y;
-      if (x + w > x1) x1 = x + w;
-      if (y + h > y1) y1 = y + h;
-      return true;
-    }
+    const unsigned char *pa = a->line[j] + x * bpp, *pb = b->line[j] + x * bpp;
+    if (memcmp(pa, pb, w * bpp) == 0) continue;
+    // The row's first and last differing pixels, looked for only as far as
+    // the box does not hold them already.
+    int i0 = 0, i1 = w - 1;
+    while (x + i0 < x0 && memcmp(pa + i0 * bpp, pb + i0 * bpp, bpp) == 0) i0++;
+    while (x + i1 >= x1 && memcmp(pa + i1 * bpp, pb + i1 * bpp, bpp) == 0) i1--;
+    if (x + i0 < x0) x0 = x + i0;
+    if (x + i1 + 1 > x1) x1 = x + i1 + 1;
+    if (j < y0) y0 = j;
+    if (j + 1 > y1) y1 = j + 1;
+    algum = true;
   }
-  return false;
+  return algum;
 }
 
 // Copies to the screen the box round every drawn area that differs from the
