@@ -24,6 +24,7 @@
 
 #include "disposicao.h"
 #include "sgif.h"
+#include "reamostra.h"
 #include "vorel7.h"
 
 using namespace disposicao;
@@ -1225,6 +1226,34 @@ TEST_F(Escala, EveryShownPixelIsABlockOfTheFramePresentedAtScaleOne) {
   mouse_y_focus = fy;
   destroy_bitmap(esperado);
   destroy_bitmap(seta);
+}
+
+// An area magnified at every depth and scale: each pixel an n x n block at n
+// times its place, and nothing outside the magnified area touched.
+TEST(Amplia, EachPixelOfTheAreaBecomesABlockAndNothingElseChanges) {
+  srand(3);
+  for (int bits : {8, 15, 16, 24, 32}) {
+    BITMAP *de = create_bitmap_ex(bits, 23, 17);
+    for (int y = 0; y < de->h; y++)
+      for (int x = 0; x < de->w; x++) putpixel(de, x, y, rand() & ((1 << bits) - 1));
+    for (int n = 1; n <= 4; n++) {
+      BITMAP *para = create_bitmap_ex(bits, de->w * n, de->h * n);
+      const int fora = 5;  // what the pixels outside the magnified area must keep
+      clear_to_color(para, fora);
+      const int x = 3, y = 2, w = 11, h = 9;
+      amplia_regiao(de, para, x, y, w, h, n);
+      int erradas = 0;
+      for (int yy = 0; yy < para->h; yy++)
+        for (int xx = 0; xx < para->w; xx++) {
+          bool dentro = xx >= x * n && xx < (x + w) * n && yy >= y * n && yy < (y + h) * n;
+          int esperado = dentro ? getpixel(de, xx / n, yy / n) : fora;
+          erradas += getpixel(para, xx, yy) != esperado;
+        }
+      EXPECT_EQ(erradas, 0) << bits << " bits, scale " << n;
+      destroy_bitmap(para);
+    }
+    destroy_bitmap(de);
+  }
 }
 
 // A click acts on the game pixel its window pixel shows, to the pixel: the
