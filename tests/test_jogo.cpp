@@ -1234,8 +1234,9 @@ TEST(Amplia, EachPixelOfTheAreaBecomesABlockAndNothingElseChanges) {
   srand(3);
   for (int bits : {8, 15, 16, 24, 32}) {
     BITMAP *de = create_bitmap_ex(bits, 23, 17);
+    const int mascara = bits < 31 ? (1 << bits) - 1 : RAND_MAX;
     for (int y = 0; y < de->h; y++)
-      for (int x = 0; x < de->w; x++) putpixel(de, x, y, rand() & ((1 << bits) - 1));
+      for (int x = 0; x < de->w; x++) putpixel(de, x, y, rand() & mascara);
     for (int n = 1; n <= 4; n++) {
       BITMAP *para = create_bitmap_ex(bits, de->w * n, de->h * n);
       const int fora = 5;  // what the pixels outside the magnified area must keep
