@@ -2,7 +2,8 @@
 // redraws every cell) at 37 x 35 cells into memory, against one copy of the
 // whole window as the reference; and the processor use of the built game left
 // idle for ten seconds on its own Xvfb at the default and the largest board,
-// against a bare Allegro window waiting on the same frame tick.
+// against a bare Allegro window waiting on the same frame tick; the clock
+// running and the pointer moving at scale 1 and at scale 2 (--scale 2).
 #include <allegro.h>
 
 #include <errno.h>
@@ -168,24 +169,29 @@ struct medida {
 
 // The program's use over `segundos` once its window is up: untouched, after a
 // click on a board cell (the clock runs), or with the pointer moving over the
-// board every 20 ms.
-medida uso(const std::vector<std::string> &programa, const fs::path &dir, accao a, int segundos) {
+// board every 20 ms; window positions are the board's times `n`, the window's
+// scale.
+medida uso(const std::vector<std::string> &programa, const fs::path &dir, accao a, int segundos,
+           int n = 1) {
   pid_t p = lanca(programa, dir);
   const char *procura = "timeout 20 xdotool search --sync --onlyvisible --name '^Brastavel$' ";
   std::string cmd = std::string(procura) + ">/dev/null && xdotool mousemove 0 0";
   if (a == accao::relogio)
-    cmd = std::string(procura) + "mousemove --window %1 330 90 click 1 sleep 0.3 mousemove 0 0";
+    cmd = std::string(procura) + "mousemove --window %1 " + std::to_string(330 * n) + " " +
+          std::to_string(90 * n) + " click 1 sleep 0.3 mousemove 0 0";
   if (system(cmd.c_str()) != 0) fprintf(stderr, "bench_jogo: no window for %s\n", programa[0].c_str());
   pid_t mexe = -1;
   if (a == accao::rato) {
     mexe = fork();
     if (mexe == 0) {
       setpgid(0, 0);
-      execlp("sh", "sh", "-c",
-             "w=$(xdotool search --onlyvisible --name '^Brastavel$' | head -n1); "
-             "while :; do for x in 280 320 360 400 440 400 360 320; do "
-             "xdotool mousemove --window $w $x 120; sleep 0.02; done; done",
-             (char *)NULL);
+      std::string n_ = std::to_string(n);
+      std::string mexe_cmd =
+          "w=$(xdotool search --onlyvisible --name '^Brastavel$' | head -n1); "
+          "while :; do for x in 280 320 360 400 440 400 360 320; do "
+          "xdotool mousemove --window $w $((x * " + n_ + ")) $((120 * " + n_ + ")); "
+          "sleep 0.02; done; done";
+      execlp("sh", "sh", "-c", mexe_cmd.c_str(), (char *)NULL);
       _exit(127);
     }
   }
@@ -222,6 +228,8 @@ int referencia(int w, int h) {
 
 void processador(const char *eu) {
   fs::path d = dir_temporario();
+  // Scale 1 unless a row asks for more: not the desktop's of whoever runs this.
+  unsetenv("GDK_SCALE");
   pid_t x = inicia_xvfb(d);
   struct {
     const char *nome;
@@ -229,19 +237,32 @@ void processador(const char *eu) {
     accao a;
     int segundos;
     const char *alvo;
-  } casos[] = {{"idle 10 x 10", 10, 10, 15, 480, 240, accao::nenhuma, 20, "<= 0.25 %, <= 50/s"},
-               {"idle 37 x 35", 37, 35, 324, 1020, 740, accao::nenhuma, 20, "<= 0.25 %, <= 50/s"},
-               {"clock running", 10, 10, 15, 480, 240, accao::relogio, 10, "<= 1.5 %"},
-               {"pointer moving", 10, 10, 15, 480, 240, accao::rato, 10, "reported"}};
+    int n;  // the window's scale
+  } casos[] = {{"idle 10 x 10", 10, 10, 15, 480, 240, accao::nenhuma, 20, "<= 0.25 %, <= 50/s", 1},
+               {"idle 37 x 35", 37, 35, 324, 1020, 740, accao::nenhuma, 20, "<= 0.25 %, <= 50/s", 1},
+               {"idle scale 2", 10, 10, 15, 480, 240, accao::nenhuma, 10, "<= 0.25 %, <= 50/s", 2},
+               {"clock running", 10, 10, 15, 480, 240, accao::relogio, 10, "<= 1.5 %", 1},
+               {"clock, scale 2", 10, 10, 15, 480, 240, accao::relogio, 10, "<= 2 x scale 1", 2},
+               {"pointer moving", 10, 10, 15, 480, 240, accao::rato, 10, "reported", 1},
+               {"pointer, scale 2", 10, 10, 15, 480, 240, accao::rato, 10, "<= 2 x scale 1", 2}};
   printf("processor use on Xvfb (%% of one core and wake-ups per second, all threads)\n");
   printf("  %-16s %18s   %18s\n", "", "game", "bare Allegro window");
+  double escala_1[2] = {0, 0};  // the clock's and the pointer's at scale 1
   for (const auto &c : casos) {
     escreve_opcoes(d, c.c, c.l, c.m);
-    medida jogo = uso({jogo_medido()}, d, c.a, c.segundos);
-    medida ref = uso({eu, "--referencia", std::to_string(c.w), std::to_string(c.h)}, d, c.a, c.segundos);
+    std::vector<std::string> jogo_args = {jogo_medido()};
+    if (c.n > 1) jogo_args.insert(jogo_args.end(), {"--scale", std::to_string(c.n)});
+    medida jogo = uso(jogo_args, d, c.a, c.segundos, c.n);
+    medida ref = uso({eu, "--referencia", std::to_string(c.w * c.n), std::to_string(c.h * c.n)}, d,
+                     c.a, c.segundos, c.n);
     printf("  %-16s %5.2f %% %6.0f/s     %5.2f %% %6.0f/s   game / bare = %.2f   aim %s\n", c.nome,
            jogo.cpu_pct, jogo.acordares_s, ref.cpu_pct, ref.acordares_s,
            ref.cpu_pct > 0 ? jogo.cpu_pct / ref.cpu_pct : 0.0, c.alvo);
+    int k = c.a == accao::relogio ? 0 : c.a == accao::rato ? 1 : -1;
+    if (k >= 0 && c.n == 1) escala_1[k] = jogo.cpu_pct;
+    if (k >= 0 && c.n > 1 && escala_1[k] > 0)
+      printf("  %-16s game at scale %d / scale 1 = %.2f   aim <= 2\n", "", c.n,
+             jogo.cpu_pct / escala_1[k]);
     fflush(stdout);
   }
   kill(x, SIGTERM);

@@ -12,20 +12,20 @@ target_link_libraries(xft_dpi PUBLIC X11::X11)
 # It knows nothing of the game; the engine and the shell call it.
 add_library(janela STATIC src/janela_x11.cpp)
 target_include_directories(janela PUBLIC src)
-target_link_libraries(janela PUBLIC PkgConfig::ALLEGRO X11::X11)
+target_link_libraries(janela PUBLIC PkgConfig::ALLEGRO X11::X11 PRIVATE xft_dpi)
 
 find_package(PNG REQUIRED)
 add_library(motor STATIC src/motor_grafico.cpp src/icone_janela.cpp src/reamostra.cpp)
 target_include_directories(motor PUBLIC src)
-target_link_libraries(motor PUBLIC tabuleiro sgif janela PRIVATE PNG::PNG)
+target_link_libraries(motor PUBLIC tabuleiro sgif janela PRIVATE escala PNG::PNG)
 
 add_executable(brastavel src/vorel7.cpp src/entrada.cpp)
-target_link_libraries(brastavel PRIVATE motor sem_palpites)
+target_link_libraries(brastavel PRIVATE motor escala sem_palpites)
 
 # The shell without its entry point, so a test can step the main loop.
 add_library(jogo_sem_main STATIC src/vorel7.cpp src/entrada.cpp)
 target_compile_definitions(jogo_sem_main PRIVATE BRASTAVEL_SEM_MAIN)
-target_link_libraries(jogo_sem_main PUBLIC motor sem_palpites)
+target_link_libraries(jogo_sem_main PUBLIC motor escala sem_palpites)
 
 # The artwork (target `arte`, tools/) is drawn at build time; the game is not
 # usable without it. Target names are resolved at generation, so the target

@@ -30,6 +30,12 @@ extern int rato_mexeu_apos;
 void recebe_rato(int flags);
 void recebe_tecla(int codigo);
 
+// The window shows the game `n` times larger (1 to 4; 1 at start): the
+// pointer positions the library reports, in window pixels, are taken from now
+// on as the game's pixels under them (divided by `n`, rounded down), so a
+// click acts where its pixel is drawn. Set whenever a window is made.
+void set_escala_entrada(int n);
+
 // Takes the queued events in order until one would undo a change already seen
 // in this pass (a button or key going back) or move the pointer away from where
 // a button changed: that one waits for the next pass. With the queue drained

@@ -21,6 +21,8 @@
 //   that kill the process after allegro_exit; ours replace them so that the
 //   game ends as by its close button, settings saved.
 #include "janela_x11.h"
+// The resource reader is X11 alone, part of this layer (olho uses it too).
+#include "xft_dpi.h"
 
 #include <allegro.h>
 #include <allegro/platform/aintunix.h>
@@ -223,6 +225,40 @@ void janela_espera_entrada() {
   char lixo[16];
   while (tubo_sinal[0] >= 0 && read(tubo_sinal[0], lixo, sizeof lixo) > 0) {
   }
+}
+
+void janela_tamanho_ecra(int *largura, int *altura) {
+  *largura = *altura = 0;
+  if (!com_x() || ligacao_perdida || _xwin.display == NULL) return;
+  XLOCK();
+  Display *d = _xwin.display;
+  Window raiz = RootWindow(d, _xwin.screen);
+  *largura = DisplayWidth(d, _xwin.screen);
+  *altura = DisplayHeight(d, _xwin.screen);
+  // The work area of the first desktop: x, y, width, height.
+  Atom tipo;
+  int formato;
+  unsigned long n = 0, resto = 0;
+  unsigned char *dados = NULL;
+  if (XGetWindowProperty(d, raiz, XInternAtom(d, "_NET_WORKAREA", False), 0, 4, False,
+                         XA_CARDINAL, &tipo, &formato, &n, &resto, &dados) == Success &&
+      dados != NULL && formato == 32 && n == 4) {
+    const long *area = reinterpret_cast<const long *>(dados);
+    if (area[2] > 0 && area[3] > 0 && area[2] <= *largura && area[3] <= *altura) {
+      *largura = static_cast<int>(area[2]);
+      *altura = static_cast<int>(area[3]);
+    }
+  }
+  if (dados != NULL) XFree(dados);
+  XUNLOCK();
+}
+
+std::string janela_xft_dpi() {
+  if (!com_x() || ligacao_perdida || _xwin.display == NULL) return "";
+  XLOCK();
+  std::string texto = le_xft_dpi(_xwin.display);
+  XUNLOCK();
+  return texto;
 }
 
 void janela_centra() {

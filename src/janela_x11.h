@@ -8,6 +8,8 @@
 // nothing harmful without a display (tests and tools run the library headless).
 #pragma once
 
+#include <string>
+
 // Installs the library with the X system driver (`install_allegro`), retrying a
 // bounded number of times when a step fails; on failure it prints on stderr the
 // step that failed, its reason and the DISPLAY tried, and returns false. Then
@@ -47,6 +49,15 @@ long long janela_agora_ns();
 // the pointer left where it was on the screen. Returns false when the video
 // mode cannot be set (`allegro_error` says why); the old window is gone then.
 bool janela_abre(int largura, int altura);
+
+// The room a window may take on the screen, in pixels: the desktop's work area
+// when the window manager publishes one (_NET_WORKAREA, the screen less its
+// panels), else the whole X screen; 0 x 0 without a display.
+void janela_tamanho_ecra(int *largura, int *altura);
+
+// The desktop's Xft.dpi resource as the X server held it when the library
+// connected (see xft_dpi.h); "" when unset or without a display.
+std::string janela_xft_dpi();
 
 // Moves the window to ((desktop width - window width) / 2,
 // (desktop height - window height) / 2). Does nothing when no window is open.

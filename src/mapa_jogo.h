@@ -87,6 +87,8 @@ class mapa_jogo {
   int get_n_lados() const { return n_lados; }
   // Where the cells lie in the window, from the layout sizes above.
   disposicao::geometria get_geometria() const { return {tamanho, tam_moldura, tam_bloco}; }
+  // The settings' window scale (escala=): 0 automatic, else 1 to 4.
+  int get_escala() const { return parametros.ler_escala(); }
   // The last `inicializa_mapa` changed the columns or rows: the window must be
   // rebuilt even when the size index is the same (a 10 x 10 board from the
   // settings counts as size 1, whose table board is 13 x 11).

@@ -3,10 +3,12 @@
 #include <errno.h>
 #include <stdio.h>
 #include <stdint.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include <string>
 
+#include "escala.h"
 #include "ficheiros.h"
 #include "icone_janela.h"
 #include "janela_x11.h"
@@ -269,6 +271,7 @@ bool motor_grafico::prepara(mapa_jogo *t, bool janela) {
 
   com_janela = janela;
   janela_aberta = false;
+  escala = escolhe_escala_janela();
   if (com_janela && !abre_janela()) return false;
   converte_graficos();
   if (com_janela) poe_icone();
@@ -284,11 +287,42 @@ bool motor_grafico::prepara(mapa_jogo *t, bool janela) {
 
 void center_window() { janela_centra(); }
 
+void motor_grafico::set_escala_pedida(int linha_comandos, int definicao) {
+  escala_linha_comandos = linha_comandos;
+  escala_definicao = definicao;
+}
+
+// The scale for the board's current window. The desktop's setting and the
+// screen are read afresh for each window: the same inputs give the same scale,
+// and a larger board may need a smaller one to fit (a smaller one gets back
+// what was asked).
+int motor_grafico::escolhe_escala_janela() {
+  escala::entradas_escala e = {escala_linha_comandos, escala_definicao, NULL, NULL,
+                               get_largura_janela(), altura_janela, 0, 0};
+  std::string dpi;
+  if (com_janela) {
+    e.gdk_scale = getenv("GDK_SCALE");
+    dpi = janela_xft_dpi();
+    e.xft_dpi = dpi.c_str();
+    janela_tamanho_ecra(&e.ecra_l, &e.ecra_a);
+  }
+  escala::escolha_escala r = escala::escolhe_escala(e);
+  if (r.reduzida && !reducao_dita) {
+    fprintf(stderr,
+            "brastavel: the %d x %d window at scale %d (%s) does not fit the %d x %d screen; "
+            "scale %d is used\n",
+            e.janela_l, e.janela_a, r.pedida, escala::nome_origem(r.origem), e.ecra_l, e.ecra_a,
+            r.n);
+    reducao_dita = true;
+  }
+  return r.n;
+}
+
 bool motor_grafico::abre_janela() {
   int w = get_largura_janela();
-  if (!janela_abre(w, altura_janela)) {
-    fprintf(stderr, "brastavel: cannot open a %d x %d window in 16-bit colour: %s\n", w,
-            altura_janela, allegro_error);
+  if (!janela_abre(w * escala, altura_janela * escala)) {
+    fprintf(stderr, "brastavel: cannot open a %d x %d window in 16-bit colour: %s\n",
+            w * escala, altura_janela * escala, allegro_error);
     return false;
   }
   janela_aberta = true;
@@ -305,6 +339,7 @@ void motor_grafico::cria_buffer() {
   int w = get_largura_janela();
   troca(buffer, create_bitmap(w, altura_janela));
   troca(mostrado, create_bitmap(w, altura_janela));
+  troca(ampliado, escala > 1 ? create_bitmap(w * escala, altura_janela * escala) : NULL);
   mostrado_valido = false;
   cor_fundo = makecol(198, 190, 181);
   clear_to_color(buffer, cor_fundo);
@@ -347,11 +382,13 @@ void motor_grafico::cria_tiras_moldura() {
 
 bool motor_grafico::redimensiona_janela() {
   altura_janela = geometria().altura_janela(tabuleiro->get_n_linhas());
+  escala = escolhe_escala_janela();
+  int w = get_largura_janela() * escala, h = altura_janela * escala;
   bool ok = true;
-  if (com_janela && !janela_abre(get_largura_janela(), altura_janela)) {
+  if (com_janela && !janela_abre(w, h)) {
     // The previous mode is gone with a failed switch: no window is left.
-    fprintf(stderr, "brastavel: cannot resize the window to %d x %d: %s\n",
-            get_largura_janela(), altura_janela, allegro_error);
+    fprintf(stderr, "brastavel: cannot resize the window to %d x %d: %s\n", w, h,
+            allegro_error);
     com_janela = janela_aberta = false;
     ok = false;
   }
@@ -381,7 +418,10 @@ void motor_grafico::poe_aceso(BITMAP *img, int x, int y, int nivel) {
 }
 
 // Whether the area (clipped to the buffer) differs from the frame on the screen;
-// grows the box (x0, y0)-(x1, y1) to hold it when it does.
+// grows the box (x0, y0)-(x1, y1) to hold the pixels that differ. Only those
+// count, not the whole area: the panel is drawn whole every pass while the
+// running clock changes two digits of it, and what is sent (magnified at a
+// scale above 1) is then those digits.
 static bool difere(BITMAP *a, BITMAP *b, int x, int y, int w, int h, int &x0, int &y0, int &x1,
                    int &y1) {
   if (x < 0) w += x, x = 0;
@@ -389,17 +429,23 @@ static bool difere(BITMAP *a, BITMAP *b, int x, int y, int w, int h, int &x0, in
   if (x + w > a->w) w = a->w - x;
   if (y + h > a->h) h = a->h - y;
   if (w <= 0 || h <= 0) return false;
-  int bpp = (bitmap_color_depth(a) + 7) / 8;
+  const size_t bpp = static_cast<size_t>(bitmap_color_depth(a) + 7) / 8;
+  bool algum = false;
   for (int j = y; j < y + h; j++) {
-    if (memcmp(a->line[j] + x * bpp, b->line[j] + x * bpp, static_cast<size_t>(w) * bpp) != 0) {
-      if (x < x0) x0 = x;
-      if (y < y0) y0 = y;
-      if (x + w > x1) x1 = x + w;
-      if (y + h > y1) y1 = y + h;
-      return true;
-    }
+    const unsigned char *pa = a->line[j] + x * bpp, *pb = b->line[j] + x * bpp;
+    if (memcmp(pa, pb, w * bpp) == 0) continue;
+    // The row's first and last differing pixels, looked for only as far as
+    // the box does not hold them already.
+    int i0 = 0, i1 = w - 1;
+    while (x + i0 < x0 && memcmp(pa + i0 * bpp, pb + i0 * bpp, bpp) == 0) i0++;
+    while (x + i1 >= x1 && memcmp(pa + i1 * bpp, pb + i1 * bpp, bpp) == 0) i1--;
+    if (x + i0 < x0) x0 = x + i0;
+    if (x + i1 + 1 > x1) x1 = x + i1 + 1;
+    if (j < y0) y0 = j;
+    if (j + 1 > y1) y1 = j + 1;
+    algum = true;
   }
-  return false;
+  return algum;
 }
 
 // Copies to the screen the box round every drawn area that differs from the
@@ -416,7 +462,15 @@ bool motor_grafico::copia_alterado() {
   tocados.clear();
   painel_tocado = {0, 0, 0, 0};
   if (x1 <= x0 || y1 <= y0) return false;
-  if (janela_aberta) blit(buffer, screen, x0, y0, x0, y0, x1 - x0, y1 - y0);
+  int n = escala, w = x1 - x0, h = y1 - y0;
+  if (n > 1) {
+    // Magnified in memory, then sent as one copy: the screen bitmap of the X
+    // driver updates the window once per call.
+    amplia_regiao(buffer, ampliado, x0, y0, w, h, n);
+    if (janela_aberta) blit(ampliado, screen, x0 * n, y0 * n, x0 * n, y0 * n, w * n, h * n);
+  } else if (janela_aberta) {
+    blit(buffer, screen, x0, y0, x0, y0, w, h);
+  }
   blit(buffer, mostrado, x0, y0, x0, y0, x1 - x0, y1 - y0);
   mostrado_valido = true;
   return true;
@@ -430,7 +484,8 @@ void motor_grafico::desenha() {
   bool com_rato = seta != NULL && mouse_on_screen() &&
                   bitmap_color_depth(seta) == bitmap_color_depth(buffer);
   if (com_rato) {
-    rato = {mouse_x - mouse_x_focus, mouse_y - mouse_y_focus, seta->w, seta->h};
+    rato = {pixel_reduzido(mouse_x, escala) - mouse_x_focus,
+            pixel_reduzido(mouse_y, escala) - mouse_y_focus, seta->w, seta->h};
     if (sob_rato == NULL || sob_rato->w < seta->w || sob_rato->h < seta->h)
       troca(sob_rato, create_bitmap(seta->w, seta->h));
     blit(buffer, sob_rato, rato.x, rato.y, 0, 0, rato.w, rato.h);

@@ -54,6 +54,17 @@ class motor_grafico {
   // system driver). For tests and benchmarks.
   bool inicializa_em_memoria(mapa_jogo *tabuleiro);
 
+  // What the game knows of the window's scale before the window opens: the
+  // command line's --scale (1 to 4, 0 when not given) and the settings'
+  // escala= (0 automatic). Call before `inicializa`. Each window then takes
+  // the scale escala.h chooses from them, the desktop's own setting (GDK_SCALE,
+  // Xft.dpi) and the screen's room, lowered until the window fits (said once on
+  // stderr). Without a window only the two given here count.
+  void set_escala_pedida(int linha_comandos, int definicao);
+  // How many times larger than the back buffer the window shows it (1 to 4):
+  // each pixel an N x N block. Everything is drawn at scale 1.
+  int get_escala() const { return escala; }
+
   // After the board was rebuilt at another size: a new window (when there is
   // one), back buffer and cell table at the board's current size, every cell
   // dirty, the window centred and the panel drawn. When the window cannot be
@@ -61,10 +72,12 @@ class motor_grafico {
   // into memory only from then on, and returns false.
   bool redimensiona_janela();
 
-  // Presents the back buffer with the mouse pointer drawn on it; the pointer
-  // never stays in the buffer. The pointer's place is read once: it is drawn
-  // and its area compared there (and where it was last frame), so no piece of
-  // it is left behind. No pointer while it is outside the window. Only what
+  // Presents the back buffer with the mouse pointer drawn on it (where the
+  // pointer is, in buffer pixels: its window position divided by the scale,
+  // rounded down), magnified to the window's scale; the pointer never stays in
+  // the buffer. The pointer's place is read once: it is drawn and its area
+  // compared there (and where it was last frame), so no piece of it is left
+  // behind. No pointer while it is outside the window. Only what
   // was drawn since the last presentation is compared with the frame on the
   // screen, and only what differs is copied, so a quiet game costs no screen
   // update.
@@ -146,6 +159,9 @@ class motor_grafico {
   BITMAP *get_buffer() const { return buffer; }
   // The frame as last copied to the screen (pointer included).
   BITMAP *get_mostrado() const { return mostrado; }
+  // At a scale above 1, the magnified image of what was last copied (only the
+  // copied areas are up to date); NULL at scale 1.
+  BITMAP *get_ampliado() const { return ampliado; }
   const animacao &anim_bloco(int coluna, int linha) const {
     return anim_blocos[coluna * linhas_tabela + linha];
   }
@@ -167,6 +183,7 @@ class motor_grafico {
   disposicao::geometria geometria() const { return {tamanho, tam_moldura, tam_bloco}; }
   bool prepara(mapa_jogo *t, bool com_janela);
   bool abre_janela();
+  int escolhe_escala_janela();
   void poe_icone();
   bool copia_alterado();
   void cria_buffer();
@@ -214,6 +231,12 @@ class motor_grafico {
   rectangulo painel_tocado;  // the panel square when it is among `tocados`
   bool com_janela;
   bool janela_aberta;
+  // The window's scale and what it was chosen from (set_escala_pedida).
+  int escala;
+  int escala_linha_comandos;
+  int escala_definicao;
+  bool reducao_dita;  // a scale lowered to fit the screen was said on stderr
+  BITMAP *ampliado;   // the copied areas magnified, on their way to the screen
   long copias;
   // The frame edges, built once per board size from their one-pixel source.
   BITMAP *tira_horizontal;

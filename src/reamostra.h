@@ -14,3 +14,13 @@ int pixel_de_origem(int d, int origem, int destino);
 // one of `origem` under its centre (`pixel_de_origem` on each axis). The
 // caller owns it. At the source's own size it is an exact copy.
 BITMAP *reamostra(BITMAP *origem, int w, int h);
+
+// The window shows the back buffer `n` times larger (n >= 1), each pixel an
+// n x n block of its colour. Copies the w x h area at (x, y) of `origem` so
+// magnified to (x * n, y * n) of `destino`. Both are memory bitmaps of the same
+// depth; the area lies inside `origem` and its magnified image inside `destino`.
+void amplia_regiao(BITMAP *origem, BITMAP *destino, int x, int y, int w, int h, int n);
+
+// The back buffer's pixel under window pixel `v` at scale `n` (n >= 1): v / n
+// rounded down, also for a negative v (a pointer left of or above the window).
+inline int pixel_reduzido(int v, int n) { return v >= 0 ? v / n : -((-v + n - 1) / n); }

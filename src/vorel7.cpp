@@ -11,6 +11,7 @@
 
 #include <vector>
 
+#include "escala.h"
 #include "escolhas.h"
 #include "janela_x11.h"
 #include "sem_palpites.h"
@@ -56,6 +57,7 @@ int sair_op = 0;
 int desenha = 0;
 bool esq_premido = false, dir_premido = false;
 long long relogio_simulado_ns = -1;
+int escala_linha_comandos = 0;
 
 namespace {
 
@@ -368,6 +370,7 @@ void inicia_jogo() {
       janela_perdida = true;
       sair = sair_op = 1;
     }
+    set_escala_entrada(mg.get_escala());
   }
   mg.reinicia_anims();
   mg.set_pista(-1, -1);
@@ -525,8 +528,10 @@ bool arranca() {
   set_close_button_callback(saida);
   janela_ao_fim(saida);
   set_window_title("Brastavel");
+  mg.set_escala_pedida(escala_linha_comandos, mapa.get_escala());
   if (!mg.inicializa(&mapa)) return false;
   prepara_ficheiros_jogador();
+  set_escala_entrada(mg.get_escala());
   inicia_jogo();
   if (janela_perdida) return false;
   mg.desenha();
@@ -596,7 +601,7 @@ int corre_jogo() {
 
 namespace {
 
-const char USO[] = "Usage: brastavel [--help | --version]\n";
+const char USO[] = "Usage: brastavel [-h | --help | -V | --version | --scale N]\n";
 
 const char AJUDA[] =
     "Brastavel, a mine-finding puzzle game.\n"
@@ -610,8 +615,15 @@ const char AJUDA[] =
     "and F flags it.\n"
     "\n"
     "Options:\n"
-    "  --help     print this help and exit\n"
-    "  --version  print the version and exit\n"
+    "  -h, --help     print this help and exit\n"
+    "  -V, --version  print the version and exit\n"
+    "  --scale N      draw the window N times larger (N from 1 to 4), each pixel\n"
+    "                 an N x N block; lowered when the window would not fit the\n"
+    "                 screen\n"
+    "\n"
+    "Without --scale, the scale is escala=N in options.cfg (0 or no line:\n"
+    "automatic), else the desktop's own: GDK_SCALE, else the X resource Xft.dpi\n"
+    "(N = Xft.dpi / 96, to the nearest whole number), else 1.\n"
     "\n"
     "Settings and scores are kept in $XDG_DATA_HOME/brastavel (by default\n"
     "~/.local/share/brastavel) as options.cfg, highscores.dta and, for the\n"
@@ -620,13 +632,32 @@ const char AJUDA[] =
 
 }  // namespace
 
+// The value of --scale, "--scale N" or "--scale=N"; `i` moves past it.
+// Returns false having said what is wrong.
+static bool le_opcao_escala(int argc, char **argv, int &i, int *n, FILE *erros) {
+  const char *texto = argv[i][7] == '=' ? argv[i] + 8 : i + 1 < argc ? argv[++i] : NULL;
+  if (texto == NULL) {
+    fprintf(erros, "brastavel: --scale needs a number from 1 to 4\n");
+    return false;
+  }
+  const char *erro = escala::le_argumento_escala(texto, n);
+  if (erro != NULL) fprintf(erros, "brastavel: --scale '%s' %s\n", texto, erro);
+  return erro == NULL;
+}
+
 int responde_linha_comandos(int argc, char **argv, FILE *saida, FILE *erros) {
   bool ajuda = false, versao = false;
+  int escala = 0;
   for (int i = 1; i < argc; i++) {
     if (strcmp(argv[i], "--help") == 0 || strcmp(argv[i], "-h") == 0) {
       ajuda = true;
     } else if (strcmp(argv[i], "--version") == 0 || strcmp(argv[i], "-V") == 0) {
       versao = true;
+    } else if (strcmp(argv[i], "--scale") == 0 || strncmp(argv[i], "--scale=", 8) == 0) {
+      if (!le_opcao_escala(argc, argv, i, &escala, erros)) {
+        fputs(USO, erros);
+        return 2;
+      }
     } else {
       if (argv[i][0] == '-')
         fprintf(erros, "brastavel: unknown option '%s'\n", argv[i]);
@@ -646,6 +677,7 @@ int responde_linha_comandos(int argc, char **argv, FILE *saida, FILE *erros) {
     fputs("brastavel " BRASTAVEL_VERSAO "\n", saida);
     return 0;
   }
+  escala_linha_comandos = escala;
   return -1;
 }
 

@@ -146,11 +146,15 @@ void passo_simulado(int x, int y, int botoes);
 // written and the engine's memory released. Returns the process status.
 int corre_jogo();
 
-// The command line: `--help` and `--version` answer and end the program, no
+// The command line: `--help` and `--version` answer and end the program,
+// `--scale N` (or `--scale=N`, N 1 to 4) sets the window's scale, no other
 // argument starts the game, anything else is a usage error. Answered before
 // anything of the game is set up (no Allegro needed).
 // Answers the command line `argv[1..argc-1]`: help or version on `saida`, an
 // error with the usage line on `erros`. Returns the status the program must end
 // with (0 after help or version, 2 after an error), or -1 when the game is to
-// start (no arguments).
+// start (no arguments but --scale, whose N it stores in `escala_linha_comandos`).
 int responde_linha_comandos(int argc, char **argv, FILE *saida, FILE *erros);
+// The scale --scale asked for, 1 to 4; 0 when not given (the settings and the
+// desktop decide, escala.h).
+extern int escala_linha_comandos;

@@ -24,6 +24,7 @@
 
 #include "disposicao.h"
 #include "sgif.h"
+#include "reamostra.h"
 #include "vorel7.h"
 
 using namespace disposicao;
@@ -1384,6 +1385,126 @@ TEST_F(Jogo, NothingOfTheInitialsDialogueStaysOnASmallBoard) {
   EXPECT_TRUE(mostra("gui/botao_go.gif", NOVO_JOGO.x, NOVO_JOGO.y));
 }
 
+// ---- the window at a whole-number scale ----
+
+// The shared game with its window at scale 2: drawn as ever, magnified on the
+// way out, the pointer's window pixels divided back.
+class Escala : public Jogo {
+ protected:
+  void SetUp() override {
+    Jogo::SetUp();
+    mg.set_escala_pedida(2, 0);
+    mg.redimensiona_janela();
+    set_escala_entrada(mg.get_escala());
+  }
+  void TearDown() override {
+    mg.set_escala_pedida(0, 0);
+    mg.redimensiona_janela();
+    set_escala_entrada(1);
+  }
+};
+
+// Every shown pixel is the N x N block of the frame presented at scale 1, and
+// that frame is the buffer with the pointer where the window's pixel falls in
+// it (rounded down, also left of or above the window), after pointer jumps,
+// glows and clicks.
+TEST_F(Escala, EveryShownPixelIsABlockOfTheFramePresentedAtScaleOne) {
+  ASSERT_EQ(mg.get_escala(), 2);
+  BITMAP *seta = create_bitmap(11, 17);
+  clear_to_color(seta, bitmap_mask_color(seta));
+  for (int y = 0; y < 17; y++) hline(seta, 0, y, y * 10 / 16, y % 3 ? makecol(0, 0, 0) : makecol(255, 255, 255));
+  BITMAP *seta_antes = mouse_sprite;
+  int fx = mouse_x_focus, fy = mouse_y_focus;
+  mouse_sprite = seta;
+  mouse_x_focus = 1;
+  mouse_y_focus = 1;
+  BITMAP *buf = mg.get_buffer();
+  ASSERT_NE(mg.get_ampliado(), nullptr);
+  ASSERT_EQ(mg.get_ampliado()->w, 2 * buf->w);
+  ASSERT_EQ(mg.get_ampliado()->h, 2 * buf->h);
+  BITMAP *esperado = create_bitmap(buf->w, buf->h);
+  srand(11);
+  int erradas = 0, blocos = 0;
+  // The edges first: an odd negative pixel rounds down, not toward zero.
+  const int bordas[][2] = {{-1, -1}, {-3, 8}, {0, 0}, {1, 1}, {2 * buf->w - 1, 2 * buf->h - 1},
+                           {2 * buf->w + 1, 9}};
+  for (int i = 0; i < 60 && erradas + blocos == 0; i++) {
+    int x = rand() % (2 * buf->w + 40) - 20, y = rand() % (2 * buf->h + 40) - 20;
+    if (i < 6) x = bordas[i][0], y = bordas[i][1];
+    passo(x, y, i % 7 == 3 ? 1 : 0);  // now and then a click, which repaints the board
+    blit(buf, esperado, 0, 0, 0, 0, buf->w, buf->h);
+    int ex = (x >= 0 ? x / 2 : (x - 1) / 2) - 1, ey = (y >= 0 ? y / 2 : (y - 1) / 2) - 1;
+    draw_sprite(esperado, seta, ex, ey);
+    BITMAP *ecra = mg.get_mostrado(), *ampliado = mg.get_ampliado();
+    for (int yy = 0; yy < ampliado->h; yy++)
+      for (int xx = 0; xx < ampliado->w; xx++) {
+        if (xx % 2 == 0 && yy % 2 == 0)
+          erradas += getpixel(ecra, xx / 2, yy / 2) != getpixel(esperado, xx / 2, yy / 2);
+        blocos += getpixel(ampliado, xx, yy) != getpixel(ecra, xx / 2, yy / 2);
+      }
+    EXPECT_EQ(erradas, 0) << "jump " << i << " to " << x << "," << y;
+    EXPECT_EQ(blocos, 0) << "jump " << i << " to " << x << "," << y;
+  }
+  mouse_sprite = seta_antes;
+  mouse_x_focus = fx;
+  mouse_y_focus = fy;
+  destroy_bitmap(esperado);
+  destroy_bitmap(seta);
+}
+
+// An area magnified at every depth and scale: each pixel an n x n block at n
+// times its place, and nothing outside the magnified area touched.
+TEST(Amplia, EachPixelOfTheAreaBecomesABlockAndNothingElseChanges) {
+  srand(3);
+  for (int bits : {8, 15, 16, 24, 32}) {
+    BITMAP *de = create_bitmap_ex(bits, 23, 17);
+    const int mascara = bits < 31 ? (1 << bits) - 1 : RAND_MAX;
+    for (int y = 0; y < de->h; y++)
+      for (int x = 0; x < de->w; x++) putpixel(de, x, y, rand() & mascara);
+    for (int n = 1; n <= 4; n++) {
+      BITMAP *para = create_bitmap_ex(bits, de->w * n, de->h * n);
+      const int fora = 5;  // what the pixels outside the magnified area must keep
+      clear_to_color(para, fora);
+      const int x = 3, y = 2, w = 11, h = 9;
+      amplia_regiao(de, para, x, y, w, h, n);
+      int erradas = 0;
+      for (int yy = 0; yy < para->h; yy++)
+        for (int xx = 0; xx < para->w; xx++) {
+          bool dentro = xx >= x * n && xx < (x + w) * n && yy >= y * n && yy < (y + h) * n;
+          int esperado = dentro ? getpixel(de, xx / n, yy / n) : fora;
+          erradas += getpixel(para, xx, yy) != esperado;
+        }
+      EXPECT_EQ(erradas, 0) << bits << " bits, scale " << n;
+      destroy_bitmap(para);
+    }
+    destroy_bitmap(de);
+  }
+}
+
+// A click acts on the game pixel its window pixel shows, to the pixel: the
+// board's first pixel column is outside it at scale 1, so both window pixels
+// of it are too, and the next window pixel is inside.
+TEST_F(Escala, AClickActsOnTheGamePixelItsWindowPixelShows) {
+  for (int x : {2 * (P + F), 2 * (P + F) + 1}) {
+    clique(x, 2 * cy(0), 2);
+    EXPECT_FALSE(mapa.protegido(0, 0)) << "window x " << x;
+  }
+  clique(2 * (P + F) + 2, 2 * cy(0), 2);
+  EXPECT_TRUE(mapa.protegido(0, 0)) << "window x " << 2 * (P + F) + 2;
+  // Through the event queue: the press and release as the library reports them.
+  // Moved away before the pass, so the release is taken from the queue alone.
+  simula_rato(2 * cx(3) + 1, 2 * cy(4) + 1, 1);
+  simula_rato(2 * cx(3) + 1, 2 * cy(4) + 1, 0);
+  simula_rato(2 * cx(8), 2 * cy(8), 0);
+  passos_ate_vazia();
+  EXPECT_EQ(mapa.aberto(3, 4), BLOCO_ABERTO);
+  // The last window pixel of the New game button works it, the next does not.
+  clique(2 * (NOVO_JOGO.x + NOVO_JOGO.w), 2 * NOVO_JOGO.y + 5, 1);
+  EXPECT_TRUE(primeiro_click) << "beside the button: the game goes on";
+  clique(2 * (NOVO_JOGO.x + NOVO_JOGO.w) - 1, 2 * NOVO_JOGO.y + 5, 1);
+  EXPECT_FALSE(primeiro_click) << "a new game";
+}
+
 // ---- every accepted cell and frame size ----
 
 // The pixel a picture made for the default size shows at pixel d of a run of
@@ -1535,7 +1656,7 @@ resposta responde(std::vector<std::string> args) {
 }  // namespace
 
 TEST(LinhaComandos, AnswersHelpVersionAndErrors) {
-  const std::string USO = "Usage: brastavel [--help | --version]\n";
+  const std::string USO = "Usage: brastavel [-h | --help | -V | --version | --scale N]\n";
   struct caso {
     std::vector<std::string> args;
     int estado;
@@ -1553,6 +1674,14 @@ TEST(LinhaComandos, AnswersHelpVersionAndErrors) {
       {{"jogo.cfg"}, 2, "", "unexpected argument 'jogo.cfg'"},
       {{"--help", "--bogus"}, 2, "", "unknown option '--bogus'"},
       {{""}, 2, "", "unexpected argument ''"},
+      {{"--scale"}, 2, "", "--scale needs a number from 1 to 4"},
+      {{"--scale", "5"}, 2, "", "--scale '5' must be a whole number from 1 to 4"},
+      {{"--scale=0"}, 2, "", "--scale '0' must be"},
+      {{"--scale="}, 2, "", "--scale '' must be"},
+      {{"--scale", "2x"}, 2, "", "--scale '2x' must be"},
+      {{"--scale", "-h"}, 2, "", "--scale '-h' must be"},
+      {{"--scales"}, 2, "", "unknown option '--scales'"},
+      {{"--scale", "2", "--help"}, 0, "--scale N", ""},
   };
   for (const caso &c : casos) {
     resposta r = responde(c.args);
@@ -1567,4 +1696,23 @@ TEST(LinhaComandos, AnswersHelpVersionAndErrors) {
       EXPECT_EQ(r.erros, "") << nome;
     }
   }
+}
+
+// --scale's N is kept for the window, the last one given winning; only a
+// start of the game takes it.
+TEST(LinhaComandos, ScaleIsKeptForTheWindow) {
+  const struct {
+    std::vector<std::string> args;
+    int escala;
+  } casos[] = {{{}, 0}, {{"--scale", "2"}, 2}, {{"--scale=4"}, 4},
+               {{"--scale", "1", "--scale=3"}, 3}, {{"--scale", "0003"}, 3}};
+  for (const auto &c : casos) {
+    escala_linha_comandos = -7;
+    EXPECT_EQ(responde(c.args).estado, -1);
+    EXPECT_EQ(escala_linha_comandos, c.escala) << (c.args.empty() ? "(none)" : c.args.back());
+  }
+  escala_linha_comandos = -7;
+  responde({"--scale", "2", "--version"});
+  EXPECT_EQ(escala_linha_comandos, -7) << "--version starts nothing";
+  escala_linha_comandos = 0;
 }

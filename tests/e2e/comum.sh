@@ -20,6 +20,8 @@ XVFB_PID=""
 # (the copy in $DIR/jogo); HOME is a scratch folder too, so that no test can
 # reach a real player's files. The icon is the build's.
 export HOME="$DIR/casa" XDG_DATA_HOME="$DIR/xdg" BRASTAVEL_DADOS="$DIR/jogo"
+# The desktop's scale of whoever runs the tests is not the game's under test.
+unset GDK_SCALE
 mkdir -p "$HOME" "$XDG_DATA_HOME"
 ln -s ../jogo "$XDG_DATA_HOME/brastavel"
 ln -s "$(dirname "$VOREL")/icons" "$DIR/icons"
