@@ -4,20 +4,22 @@
 // play on a real board without a fault.
 #include <stdint.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <string>
 
 #include "jogo_guardado.h"
+#include "pastas.h"
 
 namespace {
 
-// The board reads and writes its settings in the working directory: a scratch
-// one, made once per process.
+// The board reads (and may create) its settings in the player's folder: a
+// scratch one, made once per process. The working directory stays, since
+// libFuzzer reads its inputs by relative paths.
 mapa_jogo &tabuleiro() {
   static mapa_jogo *m = [] {
     char modelo[] = "/tmp/brastavel-fuzz-jogo-XXXXXX";
-    if (mkdtemp(modelo) == nullptr || chdir(modelo) != 0) abort();
+    if (mkdtemp(modelo) == nullptr) abort();
+    usa_pastas(modelo, "");
     return new mapa_jogo();
   }();
   return *m;
