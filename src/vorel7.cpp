@@ -503,7 +503,8 @@ const char AJUDA[] =
     "  --version  print the version and exit\n"
     "\n"
     "Settings and scores are kept in $XDG_DATA_HOME/brastavel (by default\n"
-    "~/.local/share/brastavel) as options.cfg and highscores.dta.\n"
+    "~/.local/share/brastavel) as options.cfg and highscores.dta; a game left in\n"
+    "progress on quitting is kept there as jogo.txt and continued at the next start.\n"
     "See brastavel(6).\n";
 
 }  // namespace
