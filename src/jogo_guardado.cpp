@@ -299,7 +299,8 @@ bool tira_jogo(const mapa_jogo &mapa, const estado_partida &estado, jogo_guardad
   j.linhas = mapa.get_n_linhas();
   j.tamanho_mapa = estado.tamanho_jogo;
   j.dificuldade = estado.dificuldade_jogo;
-  j.tempo = estado.tempo;
+  // A clock left running for days is kept at the most the file holds.
+  j.tempo = estado.tempo < MAX_TEMPO_JOGO ? estado.tempo : MAX_TEMPO_JOGO;
   j.celulas.clear();
   for (int c = 0; c < j.colunas; c++)
     for (int l = 0; l < j.linhas; l++)

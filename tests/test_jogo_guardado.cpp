@@ -341,15 +341,16 @@ TEST_F(JogoGuardado, DamagedForeignAndHostileTextsAreRefusedWithTheirReason) {
   }
 }
 
-// A board of the largest size, every cell kind on it, within the file's bound.
+// A board of the largest size and the longest time, within the file's bounds.
 TEST_F(JogoGuardado, TheLargestBoardFitsTheFileBound) {
   mesa m(37, 35, 323);  // 1,295 cells at difficulty 4: 323 mines
   srand(3);
   m.faz('U', 18, 17);
   for (int c = 0; c < 37; c += 3) m.faz('F', c, 0);
+  m.jogo->estado.tempo = 2000000000;  // a clock left running for weeks
   jogo_guardado j;
   ASSERT_TRUE(tira_jogo(*m.mapa, m.jogo->estado, j));
-  j.tempo = MAX_TEMPO_JOGO;
+  EXPECT_EQ(j.tempo, MAX_TEMPO_JOGO);
   std::string t = texto_jogo(j);
   EXPECT_LE(t.size(), MAX_BYTES_JOGO);
   jogo_guardado lido;
