@@ -81,8 +81,9 @@ STRESS_N ?= 100
 stress: deps-test build
 	bash tests/stress_arranque.sh $(CURDIR)/$(BUILD)/brastavel $(CURDIR)/$(BUILD)/vorel $(STRESS_N)
 
-# The GIF module's fuzz targets, one per loader family (clang, libFuzzer,
-# ASan+UBSan, built by CMake in $(FUZZDIR)), FUZZ_SECONDS shared among them:
+# The fuzz targets, one per GIF loader family, the GIF writer and the saved
+# game's reader (clang, libFuzzer, ASan+UBSan, built by CMake in $(FUZZDIR)),
+# FUZZ_SECONDS shared among them:
 # `make fuzz FUZZ_SECONDS=N`. `make test` gives them 60 s in all.
 FUZZDIR      := build-fuzz
 FUZZ_SECONDS ?= 600

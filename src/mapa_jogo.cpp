@@ -75,7 +75,15 @@ const int REDOR[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {
 
 }  // namespace
 
-mapa_jogo::mapa_jogo() : blocos(nullptr), tamanho_escolhido(false), dimensoes_mudaram(false) {
+int indice_tamanho_celulas(int celulas) { return indice_tamanho(celulas); }
+int minas_da_dificuldade(int celulas, int dificuldade) { return minas_para(celulas, dificuldade); }
+
+mapa_jogo::mapa_jogo()
+    : blocos(nullptr),
+      tamanho_escolhido(false),
+      colunas_seguintes(0),
+      linhas_seguintes(0),
+      dimensoes_mudaram(false) {
   parametros.le_parametros();
   n_colunas = limita_dimensao(parametros.ler_n_colunas(), MAX_COLS, "n_colunas");
   n_linhas = limita_dimensao(parametros.ler_n_linhas(), MAX_LINH, "n_linhas");
@@ -117,8 +125,8 @@ void mapa_jogo::liberta_blocos() {
 // The dimensions of the next new game: a picked size's from the table, else
 // those in play (an index outside the table keeps them too).
 void mapa_jogo::proximas_dimensoes(int &colunas, int &linhas) const {
-  colunas = n_colunas;
-  linhas = n_linhas;
+  colunas = colunas_seguintes > 0 ? colunas_seguintes : n_colunas;
+  linhas = linhas_seguintes > 0 ? linhas_seguintes : n_linhas;
   if (tamanho_escolhido && tamanho_mapa >= 0 && tamanho_mapa < N_TAMANHOS) {
     colunas = limita(TAMANHOS[tamanho_mapa].colunas, 1, MAX_COLS);
     linhas = limita(TAMANHOS[tamanho_mapa].linhas, 1, MAX_LINH);
@@ -129,6 +137,7 @@ void mapa_jogo::inicializa_mapa() {
   int colunas, linhas;
   proximas_dimensoes(colunas, linhas);
   tamanho_escolhido = false;
+  colunas_seguintes = linhas_seguintes = 0;
   dimensoes_mudaram = colunas != n_colunas || linhas != n_linhas;
   if (dimensoes_mudaram) liberta_blocos();
   n_colunas = colunas;
@@ -160,6 +169,30 @@ bool mapa_jogo::acaba() {
   parametros.altera_tam_bloco(tam_bloco);
   parametros.altera_tam_moldura(tam_moldura);
   return parametros.grava_parametros();
+}
+
+void mapa_jogo::repoe(int colunas, int linhas, const std::vector<bloco> &celulas) {
+  int seguintes_c, seguintes_l;
+  proximas_dimensoes(seguintes_c, seguintes_l);
+  tamanho_escolhido = false;
+  colunas_seguintes = seguintes_c;
+  linhas_seguintes = seguintes_l;
+  dimensoes_mudaram = colunas != n_colunas || linhas != n_linhas;
+  liberta_blocos();
+  n_colunas = colunas;
+  n_linhas = linhas;
+  aloca_blocos();
+  bombas_total = espacos_vazios = 0;
+  int bandeiras = 0;
+  for (int c = 0; c < n_colunas; c++)
+    for (int l = 0; l < n_linhas; l++) {
+      const bloco &b = celulas[static_cast<size_t>(c) * n_linhas + l];
+      blocos[c][l] = b;
+      if (b.valor == BOMBA) bombas_total++;
+      if (b.valor != BOMBA && b.estado != BLOCO_ABERTO) espacos_vazios++;
+      if (b.estado == BLOCO_PROTEGIDO) bandeiras++;
+    }
+  n_bandeiras = bombas_total - bandeiras;
 }
 
 int mapa_jogo::aberto(int coluna, int linha) const { return blocos[coluna][linha].estado; }

@@ -33,6 +33,13 @@ constexpr int MIN_TAMANHO = 240, MAX_TAMANHO = 1024;
 constexpr int MIN_TAM_BLOCO = 16, MAX_TAM_BLOCO = 64;
 constexpr int MIN_TAM_MOLDURA = 1, MAX_TAM_MOLDURA = 128;
 
+// The size index a board of `celulas` cells counts as (the first table size
+// whose cell count it does not exceed), and the mines a new game of `celulas`
+// cells has at difficulty `dificuldade` (0..4): what every game dealt obeys,
+// so what a saved game is checked against.
+int indice_tamanho_celulas(int celulas);
+int minas_da_dificuldade(int celulas, int dificuldade);
+
 class mapa_jogo {
  public:
   // Reads "options.cfg" through its own `ficheiros` (creating it with the defaults
@@ -62,6 +69,18 @@ class mapa_jogo {
   // played yet, so the next start offers them. Returns false (stderr says why)
   // when the file could not be written.
   bool acaba();
+
+  // Brings back a game in progress: a `colunas` x `linhas` grid (1..37 x
+  // 1..35) of the given cells, column-major, numbers and counts already
+  // consistent (jogo_guardado.h checks them); the mine count and both counters
+  // follow the cells. The size and difficulty indexes stay as they are, and so
+  // does the board of the next new game (and of the settings written at exit):
+  // a continued game is played once, it does not become the player's choice.
+  void repoe(int colunas, int linhas, const std::vector<bloco> &celulas);
+
+  // Whether a game in progress is kept at exit and continued at the next
+  // start (the setting `continuar`).
+  bool get_continuar() const { return parametros.ler_continuar() != 0; }
 
   // Cell queries, (column, row) inside the board; no bounds check.
   int aberto(int coluna, int linha) const;  // the state: 0, 1 or 2
@@ -162,6 +181,9 @@ class mapa_jogo {
   int tamanho_mapa;
   int n_lados;
   bool tamanho_escolhido;  // a size was picked since the last new game
+  // When not 0: the next new game's dimensions, those in play before a
+  // continued game replaced them (`repoe`).
+  int colunas_seguintes, linhas_seguintes;
   bool dimensoes_mudaram;
   // Per cell, column-major like the grid: MARCA_* bits of the loss reveal,
   // kept beside the cells so that a `bloco` stays its two fields.

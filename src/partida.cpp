@@ -19,6 +19,7 @@ bool partida::dentro(int coluna, int linha) const {
 
 void partida::descobre(int coluna, int linha, long long agora_ns) {
   if (!dentro(coluna, linha)) return;
+  acorda_relogio(coluna, linha, agora_ns);
   if (!estado.primeiro_click) {
     colocador(mapa, coluna, linha);
     estado.primeiro_click = true;
@@ -31,6 +32,7 @@ void partida::descobre(int coluna, int linha, long long agora_ns) {
 
 void partida::alterna_bandeira(int coluna, int linha, long long agora_ns) {
   if (estado.fim_jogo != EM_JOGO || !dentro(coluna, linha)) return;
+  acorda_relogio(coluna, linha, agora_ns);
   if (mapa.aberto(coluna, linha) == BLOCO_FECHADO && mapa.get_n_bandeiras() > 0) {
     mapa.protege(coluna, linha);
     // Only a flag on a mine can complete a board whose free cells are all open.
@@ -41,6 +43,7 @@ void partida::alterna_bandeira(int coluna, int linha, long long agora_ns) {
 }
 
 void partida::acorde(int coluna, int linha, long long agora_ns) {
+  acorda_relogio(coluna, linha, agora_ns);
   if (estado.fim_jogo == EM_JOGO && mapa.revela_redor(coluna, linha)) termina(PERDIDO, agora_ns);
   testa_vitoria(agora_ns);
 }
@@ -63,6 +66,11 @@ void partida::liga_relogio(long long agora_ns) {
   if (estado.relogio == RELOGIO_A_CORRER) return;
   estado.relogio = RELOGIO_A_CORRER;
   estado.relogio_marca_ns = agora_ns;
+}
+
+void partida::acorda_relogio(int coluna, int linha, long long agora_ns) {
+  if (estado.relogio == RELOGIO_A_ESPERA && estado.fim_jogo == EM_JOGO && dentro(coluna, linha))
+    liga_relogio(agora_ns);
 }
 
 void partida::actualiza_tempo(long long agora_ns) {

@@ -16,7 +16,14 @@ enum fim_de_jogo { EM_JOGO = 0, PERDIDO = 1, GANHO = 2 };
 
 // The game clock: stopped before the first uncovering and after the end,
 // running in between, paused while a modal screen (the options menu) is open.
-enum estado_relogio { RELOGIO_PARADO = 0, RELOGIO_A_CORRER = 1, RELOGIO_EM_PAUSA = 2 };
+// A game continued from a saved one waits at its saved time until the player's
+// next act on the board (a modal screen leaves it waiting).
+enum estado_relogio {
+  RELOGIO_PARADO = 0,
+  RELOGIO_A_CORRER = 1,
+  RELOGIO_EM_PAUSA = 2,
+  RELOGIO_A_ESPERA = 3
+};
 
 // Everything a game is besides its board's cells and counters: readable and
 // settable as a whole, so that a game can be kept and brought back.
@@ -56,7 +63,8 @@ class partida {
   // first uncovering of a game on a cell of the board lays the mines and starts
   // the clock (a flagged first cell stays covered). A covered cell is uncovered
   // while the game runs; a mine loses it, the last mine-free cell wins it.
-  // Cells outside the board do nothing.
+  // Cells outside the board do nothing. On a continued game, any act on a cell
+  // of the board (these three) starts the waiting clock.
   void descobre(int coluna, int linha, long long agora_ns);
 
   // The player flags (coluna, linha) or takes its flag off, as a right click or
@@ -93,6 +101,7 @@ class partida {
   void termina(int fim, long long agora_ns);
   void testa_vitoria(long long agora_ns);
   bool dentro(int coluna, int linha) const;
+  void acorda_relogio(int coluna, int linha, long long agora_ns);
 
   mapa_jogo &mapa;
   coloca_minas colocador;

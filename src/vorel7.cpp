@@ -14,6 +14,7 @@
 #include "escala.h"
 #include "escolhas.h"
 #include "janela_x11.h"
+#include "jogo_guardado.h"
 #include "sem_palpites.h"
 
 // ---- before any static object is built ----
@@ -380,6 +381,33 @@ void inicia_jogo() {
   high_score_guardada = false;
 }
 
+void guarda_jogo_em_curso() {
+  if (!mapa.get_continuar()) return;
+  jogo.actualiza_tempo(agora_relogio_ns());
+  jogo_guardado j;
+  if (tira_jogo(mapa, jogo.estado, j)) grava_jogo(j);
+}
+
+void continua_jogo_guardado() {
+  if (!mapa.get_continuar()) return;
+  jogo_guardado j;
+  if (le_jogo_guardado(j) != JOGO_GUARDADO_LIDO) return;
+  repoe_jogo(j, mapa, jogo);
+  if (mapa.get_dimensoes_mudaram() && !mg.redimensiona_janela()) {
+    // Not shown, so not taken: the file stays for a start that can show it.
+    janela_perdida = true;
+    sair = sair_op = 1;
+    return;
+  }
+  mg.reinicia_anims();
+  mg.set_cor_moldura(0);
+  // Uncovered cells are drawn by a pass that handled a click: all at once now.
+  mg.redesenha_jogo(-1, -1, tempo);
+  high_score_guardada = false;
+  // A file that stays could be continued again after this game is lost.
+  if (!apaga_jogo_guardado()) inicia_jogo();
+}
+
 // One pass of the options menu: the keys taken and ignored, a finished click on
 // Back or High scores worked, difficulty and size taken while a button is held,
 // the menu drawn, then the frame shown when due.
@@ -533,6 +561,7 @@ bool arranca() {
   prepara_ficheiros_jogador();
   set_escala_entrada(mg.get_escala());
   inicia_jogo();
+  if (!janela_perdida) continua_jogo_guardado();
   if (janela_perdida) return false;
   mg.desenha();
   set_display_switch_mode(SWITCH_BACKGROUND);
@@ -588,6 +617,7 @@ int corre_jogo() {
   if (!arranca()) return 1;
   while (!sair) passo_ciclo();
   if (janela_perdida) return 1;
+  guarda_jogo_em_curso();  // while the board still has its cells
   mapa.acaba();
   mg.liberta_mem_gui();
   return 0;
@@ -627,7 +657,8 @@ const char AJUDA[] =
     "\n"
     "Settings and scores are kept in $XDG_DATA_HOME/brastavel (by default\n"
     "~/.local/share/brastavel) as options.cfg, highscores.dta and, for the\n"
-    "no-guess mode, highscores_sp.dta.\n"
+    "no-guess mode, highscores_sp.dta; a game left in progress on quitting is\n"
+    "kept there as jogo.txt and continued at the next start.\n"
     "See brastavel(6).\n";
 
 }  // namespace

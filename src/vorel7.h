@@ -78,6 +78,18 @@ void clique(int id);
 // the window when the size index changed (when it cannot, the run ends: `sair`
 // set, `corre_jogo` returns 1 and leaves the settings as they were).
 void inicia_jogo();
+// At exit: the game in progress (mines placed, not won or lost) kept in the
+// player's folder (jogo_guardado.h), its clock brought up to date first;
+// nothing when the setting `continuar` is 0.
+void guarda_jogo_em_curso();
+// At start-up, once the window is up and the first game set up: a kept game
+// is continued exactly (board, counters, clock waiting at its time for the
+// next act on the board, its size and difficulty for the scores), and its file
+// removed once the window shows it; a file that cannot be continued is set
+// aside with a note and the new game stays. When the window cannot be rebuilt
+// for it the run ends as `inicia_jogo`'s does, the file left in place. With
+// `continuar` 0 nothing is read and the file is left alone.
+void continua_jogo_guardado();
 // The options menu, modal: the game clock pauses while it is open; difficulty
 // and size are chosen while a button is held over them (they shape the next new
 // game); Back leaves on release, High scores opens the table. Paced by the frame

@@ -1205,6 +1205,112 @@ TEST_F(Jogo, AFrameIdenticalToTheOneShownIsNotCopiedAgain) {
   EXPECT_EQ(mg.get_copias(), antes + 1);
 }
 
+// ---- the game kept at exit and continued at the next start ----
+
+// Passes with the pointer away from every button and cell, until every
+// counter and glow has settled, after a click on the panel's bare corner that
+// repaints every cell (a flag's glow leaves a faint trace until then): the
+// screen a player leaves.
+static void assenta() {
+  for (int i = 0; i < 20; i++) passo(2, 2);
+  clique(2, 2, 1);
+  for (int i = 0; i < 20; i++) passo(2, 2);
+}
+
+static std::vector<int> pixeis(BITMAP *b) {
+  std::vector<int> v;
+  for (int y = 0; y < b->h; y++)
+    for (int x = 0; x < b->w; x++) v.push_back(getpixel(b, x, y));
+  return v;
+}
+
+// "" when `b` holds the pixels `antes`, else where they differ.
+static std::string diferencas(const std::vector<int> &antes, BITMAP *b) {
+  std::vector<int> depois = pixeis(b);
+  if (depois.size() != antes.size()) return "another size";
+  int n = 0, x0 = b->w, y0 = b->h, x1 = -1, y1 = -1;
+  for (size_t i = 0; i < antes.size(); i++)
+    if (antes[i] != depois[i]) {
+      int x = static_cast<int>(i) % b->w, y = static_cast<int>(i) / b->w;
+      n++;
+      x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    }
+  if (n == 0) return "";
+  return std::to_string(n) + " pixels in (" + std::to_string(x0) + ", " + std::to_string(y0) +
+         ") - (" + std::to_string(x1) + ", " + std::to_string(y1) + ")";
+}
+
+// The next start as the program makes it: the board from the settings, a new
+// game, then the kept one continued.
+static void arranca_de_novo() {
+  mapa.~mapa_jogo();
+  new (&mapa) mapa_jogo();
+  inicia_jogo();
+  continua_jogo_guardado();
+}
+
+// Kept on a 13 x 11 board while the settings say 10 x 10: the next start
+// rebuilds the window for it and shows the same screen, counters and clock
+// included; the clock waits for the next act, and a new game is 10 x 10 again.
+TEST_F(Jogo, AGameKeptAtExitComesBackOnTheSameScreenAndTakenOnce) {
+  mapa.set_tamanho_mapa(1);
+  inicia_jogo();
+  clique(cx(6), cy(5), 1);
+  std::pair<int, int> mina = procura(true), livre = procura(false);
+  clique(cx(mina.first), cy(mina.second), 2);
+  clique(cx(livre.first), cy(livre.second), 2);
+  avanca_ms(83456);
+  assenta();
+  std::vector<int> antes = pixeis(mg.get_buffer());
+  int largura = mg.get_buffer()->w;
+  guarda_jogo_em_curso();
+  ASSERT_EQ(access("jogo.txt", F_OK), 0);
+
+  remove("options.cfg");
+  arranca_de_novo();
+  EXPECT_NE(access("jogo.txt", F_OK), 0) << "a game is continued once";
+  EXPECT_EQ(mg.get_buffer()->w, largura);
+  avanca_ms(5000);  // time between the start and the next act does not count
+  for (int i = 0; i < 20; i++) passo(2, 2);  // no click: the first frames must show it all
+  EXPECT_EQ(diferencas(antes, mg.get_buffer()), "") << "the screen differs from the one left";
+  EXPECT_FALSE(relogio_corre());
+  EXPECT_EQ(tamanho_jogo, 1);
+  clique(cx(livre.first), cy(livre.second), 2);  // the wrong flag off: the clock runs on
+  EXPECT_TRUE(relogio_corre());
+  avanca_ms(1000);
+  passo(2, 2);
+  EXPECT_EQ(tempo, 83456 + 1000);
+
+  inicia_jogo();
+  EXPECT_EQ(mapa.get_n_colunas(), 10);
+  EXPECT_EQ(mg.get_buffer()->w, 480);
+  guarda_jogo_em_curso();
+  EXPECT_NE(access("jogo.txt", F_OK), 0) << "a game not started is not kept";
+}
+
+// continuar=0: nothing is kept, and a kept game is neither continued nor
+// touched.
+TEST_F(Jogo, WithContinuarOffNothingIsKeptNorContinued) {
+  FILE *f = fopen("options.cfg", "w");
+  fputs("continuar=0\n", f);
+  fclose(f);
+  mapa.~mapa_jogo();
+  new (&mapa) mapa_jogo();
+  inicia_jogo();
+  clique(cx(3), cy(4), 1);
+  guarda_jogo_em_curso();
+  EXPECT_NE(access("jogo.txt", F_OK), 0);
+
+  f = fopen("jogo.txt", "w");
+  fputs("kept by a run that continued games\n", f);
+  fclose(f);
+  arranca_de_novo();
+  EXPECT_FALSE(primeiro_click);
+  EXPECT_EQ(access("jogo.txt", F_OK), 0);
+  EXPECT_NE(access("jogo.txt.damaged", F_OK), 0);
+  remove("jogo.txt");
+}
+
 TEST_F(Jogo, PickingTheMarkedSizeOnTheDefaultBoardGivesItsOwnBoardAndWindow) {
   // The default 10 x 10 board counts as size 1 (the menu marks 13 x 11); picking
   // size 1 plays 13 x 11, in a window rebuilt for it.

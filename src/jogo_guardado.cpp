@@ -1,0 +1,385 @@
+#include "jogo_guardado.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "pastas.h"
+#include "substituicao.h"
+
+const char FICHEIRO_JOGO[] = "jogo.txt";
+const char SUFIXO_POSTO_DE_PARTE[] = ".damaged";
+
+namespace {
+
+const char VERSAO[] = "brastavel-jogo 1";
+const char PREFIXO_VERSAO[] = "brastavel-jogo ";
+const char COMENTARIO[] =
+    "# Written by brastavel when it quit during a game; continued (and removed) at its next start.";
+// No header line is longer; a grid row is at most MAX_COLS characters.
+const size_t MAX_LINHA = 128;
+
+// The header's keys, in the order they are written and must be read.
+enum { COLUNAS, LINHAS, TAMANHO, DIFICULDADE, TEMPO, MINAS, BANDEIRAS, POR_DESCOBRIR, N_CHAVES };
+const char *const CHAVES[N_CHAVES] = {"colunas", "linhas",    "tamanho",   "dificuldade",
+                                      "tempo",   "minas",     "bandeiras", "por_descobrir"};
+
+// The character of a cell in the file.
+char caracter_celula(const bloco &b) {
+  bool mina = b.valor == BOMBA;
+  if (b.estado == BLOCO_PROTEGIDO) return mina ? 'F' : 'f';
+  if (b.estado == BLOCO_FECHADO) return mina ? '*' : '.';
+  return static_cast<char>('0' + b.valor);  // uncovered: never a mine in a game in progress
+}
+
+std::string em_texto(long long v) { return std::to_string(v); }
+
+// The text of a line for a message: bounded, control characters shown as '?'.
+std::string mostra_linha(const std::string &linha) {
+  std::string r;
+  for (size_t i = 0; i < linha.size() && i < 40; i++)
+    r += (linha[i] >= ' ' && linha[i] < 127) ? linha[i] : '?';
+  if (linha.size() > 40) r += "...";
+  return r;
+}
+
+// A whole decimal number of at most nine digits, no sign, no leading zero:
+// what the writer writes, and nothing else.
+bool numero(const std::string &texto, long long &v) {
+  if (texto.empty() || texto.size() > 9 || (texto[0] == '0' && texto.size() > 1)) return false;
+  v = 0;
+  for (char c : texto) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+  }
+  return true;
+}
+
+// The text cut into lines, each without its newline. False when the text does
+// not end with a newline (cut short) or holds a line too long or a control
+// character.
+bool separa_linhas(const std::string &texto, std::vector<std::string> &linhas,
+                   std::string &motivo) {
+  if (texto.empty()) {
+    motivo = "the file is empty";
+    return false;
+  }
+  if (texto.back() != '\n') {
+    motivo = "cut short: the last line has no end";
+    return false;
+  }
+  size_t inicio = 0;
+  while (inicio < texto.size()) {
+    size_t fim = texto.find('\n', inicio);
+    std::string linha = texto.substr(inicio, fim - inicio);
+    bool controlo = false;  // a NUL, a carriage return: not a file the game wrote
+    for (char c : linha) controlo |= static_cast<unsigned char>(c) < ' ' || c == 127;
+    if (linha.size() > MAX_LINHA || controlo) {
+      motivo = "line " + em_texto(linhas.size() + 1) + " is not text of a saved game";
+      return false;
+    }
+    linhas.push_back(linha);
+    inicio = fim + 1;
+  }
+  return true;
+}
+
+// The header: the version line, comment lines, then the keys in their order.
+// `n` is left at the first grid row.
+bool le_cabecalho(const std::vector<std::string> &linhas, size_t &n, long long valores[N_CHAVES],
+                  std::string &motivo) {
+  if (linhas[0] != VERSAO) {
+    motivo = linhas[0].compare(0, strlen(PREFIXO_VERSAO), PREFIXO_VERSAO) == 0
+                 ? "written by another version (\"" + mostra_linha(linhas[0]) + "\")"
+                 : "not a saved game (its first line is not \"" + std::string(VERSAO) + "\")";
+    return false;
+  }
+  n = 1;
+  while (n < linhas.size() && !linhas[n].empty() && linhas[n][0] == '#') n++;
+  for (int k = 0; k < N_CHAVES; k++, n++) {
+    std::string esperado = std::string(CHAVES[k]) + "=";
+    if (n >= linhas.size()) {
+      motivo = "cut short: no line " + esperado + "...";
+      return false;
+    }
+    const std::string &l = linhas[n];
+    if (l.compare(0, esperado.size(), esperado) != 0 ||
+        !numero(l.substr(esperado.size()), valores[k])) {
+      motivo = "line " + em_texto(n + 1) + " (\"" + mostra_linha(l) + "\") is not " + esperado +
+               "<number>";
+      return false;
+    }
+  }
+  return true;
+}
+
+// A value outside its range, named for the message; false when it is inside.
+bool fora(const char *chave, long long v, long long minimo, long long maximo,
+          std::string &motivo) {
+  if (v >= minimo && v <= maximo) return false;
+  motivo = std::string(chave) + "=" + em_texto(v) + " is outside " + em_texto(minimo) + ".." +
+           em_texto(maximo);
+  return true;
+}
+
+// The header's values against the rules of a dealt game.
+bool confere_cabecalho(const long long v[N_CHAVES], std::string &motivo) {
+  if (fora("colunas", v[COLUNAS], 1, MAX_COLS, motivo) ||
+      fora("linhas", v[LINHAS], 1, MAX_LINH, motivo) ||
+      fora("tamanho", v[TAMANHO], 0, 4, motivo) ||
+      fora("dificuldade", v[DIFICULDADE], 0, 4, motivo) ||
+      fora("tempo", v[TEMPO], 0, MAX_TEMPO_JOGO, motivo))
+    return false;
+  int celulas = static_cast<int>(v[COLUNAS] * v[LINHAS]);
+  std::string quadro = em_texto(v[COLUNAS]) + " x " + em_texto(v[LINHAS]);
+  if (indice_tamanho_celulas(celulas) != v[TAMANHO]) {
+    motivo = "size " + em_texto(v[TAMANHO]) + " is not the size of a " + quadro + " board";
+    return false;
+  }
+  int minas = minas_da_dificuldade(celulas, static_cast<int>(v[DIFICULDADE]));
+  if (v[MINAS] != minas) {
+    motivo = em_texto(v[MINAS]) + " mines where difficulty " + em_texto(v[DIFICULDADE]) +
+             " deals " + em_texto(minas) + " on " + quadro;
+    return false;
+  }
+  return !fora("bandeiras", v[BANDEIRAS], 0, v[MINAS], motivo) &&
+         !fora("por_descobrir", v[POR_DESCOBRIR], 0, celulas, motivo);
+}
+
+// The grid rows into `j.celulas` (states and mines; numbers not yet known).
+// `vistos` gets, per cell, the number an uncovered cell shows, else -1.
+bool le_grelha(const std::vector<std::string> &linhas, size_t n, jogo_guardado &j,
+               std::vector<int> &vistos, std::string &motivo) {
+  if (linhas.size() - n < static_cast<size_t>(j.linhas)) {
+    motivo = "cut short: " + em_texto(linhas.size() - n) + " of " + em_texto(j.linhas) +
+             " rows of the board";
+    return false;
+  }
+  if (linhas.size() - n > static_cast<size_t>(j.linhas)) {
+    motivo = "line " + em_texto(n + j.linhas + 1) + ": more than the board's " +
+             em_texto(j.linhas) + " rows";
+    return false;
+  }
+  j.celulas.assign(static_cast<size_t>(j.colunas) * j.linhas, bloco{BLOCO_FECHADO, 0});
+  vistos.assign(j.celulas.size(), -1);
+  for (int l = 0; l < j.linhas; l++) {
+    const std::string &linha = linhas[n + l];
+    if (linha.size() != static_cast<size_t>(j.colunas)) {
+      motivo = "row " + em_texto(l + 1) + " has " + em_texto(linha.size()) + " cells, not " +
+               em_texto(j.colunas);
+      return false;
+    }
+    for (int c = 0; c < j.colunas; c++) {
+      size_t i = static_cast<size_t>(c) * j.linhas + l;
+      char ch = linha[c];
+      bloco &b = j.celulas[i];
+      if (ch == '*' || ch == 'F') b.valor = BOMBA;
+      if (ch == 'f' || ch == 'F') b.estado = BLOCO_PROTEGIDO;
+      if (ch >= '0' && ch <= '8') {
+        b.estado = BLOCO_ABERTO;
+        vistos[i] = ch - '0';
+      } else if (ch != '.' && ch != '*' && ch != 'f' && ch != 'F') {
+        motivo = "row " + em_texto(l + 1) + " holds '" + mostra_linha(std::string(1, ch)) +
+                 "', which is no cell";
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+// The numbers worked out from the mines, and every count checked against them.
+bool confere_grelha(jogo_guardado &j, const std::vector<int> &vistos,
+                    const long long v[N_CHAVES], std::string &motivo) {
+  long long minas = 0, bandeiras = 0, por_descobrir = 0;
+  for (int c = 0; c < j.colunas; c++)
+    for (int l = 0; l < j.linhas; l++) {
+      bloco &b = j.celulas[static_cast<size_t>(c) * j.linhas + l];
+      if (b.valor == BOMBA) {
+        minas++;
+        continue;
+      }
+      for (int dc = -1; dc <= 1; dc++)
+        for (int dl = -1; dl <= 1; dl++) {
+          int cc = c + dc, ll = l + dl;
+          if (cc >= 0 && cc < j.colunas && ll >= 0 && ll < j.linhas &&
+              j.celulas[static_cast<size_t>(cc) * j.linhas + ll].valor == BOMBA)
+            b.valor++;
+        }
+      int visto = vistos[static_cast<size_t>(c) * j.linhas + l];
+      if (visto >= 0 && visto != b.valor) {
+        motivo = "the uncovered cell at column " + em_texto(c + 1) + ", row " + em_texto(l + 1) +
+                 " shows " + em_texto(visto) + " but has " + em_texto(b.valor) +
+                 " mines around it";
+        return false;
+      }
+      if (b.estado != BLOCO_ABERTO) por_descobrir++;  // a flag on it leaves it to uncover
+    }
+  for (const bloco &b : j.celulas) bandeiras += b.estado == BLOCO_PROTEGIDO;
+  if (minas != v[MINAS]) {
+    motivo = "the board holds " + em_texto(minas) + " mines, not minas=" + em_texto(v[MINAS]);
+  } else if (bandeiras > minas || minas - bandeiras != v[BANDEIRAS]) {
+    motivo = em_texto(bandeiras) + " flags on the board do not leave bandeiras=" +
+             em_texto(v[BANDEIRAS]) + " of " + em_texto(minas);
+  } else if (por_descobrir != v[POR_DESCOBRIR]) {
+    motivo = em_texto(por_descobrir) + " mine-free cells are still to uncover, not por_descobrir=" +
+             em_texto(v[POR_DESCOBRIR]);
+  } else if (por_descobrir == 0) {
+    motivo = "the game is already won";
+  } else {
+    return true;
+  }
+  return false;
+}
+
+std::string caminho_jogo() { return caminho_utilizador(FICHEIRO_JOGO); }
+
+// The file's bytes, at most MAX_BYTES_JOGO + 1 of them. False, `motivo` said,
+// when it cannot be read; `existe` false when there is no file at all.
+bool le_bytes(const std::string &caminho, std::string &texto, bool &existe,
+              std::string &motivo) {
+  existe = true;
+  // Non-blocking: a FIFO or a device put there must not hang the start.
+  int fd = open(caminho.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    existe = errno != ENOENT;
+    motivo = strerror(errno);
+    return false;
+  }
+  struct stat st;
+  bool ok = fstat(fd, &st) == 0;
+  if (!ok) motivo = strerror(errno);
+  if (ok && !S_ISREG(st.st_mode)) {
+    ok = false;
+    motivo = "not a plain file";
+  }
+  char bloco_lido[1024];
+  while (ok && texto.size() <= MAX_BYTES_JOGO) {
+    ssize_t r = read(fd, bloco_lido, sizeof bloco_lido);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) {
+      ok = false;
+      motivo = strerror(errno);
+    }
+    if (r <= 0) break;
+    texto.append(bloco_lido, static_cast<size_t>(r));
+  }
+  close(fd);
+  if (ok && texto.size() > MAX_BYTES_JOGO) {
+    ok = false;
+    motivo = "larger than any saved game";
+  }
+  return ok;
+}
+
+// A file that cannot be continued, renamed out of the way with a note.
+void poe_de_parte(const std::string &caminho, const std::string &motivo) {
+  std::string destino = caminho + SUFIXO_POSTO_DE_PARTE;
+  bool posto = rename(caminho.c_str(), destino.c_str()) == 0;
+  // An older one of another kind (a file where a folder goes) makes way.
+  if (!posto && (errno == ENOTDIR || errno == EISDIR || errno == ENOTEMPTY || errno == EEXIST))
+    posto = remove(destino.c_str()) == 0 && rename(caminho.c_str(), destino.c_str()) == 0;
+  if (posto) {
+    fprintf(stderr, "brastavel: the saved game %s cannot be continued (%s); set aside as %s, a "
+            "new game starts\n", caminho.c_str(), motivo.c_str(), destino.c_str());
+  } else {
+    fprintf(stderr, "brastavel: the saved game %s cannot be continued (%s) nor set aside (%s); a "
+            "new game starts\n", caminho.c_str(), motivo.c_str(), strerror(errno));
+  }
+}
+
+}  // namespace
+
+bool tira_jogo(const mapa_jogo &mapa, const estado_partida &estado, jogo_guardado &j) {
+  if (!estado.primeiro_click || estado.fim_jogo != EM_JOGO) return false;
+  j.colunas = mapa.get_n_colunas();
+  j.linhas = mapa.get_n_linhas();
+  j.tamanho_mapa = estado.tamanho_jogo;
+  j.dificuldade = estado.dificuldade_jogo;
+  // A clock left running for days is kept at the most the file holds.
+  j.tempo = estado.tempo < MAX_TEMPO_JOGO ? estado.tempo : MAX_TEMPO_JOGO;
+  j.celulas.clear();
+  for (int c = 0; c < j.colunas; c++)
+    for (int l = 0; l < j.linhas; l++)
+      j.celulas.push_back(bloco{mapa.aberto(c, l), mapa.valor_bloco(c, l)});
+  return true;
+}
+
+void repoe_jogo(const jogo_guardado &j, mapa_jogo &mapa, partida &jogo) {
+  mapa.repoe(j.colunas, j.linhas, j.celulas);
+  estado_partida e;
+  e.fim_jogo = EM_JOGO;
+  e.primeiro_click = true;
+  e.tempo = j.tempo;
+  e.relogio = RELOGIO_A_ESPERA;
+  e.dificuldade_jogo = j.dificuldade;
+  e.tamanho_jogo = j.tamanho_mapa;
+  jogo.estado = e;
+}
+
+std::string texto_jogo(const jogo_guardado &j) {
+  int minas = 0, bandeiras = 0, por_descobrir = 0;
+  for (const bloco &b : j.celulas) {
+    minas += b.valor == BOMBA;
+    bandeiras += b.estado == BLOCO_PROTEGIDO;
+    por_descobrir += b.valor != BOMBA && b.estado != BLOCO_ABERTO;
+  }
+  const int valores[N_CHAVES] = {j.colunas, j.linhas, j.tamanho_mapa, j.dificuldade,
+                                 j.tempo,   minas,    minas - bandeiras, por_descobrir};
+  std::string t = std::string(VERSAO) + "\n" + COMENTARIO + "\n";
+  for (int k = 0; k < N_CHAVES; k++) t += std::string(CHAVES[k]) + "=" + em_texto(valores[k]) + "\n";
+  for (int l = 0; l < j.linhas; l++) {
+    for (int c = 0; c < j.colunas; c++)
+      t += caracter_celula(j.celulas[static_cast<size_t>(c) * j.linhas + l]);
+    t += '\n';
+  }
+  return t;
+}
+
+bool le_texto_jogo(const std::string &texto, jogo_guardado &j, std::string &motivo) {
+  if (texto.size() > MAX_BYTES_JOGO) {
+    motivo = "larger than any saved game";
+    return false;
+  }
+  std::vector<std::string> linhas;
+  if (!separa_linhas(texto, linhas, motivo)) return false;
+  size_t n = 0;
+  long long v[N_CHAVES];
+  if (!le_cabecalho(linhas, n, v, motivo) || !confere_cabecalho(v, motivo)) return false;
+  j.colunas = static_cast<int>(v[COLUNAS]);
+  j.linhas = static_cast<int>(v[LINHAS]);
+  j.tamanho_mapa = static_cast<int>(v[TAMANHO]);
+  j.dificuldade = static_cast<int>(v[DIFICULDADE]);
+  j.tempo = static_cast<int>(v[TEMPO]);
+  std::vector<int> vistos;
+  return le_grelha(linhas, n, j, vistos, motivo) && confere_grelha(j, vistos, v, motivo);
+}
+
+bool grava_jogo(const jogo_guardado &j) {
+  std::string motivo;
+  if (substitui_ficheiro(caminho_jogo(), texto_jogo(j), &motivo)) return true;
+  fprintf(stderr, "brastavel: cannot save the game in progress in %s: %s\n",
+          caminho_jogo().c_str(), motivo.c_str());
+  return false;
+}
+
+resultado_jogo_guardado le_jogo_guardado(jogo_guardado &j) {
+  std::string caminho = caminho_jogo(), texto, motivo;
+  bool existe;
+  if (le_bytes(caminho, texto, existe, motivo) && le_texto_jogo(texto, j, motivo))
+    return JOGO_GUARDADO_LIDO;
+  if (!existe) return SEM_JOGO_GUARDADO;
+  poe_de_parte(caminho, motivo);
+  return JOGO_GUARDADO_RECUSADO;
+}
+
+bool apaga_jogo_guardado() {
+  std::string caminho = caminho_jogo();
+  if (unlink(caminho.c_str()) == 0 || errno == ENOENT) return true;
+  fprintf(stderr, "brastavel: the saved game %s cannot be removed (%s), so it is not continued\n",
+          caminho.c_str(), strerror(errno));
+  return false;
+}

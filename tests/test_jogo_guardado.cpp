@@ -1,0 +1,410 @@
+// The game kept at exit and continued at the next start: real positions taken,
+// written, read back and played on; the reader against damaged and hostile
+// files; the file set aside, kept or removed.
+#include "jogo_guardado.h"
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "acesso_mapa.h"
+#include "dir_temporario.h"
+
+namespace {
+
+using texto = std::vector<std::string>;
+
+const long long MS = 1000000;
+
+// 4 x 3, two mines (difficulty 2 deals 2 on 12 cells). Numbers once uncovered:
+//   * 1 0 0
+//   1 1 1 1
+//   0 0 1 *
+const texto MINAS = {"*...", "....", "...*"};
+
+std::string le_ficheiro(const std::string &nome) {
+  std::ifstream f(nome, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+void escreve_ficheiro(const std::string &nome, const std::string &conteudo) {
+  std::ofstream(nome, std::ios::binary) << conteudo;
+}
+bool existe(const std::string &nome) {
+  struct stat st;
+  return lstat(nome.c_str(), &st) == 0;
+}
+
+// A board and its game, built from a settings file of these values.
+struct mesa {
+  std::unique_ptr<mapa_jogo> mapa;
+  std::unique_ptr<partida> jogo;
+  mesa(int colunas, int linhas, int bombas) {
+    std::ofstream("options.cfg") << "n_colunas=" << colunas << "\nn_linhas=" << linhas
+                                 << "\nn_bombas=" << bombas << "\n";
+    mapa = std::make_unique<mapa_jogo>();
+    jogo = std::make_unique<partida>(*mapa);
+    jogo->nova();
+  }
+  // One act: 'U' uncover, 'F' flag, 'C' chord.
+  void faz(char acto, int c, int l, long long agora = 0) {
+    if (acto == 'U') jogo->descobre(c, l, agora);
+    if (acto == 'F') jogo->alterna_bandeira(c, l, agora);
+    if (acto == 'C') jogo->acorde(c, l, agora);
+  }
+};
+
+struct acto {
+  char tipo;
+  int c, l;
+};
+
+// Everything a player can see of a board and its game, as text.
+std::string retrato(const mesa &m) {
+  std::ostringstream s;
+  for (const std::string &l : acesso_mapa::estados(*m.mapa)) s << l << "\n";
+  for (int l = 0; l < m.mapa->get_n_linhas(); l++) {
+    for (int c = 0; c < m.mapa->get_n_colunas(); c++) s << m.mapa->valor_bloco(c, l) << ",";
+    s << "\n";
+  }
+  const estado_partida &e = m.jogo->estado;
+  s << "bombas " << m.mapa->get_bombas_total() << " bandeiras " << m.mapa->get_n_bandeiras()
+    << " vazios " << m.mapa->get_espacos_vazios() << " fim " << e.fim_jogo << " tempo " << e.tempo
+    << " tamanho " << e.tamanho_jogo << " dificuldade " << e.dificuldade_jogo;
+  return s.str();
+}
+
+// `origem`'s game kept, written, read back and put on `destino`'s board.
+void continua(const mesa &origem, mesa &destino) {
+  jogo_guardado j, lido;
+  ASSERT_TRUE(tira_jogo(*origem.mapa, origem.jogo->estado, j));
+  std::string motivo;
+  ASSERT_TRUE(le_texto_jogo(texto_jogo(j), lido, motivo)) << motivo << "\n" << texto_jogo(j);
+  repoe_jogo(lido, *destino.mapa, *destino.jogo);
+}
+
+class JogoGuardado : public DirTemporario {};
+
+TEST_F(JogoGuardado, PositionsComeBackExactlyAndPlayOnAsTheOriginalDoes) {
+  struct caso {
+    const char *nome;
+    std::vector<acto> antes, depois;
+  } casos[] = {
+      {"a flood, a right flag and a wrong one",
+       {{'U', 2, 0}, {'F', 0, 0}, {'F', 0, 1}},
+       {{'F', 0, 1}, {'U', 0, 2}}},
+      {"the first uncovering on a flag: mines laid, nothing uncovered",
+       {{'F', 1, 1}, {'U', 1, 1}},
+       {{'F', 1, 1}, {'U', 2, 0}, {'U', 0, 2}}},
+      {"a chord around a satisfied number, then a loss",
+       {{'U', 2, 0}, {'F', 0, 0}, {'C', 1, 0}},
+       {{'U', 3, 2}}},
+      {"a wrong flag makes the chord lose", {{'U', 2, 0}, {'F', 0, 1}}, {{'C', 1, 0}}},
+  };
+  for (const caso &k : casos) {
+    SCOPED_TRACE(k.nome);
+    mesa original(4, 3, 2);
+    original.jogo->set_coloca_minas([](mapa_jogo &m, int, int) { acesso_mapa::poe_minas(m, MINAS); });
+    for (const acto &a : k.antes) original.faz(a.tipo, a.c, a.l, 1500 * MS);
+    original.jogo->actualiza_tempo(2345 * MS);
+    // Continued on a board the settings made another size.
+    mesa continuada(10, 10, 15);
+    continua(original, continuada);
+    EXPECT_EQ(retrato(continuada), retrato(original));
+    // The original's clock stands still over the quit and the start, as the
+    // continued one's does until its next act.
+    original.jogo->pausa(2345 * MS);
+    original.jogo->retoma(3000 * MS);
+    for (const acto &a : k.depois) {
+      original.faz(a.tipo, a.c, a.l, 3000 * MS);
+      continuada.faz(a.tipo, a.c, a.l, 3000 * MS);
+    }
+    EXPECT_NE(continuada.jogo->estado.fim_jogo, EM_JOGO);
+    EXPECT_EQ(retrato(continuada), retrato(original));
+  }
+}
+
+// A seeded game of the board's own random mines, played a while, continued,
+// then won on both boards alike: the win carries the saved size and difficulty.
+TEST_F(JogoGuardado, ASeededGameContinuedIsWonWithItsOwnSizeAndDifficulty) {
+  srand(7);
+  mesa original(8, 9, 10);  // size 0, difficulty 1: 10 mines
+  original.faz('U', 4, 4, 0);
+  int flags = 0;
+  for (int c = 0; c < 8 && flags < 3; c++)
+    for (int l = 0; l < 9 && flags < 3; l++)
+      if (original.mapa->aberto(c, l) == BLOCO_FECHADO && original.mapa->existe_bomba(c, l)) {
+        original.faz('F', c, l, MS);
+        flags++;
+      }
+  original.jogo->actualiza_tempo(61234 * MS);
+  ASSERT_EQ(original.jogo->estado.fim_jogo, EM_JOGO);
+  mesa continuada(29, 27, 195);  // size 4, difficulty 4
+  continua(original, continuada);
+  EXPECT_EQ(retrato(continuada), retrato(original));
+  EXPECT_EQ(continuada.jogo->estado.tamanho_jogo, 0);
+  EXPECT_EQ(continuada.jogo->estado.dificuldade_jogo, 1);
+  EXPECT_EQ(continuada.jogo->estado.tempo, 61234);
+  original.jogo->pausa(61234 * MS);
+  original.jogo->retoma(70000 * MS);
+  for (int c = 0; c < 8; c++)
+    for (int l = 0; l < 9; l++)
+      if (!original.mapa->existe_bomba(c, l)) {
+        original.faz('U', c, l, 70000 * MS);
+        continuada.faz('U', c, l, 70000 * MS);
+      }
+  EXPECT_EQ(continuada.jogo->estado.fim_jogo, GANHO);
+  EXPECT_EQ(continuada.jogo->estado.tempo, 61234);
+  EXPECT_EQ(retrato(continuada), retrato(original));
+}
+
+TEST_F(JogoGuardado, OnlyAGameInProgressIsKept) {
+  mesa m(4, 3, 2);
+  m.jogo->set_coloca_minas([](mapa_jogo &t, int, int) { acesso_mapa::poe_minas(t, MINAS); });
+  jogo_guardado j;
+  m.faz('F', 0, 0);
+  EXPECT_FALSE(tira_jogo(*m.mapa, m.jogo->estado, j)) << "flags only: no mines yet";
+  m.faz('U', 2, 0);
+  EXPECT_TRUE(tira_jogo(*m.mapa, m.jogo->estado, j));
+  m.faz('U', 0, 2);
+  ASSERT_EQ(m.jogo->estado.fim_jogo, GANHO);
+  EXPECT_FALSE(tira_jogo(*m.mapa, m.jogo->estado, j)) << "won";
+  m.jogo->nova();
+  m.faz('U', 2, 0);
+  m.faz('U', 3, 2);
+  ASSERT_EQ(m.jogo->estado.fim_jogo, PERDIDO);
+  EXPECT_FALSE(tira_jogo(*m.mapa, m.jogo->estado, j)) << "lost";
+}
+
+TEST_F(JogoGuardado, AContinuedClockWaitsForTheNextActOnTheBoard) {
+  mesa original(4, 3, 2);
+  original.jogo->set_coloca_minas([](mapa_jogo &t, int, int) { acesso_mapa::poe_minas(t, MINAS); });
+  original.faz('U', 2, 0, 0);
+  original.jogo->actualiza_tempo(5000 * MS);
+  mesa m(4, 3, 2);
+  continua(original, m);
+  partida &p = *m.jogo;
+  p.actualiza_tempo(90000 * MS);
+  p.pausa(91000 * MS);  // the options menu opens and closes
+  p.retoma(92000 * MS);
+  EXPECT_FALSE(p.relogio_a_correr());
+  m.faz('U', -1, 0, 93000 * MS);  // outside the board
+  m.faz('C', 4, 0, 93000 * MS);
+  p.actualiza_tempo(94000 * MS);
+  EXPECT_EQ(p.estado.tempo, 5000);
+  m.faz('F', 0, 0, 100000 * MS);  // a flag is an act too
+  EXPECT_TRUE(p.relogio_a_correr());
+  p.actualiza_tempo(100250 * MS);
+  EXPECT_EQ(p.estado.tempo, 5250);
+}
+
+// The continued game is played once: the next new game, and the settings
+// written at exit, are the board the player had before it.
+TEST_F(JogoGuardado, TheNextNewGameIsTheSettingsBoardNotTheContinuedOne) {
+  mesa original(4, 3, 2);
+  original.jogo->set_coloca_minas([](mapa_jogo &t, int, int) { acesso_mapa::poe_minas(t, MINAS); });
+  original.faz('U', 2, 0);
+  mesa m(10, 10, 15);  // size 1, difficulty 1
+  continua(original, m);
+  EXPECT_EQ(m.mapa->get_n_colunas(), 4);
+  EXPECT_TRUE(m.mapa->get_dimensoes_mudaram());
+  EXPECT_EQ(m.mapa->get_tamanho_mapa(), 1) << "the options menu still marks the player's choice";
+  EXPECT_EQ(m.mapa->get_dificuldade(), 1);
+  m.jogo->nova();
+  EXPECT_EQ(m.mapa->get_n_colunas(), 10);
+  EXPECT_EQ(m.mapa->get_n_linhas(), 10);
+  EXPECT_EQ(m.mapa->get_bombas_total(), 14);
+  EXPECT_EQ(m.jogo->estado.tamanho_jogo, 1);
+
+  mesa n(10, 10, 15);
+  continua(original, n);
+  ASSERT_TRUE(n.mapa->acaba());
+  EXPECT_NE(le_ficheiro("options.cfg").find("n_colunas=10\nn_linhas=10\nn_bombas=14\n"),
+            std::string::npos)
+      << le_ficheiro("options.cfg");
+
+  mesa o(10, 10, 15);
+  continua(original, o);
+  o.mapa->set_tamanho_mapa(3);  // picked in the menu during the continued game
+  o.jogo->nova();
+  EXPECT_EQ(o.mapa->get_n_colunas(), 22);
+  EXPECT_EQ(o.mapa->get_n_linhas(), 20);
+}
+
+// 5 x 3 at difficulty 0 (1 mine, flagged at the top left); three cells
+// uncovered, eleven mine-free cells still to uncover.
+const std::string BASE =
+    "brastavel-jogo 1\n"
+    "# a comment\n"
+    "colunas=5\nlinhas=3\ntamanho=0\ndificuldade=0\ntempo=4321\n"
+    "minas=1\nbandeiras=0\npor_descobrir=11\n"
+    "F1...\n"
+    "11...\n"
+    ".....\n";
+
+TEST_F(JogoGuardado, TheDocumentedFormatReadsAsWritten) {
+  jogo_guardado j;
+  std::string motivo;
+  ASSERT_TRUE(le_texto_jogo(BASE, j, motivo)) << motivo;
+  EXPECT_EQ(j.colunas, 5);
+  EXPECT_EQ(j.linhas, 3);
+  EXPECT_EQ(j.tamanho_mapa, 0);
+  EXPECT_EQ(j.dificuldade, 0);
+  EXPECT_EQ(j.tempo, 4321);
+  auto celula = [&](int c, int l) { return j.celulas[c * 3 + l]; };
+  EXPECT_EQ(celula(0, 0).estado, BLOCO_PROTEGIDO);
+  EXPECT_EQ(celula(0, 0).valor, BOMBA);
+  EXPECT_EQ(celula(1, 0).estado, BLOCO_ABERTO);
+  EXPECT_EQ(celula(1, 0).valor, 1);
+  EXPECT_EQ(celula(1, 1).valor, 1);
+  EXPECT_EQ(celula(1, 2).estado, BLOCO_FECHADO);
+  EXPECT_EQ(celula(1, 2).valor, 0);
+  std::string escrito = texto_jogo(j);
+  EXPECT_EQ(escrito.substr(0, 17), "brastavel-jogo 1\n");
+  jogo_guardado outra;
+  ASSERT_TRUE(le_texto_jogo(escrito, outra, motivo)) << motivo;
+  EXPECT_EQ(texto_jogo(outra), escrito);
+}
+
+std::string troca(std::string t, const std::string &de, const std::string &para) {
+  size_t p = t.find(de);
+  EXPECT_NE(p, std::string::npos) << de;
+  return p == std::string::npos ? t : t.replace(p, de.size(), para);
+}
+
+TEST_F(JogoGuardado, DamagedForeignAndHostileTextsAreRefusedWithTheirReason) {
+  const std::string sem_versao = BASE.substr(17);
+  struct caso {
+    std::string texto;
+    const char *motivo;
+  } casos[] = {
+      {"", "empty"},
+      {BASE.substr(0, BASE.size() - 1), "cut short: the last line has no end"},
+      {BASE.substr(0, BASE.size() - 6), "cut short: 2 of 3 rows"},
+      {BASE.substr(0, 60), "cut short"},
+      {"brastavel-jogo 2\n" + sem_versao, "another version"},
+      {"GIF89a\n" + sem_versao, "not a saved game"},
+      {"tamanho=240\nn_colunas=10\n", "not a saved game"},
+      {troca(BASE, "\n", "\r\n"), "line 1 is not text"},
+      {troca(BASE, "tempo=4321", std::string("tempo=43\0" "21", 10)), "line 7 is not text"},
+      {troca(BASE, "# a comment", std::string(200, '#')), "line 2 is not text"},
+      {BASE + std::string(5000, '.'), "larger than any saved game"},
+      {troca(BASE, "tempo=4321\n", ""), "is not tempo=<number>"},
+      {troca(BASE, "tempo=4321\n", "tempo=4321\ntempo=4321\n"), "is not minas=<number>"},
+      {troca(BASE, "colunas=5", "colunas=-5"), "is not colunas=<number>"},
+      {troca(BASE, "colunas=5", "colunas=05"), "is not colunas=<number>"},
+      {troca(BASE, "colunas=5", "colunas= 5"), "is not colunas=<number>"},
+      {troca(BASE, "colunas=5", "colunas=4294967301"), "is not colunas=<number>"},
+      {troca(BASE, "colunas=5", "Colunas=5"), "is not colunas=<number>"},
+      {troca(BASE, "colunas=5", "colunas=38"), "colunas=38 is outside 1..37"},
+      {troca(BASE, "colunas=5", "colunas=0"), "colunas=0 is outside 1..37"},
+      {troca(BASE, "linhas=3", "linhas=36"), "linhas=36 is outside 1..35"},
+      {troca(BASE, "tamanho=0", "tamanho=5"), "tamanho=5 is outside 0..4"},
+      {troca(BASE, "dificuldade=0", "dificuldade=9"), "dificuldade=9 is outside 0..4"},
+      {troca(BASE, "tempo=4321", "tempo=1000000000"), "is not tempo=<number>"},
+      {troca(BASE, "tamanho=0", "tamanho=1"), "size 1 is not the size of a 5 x 3 board"},
+      {troca(BASE, "minas=1", "minas=3"), "3 mines where difficulty 0 deals 1 on 5 x 3"},
+      {troca(troca(BASE, "dificuldade=0", "dificuldade=4"), "minas=1", "minas=3"),
+       "the board holds 1 mines, not minas=3"},
+      {troca(BASE, "bandeiras=0", "bandeiras=2"), "bandeiras=2 is outside 0..1"},
+      {troca(BASE, "F1...", "*1..."), "do not leave bandeiras=0 of 1"},
+      {troca(BASE, "11...", "11.f."), "do not leave bandeiras=0 of 1"},
+      {troca(BASE, "por_descobrir=11", "por_descobrir=10"), "11 mine-free cells are still to uncover"},
+      {troca(BASE, ".....\n", "....*\n"), "the board holds 2 mines, not minas=1"},
+      {troca(BASE, "F1...", "F2..."), "column 2, row 1 shows 2 but has 1 mines around it"},
+      {troca(BASE, "11...", "10..."), "column 2, row 2 shows 0 but has 1"},
+      {troca(BASE, "F1...", "F1.."), "row 1 has 4 cells, not 5"},
+      {troca(BASE, "F1...", "F1...."), "row 1 has 6 cells, not 5"},
+      {troca(BASE, "F1...", "F1.x."), "row 1 holds 'x', which is no cell"},
+      {troca(BASE, "F1...", "F19.."), "row 1 holds '9'"},
+      {troca(BASE, "F1...", "#1..."), "row 1 holds '#'"},
+      {BASE + ".....\n", "line 14: more than the board's 3 rows"},
+      {BASE + "\n", "more than the board's 3 rows"},
+      {troca(BASE, "por_descobrir=11\nF1...\n11...\n.....",
+             "por_descobrir=0\nF1000\n11000\n00000"),
+       "already won"},
+  };
+  for (const caso &k : casos) {
+    jogo_guardado j;
+    std::string motivo;
+    EXPECT_FALSE(le_texto_jogo(k.texto, j, motivo)) << k.motivo;
+    EXPECT_NE(motivo.find(k.motivo), std::string::npos)
+        << "expected \"" << k.motivo << "\", got \"" << motivo << "\"";
+  }
+}
+
+// A board of the largest size and the longest time, within the file's bounds.
+TEST_F(JogoGuardado, TheLargestBoardFitsTheFileBound) {
+  mesa m(37, 35, 323);  // 1,295 cells at difficulty 4: 323 mines
+  srand(3);
+  m.faz('U', 18, 17);
+  for (int c = 0; c < 37; c += 3) m.faz('F', c, 0);
+  m.jogo->estado.tempo = 2000000000;  // a clock left running for weeks
+  jogo_guardado j;
+  ASSERT_TRUE(tira_jogo(*m.mapa, m.jogo->estado, j));
+  EXPECT_EQ(j.tempo, MAX_TEMPO_JOGO);
+  std::string t = texto_jogo(j);
+  EXPECT_LE(t.size(), MAX_BYTES_JOGO);
+  jogo_guardado lido;
+  std::string motivo;
+  EXPECT_TRUE(le_texto_jogo(t, lido, motivo)) << motivo;
+}
+
+TEST_F(JogoGuardado, TheFileIsReadLeftInPlaceAndRemovedOnRequest) {
+  jogo_guardado j;
+  EXPECT_EQ(le_jogo_guardado(j), SEM_JOGO_GUARDADO);
+  EXPECT_TRUE(apaga_jogo_guardado()) << "nothing to remove is no failure";
+  std::string motivo;
+  ASSERT_TRUE(le_texto_jogo(BASE, j, motivo)) << motivo;
+  ASSERT_TRUE(grava_jogo(j));
+  EXPECT_EQ(le_ficheiro(FICHEIRO_JOGO), texto_jogo(j));
+  jogo_guardado lido;
+  EXPECT_EQ(le_jogo_guardado(lido), JOGO_GUARDADO_LIDO);
+  EXPECT_EQ(texto_jogo(lido), texto_jogo(j));
+  EXPECT_TRUE(existe(FICHEIRO_JOGO)) << "removed only once the game is shown";
+  EXPECT_TRUE(apaga_jogo_guardado());
+  EXPECT_FALSE(existe(FICHEIRO_JOGO));
+}
+
+TEST_F(JogoGuardado, AFileThatCannotBeContinuedIsSetAsideWithANote) {
+  const std::string posto = std::string(FICHEIRO_JOGO) + SUFIXO_POSTO_DE_PARTE;
+  struct caso {
+    const char *nome;
+    void (*prepara)();
+    const char *motivo;
+  } casos[] = {
+      {"damaged", [] { escreve_ficheiro(FICHEIRO_JOGO, troca(BASE, "minas=1", "minas=2")); },
+       "2 mines where difficulty 0 deals 1"},
+      {"too large", [] { escreve_ficheiro(FICHEIRO_JOGO, std::string(1 << 20, 'x')); },
+       "larger than any saved game"},
+      {"a FIFO, which must not block the start", [] { ASSERT_EQ(mkfifo(FICHEIRO_JOGO, 0600), 0); },
+       "not a plain file"},
+      {"a folder", [] { ASSERT_EQ(mkdir(FICHEIRO_JOGO, 0700), 0); }, "not a plain file"},
+  };
+  for (const caso &k : casos) {
+    SCOPED_TRACE(k.nome);
+    escreve_ficheiro(posto, "an older one");
+    k.prepara();
+    testing::internal::CaptureStderr();
+    jogo_guardado j;
+    EXPECT_EQ(le_jogo_guardado(j), JOGO_GUARDADO_RECUSADO);
+    std::string nota = testing::internal::GetCapturedStderr();
+    EXPECT_NE(nota.find(FICHEIRO_JOGO), std::string::npos) << nota;
+    EXPECT_NE(nota.find(k.motivo), std::string::npos) << nota;
+    EXPECT_NE(nota.find("set aside as"), std::string::npos) << nota;
+    EXPECT_FALSE(existe(FICHEIRO_JOGO));
+    EXPECT_TRUE(existe(posto));
+    std::error_code ec;
+    std::filesystem::remove_all(posto, ec);
+  }
+}
+
+}  // namespace
