@@ -3,16 +3,11 @@
 # layer (janela).
 find_package(X11 REQUIRED)
 
-# The desktop's Xft.dpi resource, read for the window scale's choice (escala).
-add_library(xft_dpi STATIC src/xft_dpi.cpp)
-target_include_directories(xft_dpi PUBLIC src)
-target_link_libraries(xft_dpi PUBLIC X11::X11)
-
 # The platform layer: the window and the X11 work Allegro 4 has no call for.
 # It knows nothing of the game; the engine and the shell call it.
-add_library(janela STATIC src/janela_x11.cpp)
+add_library(janela STATIC src/janela_x11.cpp src/janela_xft.cpp)
 target_include_directories(janela PUBLIC src)
-target_link_libraries(janela PUBLIC PkgConfig::ALLEGRO X11::X11 PRIVATE xft_dpi)
+target_link_libraries(janela PUBLIC PkgConfig::ALLEGRO X11::X11)
 
 find_package(PNG REQUIRED)
 add_library(motor STATIC src/motor_grafico.cpp src/icone_janela.cpp src/reamostra.cpp)

@@ -22,7 +22,6 @@
 //   game ends as by its close button, settings saved.
 #include "janela_x11.h"
 // The resource reader is X11 alone, part of this layer (olho uses it too).
-#include "xft_dpi.h"
 
 #include <allegro.h>
 #include <allegro/platform/aintunix.h>

@@ -56,8 +56,18 @@ bool janela_abre(int largura, int altura);
 void janela_tamanho_ecra(int *largura, int *altura);
 
 // The desktop's Xft.dpi resource as the X server held it when the library
-// connected (see xft_dpi.h); "" when unset or without a display.
+// connected (see le_xft_dpi); "" when unset or without a display.
 std::string janela_xft_dpi();
+
+// The desktop's font resolution as the X server behind `d` holds it: the text
+// of the resource Xft.dpi that desktops set (through xrdb) to say how large
+// things should be drawn (a class-wide "Xft.Dpi" or "*dpi" matches as for any
+// X client), its surrounding spaces taken off; "" when the server holds no
+// resources or none of that name. Reads the resource string the server had
+// when `d` was opened (XResourceManagerString), so a change made later is seen
+// by the next connection. Needs no window: the tests read it on connections of
+// their own.
+std::string le_xft_dpi(struct _XDisplay *d);
 
 // Moves the window to ((desktop width - window width) / 2,
 // (desktop height - window height) / 2). Does nothing when no window is open.

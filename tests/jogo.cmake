@@ -4,7 +4,7 @@
 # The end-to-end tests' helper: screenshots against the artwork, seeded games
 # computed with the board's code, the window's close message.
 add_executable(olho e2e/olho.cpp)
-target_link_libraries(olho PRIVATE tabuleiro sem_palpites sgif xft_dpi X11::X11)
+target_link_libraries(olho PRIVATE tabuleiro sem_palpites sgif janela X11::X11)
 # Building the tests builds what they run: the game and its artwork.
 add_dependencies(olho brastavel arte)
 

@@ -63,10 +63,10 @@
 #include <vector>
 
 #include "disposicao.h"
+#include "janela_x11.h"
 #include "mapa_jogo.h"
 #include "resolvedor.h"
 #include "sgif.h"
-#include "xft_dpi.h"
 
 namespace {
 

@@ -1,5 +1,8 @@
-#include "xft_dpi.h"
+// The Xft.dpi reader of the platform layer, apart from janela_x11.cpp so that a
+// test tool can use it without Allegro.
+#include "janela_x11.h"
 
+#include <X11/Xlib.h>
 #include <X11/Xresource.h>
 
 namespace {
