@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The two set-up commands: `make run` and `make test`. Both install what is
 # missing, configure and build; neither needs anything done by hand first.
 # Installing: `make install` (PREFIX, DESTDIR), `make uninstall`, `make deb`.

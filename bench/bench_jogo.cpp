@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Speed of the game: one full repaint pass (the pass after a click, which
 // redraws every cell) at 37 x 35 cells into memory, against one copy of the
 // whole window as the reference; and the processor use of the built game left

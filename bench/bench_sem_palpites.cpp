@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Boards that never need a guess: for every board size and difficulty of the
 // game, and 37 x 35 at 25 %, the generator's success within a second and its
 // time per board (median, p99, max), beside plain rejection sampling (draw a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Speed of the GIF module against giflib on one deterministic photo-like
 // 1024 x 768, 256-colour picture: decoding (load_gif_memory_sized at the 8-bit
 // load depth against DGifSlurp, both from memory, on giflib's encoding of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bounds of the GIF readers against hostile files: every case of
 // test_sgif_hostile.h through every loader at 8, 16 and 32 bits per pixel, each
 // run in a fresh process (so its peak resident memory is its own), its

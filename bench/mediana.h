@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The median wall time of a piece of work, for the benchmarks: medians shrug
 // off the odd run slowed by the other programs on the machine.
 #pragma once

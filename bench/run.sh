@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Runs every benchmark program in the given build directory (default
 # build/bench): each bench_* executable prints its own median times and ratios.
 # A new benchmark needs only an add_executable(bench_<name> ...) in

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # `make uninstall`: removes every file the install manifest lists, then the
 # empty folders of the game's own data and documentation trees. Folders shared
 # with other programs (bin, applications, icons ...) stay. The manifest holds

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installing the game as a desktop game: the program, its data, the menu entry,
 # the icons, the AppStream metadata, the manual page and the README, licence and
 # changelog, where the freedesktop and Debian conventions put them (`make

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The game: the graphics engine and the application shell, on top of the board
 # and the rules of play (tabuleiro), the GIF module (sgif) and the platform
 # layer (janela).

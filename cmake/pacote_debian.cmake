@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Run by CPack (CPACK_PRE_BUILD_SCRIPTS) on the Debian package's tree, after the
 # install into it and before it is packed: the program moves to games/ beside
 # the prefix's bin/ (Debian's place for games, which the package's section says

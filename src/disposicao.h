@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen layout, in one place: every rectangle and anchor of the side panel,
 // the options menu and the high-score screens, and the geometry of the cells and
 // the frame. The shell's click tests, the engine's drawing, the artwork

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The input of the game's loops: every mouse and keyboard event the library
 // reports (its callbacks run on the main thread, from the event pump), queued in
 // order, and taken pass by pass so that a press and a release between two

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "escala.h"
 
 #include <math.h>

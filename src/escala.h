@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How many times bigger the window is drawn (nearest neighbour, 1 to 4): the
 // choice from the command line, the settings file and the desktop's own
 // setting, kept within the screen. A pure computation (no Allegro, no X): the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The five board sizes and the five difficulties the player chooses among, in
 // one table: the label the options screen shows, the board's columns and rows,
 // the share of its cells that hold a mine. The board, the shell and the artwork

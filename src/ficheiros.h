@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two small text files the game keeps between runs: the settings
 // ("options.cfg") and the high-score table ("highscores.dta"), in the player's
 // folder (pastas.h: the working directory unless the game settled another),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gerador.h"
 
 #include <chrono>

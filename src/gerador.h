@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Boards that never need a guess. The mines are placed after the first
 // click so that the click opens an area and the solver (resolvedor.h) can
 // then win by uncovering, again and again, only cells it has proven free of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "icone_janela.h"
 
 #include <png.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's icon, read from the desktop icon's PNGs (part of the engine: the
 // platform layer is handed the pixels).
 #pragma once

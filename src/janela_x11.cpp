@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What Allegro 4 has no call for on X11, kept here so the rest of the game
 // does not know the library's internals. Read against Debian's Allegro 4.4.3.1:
 //

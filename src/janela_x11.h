@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The platform layer under the engine and the shell: the window and what
 // Allegro 4 offers no call for on X11. Starting the library robustly, opening
 // and resizing the window (centred, the pointer left where it was), its icon,

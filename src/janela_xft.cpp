@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Xft.dpi reader of the platform layer, apart from janela_x11.cpp so that a
 // test tool can use it without Allegro.
 #include "janela_x11.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "jogo_guardado.h"
 
 #include <errno.h>

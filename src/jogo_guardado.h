@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game in progress kept when the game quits, and continued at its next
 // start: "jogo.txt" in the player's folder (pastas.h), beside the settings.
 // A small text file, the version line first:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game board: the grid of cells, its sizes and difficulties, the counters the
 // panel shows, the layout sizes the engine draws with, and the rules of play.
 // No Allegro here: the board is plain C++ so its tests need no display.

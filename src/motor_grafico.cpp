@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "motor_grafico.h"
 
 #include <errno.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The graphics engine: the 16-bit window sized to the board, the back buffer
 // everything is drawn into and its presentation, the artwork, and the drawing of
 // the board, the frame and the side panel. It reads the board only through its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "partida.h"
 
 partida::partida(mapa_jogo &tabuleiro)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rules of play: what a game does with each act of the player on the board
 // (the first uncovering, an uncovering, a flag, a chord), what ends a game, and
 // the game clock. The board (mapa_jogo) owns the grid and its counters; a

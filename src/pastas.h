@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the game's files are: the player's folder for the settings and the
 // score tables, the data folder for the pictures.
 // No Allegro here: the C library and the file system only.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "reamostra.h"
 
 #include <stdint.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures drawn at another size than they were made: nearest neighbour, so a
 // pixel-art picture keeps its hard edges and its own colours (no pixel of the
 // result is a colour the source does not have).

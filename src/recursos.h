@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The artwork manifest: every picture of the asset directory with its path,
 // size and role, in the order the engine loads them. The engine loads and
 // checks exactly these, the generator (tools/gera_arte) must draw each at its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "resolvedor.h"
 
 #include <algorithm>

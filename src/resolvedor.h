@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The solver: which covered cells of a position are sure. A covered cell is
 // decided when it holds the same thing (mine, or no mine) in every layout of
 // mines that agrees with every number shown and with the board's total mine

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The no-guess mode on the board: a board dealt at the first uncovering so that
 // it never needs a guess (gerador.h proves it with the solver), and the hint,
 // a covered cell the solver proves free of mines in the position shown.

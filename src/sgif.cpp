@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // GIF module: the byte sources, the header with the screen descriptor and
 // global table, the scan for image descriptors with their graphic control
 // extensions and local tables, and the single-image loaders.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // GIF image module: reading GIF streams (87a and 89a) from files or memory into
 // Allegro bitmaps, reading animated GIFs into lists of composed frames, and
 // writing single and animated GIF files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // GIF module: animations, each image composed onto a canvas of the logical
 // screen, handed out as a list, one frame or through a callback; frame lookup
 // by time and by number.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // GIF module: the budget of one reading call, bitmap memory held at once and
 // pixel work (the bounds sgif.h states). Every charge comes before the work
 // or the allocation it pays for, so a call stops where its bounds would be

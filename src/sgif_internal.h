@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // GIF module, inside: what its files share (the format's bytes, the stream
 // and LZW records, the byte sources, the LZW decoder and the budgets). Not
 // installed and not for users of the module: they include sgif.h.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // GIF module: LZW decoding of an image's data and the placement of its pixels
 // in bitmaps of any depth.
 #include "sgif_internal.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // GIF module: the writer of single and animated GIF files.
 #include "sgif_internal.h"
 

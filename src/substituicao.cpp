@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "substituicao.h"
 
 #include <dirent.h>

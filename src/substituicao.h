@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Replacing a file whole, so that no reader ever meets it cut short: the
 // game's settings and score tables are written only through here.
 // No Allegro here: the C library and the file system only.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keyboard play on the board: a cell cursor that the arrows move, and the keys
 // that act on its cell by the rules of play (partida.h), exactly as the mouse's
 // buttons act on the cell under the pointer. The shell maps the library's keys

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "vorel7.h"
 
 #include <allegro.h>

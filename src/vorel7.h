@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application shell: start-up, the main loop pass by pass, the panel
 // buttons and new game, the options menu and the high-score dialogues. It wires
 // the player's input (entrada.h) to the rules of play (partida.h) and to the

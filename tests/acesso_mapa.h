@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Boards as text, for the tests of the board and of the rules of play: the
 // board is a friend of `acesso_mapa`, so a test lays its mines by hand.
 #pragma once

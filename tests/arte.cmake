@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The generated artwork (tools/gera_arte): the tree the build made, and the
 # generator run afresh into temporary directories.
 add_executable(test_arte test_arte.cpp)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fresh, empty working directory for one test, removed afterwards, so no test
 // ever touches a player's settings or scores.
 #pragma once

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The installed game: the folders' rule, the icon and the packaging files
 # agreeing with each other (unit),
 # the desktop files through their validators, and the game installed and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared by the files' tests: reading and writing whole files, and running a
 // piece of a test as a player (the user nobody when the tests run as root,
 // since root writes through any permission).

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Tests of the game: the engine and the main loop stepped in memory (unit), and
 # the built game driven on its own X server (e2e).
 

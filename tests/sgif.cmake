@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Tests of the GIF module. giflib serves only as an independent reference here
 # and in the benchmarks; the module itself never links it.
 find_package(GIF REQUIRED)

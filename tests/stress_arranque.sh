@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Start-up under load (`make stress`, not part of `make test`): starts the game
 # and closes it N times in a row (default 100) on one Xvfb, each start right
 # after the previous game ended, with two busy loops taking both cores, and

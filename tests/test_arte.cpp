@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The generated artwork: every picture of the manifest loads the way the game
 // loads it and at the manifest's size, the pictures sit where the engine draws
 // over them, the font is usable for the initials, the generator's output never

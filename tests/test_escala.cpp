@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window scale's choice: precedence of its sources, the desktop's texts
 // read or ignored, and the window kept within the screen.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings file: reading, checking and rewriting options.cfg.
 #include "ficheiros.h"
 

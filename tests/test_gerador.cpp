@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The no-guess generator: the first click's rules, the exact mine count, every
 // board served won by the solver from the first click, and the mines spread
 // evenly over the board.

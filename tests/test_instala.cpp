@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The installed game's pieces that need no display: the folders' rule, the
 // command line, the icon the artwork tool drew, and the packaging files that
 // must tell the same licence and release.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main loop stepped pass by pass and the engine drawing into memory, with
 // the generated artwork. The library runs without a system driver: the mouse,
 // the keys, the frame tick and the clock are set by hand.

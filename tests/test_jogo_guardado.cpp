@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game kept at exit and continued at the next start: real positions taken,
 // written, read back and played on; the reader against damaged and hostile
 // files; the file set aside, kept or removed.

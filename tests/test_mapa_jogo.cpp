@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "mapa_jogo.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rules of play on text boards: each act of the player, what ends a game,
 // and the game clock, driven by plain calls with the time given by hand.
 #include "partida.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's folder as the game uses it: nothing is made or written until
 // the game's window is up, then the folder and a missing options.cfg.
 #include "pastas.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The score tables: reading, ranking, storing under the lock, and many games
 // saving at the same moment.
 #include "ficheiros.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The solver against a literal enumeration of every layout, on many small
 // boards played from a first click, and on a table of hostile positions.
 #include "resolvedor.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The no-guess mode on the board: boards dealt at the first uncovering are won
 // by uncovering only proven cells, through the rules of play and the board's
 // own flood; the hint's choice of a proven cell; a board that cannot be dealt.

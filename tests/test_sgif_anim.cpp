@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Animated GIFs: composition of frames (position, transparency, disposal), the
 // frame lookups, the frame-n and callback loaders, the datafile hooks, and
 // round trips through the writer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The readers on hostile streams (test_sgif_hostile.h): what each loader gives
 // at 8, 16 and 32 bits per pixel. Their time and memory are checked by
 // bench_sgif_limites, outside the timed tests.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hostile GIF streams, built from bytes: small files that claim huge screens
 // and images, many frames, disposal 3, data that ends early, zero-size images
 // and sub-blocks after the end code. The unit tests run every loader on them

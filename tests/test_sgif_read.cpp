@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading single GIF images: headers, palettes, extensions, LZW decoding cases,
 // interlacing, transparency at 8 and 16 bits, hostile and truncated streams.
 #include "sgif.h"

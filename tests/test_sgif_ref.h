@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A plain transcription of the GIF writer's algorithm, table search by linear
 // scan included, writing to memory. The tests hold the module's files to it
 // byte for byte; the benchmark times it to show what the scan would cost.

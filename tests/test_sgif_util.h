@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers shared by the GIF module's tests and benchmarks: Allegro without a
 // display, GIF streams built byte by byte, a deterministic photo-like picture,
 // and giflib as an independent decoder and encoder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The GIF writer: the same bytes as the plain algorithm (test_sgif_ref.h), the
 // layout the settings choose, reduction of other depths, and round trips
 // through this module's reader and giflib.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cross-check of the reader against giflib on GIFs made by independent encoders
 // (ImageMagick, gifsicle, giflib): every pixel index and palette entry agrees.
 #include "sgif.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A file replaced whole: permissions, links, a folder that takes no new file,
 // a full disk, the temporary files of a killed game, and the game's two saves
 // failing; the lock of a read-change-write.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keyboard play on text boards: the cursor's moves and edges, and every key
 // acting on its cell exactly as the matching mouse act does on the same game.
 #include "teclado.h"

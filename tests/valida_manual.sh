@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # The manual page renders with man -l, without a formatter warning, with the
 # sections a player looks for; the installed copy is the same page; and the
 # page, the AppStream release list and the program tell the same version.

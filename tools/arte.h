@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The artwork generator's drawing kit and its picture families.
 //
 // Every picture is drawn into a 24-bit Allegro memory bitmap with the library's

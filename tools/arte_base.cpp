@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Colours, plain and anti-aliased drawing, and the BMP and GIF writers.
 #include "arte.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cells of the board: covered, uncovered, mine, flag and the numbers.
 #include "arte.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shared look of buttons, plates and seven-segment displays.
 #include "arte.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The font datafile: the typeface at three times its size as an Allegro mono
 // bitmap font, written in Allegro's datafile format (an unpacked file holding
 // one FONT object with no properties).

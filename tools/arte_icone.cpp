@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's icon: a covered cell with a mine on it, at the icon theme's sizes,
 // with a transparent margin so that it sits among other icons at their weight.
 #include <png.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 5 x 7 typeface of every label and of the font datafile.
 #include "arte.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The options screen, the initials dialogue, the two high-score backgrounds,
 // the version number and the panel's notices.
 #include "arte.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame round the board: a rounded slate rail, mitred at the corners.
 //
 // The engine repeats one column of the horizontal edge along both the top and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The side panel: the two buttons, the clock and the two counters.
 #include "arte.h"
 

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Makes the README's contact sheet, docs/arte.png, from a generated vorel tree:
 # the screens as the game draws them (mostra_arte steps it in memory with that
 # artwork), and a last tile with every cell at twice its size. Needs ImageMagick.

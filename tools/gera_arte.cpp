@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws the game's artwork: every picture of the asset directory and the font
 // datafile, written under the directory given on the command line (the game's
 // `vorel` directory), and the game's icon beside that directory, in icons/.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Installs whichever of the given Debian packages are missing: apt-get as root,
 # else through sudo. Installs nothing when all are present.
 set -e

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screens of the README's contact sheet, drawn by the game itself: the
 // shell's main loop is stepped in memory with a scripted pointer, and the
 // engine's back buffer is saved after each scene. A game in progress (a glowing

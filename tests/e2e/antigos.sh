@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # An earlier version kept options.cfg and highscores.dta in the folder the game
 # was started from. Started there with an empty player's folder, the game plays
 # the old settings, copies both files into the player's folder once (saying so

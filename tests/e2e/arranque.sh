@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # First start with no settings file: the window, the settings written, the
 # panel and frame as drawn, the hover glows, and Esc.
 . "$(dirname "$0")/comum.sh"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared steps of the end-to-end tests (sourced by each test script).
 # Each test gets its own X server on a free display, a fresh working directory
 # with a copy of the generated artwork, and cleans everything up on exit.

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # A game in progress survives quitting: left with Esc, Space, the close button
 # or SIGTERM, it is kept in jogo.txt and the next start shows the same screen
 # (board, flags, counters), the clock waiting at the saved time until the next

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Another game stores results while this one asks for the initials: the
 # result is ranked in the table as it is when stored, and a result that no
 # longer ranks is not stored, the player told so (NOT RANKED in red on the

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # A seeded game whose mines the board's own code computes: flags on the mines
 # round a number, a chord with both buttons, then a mine uncovered. The board is
 # checked cell by cell against the computed one; the frame turns red.

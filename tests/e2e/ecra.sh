@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Screens that stay clean: after thousands of fast pointer jumps the window
 # shows exactly the frame the game drew, with no pointer or piece of one left
 # behind; nothing of the initials dialogue stays on a board smaller than it;

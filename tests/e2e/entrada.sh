@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Input that arrives faster than the frames: a click with no time between
 # press and release uncovers a cell, a tapped Shift starts a new game, initials
 # typed with no delay all land in order. And the session ending the game

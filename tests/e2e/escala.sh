@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The window at a whole-number scale N: escala=N in the settings, --scale N and
 # the desktop's Xft.dpi (GDK_SCALE before it) give a window N times the size,
 # centred, every pixel of it the N x N block of what scale 1 shows (the same

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Choices that stick: the size picked in the options menu is the size played,
 # also on the first start's 10 x 10 board (which the menu marks as 13 x 11); a
 # size and difficulty picked and not played are what the next start offers; and

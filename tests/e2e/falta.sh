@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # A missing or damaged picture or font: a message naming the file, what is
 # wrong with it and where it was looked for, exit status 1, no window, and the
 # settings file left as it was. Every kind of damage of every kind of file is

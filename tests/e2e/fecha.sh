@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The window's close button (the WM_DELETE_WINDOW message a window manager
 # sends) ends the game, which writes its settings.
 . "$(dirname "$0")/comum.sh"

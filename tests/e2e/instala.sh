@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The game installed as a player gets it, then started by name from an
 # unrelated folder with an empty home: the window opens (with its icon, and
 # named to the desktop: WM_CLASS, _NET_WM_PID), ~/.local/share/brastavel/options.cfg

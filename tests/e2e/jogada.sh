@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Playing: a left click uncovers (the cells counter drops, the clock runs), a
 # right click flags and unflags (the flags counter moves), Shift starts anew.
 . "$(dirname "$0")/comum.sh"

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Every frame width and cell size the settings take draws a clean screen: the
 # frame's ring is its pictures drawn at that width and nothing else, and the
 # board is each cell's picture drawn at the cell size, edge to edge (a seeded

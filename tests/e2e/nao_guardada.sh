@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # A won result the score file refuses (read-only here) is not stored, and the
 # player is told so: NOT SAVED in red on the initials dialogue until a click,
 # and the file and the reason on standard error.

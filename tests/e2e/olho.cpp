@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The end-to-end tests' eye and hand: reads screenshots of the game window,
 // compares them with the artwork, computes with the board's own code what a
 // seeded game must look like, and asks the window to close as a window manager

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The options menu: choosing size and difficulty by pointer (a click and a drag
 # along a row), nothing changed until a new game, the clock paused while the
 # menu is open, Back only on a release over it, Esc ignored, and the close

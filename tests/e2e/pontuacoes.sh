@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The high-score flow: a won game with no table asks for initials (letters as
 # capitals whatever Shift or Caps Lock, Backspace, Esc and keypad Enter
 # ignored) and stores one line; the table screen from the options menu shows

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # A game that cannot start writes nothing: with no X display (DISPLAY unset,
 # or naming a display no server serves) the game exits with a non-zero status
 # and says why, and neither the player's folder nor the working folder gains

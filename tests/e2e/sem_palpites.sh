@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The no-guess mode, played off the screen. With sem_palpites=1, boards of
 # several sizes and densities, first clicked in a corner or in the centre, are
 # won by uncovering only cells that the solver proves free in the position

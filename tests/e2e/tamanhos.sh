@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Every size index from the settings file gives the window of its board, centred,
 # with the frame's far corner where the board ends; Space quits.
 . "$(dirname "$0")/comum.sh"

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Keyboard play: the arrows move a cursor shown as the pointer's glow (a held
 # arrow repeats and stops at the edge), moving the mouse hands the glow back,
 # and a seeded game played with arrows, Enter and F, typed without delay, ends

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # A won game: a 3 x 3 board with no mines wins at the first click. The frame
 # turns green and the clock stops.
 . "$(dirname "$0")/comum.sh"

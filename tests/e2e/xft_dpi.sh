@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The desktop's Xft.dpi as the game's reader takes it from the X server's
 # resources (what xrdb -merge leaves there): its text, spaces trimmed, matched
 # as X matches resources; nothing when it is not there.

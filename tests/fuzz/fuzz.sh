@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Builds the libFuzzer targets with CMake and Debian's clang
 # (tests/fuzz/CMakeLists.txt): the GIF module's four and the saved game's
 # reader. Replays the committed fixtures through each (the crash regressions

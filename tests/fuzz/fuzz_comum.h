@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the GIF module's fuzz targets share: Allegro without a display, and the
 // colour depth and settings taken from the input, so every target meets 8, 16
 // and 32 bits and both canvas fills.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target, the saved game's reader: any bytes as the file's text.
 // Whatever it accepts must obey the rules (cells of their kinds, numbers that
 // match the mines, counters that agree), be written back as it was read, and

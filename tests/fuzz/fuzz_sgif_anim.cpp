@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target, animations: any bytes through the sized memory loader of
 // animations, then the frame lookups.
 #include "fuzz_comum.h"

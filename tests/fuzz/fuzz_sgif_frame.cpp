@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target, one frame at a time: any bytes, as a file, through the
 // frame loader (frame n from the input's size) and the callback loader.
 #include "fuzz_comum.h"

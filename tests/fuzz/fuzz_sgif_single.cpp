@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target, single images: any bytes through the sized memory loader
 // (the file and datafile loaders share every step after the byte source).
 #include "fuzz_comum.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target, the writer: a bitmap made of the input (its size, the
 // settings and the pixels taken from the first bytes), written with save_gif
 // and save_gif_anim and read back, must come back pixel for pixel.
