@@ -74,49 +74,12 @@ void clique(int s, int colunas, int linhas, int &c, int &l) {
 // time of each resolution to `tempos` when given.
 bool joga(int colunas, int linhas, const std::vector<char> &mina, int primeira,
           std::vector<double> *tempos = nullptr) {
-  int n = colunas * linhas, minas = 0;
-  std::vector<int> numero(n, 0);
-  auto vizinhos = [&](int i, auto f) {
-    int c = i / linhas, l = i % linhas;
-    for (int dc = -1; dc <= 1; dc++)
-      for (int dl = -1; dl <= 1; dl++) {
-        int cc = c + dc, ll = l + dl;
-        if ((dc || dl) && cc >= 0 && cc < colunas && ll >= 0 && ll < linhas) f(cc * linhas + ll);
-      }
-  };
-  for (int i = 0; i < n; i++) {
-    minas += mina[i];
-    vizinhos(i, [&](int j) { numero[i] += mina[j]; });
-  }
-  posicao p{colunas, linhas, minas, std::vector<int>(n, COBERTA)};
-  int abertas = 0;
-  auto abre = [&](int i) {
-    std::vector<int> pilha{i};
-    while (!pilha.empty()) {
-      int x = pilha.back();
-      pilha.pop_back();
-      if (p.celulas[x] != COBERTA) continue;
-      p.celulas[x] = numero[x];
-      abertas++;
-      if (numero[x] == 0) vizinhos(x, [&](int j) { pilha.push_back(j); });
-    }
-  };
-  if (mina[primeira]) return false;
-  abre(primeira);
-  while (abertas < n - minas) {
+  return ganha_so_com_deducoes(colunas, linhas, mina, primeira, [tempos](const posicao &p) {
     double t0 = cpu_ms();
     resultado_resolucao r = resolve(p);
     if (tempos) tempos->push_back(cpu_ms() - t0);
-    bool abriu = false;
-    for (int i = 0; i < n; i++)
-      if (r.celulas[i] == decisao::SEGURA) {
-        if (mina[i]) return false;  // would be a solver fault
-        abre(i);
-        abriu = true;
-      }
-    if (!abriu) return false;
-  }
-  return true;
+    return r;
+  });
 }
 
 // A uniform layout with the 3 x 3 around the first cell clear (fewer cells at

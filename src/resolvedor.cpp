@@ -843,3 +843,51 @@ resultado_resolucao resolve(const posicao &p, const opcoes_resolvedor &o) {
   }
   return r;
 }
+
+bool ganha_so_com_deducoes(int colunas, int linhas, const std::vector<char> &mina, int primeira,
+                           const std::function<resultado_resolucao(const posicao &)> &resolve_com) {
+  int n = colunas * linhas, minas = 0;
+  if (colunas < 1 || linhas < 1 || static_cast<int>(mina.size()) != n || primeira < 0 ||
+      primeira >= n || mina[primeira])
+    return false;
+  auto vizinhos = [&](int i, auto f) {
+    int c = i / linhas, l = i % linhas;
+    for (int dc = -1; dc <= 1; dc++)
+      for (int dl = -1; dl <= 1; dl++) {
+        int cc = c + dc, ll = l + dl;
+        if ((dc || dl) && cc >= 0 && cc < colunas && ll >= 0 && ll < linhas) f(cc * linhas + ll);
+      }
+  };
+  std::vector<int> numero(n, 0);
+  for (int i = 0; i < n; i++) {
+    minas += mina[i] ? 1 : 0;
+    vizinhos(i, [&](int j) { numero[i] += mina[j] ? 1 : 0; });
+  }
+  posicao p{colunas, linhas, minas, std::vector<int>(n, COBERTA)};
+  int abertas = 0;
+  auto abre = [&](int i) {
+    std::vector<int> pilha{i};
+    while (!pilha.empty()) {
+      int x = pilha.back();
+      pilha.pop_back();
+      if (p.celulas[x] != COBERTA) continue;
+      p.celulas[x] = numero[x];
+      abertas++;
+      if (numero[x] == 0) vizinhos(x, [&](int j) { pilha.push_back(j); });
+    }
+  };
+  abre(primeira);
+  while (abertas < n - minas) {
+    resultado_resolucao r = resolve_com ? resolve_com(p) : resolve(p);
+    if (r.estado != estado_resolucao::COMPLETA) return false;
+    bool abriu = false;
+    for (int i = 0; i < n; i++)
+      if (r.celulas[i] == decisao::SEGURA) {
+        if (mina[i]) return false;  // a solver fault: the tests would see it
+        abre(i);
+        abriu = true;
+      }
+    if (!abriu) return false;
+  }
+  return true;
+}

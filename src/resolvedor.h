@@ -8,6 +8,7 @@
 // Plain C++, no Allegro: the board, the generator and the tests share it.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -55,6 +56,17 @@ struct resultado_resolucao {
 // Decides every cell of `p` it can. A position whose size does not match its
 // cells, or whose sizes are below 1, is a contradiction.
 resultado_resolucao resolve(const posicao &p, const opcoes_resolvedor &o = {});
+
+// Plays the layout `mina` (column-major, 1 where a mine lies) from the first
+// click on cell `primeira` as a player who trusts only the solver: uncovers,
+// with the flood over empty cells, every cell a fresh resolution of the
+// position shown calls safe, until the game is won, nothing is safe or a
+// resolution is not complete. True when won. The referee of the tests and the
+// benchmark, independent of the generator's own kept solver; `resolve_com`
+// stands in for `resolve` (a benchmark times it, a test weakens it).
+bool ganha_so_com_deducoes(
+    int colunas, int linhas, const std::vector<char> &mina, int primeira,
+    const std::function<resultado_resolucao(const posicao &)> &resolve_com = nullptr);
 
 // The same solver, kept between moves: cells are uncovered one by one and what
 // is known is updated from there, which is how the generator plays a board.

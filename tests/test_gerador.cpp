@@ -24,49 +24,6 @@ bool vizinhas(int a, int b, int linhas) {
   return std::abs(a / linhas - b / linhas) <= 1 && std::abs(a % linhas - b % linhas) <= 1;
 }
 
-// Plays the layout as a player who trusts only the solver: from the first
-// click, uncovers every cell a fresh resolution calls safe (the flood
-// included), until won or nothing is safe. True when won.
-bool solver_ganha(int colunas, int linhas, const std::vector<char> &mina, int primeira) {
-  int n = colunas * linhas, minas = 0;
-  std::vector<int> numero(n, 0);
-  for (int i = 0; i < n; i++) {
-    minas += mina[i];
-    for (int j = 0; j < n; j++)
-      if (j != i && vizinhas(i, j, linhas)) numero[i] += mina[j];
-  }
-  posicao p{colunas, linhas, minas, std::vector<int>(n, COBERTA)};
-  int abertas = 0;
-  auto abre = [&](int i) {
-    std::vector<int> pilha{i};
-    while (!pilha.empty()) {
-      int x = pilha.back();
-      pilha.pop_back();
-      if (p.celulas[x] != COBERTA) continue;
-      p.celulas[x] = numero[x];
-      abertas++;
-      if (numero[x] == 0)
-        for (int j = 0; j < n; j++)
-          if (j != x && vizinhas(x, j, linhas)) pilha.push_back(j);
-    }
-  };
-  if (mina[primeira]) return false;
-  abre(primeira);
-  while (abertas < n - minas) {
-    resultado_resolucao r = resolve(p);
-    if (r.estado != estado_resolucao::COMPLETA) return false;
-    bool abriu = false;
-    for (int i = 0; i < n; i++)
-      if (r.celulas[i] == decisao::SEGURA) {
-        if (mina[i]) return false;
-        abre(i);
-        abriu = true;
-      }
-    if (!abriu) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 // Centre, edge and corner clicks on two sizes at every density: the clicked
@@ -95,7 +52,7 @@ TEST(Gerador, PrimeiroCliqueEProva) {
             }
           }
           EXPECT_EQ(conta, minas);
-          EXPECT_TRUE(solver_ganha(t.colunas, t.linhas, r.minas, primeira));
+          EXPECT_TRUE(ganha_so_com_deducoes(t.colunas, t.linhas, r.minas, primeira));
           tabuleiros++;
         }
     }
@@ -143,7 +100,7 @@ TEST(Gerador, CasosLimite) {
       }
     }
     EXPECT_EQ(conta, k.minas) << k.nome;
-    EXPECT_EQ(solver_ganha(k.colunas, k.linhas, r.minas, primeira), k.resultado == SERVE)
+    EXPECT_EQ(ganha_so_com_deducoes(k.colunas, k.linhas, r.minas, primeira), k.resultado == SERVE)
         << k.nome;
   }
 }
