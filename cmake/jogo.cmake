@@ -11,7 +11,8 @@ target_include_directories(janela PUBLIC src)
 target_link_libraries(janela PUBLIC PkgConfig::ALLEGRO X11::X11)
 
 find_package(PNG REQUIRED)
-add_library(motor STATIC src/motor_grafico.cpp src/icone_janela.cpp src/reamostra.cpp)
+add_library(motor STATIC src/motor_grafico.cpp src/motor_artes.cpp src/icone_janela.cpp
+            src/reamostra.cpp)
 target_include_directories(motor PUBLIC src)
 target_link_libraries(motor PUBLIC tabuleiro sgif janela PRIVATE escala PNG::PNG)
 

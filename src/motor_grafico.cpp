@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "motor_grafico.h"
 
-#include <errno.h>
 #include <stdio.h>
 #include <stdint.h>
 #include <stdlib.h>
@@ -14,8 +13,8 @@
 #include "icone_janela.h"
 #include "janela_x11.h"
 #include "mapa_jogo.h"
+#include "motor_interno.h"
 #include "reamostra.h"
-#include "sgif.h"
 
 DATAFILE *data_file = NULL;
 BITMAP *op_botao_regressar_anim = NULL;
@@ -36,219 +35,7 @@ void blender_premido() { set_difference_blender(0, 60, 170, 0); }
 // cell (0 and 1 are the red glow and the yellow flash of covered cells).
 const int TIPO_CURSOR_ABERTA = 2;
 
-// A path of the asset table made absolute from the data folder (ficheiros.h), with
-// the platform's separators.
-std::string caminho_completo(const std::string &relativo) {
-  char caminho[1024];
-  fix_filename_path(caminho, caminho_dados(relativo).c_str(), sizeof caminho);
-  return caminho;
-}
-
-void diz_falta(const char *o_que, const std::string &relativo, const char *porque) {
-  fprintf(stderr, "brastavel: cannot load the %s %s: %s (looked for %s)\n", o_que,
-          relativo.c_str(), porque, caminho_completo(relativo).c_str());
-}
-
-void troca(BITMAP *&campo, BITMAP *novo) {
-  if (campo != NULL) destroy_bitmap(campo);
-  campo = novo;
-}
-
-// A new bitmap holding the part of `origem` under the rectangle `r`.
-BITMAP *recorta(BITMAP *origem, const zona &r) {
-  BITMAP *b = create_bitmap(r.w, r.h);
-  clear_to_color(b, bitmap_mask_color(b));
-  blit(origem, b, r.x, r.y, 0, 0, r.w, r.h);
-  return b;
-}
-
-bool le_bytes(const std::string &caminho, std::string &dados) {
-  FILE *f = fopen(caminho.c_str(), "rb");
-  if (f == NULL) return false;
-  char bloco[8192];
-  dados.clear();
-  for (size_t n; (n = fread(bloco, 1, sizeof bloco, f)) > 0;) dados.append(bloco, n);
-  bool ok = !ferror(f);
-  fclose(f);
-  return ok;
-}
-
-unsigned byte_em(const std::string &d, size_t i) { return static_cast<unsigned char>(d[i]); }
-unsigned long le32(const std::string &d, size_t i) {
-  return byte_em(d, i) | byte_em(d, i + 1) << 8 | byte_em(d, i + 2) << 16 |
-         static_cast<unsigned long>(byte_em(d, i + 3)) << 24;
-}
-unsigned long be32(const std::string &d, size_t i) {
-  return static_cast<unsigned long>(byte_em(d, i)) << 24 | byte_em(d, i + 1) << 16 |
-         byte_em(d, i + 2) << 8 | byte_em(d, i + 3);
-}
-
-// Why a BMP file cannot be a whole picture, or NULL. The loader reads what a
-// short file has and leaves the rest of the bitmap as it finds it, so the
-// pixel rows the header promises must all be in the file.
-const char *bmp_danificado(const std::string &d) {
-  const size_t CABECALHO = 54;
-  if (d.size() < CABECALHO || d[0] != 'B' || d[1] != 'M') return "not a BMP file";
-  long w = static_cast<int32_t>(le32(d, 18)), h = static_cast<int32_t>(le32(d, 22));
-  unsigned long bits = byte_em(d, 28) | byte_em(d, 29) << 8, compressao = le32(d, 30);
-  if (w <= 0 || h == 0 || bits == 0) return "no picture in it";
-  if (compressao != 0) return NULL;  // run-length rows have no fixed size
-  unsigned long linha = (static_cast<unsigned long>(w) * bits + 31) / 32 * 4;
-  unsigned long fim = le32(d, 10) + linha * static_cast<unsigned long>(h < 0 ? -h : h);
-  return fim > d.size() ? "cut short" : NULL;
-}
-
-// Why a datafile cannot be loaded whole, or NULL. The library trusts the
-// sizes its objects declare; a short file gives a font whose glyphs run past
-// what was read. Only the unpacked form is walked (the packed one is checked
-// by the library's own decompression).
-const char *datafile_danificado(const std::string &d) {
-  if (d.size() >= 4 && d.compare(0, 4, "slh!") == 0) return NULL;
-  if (d.size() < 12 || d.compare(0, 8, "slh.ALL.") != 0) return "not an Allegro datafile";
-  unsigned long objectos = be32(d, 8);
-  size_t p = 12, n = d.size();
-  for (unsigned long i = 0; i < objectos; i++) {
-    while (p + 12 <= n && d.compare(p, 4, "prop") == 0) p += 12 + be32(d, p + 8);
-    if (p + 12 > n) return "cut short";
-    p += 12 + be32(d, p + 4);  // type, stored size, size once read, the bytes
-    if (p > n) return "cut short";
-  }
-  return objectos == 0 ? "no object in it" : NULL;
-}
-
-std::string relativo_de(const imagem &e) { return std::string(DIRECTORIO) + "/" + e.caminho; }
-
-// A picture larger than the game draws from it: its top-left w x h.
-BITMAP *corta(BITMAP *b, int w, int h) {
-  if (b->w == w && b->h == h) return b;
-  BITMAP *parte = create_bitmap_ex(bitmap_color_depth(b), w, h);
-  if (parte != NULL) blit(b, parte, 0, 0, 0, 0, w, h);
-  destroy_bitmap(b);
-  return parte;
-}
-
-// One picture of the manifest read, checked and loaded at the current colour
-// depth, cut to the size the game draws from it; NULL (having said why) when it
-// is missing, damaged or smaller than that. With `ausente` given, a file that
-// is not there only sets it (the caller has a stand-in).
-BITMAP *carrega_imagem(const imagem &e, bool *ausente = NULL) {
-  std::string relativo = relativo_de(e), dados;
-  std::string caminho = caminho_completo(relativo);
-  if (!le_bytes(caminho, dados)) {
-    int erro = errno;
-    if (ausente != NULL && erro == ENOENT) {
-      *ausente = true;
-      return NULL;
-    }
-    diz_falta("picture", relativo, erro == ENOENT ? "no such file" : strerror(erro));
-    return NULL;
-  }
-  bool gif = relativo.compare(relativo.size() - 4, 4, ".gif") == 0;
-  // The decoder gives what a short GIF has, the rest in the transparent
-  // colour: the GIF module says whether the stream is whole.
-  const char *dano = gif ? gif_damage(dados.data(), dados.size()) : bmp_danificado(dados);
-  BITMAP *b = NULL;
-  if (dano == NULL) {
-    b = gif ? load_gif_memory_sized(dados.data(), dados.size(), NULL)
-            : load_bmp(caminho.c_str(), NULL);
-    if (b == NULL) dano = "not a picture the game can read";
-  }
-  char menor[96];
-  if (b != NULL && (b->w < e.w || b->h < e.h)) {
-    snprintf(menor, sizeof menor, "%d x %d, smaller than the %d x %d the game draws from it",
-             b->w, b->h, e.w, e.h);
-    destroy_bitmap(b);
-    b = NULL;
-    dano = menor;
-  }
-  if (b != NULL) b = corta(b, e.w, e.h);
-  if (b == NULL) diz_falta("picture", relativo, dano != NULL ? dano : "out of memory");
-  return b;
-}
-
-// A copy of `b`, to stand in for a picture the set lacks (every picture of the
-// table is converted on its own, so none may be shared).
-BITMAP *copia(BITMAP *b) {
-  BITMAP *c = create_bitmap_ex(bitmap_color_depth(b), b->w, b->h);
-  if (c != NULL) blit(b, c, 0, 0, 0, 0, b->w, b->h);
-  return c;
-}
-
-// The stand-in the manifest gives for picture `i`, or -1.
-int substituta_de(int i) {
-  for (const substituta &s : SUBSTITUTAS)
-    if (s.falta == i) return s.usa;
-  return -1;
-}
-
-DATAFILE *carrega_fonte() {
-  std::string relativo = std::string(DIRECTORIO) + "/" + FONTE, dados;
-  std::string caminho = caminho_completo(relativo);
-  if (!le_bytes(caminho, dados)) {
-    diz_falta("font datafile", relativo, "no such file");
-    return NULL;
-  }
-  const char *dano = datafile_danificado(dados);
-  DATAFILE *d = dano == NULL ? load_datafile(caminho.c_str()) : NULL;
-  if (dano == NULL && d == NULL) dano = "not a datafile the game can read";
-  if (d != NULL && d[0].type != DAT_FONT) {
-    unload_datafile(d);
-    d = NULL;
-    dano = "its first object is not a font";
-  }
-  if (d == NULL) diz_falta("font datafile", relativo, dano);
-  return d;
-}
-
-// A 16-bit pixel of format `de` (red, green, blue shifts) in the current one.
-int converte_pixel(int p, const int de[3]) {
-  int r = (p >> de[0]) & 0x1F, g = (p >> de[1]) & 0x3F, b = (p >> de[2]) & 0x1F;
-  return makecol16(r << 3 | r >> 2, g << 2 | g >> 4, b << 3 | b >> 2);
-}
-
 }  // namespace
-
-bool motor_grafico::carrega_graficos() {
-  formato_carga[0] = _rgb_r_shift_16;
-  formato_carga[1] = _rgb_g_shift_16;
-  formato_carga[2] = _rgb_b_shift_16;
-  for (int i = 0; i < N_IMAGENS; i++) {
-    int usa = substituta_de(i);
-    bool ausente = false;
-    troca(imagens[i], carrega_imagem(IMAGENS[i], usa >= 0 ? &ausente : NULL));
-    if (ausente) {
-      fprintf(stderr, "brastavel: no picture %s (looked for %s): %s is drawn in its place\n",
-              relativo_de(IMAGENS[i]).c_str(), caminho_completo(relativo_de(IMAGENS[i])).c_str(),
-              relativo_de(IMAGENS[usa]).c_str());
-      troca(imagens[i], copia(imagens[usa]));
-    }
-    if (imagens[i] == NULL) return false;
-  }
-  if (data_file != NULL) unload_datafile(data_file);
-  data_file = carrega_fonte();
-  return data_file != NULL;
-}
-
-// The pictures were loaded before the window existed, in the library's
-// default 16-bit format; a window whose format differs gets them converted
-// once, the mask colour kept as the mask colour.
-void motor_grafico::converte_graficos() {
-  const int agora[3] = {_rgb_r_shift_16, _rgb_g_shift_16, _rgb_b_shift_16};
-  bool igual = true;
-  for (int i = 0; i < 3; i++) igual = igual && agora[i] == formato_carga[i];
-  for (int i = 0; !igual && i < N_IMAGENS; i++) {
-    BITMAP *b = imagens[i];
-    if (bitmap_color_depth(b) != 16) continue;
-    for (int y = 0; y < b->h; y++)
-      for (int x = 0; x < b->w; x++) {
-        int p = _getpixel16(b, x, y);
-        _putpixel16(b, x, y, p == MASK_COLOR_16 ? p : converte_pixel(p, formato_carga));
-      }
-  }
-  for (int i = 0; i < 3; i++) formato_carga[i] = agora[i];
-  troca(op_botao_regressar_anim, recorta(img(IMG_OPTIONS_BG_EN), OP_VOLTAR));
-  troca(op_botao_ver_score, recorta(img(IMG_OPTIONS_BG_EN), OP_RECORDES));
-}
 
 int motor_grafico::get_largura_janela() const {
   return geometria().largura_janela(tabuleiro->get_n_colunas());
