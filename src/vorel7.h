@@ -84,9 +84,9 @@ void inicia_jogo();
 void guarda_jogo_em_curso();
 // At start-up, once the window is up and the first game set up: a kept game
 // is continued exactly (board, counters, clock waiting at its time for the
-// next act on the board, its size and difficulty for the scores), and its file
-// removed once the window shows it; a file that cannot be continued is set
-// aside with a note and the new game stays. When the window cannot be rebuilt
+// next act on the board, its size, difficulty, no-guess mode and hint for the
+// scores), and its file removed once the window shows it; a file that cannot
+// be continued is set aside with a note and the new game stays. When the window cannot be rebuilt
 // for it the run ends as `inicia_jogo`'s does, the file left in place. With
 // `continuar` 0 nothing is read and the file is left alone.
 void continua_jogo_guardado();

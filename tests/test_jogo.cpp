@@ -1288,6 +1288,46 @@ TEST_F(Jogo, AGameKeptAtExitComesBackOnTheSameScreenAndTakenOnce) {
   EXPECT_NE(access("jogo.txt", F_OK), 0) << "a game not started is not kept";
 }
 
+// A no-guess game keeps its mode and its hint over the quit, whatever the
+// setting at the next start: won, it is ranked against the no-guess table
+// (full of results it cannot beat, while the ordinary one is empty), or, when
+// a hint was used, not ranked at all.
+TEST_F(Jogo, AContinuedNoGuessGameRanksInItsOwnTableAndAHintedOneNowhere) {
+  std::string cheia;
+  for (int i = 0; i < 15; i++) cheia += "TOP-4-4-00:00:00\n";
+  for (bool pista : {false, true}) {
+    SCOPED_TRACE(pista ? "hinted" : "no hint");
+    FILE *f = fopen("highscores_sp.dta", "w");
+    fputs(cheia.c_str(), f);
+    fclose(f);
+    remove("highscores.dta");
+    mapa.set_sem_palpites(1);
+    inicia_jogo();
+    clique(cx(5), cy(5), 1);
+    ASSERT_TRUE(jogo.estado.sem_palpites);
+    if (pista) tecla_h(cx(5), cy(5));
+    ASSERT_EQ(jogo.estado.pista_usada, pista);
+    guarda_jogo_em_curso();
+
+    arranca_de_novo();
+    ASSERT_EQ(mapa.get_sem_palpites(), 0) << "the setting is ordinary at this start";
+    EXPECT_TRUE(primeiro_click);
+    // Checked before the win: a result wrongly ranked would wait for initials.
+    ASSERT_TRUE(jogo.estado.sem_palpites);
+    ASSERT_EQ(jogo.estado.pista_usada, pista);
+    ASSERT_EQ(nova_highscore(), -1) << "ranked against the no-guess table";
+    for (auto l = procura(false); l.first >= 0 && fim_jogo == EM_JOGO; l = procura(false))
+      clique(cx(l.first), cy(l.second), 1);
+    EXPECT_EQ(fim_jogo, GANHO);
+    EXPECT_TRUE(high_score_guardada);
+    EXPECT_EQ(static_cast<bool>(mostra("gui/aviso_nao_classificada.gif", RELOGIO.x, RELOGIO.y)),
+              pista);
+    EXPECT_EQ(le_ficheiro("highscores_sp.dta"), cheia);
+    EXPECT_EQ(le_ficheiro("highscores.dta"), "");
+  }
+  remove("highscores_sp.dta");
+}
+
 // continuar=0: nothing is kept, and a kept game is neither continued nor
 // touched.
 TEST_F(Jogo, WithContinuarOffNothingIsKeptNorContinued) {
