@@ -791,10 +791,10 @@ TEST_F(Jogo, ClicksRepaintTheBoardFromTheCellStates) {
   passo(0, 0);
   EXPECT_TRUE(mostra("blocos/bloco.bmp", P + F, F));
   clique(cx(0), cy(0), 2);
-  // The flag glowed under the pointer; its faint last tint stays until a click
-  // repaints it, here a release over the panel.
+  // The flag glowed under the pointer and faded to the plain flag; a click
+  // (a release over the panel) repaints it the same.
   for (int i = 0; i < 12; i++) passo(10, 200);
-  EXPECT_FALSE(mostra("blocos/flag.bmp", P + F, F));
+  EXPECT_TRUE(mostra("blocos/flag.bmp", P + F, F));
   clique(10, 200, 1);
   EXPECT_TRUE(mostra("blocos/flag.bmp", P + F, F));
   clique(cx(9), cy(9), 1);
@@ -842,6 +842,22 @@ TEST_F(Jogo, TheGlowFollowsThePointerAndFades) {
   }
   passo(10, 200);
   EXPECT_TRUE(mostra("blocos/bloco.bmp", P + F + 2 * B, F + 2 * B)) << "plain after ten passes";
+}
+
+// A flag's glow fades the same way, down to the plain flag: none of it stays
+// once the pointer has left, with no click to repaint the board.
+TEST_F(Jogo, AFlagsGlowFadesToThePlainFlag) {
+  const std::string bandeira = "blocos/flag.bmp";
+  clique(cx(4), cy(6), 2);
+  ASSERT_TRUE(mapa.protegido(4, 6));
+  for (int i = 0; i < 3; i++) passo(cx(4), cy(6));
+  EXPECT_FALSE(mostra(bandeira, P + F + 4 * B, F + 6 * B)) << "lit under the pointer";
+  for (int i = 0; i < 9; i++) {
+    passo(10, 200);
+    EXPECT_FALSE(mostra(bandeira, P + F + 4 * B, F + 6 * B)) << "still fading at pass " << i;
+  }
+  for (int i = 0; i < 5; i++) passo(10, 200);
+  EXPECT_TRUE(mostra(bandeira, P + F + 4 * B, F + 6 * B)) << "plain once faded";
 }
 
 // ---- keyboard play ----

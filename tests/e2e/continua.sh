@@ -23,8 +23,8 @@ iguais() {  # a b: the same pixels
 
 # The screen once it is still: the pointer taken out of the window, the glows
 # left to fade (ten frames), then the panel's bare corner clicked: a pass that
-# handles a click repaints every cell, which clears the faint trace a flag's
-# glow leaves.
+# handles a click repaints every cell, so the screen is the cells' states
+# however the glows went.
 assenta() {
   afasta
   espera_que grelha $(linhas "$1")
