@@ -122,12 +122,18 @@ int adiciona_highscore(int posicao);
 bool passo_aviso_nao_guardada(const char *iniciais, bool &viu_botao,
                               const char *aviso = "NOT SAVED");
 // The initials dialogue until Enter: letters (as capitals) and digits fill the
-// three places, Backspace clears the last; every other key is ignored.
+// three places, Backspace clears the last; every other key is ignored. Only
+// presses begun while it is open count: a key held as it opens (the Enter or
+// F that won the game) types nothing, its repeats included, until released.
 // Returns the three characters, '_' where nothing was typed. A signal or the X
 // connection closing ends it as Enter would, keeping what was typed.
 std::string pede_iniciais();
+// The dialogue opens: keys waiting are dropped, and the keys held now are
+// ignored by `passo_iniciais` until a pass sees them up.
+void abre_iniciais();
 // One pass of the dialogue: every key typed since the last pass, in order, up
-// to an Enter; draws and presents. Returns true when Enter was among them.
+// to an Enter, but for those held since `abre_iniciais`; draws and presents.
+// Returns true when Enter was among them.
 bool passo_iniciais(char iniciais[4], int &escritas);
 // The high-score table screen, until a key or the release of a mouse button
 // (or the session ending the game).

@@ -698,19 +698,26 @@ TEST_F(Jogo, TappedKeysActOnce) {
   sair = 0;
 }
 
-// The initials dialogue's passes, each with the frame due, until Enter.
+// The initials dialogue's passes, each with the frame due, until Enter: the
+// initials, or "no Enter" followed by what the places show.
+static std::string iniciais_ate_enter(int passos = 40) {
+  char iniciais[4] = "___";
+  int escritas = 0;
+  for (int i = 0; i < passos; i++) {
+    desenha = 1;
+    if (passo_iniciais(iniciais, escritas)) return iniciais;
+  }
+  return std::string("no Enter ") + iniciais;
+}
+
+// The dialogue opened, then `teclas` each pressed and released.
 static std::string iniciais_de(const std::vector<int> &teclas) {
+  abre_iniciais();
   for (int k : teclas) {
     simula_tecla(k, true);
     simula_tecla(k, false);
   }
-  char iniciais[4] = "___";
-  int escritas = 0;
-  for (int i = 0; i < 40; i++) {
-    desenha = 1;
-    if (passo_iniciais(iniciais, escritas)) return iniciais;
-  }
-  return "no Enter";
+  return iniciais_ate_enter();
 }
 
 TEST_F(Jogo, InitialsTypedQuicklyAllCountInOrder) {
@@ -727,9 +734,55 @@ TEST_F(Jogo, InitialsTypedQuicklyAllCountInOrder) {
   };
   for (const auto &c : casos) EXPECT_EQ(iniciais_de(c.teclas), c.esperado);
   // Keys held down together (each pressed before the last one is up) count too.
+  abre_iniciais();
   for (int k : {KEY_J, KEY_K, KEY_L}) simula_tecla(k, true);
   for (int k : {KEY_J, KEY_K, KEY_L}) simula_tecla(k, false);
-  EXPECT_EQ(iniciais_de({KEY_ENTER}), "JKL");
+  simula_tecla(KEY_ENTER, true);
+  simula_tecla(KEY_ENTER, false);
+  EXPECT_EQ(iniciais_ate_enter(), "JKL");
+}
+
+// The key that won the game may still be down as the dialogue opens, and the
+// keyboard then repeats it as presses with no release between them: those
+// type nothing, while other keys do; once released, the key acts again.
+TEST_F(Jogo, AKeyHeldAsTheInitialsDialogueOpensActsOnlyWhenPressedAgain) {
+  struct {
+    int retida;
+    std::vector<int> depois;  // tapped once the held key is up
+    const char *esperado;
+  } casos[] = {
+      {KEY_ENTER, {KEY_ENTER}, "A__"},     // won by Enter on the last cell
+      {KEY_F, {KEY_F, KEY_ENTER}, "AF_"},  // won by F on the last mine
+  };
+  for (const auto &k : casos) {
+    SCOPED_TRACE(k.retida);
+    char iniciais[4] = "___";
+    int escritas = 0;
+    // Passes with the frame due; whether one of them took an Enter.
+    auto passos = [&](int n) {
+      bool enter = false;
+      for (int i = 0; i < n && !enter; i++) {
+        desenha = 1;
+        enter = passo_iniciais(iniciais, escritas);
+      }
+      return enter;
+    };
+    simula_tecla(k.retida, true);  // the press the game took as its last act
+    abre_iniciais();
+    for (int i = 0; i < 3; i++) simula_tecla(k.retida, true);  // the repeats
+    simula_tecla(KEY_A, true);
+    simula_tecla(KEY_A, false);
+    for (int i = 0; i < 3; i++) simula_tecla(k.retida, true);
+    EXPECT_FALSE(passos(12));
+    EXPECT_STREQ(iniciais, "A__");
+    simula_tecla(k.retida, false);
+    for (int t : k.depois) {
+      simula_tecla(t, true);
+      simula_tecla(t, false);
+    }
+    EXPECT_TRUE(passos(12));
+    EXPECT_STREQ(iniciais, k.esperado);
+  }
 }
 
 TEST_F(Jogo, ARightReleaseOnAPanelButtonWorksIt) {
