@@ -16,7 +16,10 @@ const char SUFIXO_POSTO_DE_PARTE[] = ".damaged";
 
 namespace {
 
-const char VERSAO[] = "brastavel-jogo 1";
+const char VERSAO[] = "brastavel-jogo 2";
+// The previous build's file: the same without the last two keys, a game of
+// the ordinary mode with no hint.
+const char VERSAO_1[] = "brastavel-jogo 1";
 const char PREFIXO_VERSAO[] = "brastavel-jogo ";
 const char COMENTARIO[] =
     "# Written by brastavel when it quit during a game; continued (and removed) at its next start.";
@@ -24,9 +27,14 @@ const char COMENTARIO[] =
 const size_t MAX_LINHA = 128;
 
 // The header's keys, in the order they are written and must be read.
-enum { COLUNAS, LINHAS, TAMANHO, DIFICULDADE, TEMPO, MINAS, BANDEIRAS, POR_DESCOBRIR, N_CHAVES };
-const char *const CHAVES[N_CHAVES] = {"colunas", "linhas",    "tamanho",   "dificuldade",
-                                      "tempo",   "minas",     "bandeiras", "por_descobrir"};
+enum {
+  COLUNAS, LINHAS, TAMANHO, DIFICULDADE, TEMPO, MINAS, BANDEIRAS, POR_DESCOBRIR,
+  N_CHAVES_1,  // the keys of a version 1 file end here
+  SEM_PALPITES = N_CHAVES_1, PISTA_USADA, N_CHAVES
+};
+const char *const CHAVES[N_CHAVES] = {"colunas", "linhas",       "tamanho",      "dificuldade",
+                                      "tempo",   "minas",        "bandeiras",    "por_descobrir",
+                                      "sem_palpites", "pista_usada"};
 
 // The character of a cell in the file.
 char caracter_celula(const bloco &b) {
@@ -92,7 +100,8 @@ bool separa_linhas(const std::string &texto, std::vector<std::string> &linhas,
 // `n` is left at the first grid row.
 bool le_cabecalho(const std::vector<std::string> &linhas, size_t &n, long long valores[N_CHAVES],
                   std::string &motivo) {
-  if (linhas[0] != VERSAO) {
+  int n_chaves = linhas[0] == VERSAO ? N_CHAVES : linhas[0] == VERSAO_1 ? N_CHAVES_1 : 0;
+  if (n_chaves == 0) {
     motivo = linhas[0].compare(0, strlen(PREFIXO_VERSAO), PREFIXO_VERSAO) == 0
                  ? "written by another version (\"" + mostra_linha(linhas[0]) + "\")"
                  : "not a saved game (its first line is not \"" + std::string(VERSAO) + "\")";
@@ -100,7 +109,8 @@ bool le_cabecalho(const std::vector<std::string> &linhas, size_t &n, long long v
   }
   n = 1;
   while (n < linhas.size() && !linhas[n].empty() && linhas[n][0] == '#') n++;
-  for (int k = 0; k < N_CHAVES; k++, n++) {
+  for (int k = n_chaves; k < N_CHAVES; k++) valores[k] = 0;
+  for (int k = 0; k < n_chaves; k++, n++) {
     std::string esperado = std::string(CHAVES[k]) + "=";
     if (n >= linhas.size()) {
       motivo = "cut short: no line " + esperado + "...";
@@ -132,7 +142,9 @@ bool confere_cabecalho(const long long v[N_CHAVES], std::string &motivo) {
       fora("linhas", v[LINHAS], 1, MAX_LINH, motivo) ||
       fora("tamanho", v[TAMANHO], 0, 4, motivo) ||
       fora("dificuldade", v[DIFICULDADE], 0, 4, motivo) ||
-      fora("tempo", v[TEMPO], 0, MAX_TEMPO_JOGO, motivo))
+      fora("tempo", v[TEMPO], 0, MAX_TEMPO_JOGO, motivo) ||
+      fora("sem_palpites", v[SEM_PALPITES], 0, 1, motivo) ||
+      fora("pista_usada", v[PISTA_USADA], 0, 1, motivo))
     return false;
   int celulas = static_cast<int>(v[COLUNAS] * v[LINHAS]);
   std::string quadro = em_texto(v[COLUNAS]) + " x " + em_texto(v[LINHAS]);
@@ -302,6 +314,8 @@ bool tira_jogo(const mapa_jogo &mapa, const estado_partida &estado, jogo_guardad
   j.dificuldade = estado.dificuldade_jogo;
   // A clock left running for days is kept at the most the file holds.
   j.tempo = estado.tempo < MAX_TEMPO_JOGO ? estado.tempo : MAX_TEMPO_JOGO;
+  j.sem_palpites = estado.sem_palpites;
+  j.pista_usada = estado.pista_usada;
   j.celulas.clear();
   for (int c = 0; c < j.colunas; c++)
     for (int l = 0; l < j.linhas; l++)
@@ -318,6 +332,8 @@ void repoe_jogo(const jogo_guardado &j, mapa_jogo &mapa, partida &jogo) {
   e.relogio = RELOGIO_A_ESPERA;
   e.dificuldade_jogo = j.dificuldade;
   e.tamanho_jogo = j.tamanho_mapa;
+  e.sem_palpites = j.sem_palpites;
+  e.pista_usada = j.pista_usada;
   jogo.estado = e;
 }
 
@@ -329,7 +345,8 @@ std::string texto_jogo(const jogo_guardado &j) {
     por_descobrir += b.valor != BOMBA && b.estado != BLOCO_ABERTO;
   }
   const int valores[N_CHAVES] = {j.colunas, j.linhas, j.tamanho_mapa, j.dificuldade,
-                                 j.tempo,   minas,    minas - bandeiras, por_descobrir};
+                                 j.tempo,   minas,    minas - bandeiras, por_descobrir,
+                                 j.sem_palpites, j.pista_usada};
   std::string t = std::string(VERSAO) + "\n" + COMENTARIO + "\n";
   for (int k = 0; k < N_CHAVES; k++) t += std::string(CHAVES[k]) + "=" + em_texto(valores[k]) + "\n";
   for (int l = 0; l < j.linhas; l++) {
@@ -355,6 +372,8 @@ bool le_texto_jogo(const std::string &texto, jogo_guardado &j, std::string &moti
   j.tamanho_mapa = static_cast<int>(v[TAMANHO]);
   j.dificuldade = static_cast<int>(v[DIFICULDADE]);
   j.tempo = static_cast<int>(v[TEMPO]);
+  j.sem_palpites = v[SEM_PALPITES] == 1;
+  j.pista_usada = v[PISTA_USADA] == 1;
   std::vector<int> vistos;
   return le_grelha(linhas, n, j, vistos, motivo) && confere_grelha(j, vistos, v, motivo);
 }

@@ -3,7 +3,7 @@
 // start: "jogo.txt" in the player's folder (pastas.h), beside the settings.
 // A small text file, the version line first:
 //
-//   brastavel-jogo 1
+//   brastavel-jogo 2
 //   # ...comment lines (starting with '#') may follow the version line
 //   colunas=16          columns, 1..37
 //   linhas=14           rows, 1..35
@@ -13,9 +13,14 @@
 //   minas=31            mines on the board
 //   bandeiras=29        flags still to place
 //   por_descobrir=150   mine-free cells still to uncover (flagged or not)
+//   sem_palpites=0      1: a no-guess game (ranked in the no-guess table)
+//   pista_usada=0       1: a hint was asked for (the game is not ranked)
 //   then one line per row, top to bottom, one character per cell, left to
 //   right: '.' covered, '*' covered mine, 'f' flag on a mine-free cell,
 //   'F' flag on a mine, '0' to '8' uncovered (its number of mine neighbours).
+//
+// A "brastavel-jogo 1" file (the previous build's) has no last two keys: it
+// is read as an ordinary game with no hint.
 //
 // Nothing in it is trusted: the reader checks every value against the rules
 // a dealt game obeys, and recomputes the numbers from the mines.
@@ -46,6 +51,8 @@ struct jogo_guardado {
   int colunas = 0, linhas = 0;
   int tamanho_mapa = 0, dificuldade = 0;  // the game's, for the score table
   int tempo = 0;                          // milliseconds of play
+  bool sem_palpites = false;              // the game's mode, for the score table
+  bool pista_usada = false;               // a hint was used: not ranked
   // Column-major, colunas x linhas: (c, r) at c * linhas + r.
   std::vector<bloco> celulas;
 };
@@ -57,7 +64,7 @@ bool tira_jogo(const mapa_jogo &mapa, const estado_partida &estado, jogo_guardad
 // Puts `j` (as `le_texto_jogo` gives it) in play on `mapa` (mapa_jogo::repoe)
 // and in `jogo`: in progress, mines placed, the clock at the saved time and
 // waiting for the player's next act on the board, the saved size and
-// difficulty the game's own.
+// difficulty, its no-guess mode and hint the game's own.
 void repoe_jogo(const jogo_guardado &j, mapa_jogo &mapa, partida &jogo);
 
 // The file's text for `j` (a game `tira_jogo` gave).

@@ -372,7 +372,7 @@ void motor_grafico::desenha_mapa(int coluna, int linha, bool clicou, bool acende
           poe(bandeira, x, y, b, b);
           rec.dirty = 0;
         }
-        if (rec.nivel > 0) {
+        if (rec.nivel > -10) {  // down to level 0: the plain flag, no trace left
           if (pista) blender_amarelo();
           poe_aceso(bandeira, x, y, rec.nivel);
           if (pista) blender_vermelho();

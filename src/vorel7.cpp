@@ -457,16 +457,30 @@ static char caracter_inicial(int codigo) {
   return 0;
 }
 
+// The keys held when the initials dialogue opened, until seen up: the
+// keyboard repeats a held key as presses with no release between them, and
+// the Enter that won the game, held on, would otherwise close the dialogue.
+static bool tecla_retida[KEY_MAX];
+
+void abre_iniciais() {
+  descarta_teclas();
+  for (int k = 0; k < KEY_MAX; k++) tecla_retida[k] = vista.teclas[k];
+}
+
 bool passo_iniciais(char iniciais[4], int &escritas) {
   le_entrada();
   bool fim = janela_fim_pedido();  // the session ends the game: what was typed is kept
   for (int codigo : premidas) {  // every key typed since the last pass, in order
     if (fim) break;
+    // A pass never holds a key's release and its next press (toma_entrada),
+    // so a held key's presses here are all repeats.
+    if (tecla_retida[codigo]) continue;
     char c = caracter_inicial(codigo);
     if (c != 0 && escritas < 3) iniciais[escritas++] = c;
     if (codigo == KEY_BACKSPACE && escritas > 0) iniciais[--escritas] = '_';
     if (codigo == KEY_ENTER) fim = true;
   }
+  for (int k = 0; k < KEY_MAX; k++) tecla_retida[k] = tecla_retida[k] && vista.teclas[k];
   mg.high_score_menu(iniciais);
   apresenta(true);
   return fim;
@@ -475,7 +489,7 @@ bool passo_iniciais(char iniciais[4], int &escritas) {
 std::string pede_iniciais() {
   char iniciais[4] = "___";
   int escritas = 0;
-  descarta_teclas();
+  abre_iniciais();
   while (!passo_iniciais(iniciais, escritas)) {
   }
   descarta_teclas();

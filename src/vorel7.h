@@ -85,9 +85,9 @@ void inicia_jogo();
 void guarda_jogo_em_curso();
 // At start-up, once the window is up and the first game set up: a kept game
 // is continued exactly (board, counters, clock waiting at its time for the
-// next act on the board, its size and difficulty for the scores), and its file
-// removed once the window shows it; a file that cannot be continued is set
-// aside with a note and the new game stays. When the window cannot be rebuilt
+// next act on the board, its size, difficulty, no-guess mode and hint for the
+// scores), and its file removed once the window shows it; a file that cannot
+// be continued is set aside with a note and the new game stays. When the window cannot be rebuilt
 // for it the run ends as `inicia_jogo`'s does, the file left in place. With
 // `continuar` 0 nothing is read and the file is left alone.
 void continua_jogo_guardado();
@@ -123,12 +123,18 @@ int adiciona_highscore(int posicao);
 bool passo_aviso_nao_guardada(const char *iniciais, bool &viu_botao,
                               const char *aviso = "NOT SAVED");
 // The initials dialogue until Enter: letters (as capitals) and digits fill the
-// three places, Backspace clears the last; every other key is ignored.
+// three places, Backspace clears the last; every other key is ignored. Only
+// presses begun while it is open count: a key held as it opens (the Enter or
+// F that won the game) types nothing, its repeats included, until released.
 // Returns the three characters, '_' where nothing was typed. A signal or the X
 // connection closing ends it as Enter would, keeping what was typed.
 std::string pede_iniciais();
+// The dialogue opens: keys waiting are dropped, and the keys held now are
+// ignored by `passo_iniciais` until a pass sees them up.
+void abre_iniciais();
 // One pass of the dialogue: every key typed since the last pass, in order, up
-// to an Enter; draws and presents. Returns true when Enter was among them.
+// to an Enter, but for those held since `abre_iniciais`; draws and presents.
+// Returns true when Enter was among them.
 bool passo_iniciais(char iniciais[4], int &escritas);
 // The high-score table screen, until a key or the release of a mouse button
 // (or the session ending the game).

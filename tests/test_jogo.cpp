@@ -699,19 +699,26 @@ TEST_F(Jogo, TappedKeysActOnce) {
   sair = 0;
 }
 
-// The initials dialogue's passes, each with the frame due, until Enter.
+// The initials dialogue's passes, each with the frame due, until Enter: the
+// initials, or "no Enter" followed by what the places show.
+static std::string iniciais_ate_enter(int passos = 40) {
+  char iniciais[4] = "___";
+  int escritas = 0;
+  for (int i = 0; i < passos; i++) {
+    desenha = 1;
+    if (passo_iniciais(iniciais, escritas)) return iniciais;
+  }
+  return std::string("no Enter ") + iniciais;
+}
+
+// The dialogue opened, then `teclas` each pressed and released.
 static std::string iniciais_de(const std::vector<int> &teclas) {
+  abre_iniciais();
   for (int k : teclas) {
     simula_tecla(k, true);
     simula_tecla(k, false);
   }
-  char iniciais[4] = "___";
-  int escritas = 0;
-  for (int i = 0; i < 40; i++) {
-    desenha = 1;
-    if (passo_iniciais(iniciais, escritas)) return iniciais;
-  }
-  return "no Enter";
+  return iniciais_ate_enter();
 }
 
 TEST_F(Jogo, InitialsTypedQuicklyAllCountInOrder) {
@@ -728,9 +735,55 @@ TEST_F(Jogo, InitialsTypedQuicklyAllCountInOrder) {
   };
   for (const auto &c : casos) EXPECT_EQ(iniciais_de(c.teclas), c.esperado);
   // Keys held down together (each pressed before the last one is up) count too.
+  abre_iniciais();
   for (int k : {KEY_J, KEY_K, KEY_L}) simula_tecla(k, true);
   for (int k : {KEY_J, KEY_K, KEY_L}) simula_tecla(k, false);
-  EXPECT_EQ(iniciais_de({KEY_ENTER}), "JKL");
+  simula_tecla(KEY_ENTER, true);
+  simula_tecla(KEY_ENTER, false);
+  EXPECT_EQ(iniciais_ate_enter(), "JKL");
+}
+
+// The key that won the game may still be down as the dialogue opens, and the
+// keyboard then repeats it as presses with no release between them: those
+// type nothing, while other keys do; once released, the key acts again.
+TEST_F(Jogo, AKeyHeldAsTheInitialsDialogueOpensActsOnlyWhenPressedAgain) {
+  struct {
+    int retida;
+    std::vector<int> depois;  // tapped once the held key is up
+    const char *esperado;
+  } casos[] = {
+      {KEY_ENTER, {KEY_ENTER}, "A__"},     // won by Enter on the last cell
+      {KEY_F, {KEY_F, KEY_ENTER}, "AF_"},  // won by F on the last mine
+  };
+  for (const auto &k : casos) {
+    SCOPED_TRACE(k.retida);
+    char iniciais[4] = "___";
+    int escritas = 0;
+    // Passes with the frame due; whether one of them took an Enter.
+    auto passos = [&](int n) {
+      bool enter = false;
+      for (int i = 0; i < n && !enter; i++) {
+        desenha = 1;
+        enter = passo_iniciais(iniciais, escritas);
+      }
+      return enter;
+    };
+    simula_tecla(k.retida, true);  // the press the game took as its last act
+    abre_iniciais();
+    for (int i = 0; i < 3; i++) simula_tecla(k.retida, true);  // the repeats
+    simula_tecla(KEY_A, true);
+    simula_tecla(KEY_A, false);
+    for (int i = 0; i < 3; i++) simula_tecla(k.retida, true);
+    EXPECT_FALSE(passos(12));
+    EXPECT_STREQ(iniciais, "A__");
+    simula_tecla(k.retida, false);
+    for (int t : k.depois) {
+      simula_tecla(t, true);
+      simula_tecla(t, false);
+    }
+    EXPECT_TRUE(passos(12));
+    EXPECT_STREQ(iniciais, k.esperado);
+  }
 }
 
 TEST_F(Jogo, ARightReleaseOnAPanelButtonWorksIt) {
@@ -792,10 +845,10 @@ TEST_F(Jogo, ClicksRepaintTheBoardFromTheCellStates) {
   passo(0, 0);
   EXPECT_TRUE(mostra("blocos/bloco.bmp", P + F, F));
   clique(cx(0), cy(0), 2);
-  // The flag glowed under the pointer; its faint last tint stays until a click
-  // repaints it, here a release over the panel.
+  // The flag glowed under the pointer and faded to the plain flag; a click
+  // (a release over the panel) repaints it the same.
   for (int i = 0; i < 12; i++) passo(10, 200);
-  EXPECT_FALSE(mostra("blocos/flag.bmp", P + F, F));
+  EXPECT_TRUE(mostra("blocos/flag.bmp", P + F, F));
   clique(10, 200, 1);
   EXPECT_TRUE(mostra("blocos/flag.bmp", P + F, F));
   clique(cx(9), cy(9), 1);
@@ -843,6 +896,22 @@ TEST_F(Jogo, TheGlowFollowsThePointerAndFades) {
   }
   passo(10, 200);
   EXPECT_TRUE(mostra("blocos/bloco.bmp", P + F + 2 * B, F + 2 * B)) << "plain after ten passes";
+}
+
+// A flag's glow fades the same way, down to the plain flag: none of it stays
+// once the pointer has left, with no click to repaint the board.
+TEST_F(Jogo, AFlagsGlowFadesToThePlainFlag) {
+  const std::string bandeira = "blocos/flag.bmp";
+  clique(cx(4), cy(6), 2);
+  ASSERT_TRUE(mapa.protegido(4, 6));
+  for (int i = 0; i < 3; i++) passo(cx(4), cy(6));
+  EXPECT_FALSE(mostra(bandeira, P + F + 4 * B, F + 6 * B)) << "lit under the pointer";
+  for (int i = 0; i < 9; i++) {
+    passo(10, 200);
+    EXPECT_FALSE(mostra(bandeira, P + F + 4 * B, F + 6 * B)) << "still fading at pass " << i;
+  }
+  for (int i = 0; i < 5; i++) passo(10, 200);
+  EXPECT_TRUE(mostra(bandeira, P + F + 4 * B, F + 6 * B)) << "plain once faded";
 }
 
 // ---- keyboard play ----
@@ -1287,6 +1356,46 @@ TEST_F(Jogo, AGameKeptAtExitComesBackOnTheSameScreenAndTakenOnce) {
   EXPECT_EQ(mg.get_buffer()->w, 480);
   guarda_jogo_em_curso();
   EXPECT_NE(access("jogo.txt", F_OK), 0) << "a game not started is not kept";
+}
+
+// A no-guess game keeps its mode and its hint over the quit, whatever the
+// setting at the next start: won, it is ranked against the no-guess table
+// (full of results it cannot beat, while the ordinary one is empty), or, when
+// a hint was used, not ranked at all.
+TEST_F(Jogo, AContinuedNoGuessGameRanksInItsOwnTableAndAHintedOneNowhere) {
+  std::string cheia;
+  for (int i = 0; i < 15; i++) cheia += "TOP-4-4-00:00:00\n";
+  for (bool pista : {false, true}) {
+    SCOPED_TRACE(pista ? "hinted" : "no hint");
+    FILE *f = fopen("highscores_sp.dta", "w");
+    fputs(cheia.c_str(), f);
+    fclose(f);
+    remove("highscores.dta");
+    mapa.set_sem_palpites(1);
+    inicia_jogo();
+    clique(cx(5), cy(5), 1);
+    ASSERT_TRUE(jogo.estado.sem_palpites);
+    if (pista) tecla_h(cx(5), cy(5));
+    ASSERT_EQ(jogo.estado.pista_usada, pista);
+    guarda_jogo_em_curso();
+
+    arranca_de_novo();
+    ASSERT_EQ(mapa.get_sem_palpites(), 0) << "the setting is ordinary at this start";
+    EXPECT_TRUE(primeiro_click);
+    // Checked before the win: a result wrongly ranked would wait for initials.
+    ASSERT_TRUE(jogo.estado.sem_palpites);
+    ASSERT_EQ(jogo.estado.pista_usada, pista);
+    ASSERT_EQ(nova_highscore(), -1) << "ranked against the no-guess table";
+    for (auto l = procura(false); l.first >= 0 && fim_jogo == EM_JOGO; l = procura(false))
+      clique(cx(l.first), cy(l.second), 1);
+    EXPECT_EQ(fim_jogo, GANHO);
+    EXPECT_TRUE(high_score_guardada);
+    EXPECT_EQ(static_cast<bool>(mostra("gui/aviso_nao_classificada.gif", RELOGIO.x, RELOGIO.y)),
+              pista);
+    EXPECT_EQ(le_ficheiro("highscores_sp.dta"), cheia);
+    EXPECT_EQ(le_ficheiro("highscores.dta"), "");
+  }
+  remove("highscores_sp.dta");
 }
 
 // continuar=0: nothing is kept, and a kept game is neither continued nor

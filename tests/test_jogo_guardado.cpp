@@ -79,7 +79,8 @@ std::string retrato(const mesa &m) {
   const estado_partida &e = m.jogo->estado;
   s << "bombas " << m.mapa->get_bombas_total() << " bandeiras " << m.mapa->get_n_bandeiras()
     << " vazios " << m.mapa->get_espacos_vazios() << " fim " << e.fim_jogo << " tempo " << e.tempo
-    << " tamanho " << e.tamanho_jogo << " dificuldade " << e.dificuldade_jogo;
+    << " tamanho " << e.tamanho_jogo << " dificuldade " << e.dificuldade_jogo << " sem_palpites "
+    << e.sem_palpites << " pista_usada " << e.pista_usada;
   return s.str();
 }
 
@@ -95,29 +96,41 @@ void continua(const mesa &origem, mesa &destino) {
 class JogoGuardado : public DirTemporario {};
 
 TEST_F(JogoGuardado, PositionsComeBackExactlyAndPlayOnAsTheOriginalDoes) {
+  // The game's mode and hint come back too, into a game of the other mode.
   struct caso {
     const char *nome;
     std::vector<acto> antes, depois;
+    bool sem_palpites, pista_usada;
   } casos[] = {
       {"a flood, a right flag and a wrong one",
        {{'U', 2, 0}, {'F', 0, 0}, {'F', 0, 1}},
-       {{'F', 0, 1}, {'U', 0, 2}}},
+       {{'F', 0, 1}, {'U', 0, 2}},
+       true, true},
       {"the first uncovering on a flag: mines laid, nothing uncovered",
        {{'F', 1, 1}, {'U', 1, 1}},
-       {{'F', 1, 1}, {'U', 2, 0}, {'U', 0, 2}}},
+       {{'F', 1, 1}, {'U', 2, 0}, {'U', 0, 2}},
+       true, false},
       {"a chord around a satisfied number, then a loss",
        {{'U', 2, 0}, {'F', 0, 0}, {'C', 1, 0}},
-       {{'U', 3, 2}}},
-      {"a wrong flag makes the chord lose", {{'U', 2, 0}, {'F', 0, 1}}, {{'C', 1, 0}}},
+       {{'U', 3, 2}},
+       false, true},
+      {"a wrong flag makes the chord lose",
+       {{'U', 2, 0}, {'F', 0, 1}},
+       {{'C', 1, 0}},
+       false, false},
   };
   for (const caso &k : casos) {
     SCOPED_TRACE(k.nome);
     mesa original(4, 3, 2);
     original.jogo->set_coloca_minas([](mapa_jogo &m, int, int) { acesso_mapa::poe_minas(m, MINAS); });
+    original.jogo->estado.sem_palpites = k.sem_palpites;
+    original.jogo->estado.pista_usada = k.pista_usada;
     for (const acto &a : k.antes) original.faz(a.tipo, a.c, a.l, 1500 * MS);
     original.jogo->actualiza_tempo(2345 * MS);
     // Continued on a board the settings made another size.
     mesa continuada(10, 10, 15);
+    continuada.jogo->estado.sem_palpites = !k.sem_palpites;
+    continuada.jogo->estado.pista_usada = !k.pista_usada;
     continua(original, continuada);
     EXPECT_EQ(retrato(continuada), retrato(original));
     // The original's clock stands still over the quit and the start, as the
@@ -241,8 +254,17 @@ TEST_F(JogoGuardado, TheNextNewGameIsTheSettingsBoardNotTheContinuedOne) {
 }
 
 // 5 x 3 at difficulty 0 (1 mine, flagged at the top left); three cells
-// uncovered, eleven mine-free cells still to uncover.
+// uncovered, eleven mine-free cells still to uncover; a no-guess game, no hint.
 const std::string BASE =
+    "brastavel-jogo 2\n"
+    "# a comment\n"
+    "colunas=5\nlinhas=3\ntamanho=0\ndificuldade=0\ntempo=4321\n"
+    "minas=1\nbandeiras=0\npor_descobrir=11\nsem_palpites=1\npista_usada=0\n"
+    "F1...\n"
+    "11...\n"
+    ".....\n";
+// The same game as the previous build wrote it: no mode, no hint.
+const std::string BASE_1 =
     "brastavel-jogo 1\n"
     "# a comment\n"
     "colunas=5\nlinhas=3\ntamanho=0\ndificuldade=0\ntempo=4321\n"
@@ -260,6 +282,8 @@ TEST_F(JogoGuardado, TheDocumentedFormatReadsAsWritten) {
   EXPECT_EQ(j.tamanho_mapa, 0);
   EXPECT_EQ(j.dificuldade, 0);
   EXPECT_EQ(j.tempo, 4321);
+  EXPECT_TRUE(j.sem_palpites);
+  EXPECT_FALSE(j.pista_usada);
   auto celula = [&](int c, int l) { return j.celulas[c * 3 + l]; };
   EXPECT_EQ(celula(0, 0).estado, BLOCO_PROTEGIDO);
   EXPECT_EQ(celula(0, 0).valor, BOMBA);
@@ -269,10 +293,28 @@ TEST_F(JogoGuardado, TheDocumentedFormatReadsAsWritten) {
   EXPECT_EQ(celula(1, 2).estado, BLOCO_FECHADO);
   EXPECT_EQ(celula(1, 2).valor, 0);
   std::string escrito = texto_jogo(j);
-  EXPECT_EQ(escrito.substr(0, 17), "brastavel-jogo 1\n");
+  EXPECT_EQ(escrito.substr(0, 17), "brastavel-jogo 2\n");
   jogo_guardado outra;
   ASSERT_TRUE(le_texto_jogo(escrito, outra, motivo)) << motivo;
   EXPECT_EQ(texto_jogo(outra), escrito);
+}
+
+// A game the previous build kept is continued as an ordinary game with no
+// hint (what that build could play), and written back in the new version.
+TEST_F(JogoGuardado, APreviousVersionsFileIsAnOrdinaryGameWithNoHint) {
+  jogo_guardado j, novo;
+  std::string motivo;
+  ASSERT_TRUE(le_texto_jogo(BASE_1, j, motivo)) << motivo;
+  ASSERT_TRUE(le_texto_jogo(BASE, novo, motivo)) << motivo;
+  EXPECT_FALSE(j.sem_palpites);
+  EXPECT_FALSE(j.pista_usada);
+  novo.sem_palpites = false;
+  EXPECT_EQ(texto_jogo(j), texto_jogo(novo));
+  mesa m(4, 3, 2);
+  m.jogo->estado.sem_palpites = m.jogo->estado.pista_usada = true;
+  repoe_jogo(j, *m.mapa, *m.jogo);
+  EXPECT_FALSE(m.jogo->estado.sem_palpites);
+  EXPECT_FALSE(m.jogo->estado.pista_usada);
 }
 
 std::string troca(std::string t, const std::string &de, const std::string &para) {
@@ -291,7 +333,17 @@ TEST_F(JogoGuardado, DamagedForeignAndHostileTextsAreRefusedWithTheirReason) {
       {BASE.substr(0, BASE.size() - 1), "cut short: the last line has no end"},
       {BASE.substr(0, BASE.size() - 6), "cut short: 2 of 3 rows"},
       {BASE.substr(0, 60), "cut short"},
-      {"brastavel-jogo 2\n" + sem_versao, "another version"},
+      {"brastavel-jogo 3\n" + sem_versao, "another version"},
+      {"brastavel-jogo 1.5\n" + sem_versao, "another version"},
+      {troca(BASE, "sem_palpites=1\npista_usada=0\n", ""), "is not sem_palpites=<number>"},
+      {troca(BASE, "pista_usada=0\n", ""), "is not pista_usada=<number>"},
+      {troca(BASE, "sem_palpites=1\npista_usada=0", "pista_usada=0\nsem_palpites=1"),
+       "is not sem_palpites=<number>"},
+      {troca(BASE, "sem_palpites=1", "sem_palpites=2"), "sem_palpites=2 is outside 0..1"},
+      {troca(BASE, "pista_usada=0", "pista_usada=10"), "pista_usada=10 is outside 0..1"},
+      {troca(BASE_1, "por_descobrir=11\n", "por_descobrir=11\nsem_palpites=1\npista_usada=0\n"),
+       "more than the board's 3 rows"},
+      {troca(BASE, "brastavel-jogo 2", "brastavel-jogo 1"), "more than the board's 3 rows"},
       {"GIF89a\n" + sem_versao, "not a saved game"},
       {"tamanho=240\nn_colunas=10\n", "not a saved game"},
       {troca(BASE, "\n", "\r\n"), "line 1 is not text"},
@@ -327,10 +379,10 @@ TEST_F(JogoGuardado, DamagedForeignAndHostileTextsAreRefusedWithTheirReason) {
       {troca(BASE, "F1...", "F1.x."), "row 1 holds 'x', which is no cell"},
       {troca(BASE, "F1...", "F19.."), "row 1 holds '9'"},
       {troca(BASE, "F1...", "#1..."), "row 1 holds '#'"},
-      {BASE + ".....\n", "line 14: more than the board's 3 rows"},
+      {BASE + ".....\n", "line 16: more than the board's 3 rows"},
       {BASE + "\n", "more than the board's 3 rows"},
-      {troca(BASE, "por_descobrir=11\nF1...\n11...\n.....",
-             "por_descobrir=0\nF1000\n11000\n00000"),
+      {troca(troca(BASE, "por_descobrir=11", "por_descobrir=0"), "F1...\n11...\n.....",
+             "F1000\n11000\n00000"),
        "already won"},
   };
   for (const caso &k : casos) {

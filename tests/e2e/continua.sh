@@ -24,8 +24,8 @@ iguais() {  # a b: the same pixels
 
 # The screen once it is still: the pointer taken out of the window, the glows
 # left to fade (ten frames), then the panel's bare corner clicked: a pass that
-# handles a click repaints every cell, which clears the faint trace a flag's
-# glow leaves.
+# handles a click repaints every cell, so the screen is the cells' states
+# however the glows went.
 assenta() {
   afasta
   espera_que grelha $(linhas "$1")
@@ -74,7 +74,7 @@ for modo in esc space close sigterm; do
   joga
   sai $modo
   [ -s "$GUARDADO" ] || falha "$modo: no jogo.txt after quitting a game in progress"
-  head -n1 "$GUARDADO" | grep -qx 'brastavel-jogo 1' || falha "$modo: $(head -n1 "$GUARDADO")"
+  head -n1 "$GUARDADO" | grep -qx 'brastavel-jogo 2' || falha "$modo: $(head -n1 "$GUARDADO")"
   recomeca
   espera_que contador_mostra 0 "$flags"
   espera_que contador_mostra 1 "$celulas"

@@ -73,10 +73,9 @@ move $((CANTO_X + 1)) $CANTO_Y  # the mouse takes the glow back: it fades
 espera_que grelha $(linhas "$esperado")
 ok "played by keys: ${accoes[*]}"
 
-# A flag the glow has left keeps a faint last tint until the board is next
-# repainted, which depends on how fast the moves came. Both runs end alike:
-# the glow passes over a cell still covered (X), and once it has faded there
-# (every earlier glow has too) an act that changes nothing repaints the board.
+# Both runs end alike, however fast the moves came: the glow passes over a
+# cell still covered (X), and once it has faded there (every earlier glow has
+# too) an act that changes nothing repaints the board.
 linha=0
 while read -r l; do
   xc=$(expr index "$l" '#') && break
