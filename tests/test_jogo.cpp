@@ -615,12 +615,16 @@ TEST_F(Jogo, TheOptionsMenuAfterAGameEndedKeepsTheClockStopped) {
   clique(cx(m.first), cy(m.second), 1);
   ASSERT_EQ(fim_jogo, 1);
   ASSERT_FALSE(relogio_corre());
-  // The menu is modal: a second thread gives it frames due, then clicks Back.
-  std::atomic<bool> fim{false};
-  std::thread jogador([&fim] {
+  // The menu is modal: a second thread gives it frames due and clicks Back,
+  // again every 40 ms until the menu closes, since a busy machine may run no
+  // menu pass during one short press; past 5 s the close button ends it, so
+  // a fault fails the test instead of hanging it.
+  std::atomic<bool> fim{false}, fechou{false};
+  std::thread jogador([&fim, &fechou] {
     for (int i = 0; !fim; i++) {
-      if (i == 10) mouse_x = OP_VOLTAR.x + 5, mouse_y = OP_VOLTAR.y + 5, mouse_b = 1;
-      if (i == 20) mouse_b = 0;
+      if (i % 20 == 10) mouse_x = OP_VOLTAR.x + 5, mouse_y = OP_VOLTAR.y + 5, mouse_b = 1;
+      if (i % 20 == 0) mouse_b = 0;
+      if (i == 2500) fechou = true, saida();
       desenha = 1;
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
@@ -628,6 +632,8 @@ TEST_F(Jogo, TheOptionsMenuAfterAGameEndedKeepsTheClockStopped) {
   menu_opcoes();
   fim = true;
   jogador.join();
+  mouse_b = 0;
+  ASSERT_FALSE(fechou) << "Back never closed the menu";
   EXPECT_FALSE(relogio_corre());
   passo(10, 230);
   const char *final = "00:04:32";
