@@ -107,6 +107,28 @@ BITMAP *imagem(const std::string &relativo) {
                                        << diferentes << " of " << w * h << " pixels differ";
 }
 
+// A pointer picture of the test's own (11 x 17, hot spot (1, 1)) in place of
+// the library's for as long as it lives, so a test knows every pixel drawn.
+struct seta_de_teste {
+  BITMAP *seta = create_bitmap(11, 17);
+  BITMAP *antes = mouse_sprite;
+  int fx = mouse_x_focus, fy = mouse_y_focus;
+  seta_de_teste() {
+    clear_to_color(seta, bitmap_mask_color(seta));
+    for (int y = 0; y < 17; y++)
+      hline(seta, 0, y, y * 10 / 16, y % 3 ? makecol(0, 0, 0) : makecol(255, 255, 255));
+    mouse_sprite = seta;
+    mouse_x_focus = 1;
+    mouse_y_focus = 1;
+  }
+  ~seta_de_teste() {
+    mouse_sprite = antes;
+    mouse_x_focus = fx;
+    mouse_y_focus = fy;
+    destroy_bitmap(seta);
+  }
+};
+
 class Jogo : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -1467,14 +1489,8 @@ TEST_F(Jogo, ANewSizeRebuildsTheBufferAndTheCellTable) {
 // the window) no pointer, nor a piece of one, is left anywhere else, and the
 // buffer itself never keeps it.
 TEST_F(Jogo, AfterManyPointerJumpsTheScreenIsTheBufferWithOnePointer) {
-  BITMAP *seta = create_bitmap(11, 17);
-  clear_to_color(seta, bitmap_mask_color(seta));
-  for (int y = 0; y < 17; y++) hline(seta, 0, y, y * 10 / 16, y % 3 ? makecol(0, 0, 0) : makecol(255, 255, 255));
-  BITMAP *seta_antes = mouse_sprite;
-  int fx = mouse_x_focus, fy = mouse_y_focus;
-  mouse_sprite = seta;
-  mouse_x_focus = 1;
-  mouse_y_focus = 1;
+  seta_de_teste ponteiro;
+  BITMAP *seta = ponteiro.seta;
   BITMAP *buf = mg.get_buffer();
   BITMAP *esperado = create_bitmap(buf->w, buf->h);
   srand(5);
@@ -1499,11 +1515,7 @@ TEST_F(Jogo, AfterManyPointerJumpsTheScreenIsTheBufferWithOnePointer) {
     for (int xx = 0; xx < buf->w; xx++)
       sem_rato &= getpixel(mg.get_mostrado(), xx, yy) == getpixel(buf, xx, yy);
   EXPECT_TRUE(sem_rato) << "with the pointer out of the window the screen is the buffer";
-  mouse_sprite = seta_antes;
-  mouse_x_focus = fx;
-  mouse_y_focus = fy;
   destroy_bitmap(esperado);
-  destroy_bitmap(seta);
 }
 
 // A lit cell is the one a click acts on: the board's first pixel column and
@@ -1632,14 +1644,8 @@ class Escala : public Jogo {
 // glows and clicks.
 TEST_F(Escala, EveryShownPixelIsABlockOfTheFramePresentedAtScaleOne) {
   ASSERT_EQ(mg.get_escala(), 2);
-  BITMAP *seta = create_bitmap(11, 17);
-  clear_to_color(seta, bitmap_mask_color(seta));
-  for (int y = 0; y < 17; y++) hline(seta, 0, y, y * 10 / 16, y % 3 ? makecol(0, 0, 0) : makecol(255, 255, 255));
-  BITMAP *seta_antes = mouse_sprite;
-  int fx = mouse_x_focus, fy = mouse_y_focus;
-  mouse_sprite = seta;
-  mouse_x_focus = 1;
-  mouse_y_focus = 1;
+  seta_de_teste ponteiro;
+  BITMAP *seta = ponteiro.seta;
   BITMAP *buf = mg.get_buffer();
   ASSERT_NE(mg.get_ampliado(), nullptr);
   ASSERT_EQ(mg.get_ampliado()->w, 2 * buf->w);
@@ -1667,11 +1673,7 @@ TEST_F(Escala, EveryShownPixelIsABlockOfTheFramePresentedAtScaleOne) {
     EXPECT_EQ(erradas, 0) << "jump " << i << " to " << x << "," << y;
     EXPECT_EQ(blocos, 0) << "jump " << i << " to " << x << "," << y;
   }
-  mouse_sprite = seta_antes;
-  mouse_x_focus = fx;
-  mouse_y_focus = fy;
   destroy_bitmap(esperado);
-  destroy_bitmap(seta);
 }
 
 // An area magnified at every depth and scale: each pixel an n x n block at n
