@@ -260,6 +260,18 @@ ganha_ate_iniciais() {
   espera_que mostra $dx $dy gui/high_scores_inserir_iniciais.gif 10 "$dw" 60
 }
 
+# After `ganha_ate_iniciais` and a note on the dialogue: a click closes it (the
+# won 3 x 3 board shows again), then Esc ends the game with status 0.
+fecha_aviso_e_sai() {
+  clica 300 200
+  afasta
+  espera_que grelha '...' '...' '...'
+  ok "a click closes the notice"
+  tecla Escape
+  espera_fim
+  [ "$FIM" = 0 ] || falha "exit status $FIM"
+}
+
 # A game whose mines are known: the game seeds its mine placement with
 # BRASTAVEL_SEMENTE, and the board's own code (olho) plays the same seed.
 SEMENTE=7

@@ -41,10 +41,4 @@ grep -q "the score DEF-0-0-00:00:00 was not stored in .*/highscores.dta: it no l
   "$DIR/saida.txt" || falha "stderr: $(cat "$DIR/saida.txt")"
 ok "a result that no longer ranks: not stored, NOT RANKED on the dialogue, the reason on stderr"
 
-clica 300 200
-afasta
-espera_que grelha '...' '...' '...'
-ok "a click closes the notice"
-tecla Escape
-espera_fim
-[ "$FIM" = 0 ] || falha "exit status $FIM"
+fecha_aviso_e_sai

@@ -23,10 +23,4 @@ grep -q "the score ABC-0-0-00:00:00 was not stored in .*/highscores.dta: the fil
   "$DIR/saida.txt" || falha "stderr: $(cat "$DIR/saida.txt")"
 ok "a result the read-only table refused: NOT SAVED on the dialogue, file and reason on stderr"
 
-clica 300 200
-afasta
-espera_que grelha '...' '...' '...'
-ok "a click closes the notice"
-tecla Escape
-espera_fim
-[ "$FIM" = 0 ] || falha "exit status $FIM"
+fecha_aviso_e_sai
