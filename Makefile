@@ -53,23 +53,14 @@ run: deps-run $(BUILD)/CMakeCache.txt
 
 # The end-to-end tests play the Debian package too (BRASTAVEL_DEB): packaged
 # from the tested build itself, for /usr, rather than from a build of its own.
-# lintian judges it first: any error or warning fails the run (its pedantic and
-# informational notes are shown; the README's packaging section explains them).
-# The minute of fuzzing (one process at a time) runs beside the two test runs,
-# whose end-to-end tests mostly wait on the window; all three must pass, and
-# the fuzzers' output follows the tests'.
+# lintian judges it (any error or warning fails; the README's packaging
+# section explains its notes). tests/todas.sh runs every suite, the minute of
+# fuzzing beside them, even when one fails, and names each at the end.
 TESTDEB   := $(BUILD)/pacote
 test: deps-test build asan
 	rm -rf $(TESTDEB)
-	cd $(BUILD) && cpack -G DEB -D CPACK_PACKAGING_INSTALL_PREFIX=/usr -B $(CURDIR)/$(TESTDEB) >/dev/null
-	lintian --pedantic --fail-on error,warning $(TESTDEB)/brastavel_*.deb
-	@mkdir -p $(FUZZDIR); echo "fuzzing beside the tests: $(FUZZDIR)/make-test.log"; \
-	sh tests/fuzz/fuzz.sh $(FUZZDIR) 60 >$(FUZZDIR)/make-test.log 2>&1 & fuzz=$$!; \
-	( cd $(BUILD) && BRASTAVEL_DEB="$$(ls $(CURDIR)/$(TESTDEB)/brastavel_*.deb)" \
-	    ctest --output-on-failure -j$(JOBS) ) && \
-	( cd $(ASAN) && ctest --output-on-failure -j$(JOBS) -L unit ); testes=$$?; \
-	wait $$fuzz; fuzzou=$$?; cat $(FUZZDIR)/make-test.log; \
-	[ $$testes -eq 0 ] && [ $$fuzzou -eq 0 ]
+	cd $(BUILD) && cpack -G DEB -D CPACK_PACKAGING_INSTALL_PREFIX=/usr -B $(CURDIR)/$(TESTDEB) >/dev/null || true
+	JOBS=$(JOBS) sh tests/todas.sh $(BUILD) $(ASAN) $(TESTDEB) $(FUZZDIR)
 
 # Every benchmark program, built in release (build/), with medians and ratios.
 bench: deps-test build

@@ -21,6 +21,16 @@ iguais() {  # a b: the same pixels
   n=$(compare -metric AE "$1" "$2" null: 2>&1) || true
   [ "$n" = 0 ] || { echo "$n pixels differ"; return 1; }
 }
+# The screen just taken (ecra.bmp) is the reference's, the clock blanked or
+# not. Checked with espera_que: the game's own pointer picture stays a few
+# frames after the pointer leaves, longer on a loaded machine.
+ecra_igual() {  # ref
+  iguais "$1" "$DIR/ecra.bmp"
+}
+ecra_igual_sem_relogio() {  # ref (blanked already)
+  sem_relogio "$DIR/ecra.bmp" "$DIR/ecra_sr.bmp"
+  iguais "$1" "$DIR/ecra_sr.bmp"
+}
 
 # The screen once it is still: the pointer taken out of the window, the glows
 # left to fade (ten frames), then the panel's bare corner clicked: a pass that
@@ -78,11 +88,9 @@ for modo in esc space close sigterm; do
   recomeca
   espera_que contador_mostra 0 "$flags"
   espera_que contador_mostra 1 "$celulas"
-  foto "$DIR/depois.bmp"
   sem_relogio "$DIR/antes.bmp" "$DIR/antes_sr.bmp"
-  sem_relogio "$DIR/depois.bmp" "$DIR/depois_sr.bmp"
-  iguais "$DIR/antes_sr.bmp" "$DIR/depois_sr.bmp" ||
-    { cp "$DIR/antes.bmp" "$DIR/depois.bmp" /tmp/ 2>/dev/null; falha "$modo: the continued screen differs"; }
+  espera_que ecra_igual_sem_relogio "$DIR/antes_sr.bmp"
+  cp "$DIR/ecra.bmp" "$DIR/depois.bmp"
   [ -e "$GUARDADO" ] && falha "$modo: jogo.txt still there once the game is continued"
   grep -q . "$DIR/saida.txt" && falha "$modo: said $(cat "$DIR/saida.txt")"
   ok "$modo: the game comes back with the same board, flags and counters; jogo.txt taken"
@@ -92,8 +100,7 @@ for modo in esc space close sigterm; do
   relogio_parado 0.5
   sai esc
   recomeca
-  foto "$DIR/outra_vez.bmp"
-  iguais "$DIR/depois.bmp" "$DIR/outra_vez.bmp" || falha "quit again before a click: the screen differs"
+  espera_que ecra_igual "$DIR/depois.bmp"
   ok "a continued game waits at its time; quit again before a click, it comes back pixel for pixel"
   antes=$(le_relogio) || falha "clock unreadable"
   clica_celula 3 3 3  # the wrong flag off: an act on the board
