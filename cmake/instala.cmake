@@ -5,26 +5,20 @@
 # install`, PREFIX and DESTDIR), an uninstall target that follows the install
 # manifest, and the Debian package (`make deb`, through CPack).
 include(GNUInstallDirs)
-find_package(PNG REQUIRED)
 
 set(BRASTAVEL_DADOS ${CMAKE_INSTALL_DATADIR}/brastavel)
 set(BRASTAVEL_METAINFO org.example.Brastavel.metainfo.xml)
 
-# The folders' rule (src/pastas.h) is the files' concern: it lives with
+# The folders' rule (src/ficheiros/pastas.h) is the files' concern: it lives with
 # them. The program finds its data relative to itself, so an installed
 # tree may be moved; the configured folder is the last resort.
 file(RELATIVE_PATH BRASTAVEL_DADOS_RELATIVOS ${CMAKE_INSTALL_FULL_BINDIR}
      ${CMAKE_INSTALL_PREFIX}/${BRASTAVEL_DADOS})
-set_property(SOURCE src/pastas.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+target_compile_definitions(ficheiros PRIVATE
   BRASTAVEL_DADOS_RELATIVOS="${BRASTAVEL_DADOS_RELATIVOS}"
   BRASTAVEL_DADOS_INSTALADOS="${CMAKE_INSTALL_PREFIX}/${BRASTAVEL_DADOS}")
 
-# The command line's version, in the program and in the shell the tests step.
-set_property(SOURCE src/vorel7.cpp APPEND PROPERTY COMPILE_DEFINITIONS
-  BRASTAVEL_VERSAO="${PROJECT_VERSION}")
 
-# The window's icon is read from the desktop icon's PNGs.
-target_link_libraries(motor PUBLIC PNG::PNG)
 
 # The release is told in three places that must agree: the project's version,
 # the changelog's newest entry and the AppStream release list (the last one is

@@ -2,7 +2,7 @@
 # The generated artwork (tools/gera_arte): the tree the build made, and the
 # generator run afresh into temporary directories.
 add_executable(test_arte test_arte.cpp)
-target_link_libraries(test_arte PRIVATE motor GTest::gtest_main)
+target_link_libraries(test_arte PRIVATE motor regras sgif GTest::gtest_main)
 target_compile_definitions(test_arte PRIVATE
   BRASTAVEL_ARTE_DIR="${CMAKE_BINARY_DIR}/vorel"
   BRASTAVEL_GERA_ARTE="$<TARGET_FILE:gera_arte>")

@@ -3,9 +3,8 @@
 # agreeing with each other (unit),
 # the desktop files through their validators, and the game installed and
 # started by name on its own X server (e2e).
-find_package(PNG REQUIRED)
 add_executable(test_instala test_instala.cpp)
-target_link_libraries(test_instala PRIVATE tabuleiro PNG::PNG GTest::gtest_main)
+target_link_libraries(test_instala PRIVATE ficheiros PNG::PNG GTest::gtest_main)
 target_compile_definitions(test_instala PRIVATE
   BRASTAVEL_ICONES_DIR="${CMAKE_BINARY_DIR}/icons" BRASTAVEL_FONTE="${CMAKE_SOURCE_DIR}")
 add_dependencies(test_instala arte)

@@ -5,7 +5,7 @@
 # The end-to-end tests' helper: screenshots against the artwork, seeded games
 # computed with the board's code, the window's close message.
 add_executable(olho e2e/olho.cpp)
-target_link_libraries(olho PRIVATE tabuleiro sem_palpites sgif janela X11::X11)
+target_link_libraries(olho PRIVATE regras sem_palpites sgif plataforma X11::X11)
 # Building the tests builds what they run: the game and its artwork.
 add_dependencies(olho brastavel arte)
 
@@ -25,7 +25,7 @@ set_tests_properties(e2e_sem_palpites PROPERTIES COST 900)
 
 # The main loop stepped in memory with the engine drawing the real artwork.
 add_executable(test_jogo test_jogo.cpp)
-target_link_libraries(test_jogo PRIVATE jogo_sem_main GTest::gtest)
+target_link_libraries(test_jogo PRIVATE jogo sgif GTest::gtest)
 target_compile_definitions(test_jogo PRIVATE BRASTAVEL_ARTE_DIR="${CMAKE_BINARY_DIR}/vorel")
 add_dependencies(test_jogo arte)
 brastavel_unit_test(test_jogo)

@@ -14,7 +14,7 @@ brastavel_unit_test(test_sgif)
 # scaled down 64 times (the streams are scaled as much), so they run quickly.
 # The fuzz targets use the same build of the module.
 add_library(sgif_limites_baixos STATIC ${SGIF_SOURCES})
-target_include_directories(sgif_limites_baixos PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_include_directories(sgif_limites_baixos PUBLIC ${SGIF_DIR})
 target_link_libraries(sgif_limites_baixos PUBLIC PkgConfig::ALLEGRO)
 set(SGIF_LIMITES_BAIXOS SGIF_MAX_BYTES=3276800LL SGIF_MAX_WORK=33554432LL SGIF_WORK_PER_BYTE=64LL)
 target_compile_definitions(sgif_limites_baixos PUBLIC ${SGIF_LIMITES_BAIXOS})

@@ -1629,12 +1629,10 @@ class Escala : public Jogo {
     Jogo::SetUp();
     mg.set_escala_pedida(2, 0);
     mg.redimensiona_janela();
-    set_escala_entrada(mg.get_escala());
   }
   void TearDown() override {
     mg.set_escala_pedida(0, 0);
     mg.redimensiona_janela();
-    set_escala_entrada(1);
   }
 };
 

@@ -46,6 +46,16 @@ struct escolha_escala {
 // anything else, and an empty text, counts as unset.
 escolha_escala escolhe_escala(const entradas_escala &e);
 
+// The scale the window is drawn at now (1 until a window is made): one value,
+// set by the engine whenever it makes a window and read by everything that
+// turns window pixels into the game's, so none keeps a copy of its own.
+int atual();
+void define_atual(int n);
+
+// The game's pixel under window pixel `v` at scale `n` (n >= 1): v / n
+// rounded down, also for a negative v (a pointer left of or above the window).
+inline int pixel_reduzido(int v, int n) { return v >= 0 ? v / n : -((-v + n - 1) / n); }
+
 // The text of --scale's argument: on "1" to "4" stores the number in *n and
 // returns NULL; otherwise returns the reason, for the command line to report
 // ("must be a whole number from 1 to 4"), and leaves *n alone.

@@ -24,7 +24,8 @@
 //
 // Nothing in it is trusted: the reader checks every value against the rules
 // a dealt game obeys, and recomputes the numbers from the mines.
-// No Allegro here: the C library, the file system, the board and the rules.
+// Part of the rules: what a game in progress is and what it obeys. The file
+// itself is read, written, set aside and removed through the files layer.
 #pragma once
 
 #include <string>

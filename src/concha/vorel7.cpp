@@ -28,18 +28,6 @@ __attribute__((constructor(101))) static void arranque_do_processo(int argc, cha
   antes_do_tabuleiro(argc, argv);
 }
 
-#ifndef BRASTAVEL_SEM_MAIN
-// The command line is answered and the folders are settled: `--help` touches
-// no file.
-void antes_do_tabuleiro(int argc, char **argv) {
-  int estado = responde_linha_comandos(argc, argv, stdout, stderr);
-  if (estado < 0 && !define_pastas_jogo()) estado = 1;
-  if (estado >= 0) {
-    fflush(stdout);
-    _exit(estado);
-  }
-}
-#endif
 
 mapa_jogo mapa;
 motor_grafico mg;
@@ -372,7 +360,6 @@ void inicia_jogo() {
       janela_perdida = true;
       sair = sair_op = 1;
     }
-    set_escala_entrada(mg.get_escala());
   }
   mg.reinicia_anims();
   mg.set_pista(-1, -1);
@@ -574,7 +561,6 @@ bool arranca() {
   mg.set_escala_pedida(escala_linha_comandos, mapa.get_escala());
   if (!mg.inicializa(&mapa)) return false;
   prepara_ficheiros_jogador();
-  set_escala_entrada(mg.get_escala());
   inicia_jogo();
   if (!janela_perdida) continua_jogo_guardado();
   if (janela_perdida) return false;
@@ -726,8 +712,3 @@ int responde_linha_comandos(int argc, char **argv, FILE *saida, FILE *erros) {
   escala_linha_comandos = escala;
   return -1;
 }
-
-#ifndef BRASTAVEL_SEM_MAIN
-int main() { return corre_jogo(); }
-END_OF_MAIN()
-#endif

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "entrada.h"
 
-#include "reamostra.h"
+#include "escala.h"
 
 vista_entrada vista;
 std::vector<int> premidas;
@@ -21,7 +21,10 @@ struct evento {
 const int FILA_MAX = 512;
 evento fila[FILA_MAX];
 int fila_inicio = 0, fila_n = 0;
-int escala = 1;
+
+// The pointer at the game's pixel under it, at the window's scale now.
+int pixel_x() { return escala::pixel_reduzido(mouse_x, escala::atual()); }
+int pixel_y() { return escala::pixel_reduzido(mouse_y, escala::atual()); }
 
 void poe_na_fila(const evento &e) {
   if (e.so_movimento && fila_n > 0) {
@@ -43,7 +46,7 @@ void tira_da_fila() {
 
 void sincroniza_vista() {
   // A change no event told of (a full queue, or state set by hand) is the latest.
-  int x = pixel_reduzido(mouse_x, escala), y = pixel_reduzido(mouse_y, escala);
+  int x = pixel_x(), y = pixel_y();
   if (vista.x != x || vista.y != y || vista.b != (mouse_b & 7))
     rato_mexeu_apos = static_cast<int>(premidas.size());
   vista.x = x;
@@ -58,13 +61,12 @@ void recebe_rato(int flags) {
   const int botoes = MOUSE_FLAG_LEFT_DOWN | MOUSE_FLAG_LEFT_UP | MOUSE_FLAG_RIGHT_DOWN |
                      MOUSE_FLAG_RIGHT_UP | MOUSE_FLAG_MIDDLE_DOWN | MOUSE_FLAG_MIDDLE_UP;
   if ((flags & (botoes | MOUSE_FLAG_MOVE)) == 0) return;  // the wheel plays no part
-  poe_na_fila({false, (flags & botoes) == 0, pixel_reduzido(mouse_x, escala),
-               pixel_reduzido(mouse_y, escala), mouse_b & 7, 0});
+  poe_na_fila({false, (flags & botoes) == 0, pixel_x(),
+               pixel_y(), mouse_b & 7, 0});
 }
 
 void recebe_tecla(int codigo) { poe_na_fila({true, false, 0, 0, 0, codigo}); }
 
-void set_escala_entrada(int n) { escala = n >= 1 ? n : 1; }
 
 bool toma_entrada(bool descarta) {
   premidas.clear();

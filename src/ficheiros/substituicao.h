@@ -30,6 +30,22 @@ bool substitui_ficheiro(const std::string &caminho, const std::string &conteudo,
 // half done; fclose releases it. Null with errno set when it cannot be opened.
 FILE *abre_para_ler(const std::string &caminho);
 
+// Reads the whole of a small plain file into `texto`: at most `maximo` bytes,
+// never blocking on what is not a plain file (a FIFO, a device). False, with
+// `motivo`, when it cannot be read, is not a plain file or is larger than
+// `maximo`; `existe` is false when there is no file at all.
+bool le_ficheiro_pequeno(const std::string &caminho, size_t maximo, std::string &texto,
+                         bool &existe, std::string &motivo);
+
+// Renames a file that cannot be used to `caminho` + `sufixo`, replacing an
+// older one there (of any kind), so it is kept for the player but out of the
+// way. True with `destino`; false with `erro` when it could not be moved.
+bool poe_ficheiro_de_parte(const std::string &caminho, const char *sufixo, std::string &destino,
+                           std::string &erro);
+
+// Removes a file; true when it is gone, or was never there; else `erro`.
+bool apaga_ficheiro(const std::string &caminho, std::string &erro);
+
 // An exclusive lock for one read-change-write of the file `caminho` (a score
 // table), held while the object lives, so that games saving at the same moment
 // take turns and none works from a table another is changing. It is a flock on

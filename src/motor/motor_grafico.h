@@ -64,7 +64,7 @@ class motor_grafico {
   void set_escala_pedida(int linha_comandos, int definicao);
   // How many times larger than the back buffer the window shows it (1 to 4):
   // each pixel an N x N block. Everything is drawn at scale 1.
-  int get_escala() const { return escala; }
+  int get_escala() const;
 
   // After the board was rebuilt at another size: a new window (when there is
   // one), back buffer and cell table at the board's current size, every cell
@@ -232,8 +232,8 @@ class motor_grafico {
   rectangulo painel_tocado;  // the panel square when it is among `tocados`
   bool com_janela;
   bool janela_aberta;
-  // The window's scale and what it was chosen from (set_escala_pedida).
-  int escala;
+  // What the window's scale is chosen from (set_escala_pedida); the scale
+  // itself is escala::atual().
   int escala_linha_comandos;
   int escala_definicao;
   bool reducao_dita;  // a scale lowered to fit the screen was said on stderr

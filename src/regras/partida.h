@@ -44,6 +44,10 @@ struct estado_partida {
   bool pista_usada = false;
 };
 
+// A game in progress: its mines are placed and it is neither won nor lost.
+// Only such a game is kept when the player leaves it.
+inline bool em_curso(const estado_partida &e) { return e.primeiro_click && e.fim_jogo == EM_JOGO; }
+
 // Lays the mines of a game at its first uncovering, never on (coluna, linha),
 // with the neighbour counts: the board's `bombas_total` of them.
 using coloca_minas = std::function<void(mapa_jogo &tabuleiro, int coluna, int linha)>;

@@ -21,7 +21,3 @@ BITMAP *reamostra(BITMAP *origem, int w, int h);
 // magnified to (x * n, y * n) of `destino`. Both are memory bitmaps of the same
 // depth; the area lies inside `origem` and its magnified image inside `destino`.
 void amplia_regiao(BITMAP *origem, BITMAP *destino, int x, int y, int w, int h, int n);
-
-// The back buffer's pixel under window pixel `v` at scale `n` (n >= 1): v / n
-// rounded down, also for a negative v (a pointer left of or above the window).
-inline int pixel_reduzido(int v, int n) { return v >= 0 ? v / n : -((-v + n - 1) / n); }

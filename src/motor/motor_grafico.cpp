@@ -59,7 +59,7 @@ bool motor_grafico::prepara(mapa_jogo *t, bool janela) {
 
   com_janela = janela;
   janela_aberta = false;
-  escala = escolhe_escala_janela();
+  escala::define_atual(escolhe_escala_janela());
   if (com_janela && !abre_janela()) return false;
   converte_graficos();
   if (com_janela) poe_icone();
@@ -106,8 +106,10 @@ int motor_grafico::escolhe_escala_janela() {
   return r.n;
 }
 
+int motor_grafico::get_escala() const { return escala::atual(); }
+
 bool motor_grafico::abre_janela() {
-  int w = get_largura_janela();
+  int w = get_largura_janela(), escala = escala::atual();
   if (!janela_abre(w * escala, altura_janela * escala)) {
     fprintf(stderr, "brastavel: cannot open a %d x %d window in 16-bit colour: %s\n",
             w * escala, altura_janela * escala, allegro_error);
@@ -124,7 +126,7 @@ void motor_grafico::poe_icone() {
 }
 
 void motor_grafico::cria_buffer() {
-  int w = get_largura_janela();
+  int w = get_largura_janela(), escala = escala::atual();
   troca(buffer, create_bitmap(w, altura_janela));
   troca(mostrado, create_bitmap(w, altura_janela));
   troca(ampliado, escala > 1 ? create_bitmap(w * escala, altura_janela * escala) : NULL);
@@ -170,7 +172,8 @@ void motor_grafico::cria_tiras_moldura() {
 
 bool motor_grafico::redimensiona_janela() {
   altura_janela = geometria().altura_janela(tabuleiro->get_n_linhas());
-  escala = escolhe_escala_janela();
+  escala::define_atual(escolhe_escala_janela());
+  const int escala = escala::atual();
   int w = get_largura_janela() * escala, h = altura_janela * escala;
   bool ok = true;
   if (com_janela && !janela_abre(w, h)) {
@@ -250,7 +253,7 @@ bool motor_grafico::copia_alterado() {
   tocados.clear();
   painel_tocado = {0, 0, 0, 0};
   if (x1 <= x0 || y1 <= y0) return false;
-  int n = escala, w = x1 - x0, h = y1 - y0;
+  int n = escala::atual(), w = x1 - x0, h = y1 - y0;
   if (n > 1) {
     // Magnified in memory, then sent as one copy: the screen bitmap of the X
     // driver updates the window once per call.
@@ -272,8 +275,8 @@ void motor_grafico::desenha() {
   bool com_rato = seta != NULL && mouse_on_screen() &&
                   bitmap_color_depth(seta) == bitmap_color_depth(buffer);
   if (com_rato) {
-    rato = {pixel_reduzido(mouse_x, escala) - mouse_x_focus,
-            pixel_reduzido(mouse_y, escala) - mouse_y_focus, seta->w, seta->h};
+    rato = {escala::pixel_reduzido(mouse_x, escala::atual()) - mouse_x_focus,
+            escala::pixel_reduzido(mouse_y, escala::atual()) - mouse_y_focus, seta->w, seta->h};
     if (sob_rato == NULL || sob_rato->w < seta->w || sob_rato->h < seta->h)
       troca(sob_rato, create_bitmap(seta->w, seta->h));
     blit(buffer, sob_rato, rato.x, rato.y, 0, 0, rato.w, rato.h);

@@ -269,3 +269,56 @@ tranca_ficheiro::tranca_ficheiro(const std::string &caminho, int espera_ms) : fd
 tranca_ficheiro::~tranca_ficheiro() {
   if (fd_ >= 0) close(fd_);  // closing releases the lock
 }
+
+bool le_ficheiro_pequeno(const std::string &caminho, size_t maximo, std::string &texto,
+                         bool &existe, std::string &motivo) {
+  existe = true;
+  texto.clear();
+  int fd = open(caminho.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    existe = errno != ENOENT;
+    motivo = strerror(errno);
+    return false;
+  }
+  struct stat st;
+  bool ok = fstat(fd, &st) == 0;
+  if (!ok) motivo = strerror(errno);
+  if (ok && !S_ISREG(st.st_mode)) {
+    ok = false;
+    motivo = "not a plain file";
+  }
+  char lido[1024];
+  while (ok && texto.size() <= maximo) {
+    ssize_t r = read(fd, lido, sizeof lido);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) {
+      ok = false;
+      motivo = strerror(errno);
+    }
+    if (r <= 0) break;
+    texto.append(lido, static_cast<size_t>(r));
+  }
+  close(fd);
+  if (ok && texto.size() > maximo) {
+    ok = false;
+    motivo = "larger than any such file";
+  }
+  return ok;
+}
+
+bool poe_ficheiro_de_parte(const std::string &caminho, const char *sufixo, std::string &destino,
+                           std::string &erro) {
+  destino = caminho + sufixo;
+  bool posto = rename(caminho.c_str(), destino.c_str()) == 0;
+  // An older one of another kind (a file where a folder goes) makes way.
+  if (!posto && (errno == ENOTDIR || errno == EISDIR || errno == ENOTEMPTY || errno == EEXIST))
+    posto = remove(destino.c_str()) == 0 && rename(caminho.c_str(), destino.c_str()) == 0;
+  if (!posto) erro = strerror(errno);
+  return posto;
+}
+
+bool apaga_ficheiro(const std::string &caminho, std::string &erro) {
+  if (unlink(caminho.c_str()) == 0 || errno == ENOENT) return true;
+  erro = strerror(errno);
+  return false;
+}

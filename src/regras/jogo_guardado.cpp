@@ -1,12 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "jogo_guardado.h"
 
-#include <errno.h>
-#include <fcntl.h>
 #include <stdio.h>
 #include <string.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "pastas.h"
 #include "substituicao.h"
@@ -250,64 +246,22 @@ bool confere_grelha(jogo_guardado &j, const std::vector<int> &vistos,
 
 std::string caminho_jogo() { return caminho_utilizador(FICHEIRO_JOGO); }
 
-// The file's bytes, at most MAX_BYTES_JOGO + 1 of them. False, `motivo` said,
-// when it cannot be read; `existe` false when there is no file at all.
-bool le_bytes(const std::string &caminho, std::string &texto, bool &existe,
-              std::string &motivo) {
-  existe = true;
-  // Non-blocking: a FIFO or a device put there must not hang the start.
-  int fd = open(caminho.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    existe = errno != ENOENT;
-    motivo = strerror(errno);
-    return false;
-  }
-  struct stat st;
-  bool ok = fstat(fd, &st) == 0;
-  if (!ok) motivo = strerror(errno);
-  if (ok && !S_ISREG(st.st_mode)) {
-    ok = false;
-    motivo = "not a plain file";
-  }
-  char bloco_lido[1024];
-  while (ok && texto.size() <= MAX_BYTES_JOGO) {
-    ssize_t r = read(fd, bloco_lido, sizeof bloco_lido);
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) {
-      ok = false;
-      motivo = strerror(errno);
-    }
-    if (r <= 0) break;
-    texto.append(bloco_lido, static_cast<size_t>(r));
-  }
-  close(fd);
-  if (ok && texto.size() > MAX_BYTES_JOGO) {
-    ok = false;
-    motivo = "larger than any saved game";
-  }
-  return ok;
-}
-
-// A file that cannot be continued, renamed out of the way with a note.
+// A file that cannot be continued, set aside with a note.
 void poe_de_parte(const std::string &caminho, const std::string &motivo) {
-  std::string destino = caminho + SUFIXO_POSTO_DE_PARTE;
-  bool posto = rename(caminho.c_str(), destino.c_str()) == 0;
-  // An older one of another kind (a file where a folder goes) makes way.
-  if (!posto && (errno == ENOTDIR || errno == EISDIR || errno == ENOTEMPTY || errno == EEXIST))
-    posto = remove(destino.c_str()) == 0 && rename(caminho.c_str(), destino.c_str()) == 0;
-  if (posto) {
+  std::string destino, erro;
+  if (poe_ficheiro_de_parte(caminho, SUFIXO_POSTO_DE_PARTE, destino, erro)) {
     fprintf(stderr, "brastavel: the saved game %s cannot be continued (%s); set aside as %s, a "
             "new game starts\n", caminho.c_str(), motivo.c_str(), destino.c_str());
   } else {
     fprintf(stderr, "brastavel: the saved game %s cannot be continued (%s) nor set aside (%s); a "
-            "new game starts\n", caminho.c_str(), motivo.c_str(), strerror(errno));
+            "new game starts\n", caminho.c_str(), motivo.c_str(), erro.c_str());
   }
 }
 
 }  // namespace
 
 bool tira_jogo(const mapa_jogo &mapa, const estado_partida &estado, jogo_guardado &j) {
-  if (!estado.primeiro_click || estado.fim_jogo != EM_JOGO) return false;
+  if (!em_curso(estado)) return false;
   j.colunas = mapa.get_n_colunas();
   j.linhas = mapa.get_n_linhas();
   j.tamanho_mapa = estado.tamanho_jogo;
@@ -389,8 +343,9 @@ bool grava_jogo(const jogo_guardado &j) {
 resultado_jogo_guardado le_jogo_guardado(jogo_guardado &j) {
   std::string caminho = caminho_jogo(), texto, motivo;
   bool existe;
-  if (le_bytes(caminho, texto, existe, motivo) && le_texto_jogo(texto, j, motivo))
-    return JOGO_GUARDADO_LIDO;
+  bool lido = le_ficheiro_pequeno(caminho, MAX_BYTES_JOGO, texto, existe, motivo);
+  if (lido && le_texto_jogo(texto, j, motivo)) return JOGO_GUARDADO_LIDO;
+  if (!lido && texto.size() > MAX_BYTES_JOGO) motivo = "larger than any saved game";
   if (!existe) return SEM_JOGO_GUARDADO;
   poe_de_parte(caminho, motivo);
   return JOGO_GUARDADO_RECUSADO;
@@ -398,8 +353,9 @@ resultado_jogo_guardado le_jogo_guardado(jogo_guardado &j) {
 
 bool apaga_jogo_guardado() {
   std::string caminho = caminho_jogo();
-  if (unlink(caminho.c_str()) == 0 || errno == ENOENT) return true;
+  std::string erro;
+  if (apaga_ficheiro(caminho, erro)) return true;
   fprintf(stderr, "brastavel: the saved game %s cannot be removed (%s), so it is not continued\n",
-          caminho.c_str(), strerror(errno));
+          caminho.c_str(), erro.c_str());
   return false;
 }

@@ -31,11 +31,9 @@ extern int rato_mexeu_apos;
 void recebe_rato(int flags);
 void recebe_tecla(int codigo);
 
-// The window shows the game `n` times larger (1 to 4; 1 at start): the
-// pointer positions the library reports, in window pixels, are taken from now
-// on as the game's pixels under them (divided by `n`, rounded down), so a
-// click acts where its pixel is drawn. Set whenever a window is made.
-void set_escala_entrada(int n);
+// The pointer positions the library reports, in window pixels, are taken as
+// the game's pixels under them at the window's scale (escala::atual()), so a
+// click acts where its pixel is drawn, whichever window made the scale.
 
 // Takes the queued events in order until one would undo a change already seen
 // in this pass (a button or key going back) or move the pointer away from where

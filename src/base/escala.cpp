@@ -6,6 +6,15 @@
 namespace escala {
 
 namespace {
+int escala_atual = ESCALA_MIN;
+}  // namespace
+
+int atual() { return escala_atual; }
+
+void define_atual(int n) { escala_atual = n < ESCALA_MIN ? ESCALA_MIN : n > ESCALA_MAX ? ESCALA_MAX : n; }
+
+
+namespace {
 
 bool e_digito(char c) { return c >= '0' && c <= '9'; }
 

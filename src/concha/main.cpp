@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: MIT
+// The program: the command line answered and the folders settled before the
+// board reads its settings, then the whole run.
+#include <allegro.h>
+
+#include <stdio.h>
+#include <unistd.h>
+
+#include "pastas.h"
+#include "vorel7.h"
+
+// `--help` and `--version` touch no file: they end the program here.
+void antes_do_tabuleiro(int argc, char **argv) {
+  int estado = responde_linha_comandos(argc, argv, stdout, stderr);
+  if (estado < 0 && !define_pastas_jogo()) estado = 1;
+  if (estado >= 0) {
+    fflush(stdout);
+    _exit(estado);
+  }
+}
+
+int main() { return corre_jogo(); }
+END_OF_MAIN()
