@@ -3,6 +3,7 @@
 // board is a friend of `acesso_mapa`, so a test lays its mines by hand.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,16 @@
 // Lays out a board by hand: '*' a mine, 'F' a flagged mine-free cell, 'X' a
 // flagged mine, '.' a covered empty cell. Rows top to bottom, as drawn.
 struct acesso_mapa {
+  // A board of these settings, built from values: no options.cfg is read.
+  static std::unique_ptr<mapa_jogo> novo(int colunas, int linhas, int bombas,
+                                         int sem_palpites = 0) {
+    ficheiros f;
+    f.altera_n_colunas(colunas);
+    f.altera_n_linhas(linhas);
+    f.altera_n_bombas(bombas);
+    f.altera_sem_palpites(sem_palpites);
+    return std::make_unique<mapa_jogo>(f);
+  }
   static void desenha(mapa_jogo &m, const std::vector<std::string> &linhas) {
     int bombas = 0, bandeiras = 0;
     for (int l = 0; l < m.n_linhas; l++)

@@ -49,9 +49,7 @@ struct mesa {
   std::unique_ptr<mapa_jogo> mapa;
   std::unique_ptr<partida> jogo;
   mesa(int colunas, int linhas, int bombas) {
-    std::ofstream("options.cfg") << "n_colunas=" << colunas << "\nn_linhas=" << linhas
-                                 << "\nn_bombas=" << bombas << "\n";
-    mapa = std::make_unique<mapa_jogo>();
+    mapa = acesso_mapa::novo(colunas, linhas, bombas);
     jogo = std::make_unique<partida>(*mapa);
     jogo->nova();
   }

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -31,9 +30,7 @@ class Partida : public DirTemporario {
   // A new game on a board of the text's size, whose first uncovering lays the
   // text's mines.
   void nova(const texto &minas) {
-    std::ofstream("options.cfg") << "n_colunas=" << minas[0].size()
-                                 << "\nn_linhas=" << minas.size() << "\nn_bombas=1\n";
-    mapa = std::make_unique<mapa_jogo>();
+    mapa = acesso_mapa::novo(static_cast<int>(minas[0].size()), static_cast<int>(minas.size()), 1);
     jogo = std::make_unique<partida>(*mapa);
     jogo->set_coloca_minas([this, minas](mapa_jogo &m, int c, int l) {
       colocacoes.push_back({c, l});
@@ -104,6 +101,11 @@ TEST_F(Partida, EachActOnTheBoardAndWhatEndsTheGame) {
       {"after a loss no act changes the board",
        {{'U', 2, 0}, {'U', 0, 0}, {'U', 0, 2}, {'F', 1, 2}, {'C', 1, 1}},
        {"*100", "#111", "###*"},
+       PERDIDO},
+      // The 1 at (1, 0) has its flag: a chord there would uncover (0, 1).
+      {"after a loss a satisfied number does not chord",
+       {{'U', 2, 0}, {'F', 0, 0}, {'U', 3, 2}, {'C', 1, 0}},
+       {"F100", "#111", "###*"},
        PERDIDO},
       {"a flagged first cell lays the mines and stays covered",
        {{'F', 2, 0}, {'U', 2, 0}},

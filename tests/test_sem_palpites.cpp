@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -21,9 +20,7 @@ class SemPalpites : public DirTemporario {
   // A new game on colunas x linhas at a difficulty, no-guess boards dealt from
   // a counter of seeds.
   void nova(int colunas, int linhas, int dificuldade) {
-    std::ofstream("options.cfg") << "n_colunas=" << colunas << "\nn_linhas=" << linhas
-                                 << "\nsem_palpites=1\n";
-    mapa = std::make_unique<mapa_jogo>();
+    mapa = acesso_mapa::novo(colunas, linhas, 15, 1);
     mapa->set_dificuldade(dificuldade);
     jogo = std::make_unique<partida>(*mapa);
     jogo->set_coloca_minas([this](mapa_jogo &m, int c, int l) {
@@ -74,8 +71,8 @@ TEST_F(SemPalpites, DealtBoardsAreWonByProvenCellsAlone) {
 // A board too full to leave the first cell's area clear and still be proven is
 // never dealt: the placement says so and leaves the board as it was.
 TEST_F(SemPalpites, ABoardThatCannotBeProvenIsNotLaid) {
-  std::ofstream("options.cfg") << "n_colunas=2\nn_linhas=2\n";
-  mapa_jogo m;
+  auto quadro = acesso_mapa::novo(2, 2, 15);
+  mapa_jogo &m = *quadro;
   m.set_dificuldade(4);
   m.inicializa_mapa();
   // 2 x 2 at 25 %: one mine, which the click's only number cannot place.
@@ -90,8 +87,8 @@ TEST_F(SemPalpites, ABoardThatCannotBeProvenIsNotLaid) {
 }
 
 TEST_F(SemPalpites, MinesAreLaidOnlyWhenTheyFitTheBoard) {
-  std::ofstream("options.cfg") << "n_colunas=3\nn_linhas=2\n";
-  mapa_jogo m;
+  auto quadro = acesso_mapa::novo(3, 2, 15);
+  mapa_jogo &m = *quadro;
   m.set_dificuldade(4);
   m.inicializa_mapa();
   ASSERT_EQ(m.get_bombas_total(), 1);
@@ -148,8 +145,8 @@ TEST(Pista, APickedCellIsProvenAndNearestThePointer) {
 }
 
 TEST_F(SemPalpites, ThePositionShownIsWhatThePlayerSees) {
-  std::ofstream("options.cfg") << "n_colunas=4\nn_linhas=2\n";
-  mapa_jogo m;
+  auto quadro = acesso_mapa::novo(4, 2, 15);
+  mapa_jogo &m = *quadro;
   m.inicializa_mapa();
   acesso_mapa::desenha(m, {"*F..", "...."});
   m.revela_espacos(3, 1);

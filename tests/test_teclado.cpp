@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,8 +27,7 @@ struct jogo_de_teste {
   std::unique_ptr<mapa_jogo> mapa;
   std::unique_ptr<partida> jogo;
   jogo_de_teste() {
-    std::ofstream("options.cfg") << "n_colunas=4\nn_linhas=3\nn_bombas=1\n";
-    mapa = std::make_unique<mapa_jogo>();
+    mapa = acesso_mapa::novo(4, 3, 1);
     jogo = std::make_unique<partida>(*mapa);
     jogo->set_coloca_minas([](mapa_jogo &m, int, int) { acesso_mapa::poe_minas(m, MINAS); });
     jogo->nova();

@@ -4,6 +4,8 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include <cmath>
+
 #include "escolhas.h"
 
 int tamanho_mapa_anterior = 0;
@@ -58,15 +60,18 @@ int minas_para(int celulas, int d) {
 // on these cells (the easiest, on a board so small that several do), so a saved
 // game comes back at the difficulty it was played at (12 mines on 8 x 9 is Hard,
 // though only 16 per cent); a count no difficulty
-// gives (a hand-edited file) takes the one of its truncated percentage.
+// gives (a hand-edited file) takes the one of its truncated percentage: the
+// nearest density, a percentage halfway between two going to the easier.
 int indice_dificuldade(int bombas, int celulas) {
   for (int d = 0; d < N_DIFICULDADES; d++)
     if (minas_para(celulas, d) == bombas) return d;
-  static const int LIMITES[4] = {12, 16, 19, 23};
   long long p = static_cast<long long>(bombas) * 100 / celulas;
-  for (int i = 0; i < 4; i++)
-    if (p <= LIMITES[i]) return i;
-  return 4;
+  for (int d = 0; d + 1 < N_DIFICULDADES; d++) {
+    long a = std::lround(DIFICULDADES[d].densidade * 100);
+    long b = std::lround(DIFICULDADES[d + 1].densidade * 100);
+    if (p <= (a + b) / 2) return d;
+  }
+  return N_DIFICULDADES - 1;
 }
 
 // The eight neighbour offsets in the order the flood visits them.
@@ -86,6 +91,20 @@ mapa_jogo::mapa_jogo()
       linhas_seguintes(0),
       dimensoes_mudaram(false) {
   parametros.le_parametros();
+  aplica_parametros();
+}
+
+mapa_jogo::mapa_jogo(const ficheiros &definicoes)
+    : blocos(nullptr),
+      tamanho_escolhido(false),
+      colunas_seguintes(0),
+      linhas_seguintes(0),
+      dimensoes_mudaram(false),
+      parametros(definicoes) {
+  aplica_parametros();
+}
+
+void mapa_jogo::aplica_parametros() {
   n_colunas = limita_dimensao(parametros.ler_n_colunas(), MAX_COLS, "n_colunas");
   n_linhas = limita_dimensao(parametros.ler_n_linhas(), MAX_LINH, "n_linhas");
   tamanho = valor_disposicao(parametros.ler_tamanho(), MIN_TAMANHO, MAX_TAMANHO, TAMANHO_PADRAO,

@@ -53,6 +53,10 @@ class mapa_jogo {
   // is the saved count, so every size and difficulty of the tables comes back
   // as it was saved; another count takes the difficulty of its percentage.
   mapa_jogo();
+  // The same from settings given as values (`ficheiros` built and changed
+  // with its `altera_` calls, no file read): the bounds and notes as above.
+  // `acaba` still writes them to "options.cfg".
+  explicit mapa_jogo(const ficheiros &definicoes);
   ~mapa_jogo();
   mapa_jogo(const mapa_jogo &) = delete;
   mapa_jogo &operator=(const mapa_jogo &) = delete;
@@ -162,6 +166,7 @@ class mapa_jogo {
  private:
   friend struct acesso_mapa;  // tests lay out mines by hand
 
+  void aplica_parametros();
   void aloca_blocos();
   void liberta_blocos();
   bool dentro(int coluna, int linha) const;
