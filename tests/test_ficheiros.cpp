@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "dir_temporario.h"
+#include "pastas.h"
 #include "jogador.h"
 
 namespace {
@@ -34,7 +35,7 @@ using Parametros = DirTemporario;
 TEST_F(Parametros, MissingFileIsCreatedWithTheSevenDefaultLines) {
   ficheiros f;
   f.le_parametros();
-  EXPECT_EQ(le("options.cfg"), PADRAO);
+  EXPECT_EQ(le(FICHEIRO_OPCOES), PADRAO);
   EXPECT_EQ(f.ler_n_colunas(), 10);
   EXPECT_EQ(f.ler_n_bombas(), 15);
 }
@@ -69,32 +70,32 @@ TEST_F(Parametros, ReadsKeysExactlyWithStrtolBaseZero) {
   };
   for (const CasoLeitura &c : casos) {
     SCOPED_TRACE(c.conteudo);
-    escreve("options.cfg", c.conteudo);
+    escreve(FICHEIRO_OPCOES, c.conteudo);
     ficheiros f;
     f.le_parametros();
     EXPECT_EQ(f.ler_n_colunas(), c.colunas);
     EXPECT_EQ(f.ler_n_linhas(), c.linhas);
     EXPECT_EQ(f.ler_n_bombas(), c.bombas);
     EXPECT_EQ(f.ler_tamanho(), c.tamanho);
-    EXPECT_EQ(le("options.cfg"), c.conteudo) << "reading never rewrites the file";
+    EXPECT_EQ(le(FICHEIRO_OPCOES), c.conteudo) << "reading never rewrites the file";
   }
 }
 
 TEST_F(Parametros, LongLineIsReadAsSeveralLines) {
   // 999 characters fill one read; the rest of the line is read as a line of its own.
-  escreve("options.cfg", std::string(999, 'x') + "n_linhas=5\n");
+  escreve(FICHEIRO_OPCOES, std::string(999, 'x') + "n_linhas=5\n");
   ficheiros f;
   f.le_parametros();
   EXPECT_EQ(f.ler_n_linhas(), 5);
 }
 
 TEST_F(Parametros, WriteBringsBackTheStandardOrder) {
-  escreve("options.cfg", "extra=1\ntamanho_moldura=7\nn_colunas=12\n");
+  escreve(FICHEIRO_OPCOES, "extra=1\ntamanho_moldura=7\nn_colunas=12\n");
   ficheiros f;
   f.le_parametros();
   f.altera_n_bombas(30);
   f.grava_parametros();
-  EXPECT_EQ(le("options.cfg"),
+  EXPECT_EQ(le(FICHEIRO_OPCOES),
             "tamanho=240\nn_colunas=12\nn_linhas=10\nn_bombas=30\n"
             "n_lados_peca=4\ntamanho_bloco=20\ntamanho_moldura=7\nextra=1\n");
 }
@@ -131,32 +132,32 @@ TEST_F(Parametros, ARewriteKeepsThePlayersOtherLines) {
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.nome);
-    escreve("options.cfg", c.antes);
+    escreve(FICHEIRO_OPCOES, c.antes);
     testing::internal::CaptureStderr();
     ficheiros f;
     f.le_parametros();
     testing::internal::GetCapturedStderr();
     ASSERT_TRUE(f.grava_parametros());
-    EXPECT_EQ(le("options.cfg"), PADRAO + c.depois_dos_sete);
+    EXPECT_EQ(le(FICHEIRO_OPCOES), PADRAO + c.depois_dos_sete);
   }
 }
 
 TEST_F(Parametros, TheOtherLinesAreThoseOfTheFileAtTheWrite) {
-  escreve("options.cfg", "velha=1\n");
+  escreve(FICHEIRO_OPCOES, "velha=1\n");
   ficheiros f;
   f.le_parametros();
   f.altera_n_colunas(12);
   // Edited by the player while the game ran: the game's keys are the game's,
   // the other lines the file's as it is now.
-  escreve("options.cfg", "n_colunas=30\nnova=2\nvelha=1\n");
+  escreve(FICHEIRO_OPCOES, "n_colunas=30\nnova=2\nvelha=1\n");
   ASSERT_TRUE(f.grava_parametros());
   std::string sete = PADRAO;
   sete.replace(sete.find("n_colunas=10"), 12, "n_colunas=12");
-  EXPECT_EQ(le("options.cfg"), sete + "nova=2\nvelha=1\n");
+  EXPECT_EQ(le(FICHEIRO_OPCOES), sete + "nova=2\nvelha=1\n");
   // Gone meanwhile: the lines read at the start.
-  remove("options.cfg");
+  remove(FICHEIRO_OPCOES);
   ASSERT_TRUE(f.grava_parametros());
-  EXPECT_EQ(le("options.cfg"), sete + "velha=1\n");
+  EXPECT_EQ(le(FICHEIRO_OPCOES), sete + "velha=1\n");
 }
 
 TEST_F(Parametros, LaterKeysReadCheckedAndWritten) {
@@ -177,7 +178,7 @@ TEST_F(Parametros, LaterKeysReadCheckedAndWritten) {
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.conteudo);
-    escreve("options.cfg", c.conteudo);
+    escreve(FICHEIRO_OPCOES, c.conteudo);
     testing::internal::CaptureStderr();
     ficheiros f;
     f.le_parametros();
@@ -195,11 +196,11 @@ TEST_F(Parametros, LaterKeysReadCheckedAndWritten) {
   f.altera_escala(2);
   f.altera_continuar(0);
   ASSERT_TRUE(f.grava_parametros());
-  EXPECT_EQ(le("options.cfg"), std::string(PADRAO) + "continuar=0\nescala=2\n");
+  EXPECT_EQ(le(FICHEIRO_OPCOES), std::string(PADRAO) + "continuar=0\nescala=2\n");
   f.altera_escala(0);
   f.altera_continuar(1);
   ASSERT_TRUE(f.grava_parametros());
-  EXPECT_EQ(le("options.cfg"), PADRAO);
+  EXPECT_EQ(le(FICHEIRO_OPCOES), PADRAO);
 }
 
 TEST_F(Parametros, UnreadableSettingsAreLeftAsTheyAre) {
@@ -211,13 +212,13 @@ TEST_F(Parametros, UnreadableSettingsAreLeftAsTheyAre) {
   };
   for (const Caso &c : {Caso{"a folder", true}, Caso{"a write-only file", false}}) {
     SCOPED_TRACE(c.nome);
-    std::filesystem::remove_all("options.cfg");
+    std::filesystem::remove_all(FICHEIRO_OPCOES);
     if (c.pasta) {
-      mkdir("options.cfg", 0755);
+      mkdir(FICHEIRO_OPCOES, 0755);
     } else {
-      escreve("options.cfg", "n_colunas=13\n");
-      chmod("options.cfg", 0200);
-      do_jogador("options.cfg");
+      escreve(FICHEIRO_OPCOES, "n_colunas=13\n");
+      chmod(FICHEIRO_OPCOES, 0200);
+      do_jogador(FICHEIRO_OPCOES);
     }
     do_jogador(".");
     filho f = como_jogador([] {
@@ -233,8 +234,8 @@ TEST_F(Parametros, UnreadableSettingsAreLeftAsTheyAre) {
         << f.erro;
     EXPECT_NE(f.erro.find("settings were not saved"), std::string::npos) << f.erro;
     if (!c.pasta) {
-      chmod("options.cfg", 0600);
-      EXPECT_EQ(le("options.cfg"), "n_colunas=13\n");
+      chmod(FICHEIRO_OPCOES, 0600);
+      EXPECT_EQ(le(FICHEIRO_OPCOES), "n_colunas=13\n");
     }
     EXPECT_TRUE(sem_temporarios());
   }
@@ -243,7 +244,7 @@ TEST_F(Parametros, UnreadableSettingsAreLeftAsTheyAre) {
 TEST_F(Parametros, WriteKilledPartWayLeavesOldFile) {
   // A file-size limit stops the write part-way. The old file stays whole, no
   // temporary file is left, and the game is not killed by SIGXFSZ: it says why.
-  ficheiro_do_jogador("options.cfg", "n_colunas=13\n", 0644);
+  ficheiro_do_jogador(FICHEIRO_OPCOES, "n_colunas=13\n", 0644);
   do_jogador(".");
   filho f = como_jogador([] {
     struct rlimit r = {40, 40};
@@ -255,7 +256,7 @@ TEST_F(Parametros, WriteKilledPartWayLeavesOldFile) {
   EXPECT_NE(f.erro.find("cannot save the settings in options.cfg: File too large"),
             std::string::npos)
       << f.erro;
-  EXPECT_EQ(le("options.cfg"), "n_colunas=13\n");
+  EXPECT_EQ(le(FICHEIRO_OPCOES), "n_colunas=13\n");
   EXPECT_TRUE(sem_temporarios());
 }
 
@@ -278,13 +279,13 @@ TEST_F(Parametros, GamesLeavingAtOnceNeverTearTheFile) {
     mkdir(nome.c_str(), 0755);
     ASSERT_EQ(chdir(nome.c_str()), 0);
     ASSERT_TRUE(conteudo(i).grava_parametros());
-    possiveis.push_back(le("options.cfg"));
+    possiveis.push_back(le(FICHEIRO_OPCOES));
     ASSERT_EQ(chdir(".."), 0);
   }
   for (bool no_lugar : {false, true}) {
     SCOPED_TRACE(no_lugar ? "written in place" : "renamed");
-    escreve("options.cfg", possiveis[0]);
-    do_jogador("options.cfg");
+    escreve(FICHEIRO_OPCOES, possiveis[0]);
+    do_jogador(FICHEIRO_OPCOES);
     do_jogador(".");
     if (no_lugar) chmod(".", 0555);
     filho f = como_jogador([&conteudo] {
@@ -306,7 +307,7 @@ TEST_F(Parametros, GamesLeavingAtOnceNeverTearTheFile) {
     });
     chmod(".", 0755);
     EXPECT_EQ(f.estado, 0) << f.erro;
-    std::string final = le("options.cfg");
+    std::string final = le(FICHEIRO_OPCOES);
     EXPECT_NE(std::find(possiveis.begin(), possiveis.end(), final), possiveis.end()) << final;
     EXPECT_TRUE(sem_temporarios());
   }

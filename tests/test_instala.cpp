@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "dir_temporario.h"
+#include "pastas.h"
 #include "ficheiros.h"
 
 namespace fs = std::filesystem;
@@ -86,10 +87,10 @@ TEST_F(Pastas, FilesGoToThePlayersFolderAndNowhereElse) {
 }
 
 TEST_F(Pastas, UntilSettledBothAreTheWorkingDirectory) {
-  EXPECT_EQ(caminho_utilizador("options.cfg"), "options.cfg");
+  EXPECT_EQ(caminho_utilizador(FICHEIRO_OPCOES), FICHEIRO_OPCOES);
   EXPECT_EQ(caminho_dados("vorel\\blocos\\bloco.bmp"), "vorel\\blocos\\bloco.bmp");
   usa_pastas("/u", "/d");
-  EXPECT_EQ(caminho_utilizador("highscores.dta"), "/u/highscores.dta");
+  EXPECT_EQ(caminho_utilizador(FICHEIRO_PONTUACOES), "/u/highscores.dta");
   EXPECT_EQ(caminho_dados("vorel\\doom_font.dat"), "/d/vorel\\doom_font.dat");
 }
 
@@ -153,7 +154,7 @@ TEST_F(PastasDoJogo, HomeGivesTheDefaultFolderMadeWhenMissing) {
   EXPECT_TRUE(prepara_pasta_utilizador());
   EXPECT_TRUE(pasta_utilizador_pronta());
   EXPECT_TRUE(fs::is_directory(d("casa/.local/share/brastavel")));
-  EXPECT_EQ(caminho_utilizador("options.cfg"), d("casa/.local/share/brastavel/options.cfg"));
+  EXPECT_EQ(caminho_utilizador(FICHEIRO_OPCOES), d("casa/.local/share/brastavel/options.cfg"));
   EXPECT_EQ(caminho_dados("vorel"), d("arte/vorel"));
 }
 
@@ -164,7 +165,7 @@ TEST_F(PastasDoJogo, XdgDataHomeWinsOverHome) {
   ASSERT_TRUE(prepara_pasta_utilizador());
   EXPECT_TRUE(fs::is_directory(d("xdg/brastavel")));
   EXPECT_FALSE(fs::exists(d("casa")));
-  EXPECT_EQ(caminho_utilizador("highscores.dta"), d("xdg/brastavel/highscores.dta"));
+  EXPECT_EQ(caminho_utilizador(FICHEIRO_PONTUACOES), d("xdg/brastavel/highscores.dta"));
 }
 
 TEST_F(PastasDoJogo, AFolderThatCannotBeMadeIsReportedAndTheGameGoesOn) {

@@ -17,6 +17,7 @@
 
 #include "acesso_mapa.h"
 #include "dir_temporario.h"
+#include "pastas.h"
 
 namespace {
 
@@ -239,9 +240,9 @@ TEST_F(JogoGuardado, TheNextNewGameIsTheSettingsBoardNotTheContinuedOne) {
   mesa n(10, 10, 15);
   continua(original, n);
   ASSERT_TRUE(n.mapa->acaba());
-  EXPECT_NE(le_ficheiro("options.cfg").find("n_colunas=10\nn_linhas=10\nn_bombas=14\n"),
+  EXPECT_NE(le_ficheiro(FICHEIRO_OPCOES).find("n_colunas=10\nn_linhas=10\nn_bombas=14\n"),
             std::string::npos)
-      << le_ficheiro("options.cfg");
+      << le_ficheiro(FICHEIRO_OPCOES);
 
   mesa o(10, 10, 15);
   continua(original, o);

@@ -15,11 +15,12 @@
 
 #include "acesso_mapa.h"
 #include "dir_temporario.h"
+#include "pastas.h"
 
 namespace {
 
 void escreve_parametros(int colunas, int linhas, int bombas, const std::string &extra = "") {
-  std::ofstream("options.cfg") << "n_colunas=" << colunas << "\nn_linhas=" << linhas
+  std::ofstream(FICHEIRO_OPCOES) << "n_colunas=" << colunas << "\nn_linhas=" << linhas
                                << "\nn_bombas=" << bombas << "\n"
                                << extra;
 }
@@ -47,7 +48,7 @@ TEST_F(Tabuleiro, DefaultsWhenNoSettingsFile) {
   EXPECT_EQ(m.get_bombas_total(), 14);
   EXPECT_EQ(m.get_n_bandeiras(), 14);
   EXPECT_EQ(m.get_espacos_vazios(), 86);
-  EXPECT_EQ(le("options.cfg"),
+  EXPECT_EQ(le(FICHEIRO_OPCOES),
             "tamanho=240\nn_colunas=10\nn_linhas=10\nn_bombas=15\n"
             "n_lados_peca=4\ntamanho_bloco=20\ntamanho_moldura=20\n");
 }
@@ -230,7 +231,7 @@ TEST_F(Tabuleiro, AcabaWritesTheBoardTheNextGameWouldHave) {
     std::ostringstream esperado;
     esperado << "tamanho=250\nn_colunas=" << c.colunas << "\nn_linhas=" << c.linhas
              << "\nn_bombas=" << c.bombas << "\nn_lados_peca=6\ntamanho_bloco=22\ntamanho_moldura=18\n";
-    EXPECT_EQ(le("options.cfg"), esperado.str());
+    EXPECT_EQ(le(FICHEIRO_OPCOES), esperado.str());
   }
 }
 
@@ -238,8 +239,8 @@ TEST_F(Tabuleiro, AcabaSaysWhenTheSettingsCannotBeWritten) {
   escreve_parametros(10, 10, 15);
   mapa_jogo m;
   m.inicializa_mapa();
-  std::remove("options.cfg");
-  mkdir("options.cfg", 0755);
+  std::remove(FICHEIRO_OPCOES);
+  mkdir(FICHEIRO_OPCOES, 0755);
   testing::internal::CaptureStderr();
   EXPECT_FALSE(m.acaba());
   std::string erro = testing::internal::GetCapturedStderr();
@@ -258,10 +259,10 @@ TEST_F(Tabuleiro, HostileSettingsValues) {
     for (const char *valor : valores) {
       SCOPED_TRACE(testing::Message() << chave << "=" << valor);
       // Every key at once too: the worst value everywhere.
-      std::ofstream("options.cfg") << chave << "=" << valor << "\n";
+      std::ofstream(FICHEIRO_OPCOES) << chave << "=" << valor << "\n";
       for (int todas = 0; todas < 2; todas++) {
         if (todas) {
-          std::ofstream f("options.cfg");
+          std::ofstream f(FICHEIRO_OPCOES);
           for (const char *k : chaves) f << k << "=" << valor << "\n";
         }
         testing::internal::CaptureStderr();

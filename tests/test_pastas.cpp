@@ -65,16 +65,16 @@ TEST_F(ArranqueDoJogo, NothingIsWrittenUntilTheWindowIsUp) {
   EXPECT_TRUE(fs::is_empty(d("jogo"))) << "nothing in the working folder";
   // The window is up.
   prepara_ficheiros_jogador();
-  EXPECT_EQ(le(jogador("options.cfg").c_str()), PADRAO);
+  EXPECT_EQ(le(jogador(FICHEIRO_OPCOES).c_str()), PADRAO);
   EXPECT_TRUE(fs::is_empty(d("jogo")));
 }
 
 TEST_F(ArranqueDoJogo, AnExistingSettingsFileIsLeftAsItIs) {
   fs::create_directories(d("xdg/brastavel"));
-  escreve(jogador("options.cfg").c_str(), "n_colunas=12\nminha=1\n");
+  escreve(jogador(FICHEIRO_OPCOES).c_str(), "n_colunas=12\nminha=1\n");
   ASSERT_TRUE(define_pastas_jogo());
   prepara_ficheiros_jogador();
-  EXPECT_EQ(le(jogador("options.cfg").c_str()), "n_colunas=12\nminha=1\n");
+  EXPECT_EQ(le(jogador(FICHEIRO_OPCOES).c_str()), "n_colunas=12\nminha=1\n");
 }
 
 TEST_F(ArranqueDoJogo, AFolderThatCannotBeMadeIsSaidAndNothingElseIsTried) {
@@ -92,8 +92,8 @@ TEST_F(ArranqueDoJogo, AFolderThatCannotBeMadeIsSaidAndNothingElseIsTried) {
 // ---- the files of earlier versions, in the working folder ----
 
 TEST_F(ArranqueDoJogo, AnEarlierVersionsFilesAreCopiedOnceAndStay) {
-  escreve("options.cfg", "n_colunas=12\nminha=1\n");
-  escreve("highscores.dta", "OLD-1-1-00:10:00\n");
+  escreve(FICHEIRO_OPCOES, "n_colunas=12\nminha=1\n");
+  escreve(FICHEIRO_PONTUACOES, "OLD-1-1-00:10:00\n");
   ASSERT_TRUE(define_pastas_jogo());
   ficheiros f;
   f.le_parametros();
@@ -105,24 +105,24 @@ TEST_F(ArranqueDoJogo, AnEarlierVersionsFilesAreCopiedOnceAndStay) {
   EXPECT_EQ(erro, "brastavel: copied options.cfg and highscores.dta of an earlier version from " +
                       fs::canonical(d("jogo")).string() + " into " + d("xdg/brastavel") +
                       " (the old files stay where they were)\n");
-  EXPECT_EQ(le(jogador("options.cfg").c_str()), "n_colunas=12\nminha=1\n");
-  EXPECT_EQ(le(jogador("highscores.dta").c_str()), "OLD-1-1-00:10:00\n");
-  EXPECT_EQ(le("options.cfg"), "n_colunas=12\nminha=1\n") << "the old file stays";
-  EXPECT_EQ(le("highscores.dta"), "OLD-1-1-00:10:00\n");
+  EXPECT_EQ(le(jogador(FICHEIRO_OPCOES).c_str()), "n_colunas=12\nminha=1\n");
+  EXPECT_EQ(le(jogador(FICHEIRO_PONTUACOES).c_str()), "OLD-1-1-00:10:00\n");
+  EXPECT_EQ(le(FICHEIRO_OPCOES), "n_colunas=12\nminha=1\n") << "the old file stays";
+  EXPECT_EQ(le(FICHEIRO_PONTUACOES), "OLD-1-1-00:10:00\n");
   // The next start finds the player's files: nothing copied, nothing said.
-  escreve("options.cfg", "n_colunas=20\n");
+  escreve(FICHEIRO_OPCOES, "n_colunas=20\n");
   ASSERT_TRUE(define_pastas_jogo());
   testing::internal::CaptureStderr();
   prepara_ficheiros_jogador();
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-  EXPECT_EQ(le(jogador("options.cfg").c_str()), "n_colunas=12\nminha=1\n");
+  EXPECT_EQ(le(jogador(FICHEIRO_OPCOES).c_str()), "n_colunas=12\nminha=1\n");
 }
 
 TEST_F(ArranqueDoJogo, OnlyWhatThePlayersFolderLacksIsCopied) {
   fs::create_directories(d("xdg/brastavel"));
-  escreve(jogador("options.cfg").c_str(), "n_colunas=9\n");
-  escreve("options.cfg", "n_colunas=12\n");
-  escreve("highscores.dta", "OLD-1-1-00:10:00\n");
+  escreve(jogador(FICHEIRO_OPCOES).c_str(), "n_colunas=9\n");
+  escreve(FICHEIRO_OPCOES, "n_colunas=12\n");
+  escreve(FICHEIRO_PONTUACOES, "OLD-1-1-00:10:00\n");
   ASSERT_TRUE(define_pastas_jogo());
   ficheiros f;
   f.le_parametros();
@@ -131,22 +131,22 @@ TEST_F(ArranqueDoJogo, OnlyWhatThePlayersFolderLacksIsCopied) {
   prepara_ficheiros_jogador();
   std::string erro = testing::internal::GetCapturedStderr();
   EXPECT_NE(erro.find("copied highscores.dta of an earlier version"), std::string::npos) << erro;
-  EXPECT_EQ(le(jogador("options.cfg").c_str()), "n_colunas=9\n");
-  EXPECT_EQ(le(jogador("highscores.dta").c_str()), "OLD-1-1-00:10:00\n");
+  EXPECT_EQ(le(jogador(FICHEIRO_OPCOES).c_str()), "n_colunas=9\n");
+  EXPECT_EQ(le(jogador(FICHEIRO_PONTUACOES).c_str()), "OLD-1-1-00:10:00\n");
 }
 
 TEST_F(ArranqueDoJogo, TheSameFolderUnderTwoNamesCopiesNothing) {
   // The player's folder is a link to the working folder.
   fs::create_directories(d("xdg"));
   fs::create_directory_symlink(d("jogo"), d("xdg/brastavel"));
-  escreve("highscores.dta", "OLD-1-1-00:10:00\n");
+  escreve(FICHEIRO_PONTUACOES, "OLD-1-1-00:10:00\n");
   ASSERT_TRUE(define_pastas_jogo());
-  EXPECT_EQ(caminho_antigo("options.cfg"), "");
+  EXPECT_EQ(caminho_antigo(FICHEIRO_OPCOES), "");
   testing::internal::CaptureStderr();
   prepara_ficheiros_jogador();
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-  EXPECT_EQ(le("highscores.dta"), "OLD-1-1-00:10:00\n");
-  EXPECT_EQ(le("options.cfg"), PADRAO) << "the missing settings made, once";
+  EXPECT_EQ(le(FICHEIRO_PONTUACOES), "OLD-1-1-00:10:00\n");
+  EXPECT_EQ(le(FICHEIRO_OPCOES), PADRAO) << "the missing settings made, once";
 }
 
 // What cannot be copied is said, and nothing of it is copied; run as a player,
@@ -160,19 +160,19 @@ TEST_F(ArranqueDoJogo, AFileThatCannotBeCopiedIsSaidAndNotHalfCopied) {
   };
   const Caso casos[] = {
       {"an unreadable old settings file",
-       [] { ficheiro_do_jogador("options.cfg", "n_colunas=12\n", 0200); }, "options.cfg",
+       [] { ficheiro_do_jogador(FICHEIRO_OPCOES, "n_colunas=12\n", 0200); }, FICHEIRO_OPCOES,
        "Permission denied"},
       {"an old table far too large",
-       [] { ficheiro_do_jogador("highscores.dta", std::string(2 << 20, 'x'), 0644); },
-       "highscores.dta", "it is too large to be the game's"},
+       [] { ficheiro_do_jogador(FICHEIRO_PONTUACOES, std::string(2 << 20, 'x'), 0644); },
+       FICHEIRO_PONTUACOES, "it is too large to be the game's"},
       {"a player's folder that takes no file",
        [this] {
-         ficheiro_do_jogador("highscores.dta", "OLD-1-1-00:10:00\n", 0644);
+         ficheiro_do_jogador(FICHEIRO_PONTUACOES, "OLD-1-1-00:10:00\n", 0644);
          fs::create_directories(d("xdg/brastavel"));
          do_jogador(d("xdg/brastavel").c_str());
          chmod(d("xdg/brastavel").c_str(), 0500);
        },
-       "highscores.dta", "Permission denied"},
+       FICHEIRO_PONTUACOES, "Permission denied"},
   };
   chmod(dir().c_str(), 0755);  // the player reaches the folders by their full paths
   for (const Caso &c : casos) {
@@ -192,14 +192,14 @@ TEST_F(ArranqueDoJogo, AFileThatCannotBeCopiedIsSaidAndNotHalfCopied) {
     });
     EXPECT_EQ(f.estado, 0) << f.erro;
     std::string esperado = std::string("cannot copy the ") +
-                           (std::string(c.ficheiro) == "options.cfg" ? "settings" : "high scores") +
+                           (std::string(c.ficheiro) == FICHEIRO_OPCOES ? "settings" : "high scores") +
                            " of an earlier version from " + fs::canonical(d("jogo")).string() +
                            "/" + c.ficheiro + " to " + jogador(c.ficheiro) + ": " + c.motivo +
                            "; it stays where it was";
     EXPECT_NE(f.erro.find(esperado), std::string::npos) << f.erro;
     EXPECT_EQ(f.erro.find("copied "), std::string::npos) << f.erro;
     chmod(d("xdg/brastavel").c_str(), 0700);
-    EXPECT_FALSE(fs::exists(jogador("highscores.dta")));
+    EXPECT_FALSE(fs::exists(jogador(FICHEIRO_PONTUACOES)));
     for (const auto &e : fs::directory_iterator(d("xdg/brastavel")))
       EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
   }

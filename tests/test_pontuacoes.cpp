@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "dir_temporario.h"
+#include "pastas.h"
 #include "jogador.h"
 
 namespace {
@@ -98,12 +99,12 @@ TEST_F(Pontuacoes, InsertionCases) {
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.nome);
-    escreve("highscores.dta", c.antes);
+    escreve(FICHEIRO_PONTUACOES, c.antes);
     ficheiros f;
     testing::internal::CaptureStderr();
     EXPECT_EQ(guarda(f, c.nova), c.posicao);
     std::string erro = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(le("highscores.dta"), c.depois);
+    EXPECT_EQ(le(FICHEIRO_PONTUACOES), c.depois);
     if (c.posicao == HS_FORA) {
       EXPECT_NE(erro.find("the score ZZZ-0-0-09:09:09 was not stored in highscores.dta: it no "
                           "longer ranks among the 15 best results there"),
@@ -117,7 +118,7 @@ TEST_F(Pontuacoes, InsertionCases) {
 
 TEST_F(Pontuacoes, ALineBeginningWithNulIsAnEntry) {
   const std::string nul("\0AB-1-1-00:00:01\n", 17);
-  escreve("highscores.dta", "AAA-1-1-00:00:01\n" + nul + "CCC-1-1-00:00:02\n");
+  escreve(FICHEIRO_PONTUACOES, "AAA-1-1-00:00:01\n" + nul + "CCC-1-1-00:00:02\n");
   ficheiros f;
   linha_hs *t = f.high_scores(TABELA_NORMAL);
   EXPECT_EQ(t[0], "AAA-1-1-00:00:01\n");
@@ -129,7 +130,7 @@ TEST_F(Pontuacoes, ALineBeginningWithNulIsAnEntry) {
 TEST_F(Pontuacoes, UnreadableTableIsNeverWrittenOver) {
   // Read as nobody, a table the player cannot read is an empty table on screen,
   // but storing a result there would wipe the fifteen lines it holds.
-  ficheiro_do_jogador("highscores.dta", resultados(0, 3), 0200);
+  ficheiro_do_jogador(FICHEIRO_PONTUACOES, resultados(0, 3), 0200);
   do_jogador(".");
   filho f = como_jogador([] {
     ficheiros p;
@@ -143,31 +144,31 @@ TEST_F(Pontuacoes, UnreadableTableIsNeverWrittenOver) {
       << f.erro;
   EXPECT_NE(f.erro.find("the score ABC-2-1-01:23:45 was not stored"), std::string::npos)
       << f.erro;
-  chmod("highscores.dta", 0644);
-  EXPECT_EQ(le("highscores.dta"), resultados(0, 3));
+  chmod(FICHEIRO_PONTUACOES, 0644);
+  EXPECT_EQ(le(FICHEIRO_PONTUACOES), resultados(0, 3));
 }
 
 TEST_F(Pontuacoes, FullTableAt14ReplacesOnlyTheLast) {
   std::string cheia = resultados(0, 15);
-  escreve("highscores.dta", cheia);
+  escreve(FICHEIRO_PONTUACOES, cheia);
   ficheiros f;
   EXPECT_EQ(guarda(f, "ZZZ-2-2-00:00:14"), 14);
-  std::vector<std::string> antes = linhas(cheia), depois = linhas(le("highscores.dta"));
+  std::vector<std::string> antes = linhas(cheia), depois = linhas(le(FICHEIRO_PONTUACOES));
   ASSERT_EQ(depois.size(), 15u);
   for (int i = 0; i < 14; i++) EXPECT_EQ(depois[i], antes[i]);
   EXPECT_EQ(depois[14], "ZZZ-2-2-00:00:14");
 }
 
 TEST_F(Pontuacoes, EachStoreReadsTheTableAgain) {
-  escreve("highscores.dta", "AAA-1-1-00:10:00\n");
+  escreve(FICHEIRO_PONTUACOES, "AAA-1-1-00:10:00\n");
   ficheiros f;
   EXPECT_EQ(f.high_scores(TABELA_NORMAL)[0], "AAA-1-1-00:10:00\n");
-  escreve("highscores.dta", "BBB-1-1-00:10:00\n");
+  escreve(FICHEIRO_PONTUACOES, "BBB-1-1-00:10:00\n");
   EXPECT_EQ(f.high_scores(TABELA_NORMAL)[0], "AAA-1-1-00:10:00\n") << "second call does not read again";
   // Another game wrote the table since: the result is ranked in the table as
   // it is now, not as this object kept it.
   EXPECT_EQ(guarda(f, "CCC-1-1-00:05:00"), 0);
-  EXPECT_EQ(le("highscores.dta"), "CCC-1-1-00:05:00\nBBB-1-1-00:10:00\n");
+  EXPECT_EQ(le(FICHEIRO_PONTUACOES), "CCC-1-1-00:05:00\nBBB-1-1-00:10:00\n");
   linha_hs *t = f.high_scores(TABELA_NORMAL);
   EXPECT_EQ(t[0], "CCC-1-1-00:05:00\n");
   EXPECT_EQ(t[1], "BBB-1-1-00:10:00\n");
@@ -175,25 +176,25 @@ TEST_F(Pontuacoes, EachStoreReadsTheTableAgain) {
 }
 
 TEST_F(Pontuacoes, TheNoGuessTableIsAFileOfItsOwn) {
-  escreve("highscores.dta", "NNN-1-1-00:10:00\n");
+  escreve(FICHEIRO_PONTUACOES, "NNN-1-1-00:10:00\n");
   ficheiros f;
   EXPECT_TRUE(f.high_scores(TABELA_SEM_PALPITES)[0].empty()) << "no file of its own yet";
   EXPECT_EQ(guarda(f, "SPA-2-2-00:20:00", TABELA_SEM_PALPITES), 0);
-  EXPECT_EQ(le("highscores_sp.dta"), "SPA-2-2-00:20:00\n");
-  EXPECT_EQ(le("highscores.dta"), "NNN-1-1-00:10:00\n") << "the normal table untouched";
+  EXPECT_EQ(le(FICHEIRO_PONTUACOES_SP), "SPA-2-2-00:20:00\n");
+  EXPECT_EQ(le(FICHEIRO_PONTUACOES), "NNN-1-1-00:10:00\n") << "the normal table untouched";
   // One object keeps both tables apart.
   EXPECT_EQ(f.high_scores(TABELA_NORMAL)[0], "NNN-1-1-00:10:00\n");
   EXPECT_EQ(f.high_scores(TABELA_SEM_PALPITES)[0], "SPA-2-2-00:20:00\n");
   EXPECT_TRUE(f.high_scores(TABELA_SEM_PALPITES)[1].empty());
   EXPECT_EQ(guarda(f, "ABC-0-0-00:30:00"), 1);
-  EXPECT_EQ(le("highscores.dta"), "NNN-1-1-00:10:00\nABC-0-0-00:30:00\n");
-  EXPECT_EQ(le("highscores_sp.dta"), "SPA-2-2-00:20:00\n");
+  EXPECT_EQ(le(FICHEIRO_PONTUACOES), "NNN-1-1-00:10:00\nABC-0-0-00:30:00\n");
+  EXPECT_EQ(le(FICHEIRO_PONTUACOES_SP), "SPA-2-2-00:20:00\n");
 }
 
 TEST_F(Pontuacoes, MissingFileIsAnEmptyTableTriedAgainLater) {
   ficheiros f;
   for (int i = 0; i < 15; i++) EXPECT_TRUE(f.high_scores(TABELA_NORMAL)[i].empty());
-  escreve("highscores.dta", "AAA-1-1-00:10:00\n");
+  escreve(FICHEIRO_PONTUACOES, "AAA-1-1-00:10:00\n");
   EXPECT_EQ(f.high_scores(TABELA_NORMAL)[0], "AAA-1-1-00:10:00\n");
 }
 
@@ -226,7 +227,7 @@ TEST_F(Pontuacoes, ManyGamesSavingAtOnceKeepEveryResultThatRanks) {
   }
   std::string antes;
   for (const resultado &r : por_ordem(todos)) antes += r.linha + "\n";
-  escreve("highscores.dta", antes);
+  escreve(FICHEIRO_PONTUACOES, antes);
   for (int i = 0; i < JOGOS; i++) {
     char tempo[9];
     snprintf(tempo, sizeof tempo, "00:%02d:%02d", (i * 37) % 60, i);
@@ -273,7 +274,7 @@ TEST_F(Pontuacoes, ManyGamesSavingAtOnceKeepEveryResultThatRanks) {
       EXPECT_LT(r, 15) << linha << " is in the table but its game was told it was not stored";
     }
   }
-  EXPECT_EQ(le("highscores.dta"), esperado);
+  EXPECT_EQ(le(FICHEIRO_PONTUACOES), esperado);
   EXPECT_TRUE(sem_temporarios());
 }
 

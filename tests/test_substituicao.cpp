@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "dir_temporario.h"
+#include "pastas.h"
 #include "jogador.h"
 
 namespace {
@@ -153,7 +154,7 @@ TEST_F(Gravacao, OldTemporaryFilesOfAKilledGameAreRemoved) {
     utimes(n, velho);
   ficheiros f;
   EXPECT_TRUE(f.grava_parametros());
-  EXPECT_EQ(nomes(), (std::vector<std::string>{"options.cfg", "options.cfg.tmp-comprido",
+  EXPECT_EQ(nomes(), (std::vector<std::string>{FICHEIRO_OPCOES, "options.cfg.tmp-comprido",
                                                "options.cfg.tmp-new123", "outro.tmp-abc123"}));
 }
 
@@ -171,23 +172,23 @@ TEST_F(Gravacao, AFailedSaveSaysWhichFileAndWhy) {
   auto pasta = [](const char *nome) { return [nome] { mkdir(nome, 0755); }; };
   auto pasta_so_leitura = [] { chmod(".", 0555); };
   const Caso casos[] = {
-      {"settings, read-only file", "options.cfg", so_leitura("options.cfg"),
+      {"settings, read-only file", FICHEIRO_OPCOES, so_leitura(FICHEIRO_OPCOES),
        "the file is read-only"},
-      {"settings, a folder in its place", "options.cfg", pasta("options.cfg"),
+      {"settings, a folder in its place", FICHEIRO_OPCOES, pasta(FICHEIRO_OPCOES),
        "a folder has its name"},
-      {"settings, read-only folder", "options.cfg", pasta_so_leitura, "Permission denied"},
-      {"score, read-only file", "highscores.dta", so_leitura("highscores.dta"),
+      {"settings, read-only folder", FICHEIRO_OPCOES, pasta_so_leitura, "Permission denied"},
+      {"score, read-only file", FICHEIRO_PONTUACOES, so_leitura(FICHEIRO_PONTUACOES),
        "the file is read-only"},
-      {"score, a folder in its place", "highscores.dta", pasta("highscores.dta"),
+      {"score, a folder in its place", FICHEIRO_PONTUACOES, pasta(FICHEIRO_PONTUACOES),
        "Is a directory"},
-      {"score, read-only folder", "highscores.dta", pasta_so_leitura, "Permission denied"},
+      {"score, read-only folder", FICHEIRO_PONTUACOES, pasta_so_leitura, "Permission denied"},
   };
   int i = 0;
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.nome);
     ASSERT_TRUE(entra_em_pasta_do_jogador(dir(), i++));
     c.prepara();
-    bool parametros = std::string(c.ficheiro) == "options.cfg";
+    bool parametros = std::string(c.ficheiro) == FICHEIRO_OPCOES;
     filho f = como_jogador([parametros] {
       ficheiros p;
       bool ok = parametros ? p.grava_parametros()
@@ -207,7 +208,7 @@ TEST_F(Gravacao, AFailedSaveSaysWhichFileAndWhy) {
 }
 
 TEST_F(Gravacao, AFullDiskKeepsTheOldScores) {
-  ficheiro_do_jogador("highscores.dta", "AAA-1-1-00:00:01\n", 0644);
+  ficheiro_do_jogador(FICHEIRO_PONTUACOES, "AAA-1-1-00:00:01\n", 0644);
   do_jogador(".");
   filho f = como_jogador([] {
     struct rlimit r = {20, 20};  // room for the old line, not for two
@@ -220,7 +221,7 @@ TEST_F(Gravacao, AFullDiskKeepsTheOldScores) {
                         "large"),
             std::string::npos)
       << f.erro;
-  EXPECT_EQ(le("highscores.dta"), "AAA-1-1-00:00:01\n");
+  EXPECT_EQ(le(FICHEIRO_PONTUACOES), "AAA-1-1-00:00:01\n");
   EXPECT_TRUE(sem_temporarios());
 }
 

@@ -60,8 +60,8 @@ const chave_parametro *chave_conhecida(const char *chave) {
 }  // namespace
 
 ficheiros::ficheiros()
-    : ficheiro_parametros(caminho_utilizador("options.cfg")),
-      ficheiro_hs{caminho_utilizador("highscores.dta"), caminho_utilizador("highscores_sp.dta")},
+    : ficheiro_parametros(caminho_utilizador(FICHEIRO_OPCOES)),
+      ficheiro_hs{caminho_utilizador(FICHEIRO_PONTUACOES), caminho_utilizador(FICHEIRO_PONTUACOES_SP)},
       tem_tabela_hs{false, false},
       parametros_ilegiveis(false),
       hs_ilegivel{false, false},
@@ -157,7 +157,7 @@ void ficheiros::confere_chaves_novas() {
 }
 
 void ficheiros::le_parametros_antigos() {
-  std::string antigo = caminho_antigo("options.cfg");
+  std::string antigo = caminho_antigo(FICHEIRO_OPCOES);
   FILE *fp = antigo.empty() ? nullptr : abre_para_ler(antigo);
   if (fp == nullptr && (antigo.empty() || errno == ENOENT)) {
     if (pasta_utilizador_pronta()) grava_parametros();

@@ -174,8 +174,8 @@ struct ficheiro_antigo {
   bool tabela;  // a score table: copied under its lock
 };
 const ficheiro_antigo ANTIGOS[] = {
-    {"options.cfg", "settings", false},
-    {"highscores.dta", "high scores", true},
+    {FICHEIRO_OPCOES, "settings", false},
+    {FICHEIRO_PONTUACOES, "high scores", true},
 };
 
 // No settings file or score table of the game comes near this; a bigger file

@@ -25,7 +25,14 @@
 // the engine in a scratch working directory and count on that.
 
 
-// The path of the player's file `nome` ("options.cfg", "highscores.dta").
+// The names of the player's files, one place for the game, its tests and
+// tools: the settings, the two score tables, the game left in progress.
+inline constexpr char FICHEIRO_OPCOES[] = "options.cfg";
+inline constexpr char FICHEIRO_PONTUACOES[] = "highscores.dta";
+inline constexpr char FICHEIRO_PONTUACOES_SP[] = "highscores_sp.dta";
+inline constexpr char FICHEIRO_JOGO[] = "jogo.txt";
+
+// The path of the player's file `nome` (FICHEIRO_OPCOES, ...).
 std::string caminho_utilizador(const std::string &nome);
 
 // The path of the data file `relativo` (an asset path such as

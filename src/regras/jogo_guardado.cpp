@@ -7,7 +7,6 @@
 #include "pastas.h"
 #include "substituicao.h"
 
-const char FICHEIRO_JOGO[] = "jogo.txt";
 const char SUFIXO_POSTO_DE_PARTE[] = ".damaged";
 
 namespace {

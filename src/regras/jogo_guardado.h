@@ -33,10 +33,10 @@
 
 #include "mapa_jogo.h"
 #include "partida.h"
+#include "pastas.h"
 
-// The file's name in the player's folder, and the suffix a file that cannot
-// be continued is set aside under ("jogo.txt.damaged").
-extern const char FICHEIRO_JOGO[];
+// The suffix a file that cannot be continued is set aside under
+// ("jogo.txt.damaged"); the file's name is FICHEIRO_JOGO (pastas.h).
 extern const char SUFIXO_POSTO_DE_PARTE[];
 
 // The largest file the reader looks at: a 37 x 35 board and its header fit
