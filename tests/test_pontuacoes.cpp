@@ -116,6 +116,45 @@ TEST_F(Pontuacoes, InsertionCases) {
   }
 }
 
+// The older form: the caller gives the rank, and the line goes there (not
+// where its time would rank), the rest moving down and the 16th falling off.
+TEST_F(Pontuacoes, TheCallersRankIsWhereTheLineGoes) {
+  struct caso {
+    const char *nome;
+    std::string antes;
+    int posicao;
+    std::vector<std::string> depois;
+  } casos[] = {
+      {"the first line of a missing file", "", 0, {"NEW-4-4-00:59:00"}},
+      {"at the top, whatever its time", resultados(0, 2), 0,
+       {"NEW-4-4-00:59:00", "R00-2-2-00:00:00", "R01-2-2-00:00:01"}},
+      {"between two", resultados(0, 2), 1,
+       {"R00-2-2-00:00:00", "NEW-4-4-00:59:00", "R01-2-2-00:00:01"}},
+      {"past the last result: the next line", resultados(0, 1), 9,
+       {"R00-2-2-00:00:00", "NEW-4-4-00:59:00"}},
+      {"a negative rank is the top", resultados(0, 1), -3,
+       {"NEW-4-4-00:59:00", "R00-2-2-00:00:00"}},
+  };
+  for (const caso &c : casos) {
+    SCOPED_TRACE(c.nome);
+    std::remove(FICHEIRO_PONTUACOES);
+    if (!c.antes.empty()) escreve(FICHEIRO_PONTUACOES, c.antes);
+    ficheiros f;
+    f.adicionar_hs("NEW", 4, 4, "00:59:00", c.posicao);
+    EXPECT_EQ(linhas(le(FICHEIRO_PONTUACOES)), c.depois);
+  }
+  // A full table: rank 14 replaces the last line; a rank past it stores nothing.
+  escreve(FICHEIRO_PONTUACOES, resultados(0, 15));
+  ficheiros f;
+  f.adicionar_hs("NEW", 4, 4, "00:59:00", 14);
+  std::vector<std::string> v = linhas(le(FICHEIRO_PONTUACOES));
+  ASSERT_EQ(v.size(), 15u);
+  EXPECT_EQ(v[13], "R13-2-2-00:00:13");
+  EXPECT_EQ(v[14], "NEW-4-4-00:59:00");
+  ASSERT_NE(f.high_scores(), nullptr);
+  EXPECT_EQ(f.high_scores()[14], "NEW-4-4-00:59:00\n") << "the table with no argument is the ordinary one";
+}
+
 TEST_F(Pontuacoes, ALineBeginningWithNulIsAnEntry) {
   const std::string nul("\0AB-1-1-00:00:01\n", 17);
   escreve(FICHEIRO_PONTUACOES, "AAA-1-1-00:00:01\n" + nul + "CCC-1-1-00:00:02\n");

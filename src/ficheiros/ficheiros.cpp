@@ -318,8 +318,30 @@ static std::string insere_hs(const linha_hs *tabela, int max_hs, const std::stri
   return conteudo;
 }
 
+// A position given by the caller, within the results the table holds: past
+// the last it is the next line; one that would fall off the table is none.
+static int posicao_pedida(const linha_hs *tabela, int max_hs, int pedida) {
+  int resultados = 0;
+  campos_hs c;
+  for (int k = 0; k < max_hs && !tabela[k].empty(); k++) resultados += separa_linha_hs(tabela[k], &c);
+  int posicao = pedida < resultados ? pedida : resultados;
+  return posicao < max_hs ? posicao : -1;
+}
+
 int ficheiros::adicionar_hs(tabela_pontuacoes t, const char *iniciais, int dificuldade,
                             int tamanho_mapa, const char *texto_tempo) {
+  return guarda_hs(t, iniciais, dificuldade, tamanho_mapa, texto_tempo, -1);
+}
+
+void ficheiros::adicionar_hs(const char *iniciais, int dificuldade, int tamanho_mapa,
+                             const char *texto_tempo, int posicao) {
+  guarda_hs(TABELA_NORMAL, iniciais, dificuldade, tamanho_mapa, texto_tempo,
+            posicao < 0 ? 0 : posicao);
+}
+
+// The line stored at the rank it earns (`pedida` < 0) or at `pedida`.
+int ficheiros::guarda_hs(tabela_pontuacoes t, const char *iniciais, int dificuldade,
+                         int tamanho_mapa, const char *texto_tempo, int pedida) {
   const int n = indice_tabela(t);
   char nova[TAM_BUFFER];
   snprintf(nova, sizeof nova, "%s-%d-%d-%s\n", iniciais, dificuldade, tamanho_mapa,
@@ -340,7 +362,8 @@ int ficheiros::adicionar_hs(tabela_pontuacoes t, const char *iniciais, int dific
             "left as it is\n", resultado.c_str(), ficheiro_hs[n].c_str());
     return HS_NAO_GUARDADO;
   }
-  int posicao = posicao_hs(tabela, max_hs, dificuldade + tamanho_mapa, texto_tempo);
+  int posicao = pedida >= 0 ? posicao_pedida(tabela, max_hs, pedida)
+                            : posicao_hs(tabela, max_hs, dificuldade + tamanho_mapa, texto_tempo);
   if (posicao < 0) {
     fprintf(stderr, "brastavel: the score %s was not stored in %s: it no longer ranks among "
             "the %d best results there\n", resultado.c_str(), ficheiro_hs[n].c_str(), max_hs);

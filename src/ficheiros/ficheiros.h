@@ -95,7 +95,7 @@ class ficheiros {
   // cannot be read also gives an empty table, is said so on stderr, and is never
   // written over by `adicionar_hs`. The table belongs to this object and stays
   // valid until its next `adicionar_hs` or its destruction.
-  linha_hs *high_scores(tabela_pontuacoes t);
+  linha_hs *high_scores(tabela_pontuacoes t = TABELA_NORMAL);
 
   // Stores the line "%s-%d-%d-%s\n" (initials, difficulty, size, time text) in
   // table `t` at the rank it earns there (`posicao_hs` with the sum of
@@ -112,6 +112,13 @@ class ficheiros {
   // had (see `tranca_ficheiro`) the result is stored without it, with a note.
   int adicionar_hs(tabela_pontuacoes t, const char *iniciais, int dificuldade, int tamanho_mapa,
                    const char *texto_tempo);
+  // The same line stored in the ordinary table at the rank `posicao` the
+  // caller worked out (0 the best; past the results held, the next line; a
+  // negative one is 0), under the same lock and safe replacement, the 16th
+  // line falling off. A rank the table no longer has room for stores nothing
+  // (said on stderr), as a failure to write is.
+  void adicionar_hs(const char *iniciais, int dificuldade, int tamanho_mapa,
+                    const char *texto_tempo, int posicao);
 
   // Capacity of the high-score table.
   int ler_max_hs() const { return max_hs; }
@@ -137,6 +144,8 @@ class ficheiros {
   int max_hs;
   std::vector<std::string> outras_linhas;  // other keys' lines, without newline
 
+  int guarda_hs(tabela_pontuacoes t, const char *iniciais, int dificuldade, int tamanho_mapa,
+                const char *texto_tempo, int pedida);
   // The lines of the open settings file `fp` (closed here); false, errno set,
   // on a read error.
   bool le_linhas_parametros(FILE *fp);
