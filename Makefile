@@ -31,18 +31,20 @@ deps-deb:
 deps-test:
 	@sh tools/instala_pacotes.sh $(PKGS_TEST)
 
+# The build trees are CMakePresets.json's: release (build/), asan
+# (build-asan/), pacote (build-deb/).
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --preset release
 
 $(ASAN)/CMakeCache.txt:
-	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DBRASTAVEL_SANITIZE=ON
+	cmake --preset asan
 
 build: deps-run $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j$(JOBS)
 
 # The sanitizer build runs the unit tests only: it builds just those.
 asan: deps-test $(ASAN)/CMakeCache.txt
-	cmake --build $(ASAN) -j$(JOBS) --target testes_unitarios
+	cmake --build --preset asan -j$(JOBS)
 
 # Builds just the game and its artwork, then plays: the game finds the
 # pictures beside it in $(BUILD)/vorel and keeps the settings and scores in
@@ -96,9 +98,8 @@ uninstall:
 
 # The Debian package, built apart in $(DEBDIR) for /usr: $(DEBDIR)/brastavel_*.deb.
 deb: deps-deb
-	cmake -S . -B $(DEBDIR) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-	  -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
-	cmake --build $(DEBDIR) -j$(JOBS) --target brastavel
+	cmake --preset pacote
+	cmake --build --preset pacote -j$(JOBS)
 	rm -f $(DEBDIR)/brastavel_*.deb
 	cd $(DEBDIR) && cpack -G DEB
 	@ls $(DEBDIR)/brastavel_*.deb
