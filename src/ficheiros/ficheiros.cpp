@@ -257,6 +257,7 @@ static bool le_linha(FILE *fp, linha_hs &linha) {
   linha.clear();
   int c;
   while ((c = getc(fp)) != EOF) {
+    if (c == 0 && resto_nulo(fp)) break;  // a write in place cut short: nothing
     if (linha.size() < MAX_LINHA_HS) linha += static_cast<char>(c);
     if (c == '\n') break;
   }

@@ -122,7 +122,10 @@ class sem_sigxfsz {
 // The file itself rewritten, for a directory that cannot take a temporary file.
 // The room is reserved first, so a full disk stops it before a byte is changed;
 // two games writing in place at once take turns (a lock on the file), so the
-// file is one game's contents or the other's, never a mix.
+// file is one game's contents or the other's, never a mix. Shorter contents
+// are written padded with NULs to the old length, in one write, and cut after:
+// a game killed between the two leaves the new contents and NULs, which every
+// reader takes as the new contents (NULS_FINAIS), never the old file's tail.
 bool escreve_no_lugar(const std::string &alvo, const std::string &conteudo, std::string *motivo) {
   int fd = open(alvo.c_str(), O_WRONLY | O_CLOEXEC);
   if (fd < 0) return falha_errno(motivo, errno);
@@ -137,7 +140,10 @@ bool escreve_no_lugar(const std::string &alvo, const std::string &conteudo, std:
     e = posix_fallocate(fd, 0, tamanho);
     ok = e == 0;
   }
-  if (ok && !(escreve_tudo(fd, conteudo) && ftruncate(fd, tamanho) == 0 && fsync(fd) == 0)) {
+  std::string escrito = conteudo;
+  if (ok && tamanho < st.st_size) escrito.append(static_cast<size_t>(st.st_size - tamanho), '\0');
+  if (ok && !(escreve_tudo(fd, escrito) && fsync(fd) == 0 && ftruncate(fd, tamanho) == 0 &&
+              fsync(fd) == 0)) {
     ok = false;
     e = errno;
   }
@@ -268,6 +274,23 @@ tranca_ficheiro::tranca_ficheiro(const std::string &caminho, int espera_ms) : fd
 
 tranca_ficheiro::~tranca_ficheiro() {
   if (fd_ >= 0) close(fd_);  // closing releases the lock
+}
+
+bool resto_nulo(FILE *fp) {
+  long aqui = ftell(fp);
+  if (aqui < 0) return false;
+  int c;
+  while ((c = getc(fp)) == 0) {
+  }
+  bool fim = c == EOF && !ferror(fp);
+  fseek(fp, aqui, SEEK_SET);
+  return fim;
+}
+
+void tira_nulos_finais(std::string &texto) {
+  size_t n = texto.size();
+  while (n > 0 && texto[n - 1] == '\0') n--;
+  texto.resize(n);
 }
 
 bool le_ficheiro_pequeno(const std::string &caminho, size_t maximo, std::string &texto,

@@ -18,7 +18,8 @@
 // write permission (for this user, or with no write bit at all, even for root)
 // is not replaced. When the directory cannot take a temporary file but the file
 // itself is writable, the file is written in place, its room reserved first,
-// under a lock on the file (two such writes take turns).
+// under a lock on the file (two such writes take turns), shorter contents
+// padded with NULs to the old length and cut after (`resto_nulo`).
 // Returns true when the file holds `conteudo`; on false no temporary file is
 // left, the old file is as it was (but for a write in place that failed after
 // the room was reserved) and `motivo`, when given, holds why in a few words.
@@ -29,6 +30,15 @@ bool substitui_ficheiro(const std::string &caminho, const std::string &conteudo,
 // lock on it, so that a write in place, which locks the file, is never read
 // half done; fclose releases it. Null with errno set when it cannot be opened.
 FILE *abre_para_ler(const std::string &caminho);
+
+// A write in place killed before its last step leaves the new contents
+// followed by NUL bytes up to the old length (see `substitui_ficheiro`): every
+// reader takes a run of NULs that goes on to the end of the file as nothing.
+// `resto_nulo`: at a NUL just read from `fp`, whether only NULs follow to the
+// end (the position is left where it was). `tira_nulos_finais`: the text
+// without them.
+bool resto_nulo(FILE *fp);
+void tira_nulos_finais(std::string &texto);
 
 // Reads the whole of a small plain file into `texto`: at most `maximo` bytes,
 // never blocking on what is not a plain file (a FIFO, a device). False, with

@@ -343,6 +343,7 @@ resultado_jogo_guardado le_jogo_guardado(jogo_guardado &j) {
   std::string caminho = caminho_jogo(), texto, motivo;
   bool existe;
   bool lido = le_ficheiro_pequeno(caminho, MAX_BYTES_JOGO, texto, existe, motivo);
+  if (lido) tira_nulos_finais(texto);
   if (lido && le_texto_jogo(texto, j, motivo)) return JOGO_GUARDADO_LIDO;
   if (!lido && texto.size() > MAX_BYTES_JOGO) motivo = "larger than any saved game";
   if (!existe) return SEM_JOGO_GUARDADO;
