@@ -73,8 +73,8 @@ TEST_F(Gravacao, Cases) {
          ASSERT_EQ(symlink("meio", "alvo"), 0);
        },
        true, "real", "novo\n", 0644, "", true},
-      {"a dangling link makes its file", [] { ASSERT_EQ(symlink("ainda_nao", "alvo"), 0); }, true,
-       "ainda_nao", "novo\n", 0644, "", true},
+      {"a dangling link is refused", [] { ASSERT_EQ(symlink("ainda_nao", "alvo"), 0); }, false,
+       nullptr, "", 0, "it is a link to ainda_nao, which is not a plain file of yours", true},
       {"a loop of links", [] { ASSERT_EQ(symlink("alvo", "alvo"), 0); }, false, "alvo", "", 0,
        "Too many levels of symbolic links", true},
       {"a read-only folder, a writable file: written in place",
@@ -204,6 +204,39 @@ TEST_F(Gravacao, AFailedSaveSaysWhichFileAndWhy) {
     }
     EXPECT_TRUE(sem_temporarios());
     ASSERT_EQ(chdir(dir().c_str()), 0);
+  }
+}
+
+// A link is written through only to the player's own plain file inside their
+// home folder; its lock and temporary files never follow a link either.
+TEST_F(Gravacao, ALinkLeadsOnlyToThePlayersOwnFileAtHome) {
+  mkdir("casa", 0755);
+  mkdir("fora", 0755);
+  do_jogador("casa");
+  do_jogador("fora");
+  ficheiro_do_jogador("fora/real", "velho\n", 0644);
+  ASSERT_EQ(symlink("../fora/real", "casa/para_fora"), 0);
+  ASSERT_EQ(symlink("../fora/criado", "casa/pendente"), 0);
+  ASSERT_EQ(symlink("../fora/tranca", "casa/tabela.lock"), 0);
+  setenv("HOME", (dir() / "casa").c_str(), 1);
+  filho f = como_jogador([] {
+    bool fora = substitui_ficheiro("casa/para_fora", "novo\n");
+    bool pendente = substitui_ficheiro("casa/pendente", "novo\n");
+    tranca_ficheiro t("casa/tabela");
+    return (fora ? 1 : 0) | (pendente ? 2 : 0);
+  });
+  EXPECT_EQ(f.estado, 0) << "a link out of the home folder, or to nothing, is refused";
+  EXPECT_EQ(le("fora/real"), "velho\n");
+  EXPECT_FALSE(std::filesystem::exists("fora/criado"));
+  EXPECT_FALSE(std::filesystem::exists("fora/tranca")) << "the lock did not follow its link";
+  if (geteuid() == 0) {
+    // Inside the home folder, but another user's file.
+    escreve("casa/de_outro", "velho\n");
+    ASSERT_EQ(symlink("de_outro", "casa/ligacao"), 0);
+    do_jogador("casa/ligacao");
+    filho g = como_jogador([] { return substitui_ficheiro("casa/ligacao", "novo\n") ? 1 : 0; });
+    EXPECT_EQ(g.estado, 0);
+    EXPECT_EQ(le("casa/de_outro"), "velho\n");
   }
 }
 

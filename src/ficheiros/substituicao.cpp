@@ -55,6 +55,38 @@ bool resolve_ligacoes(const std::string &caminho, std::string &alvo) {
   return false;
 }
 
+// Whether `pasta` holds `caminho` (both absolute and without links).
+bool dentro_de(const std::string &caminho, const std::string &pasta) {
+  return caminho.size() > pasta.size() && caminho.compare(0, pasta.size(), pasta) == 0 &&
+         (pasta.back() == '/' || caminho[pasta.size()] == '/');
+}
+
+// A link is written through only to a plain file of this player's inside
+// their home folder, as dotfile managers make them: a link planted elsewhere
+// must not make the game create or overwrite a file the player never chose.
+bool ligacao_aceite(const std::string &alvo, std::string &motivo) {
+  struct stat st;
+  const char *casa = getenv("HOME");
+  char real[PATH_MAX], real_casa[PATH_MAX];
+  bool ok = stat(alvo.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
+            casa != nullptr && realpath(alvo.c_str(), real) != nullptr &&
+            realpath(casa, real_casa) != nullptr && dentro_de(real, real_casa);
+  if (!ok)
+    motivo = "it is a link to " + alvo +
+             ", which is not a plain file of yours inside your home folder";
+  return ok;
+}
+
+// The file a save goes to: `caminho`, or the file its links lead to when
+// `ligacao_aceite` takes it. False with `motivo` otherwise.
+bool destino_de(const std::string &caminho, std::string &alvo, std::string &motivo) {
+  if (!resolve_ligacoes(caminho, alvo)) {
+    motivo = strerror(errno);
+    return false;
+  }
+  return alvo == caminho || ligacao_aceite(alvo, motivo);
+}
+
 bool escreve_tudo(int fd, const std::string &conteudo) {
   const char *p = conteudo.data();
   size_t falta = conteudo.size();
@@ -166,8 +198,8 @@ void sincroniza_dir(const std::string &alvo) {
 
 bool substitui_ficheiro(const std::string &caminho, const std::string &conteudo,
                         std::string *motivo) {
-  std::string alvo;
-  if (!resolve_ligacoes(caminho, alvo)) return falha_errno(motivo, errno);
+  std::string alvo, porque;
+  if (!destino_de(caminho, alvo, porque)) return falha(motivo, porque);
   struct stat st;
   bool existe = stat(alvo.c_str(), &st) == 0;
   if (!existe && errno != ENOENT) return falha_errno(motivo, errno);
@@ -242,10 +274,12 @@ long long agora_ms() {
 }  // namespace
 
 tranca_ficheiro::tranca_ficheiro(const std::string &caminho, int espera_ms) : fd_(-1) {
-  std::string alvo;
-  if (!resolve_ligacoes(caminho, alvo)) alvo = caminho;
+  // Beside the file a save would write, or beside the link itself when the
+  // save would refuse the link; never through a link of its own.
+  std::string alvo, porque;
+  if (!destino_de(caminho, alvo, porque)) alvo = caminho;
   std::string nome = alvo + ".lock";
-  const int modos = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  const int modos = O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW;
   fd_ = open(nome.c_str(), O_RDWR | O_CREAT | modos, 0666);
   if (fd_ < 0) fd_ = open(nome.c_str(), O_RDONLY | modos);  // another user's lock file
   // A folder that cannot take the lock file is locked itself: every game that

@@ -9,7 +9,9 @@
 #include <string>
 
 // Writes `conteudo` as the whole new contents of `caminho`. A symbolic link is
-// followed and the file it points to is written (the link stays). The contents
+// followed and the file it points to is written (the link stays) only when
+// that is a plain file of this player's inside their home folder ($HOME), as
+// dotfile managers link them; any other link is refused, with the reason. The contents
 // go to a temporary file beside that file, flushed to disk, given the old file's
 // permissions (and owner, where allowed) and renamed over it, so a killed game
 // never leaves a cut file. A file-size limit met while writing is a failure like
@@ -59,8 +61,9 @@ bool apaga_ficheiro(const std::string &caminho, std::string &erro);
 // An exclusive lock for one read-change-write of the file `caminho` (a score
 // table), held while the object lives, so that games saving at the same moment
 // take turns and none works from a table another is changing. It is a flock on
-// the file "<caminho>.lock" beside the file its links lead to, made when
-// missing and left there (removing it would let two games lock two files); a
+// the file "<caminho>.lock" beside the file its links lead to (beside the link
+// itself when `substitui_ficheiro` would refuse it), never opened through a
+// link, made when missing and left there (removing it would let two games lock two files); a
 // folder that cannot take that file is locked itself. Waits `espera_ms` at most
 // for another holder. The file's own writes go through `substitui_ficheiro`.
 class tranca_ficheiro {
