@@ -164,13 +164,45 @@ int substituta_de(int i) {
   return -1;
 }
 
+// The words of each notice, for a set made before the notices: written on the
+// clock's background in their place, in the library's own font.
+struct palavras_aviso {
+  id_imagem aviso;
+  const char *linhas[2];
+};
+constexpr palavras_aviso PALAVRAS_AVISOS[] = {
+    {IMG_AVISO_SEM_PISTA, {"NO SAFE CELL", "A GUESS IS NEEDED"}},
+    {IMG_AVISO_QUALQUER, {"FIRST CLICK:", "ANY CELL IS SAFE"}},
+    {IMG_AVISO_NAO_CLASSIFICADA, {"HINT USED:", "NOT RANKED"}},
+    {IMG_AVISO_SEM_TABULEIRO, {"NO-GUESS FAILED:", "ORDINARY GAME"}},
+};
+// Where they go on the clock's background: above its row of unit names.
+constexpr int AVISO_LINHA_Y[2] = {16, 30};
+
+const palavras_aviso *palavras_de(int i) {
+  for (const palavras_aviso &p : PALAVRAS_AVISOS)
+    if (p.aviso == i) return &p;
+  return NULL;
+}
+
 // What is drawn for picture `falta`, missing from the set, made from `usa`
 // (already loaded), and the note on stderr that says so.
 BITMAP *faz_substituta(int falta, int usa, BITMAP *imagem_usa) {
   const std::string relativo = relativo_de(IMAGENS[falta]);
-  fprintf(stderr, "brastavel: no picture %s (looked for %s): %s is drawn in its place\n",
-          relativo.c_str(), caminho_completo(relativo).c_str(), relativo_de(IMAGENS[usa]).c_str());
-  return copia(imagem_usa);
+  const std::string relativo_usa = relativo_de(IMAGENS[usa]);
+  const palavras_aviso *palavras = palavras_de(falta);
+  fprintf(stderr, "brastavel: no picture %s (looked for %s): %s%s %s in its place\n",
+          relativo.c_str(), caminho_completo(relativo).c_str(),
+          palavras != NULL ? "its words written on " : "", relativo_usa.c_str(),
+          palavras != NULL ? "are drawn" : "is drawn");
+  BITMAP *b = copia(imagem_usa);
+  if (b == NULL || palavras == NULL) return b;
+  for (int i = 0; i < 2; i++) {
+    const char *linha = palavras->linhas[i];
+    textout_ex(b, font, linha, (b->w - text_length(font, linha)) / 2, AVISO_LINHA_Y[i],
+               makecol(255, 82, 44), -1);
+  }
+  return b;
 }
 
 DATAFILE *carrega_fonte() {
