@@ -1115,6 +1115,40 @@ TEST_F(Jogo, TheEndTintMixesEveryFramePixelExactlyOnce) {
   mg.set_cor_moldura(0);
 }
 
+// The older engine's text call: green letters of the library's font at the
+// place given, into the buffer and from there onto the screen, and nowhere else.
+TEST_F(Jogo, ImprimeWritesGreenTextAtItsPlaceAndItReachesTheScreen) {
+  passo(10, 200);
+  const int verde = makecol(0, 150, 0), x = P + F + 3, y = F + 25;
+  const char *texto = "BRASTAVEL";
+  const int w = text_length(font, texto), h = text_height(font);
+  mg.imprime(x, y, 0, texto);
+  mg.desenha();
+  BITMAP *bitmaps[2] = {mg.get_buffer(), mg.get_mostrado()};
+  for (BITMAP *b : bitmaps) {
+    int dentro = 0, fora = 0;
+    for (int j = 0; j < b->h; j++)
+      for (int i = 0; i < b->w; i++) {
+        if (getpixel(b, i, j) != verde) continue;
+        bool na_caixa = i >= x && i < x + w && j >= y && j < y + h;
+        (na_caixa ? dentro : fora)++;
+      }
+    EXPECT_GE(dentro, 9 * 8) << "about a row of each letter";
+    EXPECT_EQ(fora, 0);
+  }
+}
+
+// No end-of-game animation is ever left to run, in play or after a loss.
+TEST_F(Jogo, NoEndOfGameAnimationIsEverPending) {
+  EXPECT_TRUE(mg.acabei_animar());
+  clique(cx(0), cy(0), 1);
+  auto m = procura(true);
+  ASSERT_GE(m.first, 0);
+  clique(cx(m.first), cy(m.second), 1);
+  ASSERT_EQ(fim_jogo, 1);
+  EXPECT_TRUE(mg.acabei_animar());
+}
+
 TEST_F(Jogo, TheFrameAndPanelPiecesSitWhereTheLayoutPutsThem) {
   // The options menu's buttons under the title lie over the New game button:
   // its hover glow fades in ten frames.
