@@ -490,9 +490,8 @@ TEST_F(ArteDanificada, ASetWithoutTheNoGuessPicturesStartsWithStandIns) {
     return "no picture " + std::string(DIRECTORIO) + "/" + IMAGENS[i].caminho + " (looked for " +
            caminho(i).string() + "): " + resto;
   };
-  EXPECT_NE(erro.find(nota(IMG_HS_FUNDO_SP, "vorel/gui/high_scores_back.gif is drawn in its place")),
-            std::string::npos)
-      << erro;
+  const char *fundo_nota = "vorel/gui/high_scores_back.gif is drawn in its place";
+  EXPECT_NE(erro.find(nota(IMG_HS_FUNDO_SP, fundo_nota)), std::string::npos) << erro;
 
   BITMAP *buf = motor_teste.get_buffer();
   const auto diferentes = [buf](BITMAP *esperada, int x0, int y0) {

@@ -1138,6 +1138,19 @@ TEST_F(Jogo, ImprimeWritesGreenTextAtItsPlaceAndItReachesTheScreen) {
   }
 }
 
+// The older global names read the engine's own font and menu buttons.
+TEST_F(Jogo, TheOlderNamesReadTheEnginesFontAndMenuButtons) {
+  ASSERT_NE(mg.get_data_file(), nullptr);
+  EXPECT_EQ(static_cast<DATAFILE *>(data_file), mg.get_data_file());
+  EXPECT_EQ(data_file[0].type, DAT_FONT);
+  ASSERT_NE(mg.get_op_botao_regressar_anim(), nullptr);
+  ASSERT_NE(mg.get_op_botao_ver_score(), nullptr);
+  EXPECT_EQ(static_cast<BITMAP *>(op_botao_regressar_anim), mg.get_op_botao_regressar_anim());
+  EXPECT_EQ(static_cast<BITMAP *>(op_botao_ver_score), mg.get_op_botao_ver_score());
+  EXPECT_EQ(op_botao_regressar_anim->h, OP_VOLTAR.h);
+  EXPECT_EQ(op_botao_ver_score->h, OP_RECORDES.h);
+}
+
 // No end-of-game animation is ever left to run, in play or after a loss.
 TEST_F(Jogo, NoEndOfGameAnimationIsEverPending) {
   EXPECT_TRUE(mg.acabei_animar());

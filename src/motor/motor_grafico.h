@@ -2,7 +2,8 @@
 // The graphics engine: the 16-bit window sized to the board, the back buffer
 // everything is drawn into and its presentation, the artwork, and the drawing of
 // the board, the frame and the side panel. It reads the board only through its
-// accessors and never changes it. There is one instance, `mg` (vorel7).
+// accessors and never changes it. The game has one instance, `mg` (vorel7).
+// Its rooms are listed at the top of motor_grafico.cpp.
 #pragma once
 
 #include <allegro.h>
@@ -73,12 +74,13 @@ void center_window();
 class motor_grafico {
  public:
   // Sets the 16-bit colour depth, takes the panel, cell and frame sizes from
-  // `tabuleiro` (kept, not owned, only read), loads and checks every picture of the
-  // manifest and the font datafile, then opens the window at the board's size,
-  // centres it (`center_window`), brings the pictures to the window's pixel format, makes the back
-  // buffer and the effect tables and draws the panel. On a missing or damaged
-  // picture or font, or a video mode that cannot be set, it prints the cause on
-  // stderr, leaves no window open and returns false.
+  // `tabuleiro` (kept, not owned, only read), loads and checks every picture of
+  // the manifest and the font datafile, then opens the window at the board's
+  // size, centres it (`center_window`), brings the pictures to the window's
+  // pixel format, makes the back buffer and the effect tables and draws the
+  // panel. On a missing or damaged picture or font, or a video mode that cannot
+  // be set, it prints the cause on stderr, leaves no window open and returns
+  // false.
   bool inicializa(const mapa_jogo *tabuleiro);
 
   // The same set-up without a window: everything is drawn into the back buffer
@@ -124,7 +126,8 @@ class motor_grafico {
   // kind or smaller than the manifest's size is named on stderr with where it
   // was looked for, and the result is false. A larger picture is cut to the
   // manifest's size from its top-left corner; a missing picture that has a
-  // stand-in (recursos::SUBSTITUTAS) is a copy of it, with a note on stderr.
+  // stand-in (recursos::SUBSTITUTAS) is a copy of it, a notice's with its
+  // words written on it, with a note on stderr.
   // Needs the colour depth set.
   bool carrega_graficos();
 
