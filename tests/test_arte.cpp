@@ -460,3 +460,68 @@ TEST_F(ArteDanificada, LargerPicturesAndMissingLossPicturesStartAndDrawRight) {
 }
 
 }  // namespace
+
+namespace {
+
+// A set made before the no-guess mode lacks its five pictures: it starts, each
+// missing one said on stderr with where it was looked for; the no-guess table
+// shows the ordinary table's background, and each notice its own words, in
+// the library's font, on the clock's background.
+TEST_F(ArteDanificada, ASetWithoutTheNoGuessPicturesStartsWithStandIns) {
+  struct Aviso {
+    id_imagem id;
+    const char *linhas[2];
+  } avisos[] = {
+      {IMG_AVISO_SEM_PISTA, {"NO SAFE CELL", "A GUESS IS NEEDED"}},
+      {IMG_AVISO_QUALQUER, {"FIRST CLICK:", "ANY CELL IS SAFE"}},
+      {IMG_AVISO_NAO_CLASSIFICADA, {"HINT USED:", "NOT RANKED"}},
+      {IMG_AVISO_SEM_TABULEIRO, {"NO-GUESS FAILED:", "ORDINARY GAME"}},
+  };
+  fs::copy(ARTE, dir() / DIRECTORIO, fs::copy_options::recursive);
+  const auto caminho = [this](id_imagem i) { return dir() / DIRECTORIO / IMAGENS[i].caminho; };
+  fs::remove(caminho(IMG_HS_FUNDO_SP));
+  for (const Aviso &a : avisos) fs::remove(caminho(a.id));
+  mapa_jogo m;
+  ::testing::internal::CaptureStderr();
+  bool arrancou = motor_teste.inicializa_em_memoria(&m);
+  std::string erro = ::testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(arrancou) << erro;
+  const auto nota = [&](id_imagem i, const char *resto) {
+    return "no picture " + std::string(DIRECTORIO) + "/" + IMAGENS[i].caminho + " (looked for " +
+           caminho(i).string() + "): " + resto;
+  };
+  const char *fundo_nota = "vorel/gui/high_scores_back.gif is drawn in its place";
+  EXPECT_NE(erro.find(nota(IMG_HS_FUNDO_SP, fundo_nota)), std::string::npos) << erro;
+
+  BITMAP *buf = motor_teste.get_buffer();
+  const auto diferentes = [buf](BITMAP *esperada, int x0, int y0) {
+    int n = 0;
+    for (int y = 0; y < esperada->h; y++)
+      for (int x = 0; x < esperada->w; x++)
+        n += getpixel(buf, x0 + x, y0 + y) != getpixel(esperada, x, y);
+    return n;
+  };
+  motor_teste.show_high_scores(nullptr, TABELA_SEM_PALPITES);
+  Imagem fundo = carrega(IMG_HS_FUNDO);
+  ASSERT_NE(fundo, nullptr);
+  EXPECT_EQ(diferentes(fundo.get(), 0, 0), 0) << "the ordinary table's background";
+
+  for (const Aviso &a : avisos) {
+    SCOPED_TRACE(IMAGENS[a.id].caminho);
+    EXPECT_NE(erro.find(nota(a.id, "its words written on vorel/gui/relogio_fundo.gif are drawn "
+                                   "in its place")),
+              std::string::npos)
+        << erro;
+    Imagem esperada = carrega(IMG_RELOGIO_FUNDO);
+    ASSERT_NE(esperada, nullptr);
+    BITMAP *e = esperada.get();
+    textout_ex(e, font, a.linhas[0], (e->w - text_length(font, a.linhas[0])) / 2, 16,
+               makecol(255, 82, 44), -1);
+    textout_ex(e, font, a.linhas[1], (e->w - text_length(font, a.linhas[1])) / 2, 30,
+               makecol(255, 82, 44), -1);
+    motor_teste.desenha_aviso(a.id);
+    EXPECT_EQ(diferentes(e, RELOGIO.x, RELOGIO.y), 0);
+  }
+}
+
+}  // namespace

@@ -1115,6 +1115,53 @@ TEST_F(Jogo, TheEndTintMixesEveryFramePixelExactlyOnce) {
   mg.set_cor_moldura(0);
 }
 
+// The older engine's text call: green letters of the library's font at the
+// place given, into the buffer and from there onto the screen, and nowhere else.
+TEST_F(Jogo, ImprimeWritesGreenTextAtItsPlaceAndItReachesTheScreen) {
+  passo(10, 200);
+  const int verde = makecol(0, 150, 0), x = P + F + 3, y = F + 25;
+  const char *texto = "BRASTAVEL";
+  const int w = text_length(font, texto), h = text_height(font);
+  mg.imprime(x, y, 0, texto);
+  mg.desenha();
+  BITMAP *bitmaps[2] = {mg.get_buffer(), mg.get_mostrado()};
+  for (BITMAP *b : bitmaps) {
+    int dentro = 0, fora = 0;
+    for (int j = 0; j < b->h; j++)
+      for (int i = 0; i < b->w; i++) {
+        if (getpixel(b, i, j) != verde) continue;
+        bool na_caixa = i >= x && i < x + w && j >= y && j < y + h;
+        (na_caixa ? dentro : fora)++;
+      }
+    EXPECT_GE(dentro, 9 * 8) << "about a row of each letter";
+    EXPECT_EQ(fora, 0);
+  }
+}
+
+// The older global names read the engine's own font and menu buttons.
+TEST_F(Jogo, TheOlderNamesReadTheEnginesFontAndMenuButtons) {
+  ASSERT_NE(mg.get_data_file(), nullptr);
+  EXPECT_EQ(static_cast<DATAFILE *>(data_file), mg.get_data_file());
+  EXPECT_EQ(data_file[0].type, DAT_FONT);
+  ASSERT_NE(mg.get_op_botao_regressar_anim(), nullptr);
+  ASSERT_NE(mg.get_op_botao_ver_score(), nullptr);
+  EXPECT_EQ(static_cast<BITMAP *>(op_botao_regressar_anim), mg.get_op_botao_regressar_anim());
+  EXPECT_EQ(static_cast<BITMAP *>(op_botao_ver_score), mg.get_op_botao_ver_score());
+  EXPECT_EQ(op_botao_regressar_anim->h, OP_VOLTAR.h);
+  EXPECT_EQ(op_botao_ver_score->h, OP_RECORDES.h);
+}
+
+// No end-of-game animation is ever left to run, in play or after a loss.
+TEST_F(Jogo, NoEndOfGameAnimationIsEverPending) {
+  EXPECT_TRUE(mg.acabei_animar());
+  clique(cx(0), cy(0), 1);
+  auto m = procura(true);
+  ASSERT_GE(m.first, 0);
+  clique(cx(m.first), cy(m.second), 1);
+  ASSERT_EQ(fim_jogo, 1);
+  EXPECT_TRUE(mg.acabei_animar());
+}
+
 TEST_F(Jogo, TheFrameAndPanelPiecesSitWhereTheLayoutPutsThem) {
   // The options menu's buttons under the title lie over the New game button:
   // its hover glow fades in ten frames.

@@ -127,16 +127,31 @@ constexpr imagem IMAGENS[N_IMAGENS] = {
 }  // namespace tamanhos
 using tamanhos::IMAGENS;
 
-// Pictures a set may lack, each drawn with another of the set in its place (as
-// the game drew those cells before it had them): the two pictures of a lost
-// game came after the first sets were made. The stand-in loads first.
+// Pictures a set may lack, each drawn with another of the set in its place:
+// the two pictures of a lost game (drawn as the game drew those cells before
+// it had them) and the five of the no-guess mode, both made after the first
+// sets. The no-guess table takes the ordinary table's background; a notice
+// takes the clock's, with the notice's words written on it by the engine. The
+// stand-in loads first.
 struct substituta {
   id_imagem falta, usa;
 };
 constexpr substituta SUBSTITUTAS[] = {{IMG_BOMBA_DETONADA, IMG_BOMBA},
-                                      {IMG_FLAG_ERRADA, IMG_FLAG}};
-static_assert(IMG_BOMBA < IMG_BOMBA_DETONADA && IMG_FLAG < IMG_FLAG_ERRADA,
-              "a stand-in loads before the picture it stands in for");
+                                      {IMG_FLAG_ERRADA, IMG_FLAG},
+                                      {IMG_HS_FUNDO_SP, IMG_HS_FUNDO},
+                                      {IMG_AVISO_SEM_PISTA, IMG_RELOGIO_FUNDO},
+                                      {IMG_AVISO_QUALQUER, IMG_RELOGIO_FUNDO},
+                                      {IMG_AVISO_NAO_CLASSIFICADA, IMG_RELOGIO_FUNDO},
+                                      {IMG_AVISO_SEM_TABULEIRO, IMG_RELOGIO_FUNDO}};
+// A stand-in loads first and is drawn from at the same size.
+constexpr bool substitutas_validas() {
+  for (const substituta &s : SUBSTITUTAS)
+    if (s.usa >= s.falta || IMAGENS[s.usa].w != IMAGENS[s.falta].w ||
+        IMAGENS[s.usa].h != IMAGENS[s.falta].h)
+      return false;
+  return true;
+}
+static_assert(substitutas_validas(), "a stand-in loads before, and is as large as, its picture");
 
 // The series the engine indexes by digit run in this order in the list.
 static_assert(IMG_NUM_9 == IMG_NUM_0 + 9 && IMG_NUM_M_9 == IMG_NUM_M_0 + 9 &&

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The engine's artwork: every picture of the manifest and the font read and
 // checked once, before the window exists, and converted once to the window's
-// pixel format after it opens. The rest of the engine is in motor_grafico.cpp.
+// pixel format after it opens; the stand-ins of pictures a set lacks; the cell
+// and frame pictures at the settings' sizes.
 #include "motor_grafico.h"
 
 #include <errno.h>
@@ -13,7 +14,9 @@
 #include <string>
 
 #include "ficheiros.h"
+#include "mapa_jogo.h"
 #include "motor_interno.h"
+#include "reamostra.h"
 #include "sgif.h"
 
 using namespace disposicao;
@@ -161,6 +164,47 @@ int substituta_de(int i) {
   return -1;
 }
 
+// The words of each notice, for a set made before the notices: written on the
+// clock's background in their place, in the library's own font.
+struct palavras_aviso {
+  id_imagem aviso;
+  const char *linhas[2];
+};
+constexpr palavras_aviso PALAVRAS_AVISOS[] = {
+    {IMG_AVISO_SEM_PISTA, {"NO SAFE CELL", "A GUESS IS NEEDED"}},
+    {IMG_AVISO_QUALQUER, {"FIRST CLICK:", "ANY CELL IS SAFE"}},
+    {IMG_AVISO_NAO_CLASSIFICADA, {"HINT USED:", "NOT RANKED"}},
+    {IMG_AVISO_SEM_TABULEIRO, {"NO-GUESS FAILED:", "ORDINARY GAME"}},
+};
+// Where they go on the clock's background: above its row of unit names.
+constexpr int AVISO_LINHA_Y[2] = {16, 30};
+
+const palavras_aviso *palavras_de(int i) {
+  for (const palavras_aviso &p : PALAVRAS_AVISOS)
+    if (p.aviso == i) return &p;
+  return NULL;
+}
+
+// What is drawn for picture `falta`, missing from the set, made from `usa`
+// (already loaded), and the note on stderr that says so.
+BITMAP *faz_substituta(int falta, int usa, BITMAP *imagem_usa) {
+  const std::string relativo = relativo_de(IMAGENS[falta]);
+  const std::string relativo_usa = relativo_de(IMAGENS[usa]);
+  const palavras_aviso *palavras = palavras_de(falta);
+  fprintf(stderr, "brastavel: no picture %s (looked for %s): %s%s %s in its place\n",
+          relativo.c_str(), caminho_completo(relativo).c_str(),
+          palavras != NULL ? "its words written on " : "", relativo_usa.c_str(),
+          palavras != NULL ? "are drawn" : "is drawn");
+  BITMAP *b = copia(imagem_usa);
+  if (b == NULL || palavras == NULL) return b;
+  for (int i = 0; i < 2; i++) {
+    const char *linha = palavras->linhas[i];
+    textout_ex(b, font, linha, (b->w - text_length(font, linha)) / 2, AVISO_LINHA_Y[i],
+               makecol(255, 82, 44), -1);
+  }
+  return b;
+}
+
 DATAFILE *carrega_fonte() {
   std::string relativo = std::string(DIRECTORIO) + "/" + FONTE, dados;
   std::string caminho = caminho_completo(relativo);
@@ -192,21 +236,17 @@ bool motor_grafico::carrega_graficos() {
   formato_carga[0] = _rgb_r_shift_16;
   formato_carga[1] = _rgb_g_shift_16;
   formato_carga[2] = _rgb_b_shift_16;
+  ultimo = this;
   for (int i = 0; i < N_IMAGENS; i++) {
     int usa = substituta_de(i);
     bool ausente = false;
     troca(imagens[i], carrega_imagem(IMAGENS[i], usa >= 0 ? &ausente : NULL));
-    if (ausente) {
-      fprintf(stderr, "brastavel: no picture %s (looked for %s): %s is drawn in its place\n",
-              relativo_de(IMAGENS[i]).c_str(), caminho_completo(relativo_de(IMAGENS[i])).c_str(),
-              relativo_de(IMAGENS[usa]).c_str());
-      troca(imagens[i], copia(imagens[usa]));
-    }
+    if (ausente) troca(imagens[i], faz_substituta(i, usa, imagens[usa]));
     if (imagens[i] == NULL) return false;
   }
-  if (data_file != NULL) unload_datafile(data_file);
-  data_file = carrega_fonte();
-  return data_file != NULL;
+  if (fonte_dados != NULL) unload_datafile(fonte_dados);
+  fonte_dados = carrega_fonte();
+  return fonte_dados != NULL;
 }
 
 // The pictures were loaded before the window existed, in the library's
@@ -226,7 +266,34 @@ void motor_grafico::converte_graficos() {
       }
   }
   for (int i = 0; i < 3; i++) formato_carga[i] = agora[i];
-  troca(op_botao_regressar_anim, recorta(img(IMG_OPTIONS_BG_EN), OP_VOLTAR));
-  troca(op_botao_ver_score, recorta(img(IMG_OPTIONS_BG_EN), OP_RECORDES));
+  troca(botao_voltar_menu, recorta(img(IMG_OPTIONS_BG_EN), OP_VOLTAR));
+  troca(botao_recordes_menu, recorta(img(IMG_OPTIONS_BG_EN), OP_RECORDES));
+}
+
+// The pictures made for the default sizes are resampled to the settings'
+// (nearest neighbour: hard pixel edges, and no colour the artwork lacks), so
+// every accepted cell and frame size draws whole pictures that meet exactly.
+// The four frame edges then repeat one column (top, bottom) or one row (left,
+// right) of their picture; the strips hold that repetition for the current
+// board so a frame costs a handful of copies, and are filled whole.
+void motor_grafico::cria_tiras_moldura() {
+  int f = tam_moldura, b = tam_bloco;
+  const id_imagem celulas[] = {IMG_BLOCO, IMG_BLOCO_C, IMG_BOMBA, IMG_FLAG, IMG_UM, IMG_DOIS,
+                               IMG_TRES, IMG_QUATRO, IMG_CINCO, IMG_SEIS, IMG_SETE, IMG_OITO,
+                               IMG_BOMBA_DETONADA, IMG_FLAG_ERRADA};
+  const id_imagem cantos[] = {IMG_MOLDURA_SUP_ESQ, IMG_MOLDURA_SUP_DIR, IMG_MOLDURA_INF_ESQ,
+                              IMG_MOLDURA_INF_DIR};
+  for (id_imagem i : celulas) troca(ao_tamanho[i], reamostra(img(i), b, b));
+  for (id_imagem i : cantos) troca(ao_tamanho[i], reamostra(img(i), f, f));
+  troca(ao_tamanho[IMG_MOLDURA_HORIZONTAL], reamostra(img(IMG_MOLDURA_HORIZONTAL), 1, f));
+  troca(ao_tamanho[IMG_MOLDURA_VERTICAL], reamostra(img(IMG_MOLDURA_VERTICAL), f, 1));
+
+  int largura = tabuleiro->get_n_colunas() * b;
+  int altura = tabuleiro->get_n_linhas() * b;
+  troca(tira_horizontal, create_bitmap(largura, f));
+  troca(tira_vertical, create_bitmap(f, altura));
+  BITMAP *coluna = peca(IMG_MOLDURA_HORIZONTAL), *linha = peca(IMG_MOLDURA_VERTICAL);
+  for (int x = 0; x < largura; x++) blit(coluna, tira_horizontal, 0, 0, x, 0, 1, f);
+  for (int y = 0; y < altura; y++) blit(linha, tira_vertical, 0, 0, 0, y, f, 1);
 }
 

@@ -2,7 +2,8 @@
 // The graphics engine: the 16-bit window sized to the board, the back buffer
 // everything is drawn into and its presentation, the artwork, and the drawing of
 // the board, the frame and the side panel. It reads the board only through its
-// accessors and never changes it. There is one instance, `mg` (vorel7).
+// accessors and never changes it. The game has one instance, `mg` (vorel7).
+// Its rooms are listed at the top of motor_grafico.cpp.
 #pragma once
 
 #include <allegro.h>
@@ -16,23 +17,54 @@
 class mapa_jogo;
 
 // One running light effect. For cells: `nivel` the light level (starts at 100,
-// loses 10 per drawn frame), `tipo` 0 red glow / 1 yellow flash / 2 the
-// keyboard cursor's red glow on an uncovered cell, `dirty` 1 when
-// the cell's base picture must be drawn again. For buttons `tipo` is 1 while the
-// pressed look runs. For counters `nivel` is the displayed value times ten.
+// loses 10 per drawn frame), `tipo` which light (below), `dirty` 1 when the
+// cell's base picture must be drawn again. For buttons `tipo` is PREMIDO while
+// the pressed look runs, else REALCE. For counters `nivel` is the displayed
+// value times ten. The engine advances the records once a frame, then draws
+// from them.
 struct animacao {
+  enum tipo_efeito {
+    // Cells: the red glow (and a finished effect), the yellow flash (and the
+    // hint), the keyboard cursor's red glow on an uncovered cell.
+    VERMELHO = 0,
+    AMARELO = 1,
+    CURSOR_ABERTA = 2,
+    // Buttons: the hover glow, the pressed look.
+    REALCE = 0,
+    PREMIDO = 1,
+  };
   int nivel;
-  int tipo;
+  tipo_efeito tipo;
   int dirty;
 };
 
-// The font datafile ("vorel/doom_font.dat"); its first object is the font of
-// the initials screen. Loaded by `inicializa`, unloaded by `liberta_mem_gui`.
-extern DATAFILE *data_file;
-// The options menu's back and view-scores buttons, cut from the English options
-// background by `carrega_graficos`.
-extern BITMAP *op_botao_regressar_anim;
-extern BITMAP *op_botao_ver_score;
+// What one board cell shows in a frame (the engine's own): its effects' step
+// decides it, the drawing only reads it.
+struct vista_celula {
+  BITMAP *base;   // copied first; NULL for none
+  BITMAP *acesa;  // then drawn lit at `nivel`; NULL for none
+  int nivel;
+  bool amarela;  // the yellow light, else the red
+};
+
+// Older names of what an engine owns: its font datafile ("vorel/doom_font.dat",
+// whose first object is the initials screen's font) and the options menu's
+// back and view-scores buttons (cut from the menu's background). Each reads
+// the engine that loaded its artwork last, NULL before one did; see
+// `motor_grafico::get_data_file` and the two after it.
+template <typename T>
+class nome_antigo {
+ public:
+  constexpr explicit nome_antigo(T *(*le)()) : le_(le) {}
+  operator T *() const { return le_(); }
+  T *operator->() const { return le_(); }
+
+ private:
+  T *(*le_)();
+};
+extern const nome_antigo<DATAFILE> data_file;
+extern const nome_antigo<BITMAP> op_botao_regressar_anim;
+extern const nome_antigo<BITMAP> op_botao_ver_score;
 
 // Moves the game window to ((desktop width - window width) / 2,
 // (desktop height - window height) / 2). Does nothing when no window is open.
@@ -42,18 +74,19 @@ void center_window();
 class motor_grafico {
  public:
   // Sets the 16-bit colour depth, takes the panel, cell and frame sizes from
-  // `tabuleiro` (kept, not owned), loads and checks every picture of the
-  // manifest and the font datafile, then opens the window at the board's size,
-  // centres it, brings the pictures to the window's pixel format, makes the back
-  // buffer and the effect tables and draws the panel. On a missing or damaged
-  // picture or font, or a video mode that cannot be set, it prints the cause on
-  // stderr, leaves no window open and returns false.
-  bool inicializa(mapa_jogo *tabuleiro);
+  // `tabuleiro` (kept, not owned, only read), loads and checks every picture of
+  // the manifest and the font datafile, then opens the window at the board's
+  // size, centres it (`center_window`), brings the pictures to the window's
+  // pixel format, makes the back buffer and the effect tables and draws the
+  // panel. On a missing or damaged picture or font, or a video mode that cannot
+  // be set, it prints the cause on stderr, leaves no window open and returns
+  // false.
+  bool inicializa(const mapa_jogo *tabuleiro);
 
   // The same set-up without a window: everything is drawn into the back buffer
   // and `desenha` presents nothing. Needs only the library installed (any
   // system driver). For tests and benchmarks.
-  bool inicializa_em_memoria(mapa_jogo *tabuleiro);
+  bool inicializa_em_memoria(const mapa_jogo *tabuleiro);
 
   // What the game knows of the window's scale before the window opens: the
   // command line's --scale (1 to 4, 0 when not given) and the settings'
@@ -68,7 +101,7 @@ class motor_grafico {
 
   // After the board was rebuilt at another size: a new window (when there is
   // one), back buffer and cell table at the board's current size, every cell
-  // dirty, the window centred and the panel drawn. When the window cannot be
+  // dirty, the window centred (`center_window`) and the panel drawn. When the window cannot be
   // made (the old one is gone with the attempt) it says why on stderr, draws
   // into memory only from then on, and returns false.
   bool redimensiona_janela();
@@ -93,7 +126,8 @@ class motor_grafico {
   // kind or smaller than the manifest's size is named on stderr with where it
   // was looked for, and the result is false. A larger picture is cut to the
   // manifest's size from its top-left corner; a missing picture that has a
-  // stand-in (recursos::SUBSTITUTAS) is a copy of it, with a note on stderr.
+  // stand-in (recursos::SUBSTITUTAS) is a copy of it, a notice's with its
+  // words written on it, with a note on stderr.
   // Needs the colour depth set.
   bool carrega_graficos();
 
@@ -156,6 +190,25 @@ class motor_grafico {
   // drawn with its fields blank.
   void show_high_scores(const linha_hs *linhas, tabela_pontuacoes t = TABELA_NORMAL);
 
+  // Draws `texto` into the back buffer at (x, y) in the library's own font,
+  // green (0, 150, 0), its background left as it was; `n` is not used. For
+  // callers of the older engine: the game itself never calls it.
+  void imprime(int x, int y, int n, const char *texto);
+  // Whether no end-of-game animation is still to run: none ever is (the frame's
+  // tint is drawn at once), so always true. For callers of the older engine.
+  bool acabei_animar() const { return true; }
+
+  // What `data_file`, `op_botao_regressar_anim` and `op_botao_ver_score` name:
+  // this engine's font datafile (NULL before `carrega_graficos`, and after
+  // `liberta_mem_gui`) and the options menu's two buttons (once converted).
+  DATAFILE *get_data_file() const { return fonte_dados; }
+  BITMAP *get_op_botao_regressar_anim() const { return botao_voltar_menu; }
+  BITMAP *get_op_botao_ver_score() const { return botao_recordes_menu; }
+  // The engine that loaded its artwork last (what the older names read).
+  static const motor_grafico *ultimo_carregado() { return ultimo; }
+
+  ~motor_grafico();
+
   // Read-only views for tests and benchmarks.
   BITMAP *get_buffer() const { return buffer; }
   // The frame as last copied to the screen (pointer included).
@@ -175,29 +228,47 @@ class motor_grafico {
   long get_copias() const { return copias; }
 
  private:
+  // ---- start, window and scale (motor_grafico.cpp, motor_janela.cpp) ----
+  bool prepara(const mapa_jogo *t, bool com_janela);
+  bool abre_janela();
+  int escolhe_escala_janela();
+  void poe_icone();
+  void cria_tabela_blocos();
+  disposicao::geometria geometria() const { return {tamanho, tam_moldura, tam_bloco}; }
+
+  // ---- presenter (motor_apresenta.cpp) ----
+  struct rectangulo {
+    int x, y, w, h;
+  };
+  void cria_buffer();
+  bool copia_alterado();
+  // Every drawing into the buffer goes through these, so the presenter knows
+  // the areas to compare.
+  void marca(int x, int y, int w, int h);
+  void poe(BITMAP *img, int x, int y, int w, int h);
+  void poe(BITMAP *img, int x, int y) { poe(img, x, y, img->w, img->h); }
+  void poe_aceso(BITMAP *img, int x, int y, int nivel);
+
+  // ---- artwork (motor_artes.cpp) ----
   BITMAP *img(recursos::id_imagem i) const { return imagens[i]; }
   BITMAP *peca(recursos::id_imagem i) const { return ao_tamanho[i]; }
   BITMAP *num(int d) const { return imagens[recursos::IMG_NUM_0 + d]; }
   BITMAP *num_m(int d) const { return imagens[recursos::IMG_NUM_M_0 + d]; }
   BITMAP *num_s(int d) const { return imagens[recursos::IMG_NUM_S_0 + d]; }
+  FONT *fonte_iniciais() const { return static_cast<FONT *>(fonte_dados[0].dat); }
   void converte_graficos();
-  disposicao::geometria geometria() const { return {tamanho, tam_moldura, tam_bloco}; }
-  bool prepara(mapa_jogo *t, bool com_janela);
-  bool abre_janela();
-  int escolhe_escala_janela();
-  void poe_icone();
-  bool copia_alterado();
-  void cria_buffer();
-  void cria_tabela_blocos();
   // The cell and frame pictures at the settings' sizes (`ao_tamanho`) and the
   // frame strips for the board's current size.
   void cria_tiras_moldura();
+
+  // ---- board and its effects (motor_tabuleiro.cpp) ----
   animacao &anim(int c, int r) { return anim_blocos[c * linhas_tabela + r]; }
-  void marca(int x, int y, int w, int h);
-  void poe(BITMAP *img, int x, int y, int w, int h);
-  void poe(BITMAP *img, int x, int y) { poe(img, x, y, img->w, img->h); }
-  void poe_aceso(BITMAP *img, int x, int y, int nivel);
+  void avanca_celulas(int coluna, int linha, bool clicou, bool acende_aberta);
+  void pinta_celulas();
+  void celulas_em_comum(int &colunas, int &linhas) const;
   BITMAP *imagem_base(int coluna, int linha, int estado) const;
+
+  // ---- panel (motor_painel.cpp) ----
   void desenha_numero(int k, int v);
 
   // Geometry, copied from the board at `inicializa`.
@@ -208,27 +279,28 @@ class motor_grafico {
 
   int cor_fundo;
   int cor_moldura;
-  mapa_jogo *tabuleiro;
+  const mapa_jogo *tabuleiro = NULL;
 
-  // Per-cell records, column-major: (c, r) at c * linhas_tabela + r.
+  // Per-cell records, column-major: (c, r) at c * linhas_tabela + r; the
+  // cells' looks of this frame alike.
   std::vector<animacao> anim_blocos;
+  std::vector<vista_celula> vistas_celulas;
   int colunas_tabela;
   int linhas_tabela;
+  // The panel's new-game and options buttons, then the options menu's Back
+  // and High scores.
   animacao anim_botoes[4];
   int pista_coluna = -1, pista_linha = -1;  // the hint's cell (set_pista)
   animacao anim_contadores[2];
 
-  BITMAP *buffer;
+  BITMAP *buffer = NULL;
   // The frame last copied to the screen, to skip identical copies, and the
   // areas drawn since (with the pointer's last place): only they can differ.
-  struct rectangulo {
-    int x, y, w, h;
-  };
-  BITMAP *mostrado;
+  BITMAP *mostrado = NULL;
   bool mostrado_valido;
   std::vector<rectangulo> tocados;
   rectangulo rato_anterior;
-  BITMAP *sob_rato;  // what the pointer covers while a frame is presented
+  BITMAP *sob_rato = NULL;  // what the pointer covers while a frame is presented
   rectangulo painel_tocado;  // the panel square when it is among `tocados`
   bool com_janela;
   bool janela_aberta;
@@ -237,18 +309,22 @@ class motor_grafico {
   int escala_linha_comandos;
   int escala_definicao;
   bool reducao_dita;  // a scale lowered to fit the screen was said on stderr
-  BITMAP *ampliado;   // the copied areas magnified, on their way to the screen
+  BITMAP *ampliado = NULL;  // the copied areas magnified, on their way to the screen
   long copias;
   // The frame edges, built once per board size from their one-pixel source.
-  BITMAP *tira_horizontal;
-  BITMAP *tira_vertical;
+  BITMAP *tira_horizontal = NULL;
+  BITMAP *tira_vertical = NULL;
   // The cell and frame pictures at the settings' cell and frame sizes (made
   // with the strips); NULL for every other picture, drawn at its own size.
-  BITMAP *ao_tamanho[recursos::N_IMAGENS];
+  BITMAP *ao_tamanho[recursos::N_IMAGENS] = {};
 
   // The artwork, indexed by the manifest's ids (recursos.h).
-  BITMAP *imagens[recursos::N_IMAGENS];
+  BITMAP *imagens[recursos::N_IMAGENS] = {};
   // The pixel format the pictures were loaded in (red, green, blue shifts of
   // 16-bit colour), to bring them to the window's once it is open.
   int formato_carga[3];
+  DATAFILE *fonte_dados = NULL;
+  BITMAP *botao_voltar_menu = NULL;
+  BITMAP *botao_recordes_menu = NULL;
+  static const motor_grafico *ultimo;
 };

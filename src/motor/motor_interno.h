@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// What the engine's two source files share, and nobody else uses.
+// What the engine's source files share, and nobody else uses.
 #pragma once
 
 #include <allegro.h>
@@ -9,3 +9,10 @@ inline void troca(BITMAP *&campo, BITMAP *novo) {
   if (campo != NULL) destroy_bitmap(campo);
   campo = novo;
 }
+
+// The blender colours of the lit drawings (draw_lit_sprite): the cells' red
+// glow and yellow flash, the buttons' hover glow and pressed look.
+inline void blender_vermelho() { set_add_blender(255, 10, 10, 0); }
+inline void blender_amarelo() { set_add_blender(100, 100, 10, 0); }
+inline void blender_brilho() { set_add_blender(100, 100, 100, 0); }
+inline void blender_premido() { set_difference_blender(0, 60, 170, 0); }
