@@ -57,7 +57,7 @@ TEST_F(Parametros, ReadsKeysExactlyWithStrtolBaseZero) {
       {"n_bombas=-3\n", 10, 10, -3, 240},                   // any integer
       {"tamanho=300\ntamanho=\n", 10, 10, 15, 300},          // key with no value: no change
       {"==n_linhas=6\r\n", 10, 6, 15, 240},                 // leading '=' skipped, CR ignored
-      {"n_linhas=abc\n", 10, 0, 15, 240},                   // no digits: 0
+      {"n_linhas=abc\n", 10, 10, 15, 240},                  // no number: the value stays
       {"n_linhas=  +9x\n", 10, 9, 15, 240},                 // spaces, sign, trailing junk
       {"junk\nn_bombas\nfoo=1\nn_bombas=20", 10, 10, 20, 240},  // noise, no final newline
       {"tamanho_bloco=30\ntamanho=200\n", 10, 10, 15, 200},  // "tamanho" is not a prefix match
@@ -170,11 +170,12 @@ TEST_F(Parametros, LaterKeysReadCheckedAndWritten) {
       {"", 1, 0, 0, ""},
       {"continuar=0\nescala=4\nsem_palpites=1\n", 0, 4, 1, ""},
       {"escala=1\nescala=0x2\n", 1, 2, 0, ""},
-      {"escala=5\n", 1, 0, 0, "options.cfg: escala=5 is outside 0..4; the default 0 is used"},
-      {"escala=-1\n", 1, 0, 0, "escala=-1 is outside 0..4"},
-      {"continuar=2\n", 1, 0, 0, "continuar=2 is outside 0..1; the default 1 is used"},
-      {"sem_palpites=99999999999\n", 1, 0, 0, "sem_palpites=2147483647 is outside 0..1"},
-      {"sem_palpites=sim\n", 1, 0, 0, ""},  // no digits: 0, in range
+      {"escala=5\n", 1, 0, 0, "options.cfg: \"escala=5\" is outside 0..4; the default 0 is used"},
+      {"escala=-1\n", 1, 0, 0, "\"escala=-1\" is outside 0..4"},
+      {"continuar=2\n", 1, 0, 0, "\"continuar=2\" is outside 0..1; the default 1 is used"},
+      {"sem_palpites=99999999999\n", 1, 0, 0, "\"sem_palpites=99999999999\" is outside 0..1"},
+      {"sem_palpites=sim\n", 1, 0, 0, "\"sem_palpites=sim\" is not a number; sem_palpites stays 0"},
+      {"escala=2\nescala=banana\n", 1, 2, 0, "\"escala=banana\" is not a number; escala stays 2"},
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.conteudo);

@@ -128,6 +128,20 @@ TEST_F(Tabuleiro, ConstructionFromSettings) {
   }
 }
 
+// A value that is no number leaves the default (never a 1 x 1 board), and
+// every note quotes the line as the file has it.
+TEST_F(Tabuleiro, AnUnreadableDimensionKeepsItsDefaultAndNotesQuoteTheLine) {
+  std::ofstream(FICHEIRO_OPCOES) << "n_colunas=abc\nn_linhas=0x40\n";
+  testing::internal::CaptureStderr();
+  mapa_jogo m;
+  std::string erro = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(m.get_n_colunas(), 10);
+  EXPECT_EQ(m.get_n_linhas(), MAX_LINH);
+  EXPECT_NE(erro.find("\"n_colunas=abc\" is not a number; n_colunas stays 10"), std::string::npos)
+      << erro;
+  EXPECT_NE(erro.find("\"n_linhas=0x40\" is outside 1..35; 35 is used"), std::string::npos) << erro;
+}
+
 // Panel, cell and frame sizes outside what makes a window or a playable board
 // fall back to their defaults, with a note on stderr.
 TEST_F(Tabuleiro, LayoutValuesOutsideTheirRangeFallBackToDefaults) {
@@ -137,25 +151,25 @@ TEST_F(Tabuleiro, LayoutValuesOutsideTheirRangeFallBackToDefaults) {
     const char *nota;  // part of the note, "" none
   };
   const Caso casos[] = {
-      {"tamanho=0", 240, 20, 20, "tamanho=0 is too small to play"},
-      {"tamanho=100", 240, 20, 20, "tamanho=100 is too small"},
+      {"tamanho=0", 240, 20, 20, "\"tamanho=0\" is too small to play"},
+      {"tamanho=100", 240, 20, 20, "\"tamanho=100\" is too small"},
       {"tamanho=239", 240, 20, 20, "too small"},
       {"tamanho=240", 240, 20, 20, ""},
       {"tamanho=1024", 1024, 20, 20, ""},
-      {"tamanho=1025", 240, 20, 20, "tamanho=1025 is too large for a window"},
-      {"tamanho_bloco=5000", 240, 20, 20, "tamanho_bloco=5000 is too large for a window (16..64); "
+      {"tamanho=1025", 240, 20, 20, "\"tamanho=1025\" is too large for a window"},
+      {"tamanho_bloco=5000", 240, 20, 20, "\"tamanho_bloco=5000\" is too large for a window (16..64); "
                                           "the default 20 is used"},
-      {"tamanho_bloco=1", 240, 20, 20, "tamanho_bloco=1 is too small to play"},
+      {"tamanho_bloco=1", 240, 20, 20, "\"tamanho_bloco=1\" is too small to play"},
       {"tamanho_bloco=-4", 240, 20, 20, "too small"},
       {"tamanho_bloco=15", 240, 20, 20, "too small"},
       {"tamanho_bloco=16", 240, 16, 20, ""},
       {"tamanho_bloco=64", 240, 64, 20, ""},
       {"tamanho_bloco=65", 240, 20, 20, "too large"},
-      {"tamanho_moldura=0", 240, 20, 20, "tamanho_moldura=0 is too small"},
+      {"tamanho_moldura=0", 240, 20, 20, "\"tamanho_moldura=0\" is too small"},
       {"tamanho_moldura=1", 240, 20, 1, ""},
       {"tamanho_moldura=128", 240, 20, 128, ""},
       {"tamanho_moldura=5000", 240, 20, 20, "too large"},
-      {"tamanho_bloco=99999999999999999999", 240, 20, 20, "2147483647 is too large"},
+      {"tamanho_bloco=99999999999999999999", 240, 20, 20, "\"tamanho_bloco=99999999999999999999\" is too large"},
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.linha);

@@ -78,12 +78,26 @@ ficheiros::ficheiros()
       max_hs(15) {}
 
 // The value text as strtol reads it with base 0, held inside the int range: a
-// number too long for an int is its nearest end, never a wrapped one.
-static int inteiro_de(const char *valor) {
-  long v = strtol(valor, nullptr, 0);
-  if (v > INT_MAX) return INT_MAX;
-  if (v < INT_MIN) return INT_MIN;
-  return static_cast<int>(v);
+// number too long for an int is its nearest end, never a wrapped one. False
+// when no number begins it at all ("abc"): that is no value, not a 0.
+static bool inteiro_de(const char *valor, int &r) {
+  char *fim;
+  long v = strtol(valor, &fim, 0);
+  if (fim == valor) return false;
+  r = v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v);
+  return true;
+}
+
+// A line of the file as a note quotes it: without its newline, bounded, a
+// control character shown as '?'.
+static std::string citacao(const std::string &linha) {
+  std::string r;
+  for (size_t i = 0; i < linha.size() && r.size() < 60; i++) {
+    char c = linha[i];
+    if (c == '\n' && i + 1 == linha.size()) break;
+    r += (c >= ' ' && c < 127) ? c : '?';
+  }
+  return linha.size() > 61 ? r + "..." : r;
 }
 
 // Splits one settings line into its key and value text: leading '=' are
@@ -119,7 +133,14 @@ bool ficheiros::le_linhas_parametros(FILE *fp) {
     // As the C string fgets gives: a NUL byte ends what is looked at.
     bool aplica = separa_parametro(pedaco.c_str(), chave, valor);
     const chave_parametro *c = aplica ? chave_conhecida(chave.c_str()) : nullptr;
-    if (c != nullptr) (this->*c->altera)(inteiro_de(valor));
+    int v;
+    if (c != nullptr && inteiro_de(valor, v)) {
+      (this->*c->altera)(v);
+      linhas_lidas[c->chave] = citacao(pedaco);
+    } else if (c != nullptr) {
+      fprintf(stderr, "brastavel: options.cfg: \"%s\" is not a number; %s stays %d\n",
+              citacao(pedaco).c_str(), c->chave, (this->*c->ler)());
+    }
     // The line ends with this read at its newline or at the end of the file,
     // or right after it (the newline fgets would read on its own changes nothing).
     bool fim_de_linha = pedaco.back() == '\n';
@@ -150,8 +171,8 @@ void ficheiros::confere_chaves_novas() {
   for (const chave_nova &c : CHAVES_NOVAS) {
     int v = (this->*c.p.ler)();
     if (v >= c.minimo && v <= c.maximo) continue;
-    fprintf(stderr, "brastavel: options.cfg: %s=%d is outside %d..%d; the default %d is used\n",
-            c.p.chave, v, c.minimo, c.maximo, c.padrao);
+    fprintf(stderr, "brastavel: options.cfg: %s is outside %d..%d; the default %d is used\n",
+            linha_lida(c.p.chave).c_str(), c.minimo, c.maximo, c.padrao);
     (this->*c.p.altera)(c.padrao);
   }
 }
@@ -226,6 +247,17 @@ bool ficheiros::grava_parametros() {
   fprintf(stderr, "brastavel: cannot save the settings in %s: %s\n", ficheiro_parametros.c_str(),
           motivo.c_str());
   return false;
+}
+
+std::string ficheiros::linha_lida(const char *chave) const {
+  auto l = linhas_lidas.find(chave);
+  if (l == linhas_lidas.end()) return std::string(chave) + "=" + std::to_string(valor_de(chave));
+  return "\"" + l->second + "\"";
+}
+
+int ficheiros::valor_de(const char *chave) const {
+  const chave_parametro *c = chave_conhecida(chave);
+  return c != nullptr ? (this->*c->ler)() : 0;
 }
 
 int ficheiros::ler_n_colunas() const { return n_colunas; }

@@ -8,6 +8,7 @@
 
 #include <stdio.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,10 @@ class ficheiros {
   // the file now holds them; otherwise the previous file stays exactly as it
   // was and stderr names the file and why.
   bool grava_parametros();
+
+  // How a note names the setting `chave`: the line as the file had it, in
+  // quotes ("n_colunas=0x40"), or key=value when it came from no line.
+  std::string linha_lida(const char *chave) const;
 
   int ler_n_colunas() const;
   int ler_n_linhas() const;
@@ -143,6 +148,9 @@ class ficheiros {
   int sem_palpites;
   int max_hs;
   std::vector<std::string> outras_linhas;  // other keys' lines, without newline
+  std::map<std::string, std::string> linhas_lidas;  // each own key's last line, quoted form
+
+  int valor_de(const char *chave) const;
 
   int guarda_hs(tabela_pontuacoes t, const char *iniciais, int dificuldade, int tamanho_mapa,
                 const char *texto_tempo, int pedida);

@@ -24,20 +24,22 @@ const int TAMANHO_PADRAO = 240, TAM_BLOCO_PADRAO = 20, TAM_MOLDURA_PADRAO = 20;
 
 int limita(int v, int minimo, int maximo) { return v < minimo ? minimo : v > maximo ? maximo : v; }
 
-// A column or row count held inside 1..maximo, with a note when it was not.
-int limita_dimensao(int v, int maximo, const char *chave) {
+// A column or row count held inside 1..maximo, with a note quoting the line.
+int limita_dimensao(const ficheiros &f, int v, int maximo, const char *chave) {
   int r = limita(v, 1, maximo);
   if (r != v)
-    fprintf(stderr, "brastavel: options.cfg: %s=%d is outside 1..%d; %d is used\n", chave, v,
-            maximo, r);
+    fprintf(stderr, "brastavel: options.cfg: %s is outside 1..%d; %d is used\n",
+            f.linha_lida(chave).c_str(), maximo, r);
   return r;
 }
 
 // A layout value inside its range, else its default, with a note.
-int valor_disposicao(int v, int minimo, int maximo, int padrao, const char *chave) {
+int valor_disposicao(const ficheiros &f, int v, int minimo, int maximo, int padrao,
+                     const char *chave) {
   if (v >= minimo && v <= maximo) return v;
-  fprintf(stderr, "brastavel: options.cfg: %s=%d is too %s (%d..%d); the default %d is used\n",
-          chave, v, v < minimo ? "small to play" : "large for a window", minimo, maximo, padrao);
+  fprintf(stderr, "brastavel: options.cfg: %s is too %s (%d..%d); the default %d is used\n",
+          f.linha_lida(chave).c_str(), v < minimo ? "small to play" : "large for a window",
+          minimo, maximo, padrao);
   return padrao;
 }
 
@@ -105,14 +107,14 @@ mapa_jogo::mapa_jogo(const ficheiros &definicoes)
 }
 
 void mapa_jogo::aplica_parametros() {
-  n_colunas = limita_dimensao(parametros.ler_n_colunas(), MAX_COLS, "n_colunas");
-  n_linhas = limita_dimensao(parametros.ler_n_linhas(), MAX_LINH, "n_linhas");
-  tamanho = valor_disposicao(parametros.ler_tamanho(), MIN_TAMANHO, MAX_TAMANHO, TAMANHO_PADRAO,
+  n_colunas = limita_dimensao(parametros, parametros.ler_n_colunas(), MAX_COLS, "n_colunas");
+  n_linhas = limita_dimensao(parametros, parametros.ler_n_linhas(), MAX_LINH, "n_linhas");
+  tamanho = valor_disposicao(parametros, parametros.ler_tamanho(), MIN_TAMANHO, MAX_TAMANHO, TAMANHO_PADRAO,
                              "tamanho");
   n_lados = parametros.ler_n_lados_peca();
-  tam_bloco = valor_disposicao(parametros.ler_tam_bloco(), MIN_TAM_BLOCO, MAX_TAM_BLOCO,
+  tam_bloco = valor_disposicao(parametros, parametros.ler_tam_bloco(), MIN_TAM_BLOCO, MAX_TAM_BLOCO,
                                TAM_BLOCO_PADRAO, "tamanho_bloco");
-  tam_moldura = valor_disposicao(parametros.ler_tam_moldura(), MIN_TAM_MOLDURA, MAX_TAM_MOLDURA,
+  tam_moldura = valor_disposicao(parametros, parametros.ler_tam_moldura(), MIN_TAM_MOLDURA, MAX_TAM_MOLDURA,
                                  TAM_MOLDURA_PADRAO, "tamanho_moldura");
 
   int celulas = n_colunas * n_linhas;
