@@ -110,6 +110,8 @@ TEST_F(Parametros, ARewriteKeepsThePlayersOtherLines) {
     std::string depois_dos_sete;  // what follows the seven lines
   };
   const std::string longa = "chave=" + std::string(993, 'v');  // one whole read of 999 bytes
+  std::string muitas;
+  for (int i = 0; i < 3000; i++) muitas += "k" + std::to_string(i) + "=1\n";
   const Caso casos[] = {
       {"defaults only: the seven lines, byte for byte", PADRAO, ""},
       {"unknown keys in their order, duplicates too",
@@ -127,7 +129,10 @@ TEST_F(Parametros, ARewriteKeepsThePlayersOtherLines) {
       {"out of range: the default, not written", "escala=5\ncontinuar=2\nsem_palpites=-1\n", ""},
       {"a line of 999 bytes and its newline is whole", longa + "\nk=2\n", longa + "\nk=2\n"},
       {"so is one at the end of the file", longa, longa + "\n"},
-      {"a longer line is no setting of the player's", longa + "x=1\nk=2\n", "k=2\n"},
+      {"a longer line is kept whole", longa + "x=1\nk=2\n", longa + "x=1\nk=2\n"},
+      {"so is one of 5,000 bytes", "k=" + std::string(4998, 'w') + "\n",
+       "k=" + std::string(4998, 'w') + "\n"},
+      {"and 3,000 lines of them", muitas, muitas},
       {"a line with a NUL byte is not kept", std::string("a=1\0b\nk=2\n", 10), "k=2\n"},
   };
   for (const Caso &c : casos) {
@@ -140,6 +145,21 @@ TEST_F(Parametros, ARewriteKeepsThePlayersOtherLines) {
     ASSERT_TRUE(f.grava_parametros());
     EXPECT_EQ(le(FICHEIRO_OPCOES), PADRAO + c.depois_dos_sete);
   }
+}
+
+// A file past the size read is refused whole: its lines are never cut.
+TEST_F(Parametros, AFileTooLargeIsLeftAsItIs) {
+  std::string grande = "n_colunas=12\n";
+  while (grande.size() <= 64 * 1024) grande += "linha=" + std::string(100, 'x') + "\n";
+  escreve(FICHEIRO_OPCOES, grande);
+  testing::internal::CaptureStderr();
+  ficheiros f;
+  f.le_parametros();
+  EXPECT_EQ(f.ler_n_colunas(), 10) << "the defaults, as for an unreadable file";
+  EXPECT_FALSE(f.grava_parametros());
+  std::string erro = testing::internal::GetCapturedStderr();
+  EXPECT_NE(erro.find("File too large"), std::string::npos) << erro;
+  EXPECT_EQ(le(FICHEIRO_OPCOES), grande);
 }
 
 TEST_F(Parametros, TheOtherLinesAreThoseOfTheFileAtTheWrite) {

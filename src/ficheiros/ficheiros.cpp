@@ -15,9 +15,10 @@ namespace {
 
 const int TAM_BUFFER = 1000;  // one fgets read: at most 999 characters
 
-// Lines of other keys kept for the next write; past this many the rest are
-// not (a settings file that long is no file a player wrote by hand).
-const size_t MAX_OUTRAS_LINHAS = 1000;
+// The largest settings file read: every line of it is kept, however long,
+// and a larger one is refused whole (read as unreadable, never written over)
+// rather than cut at the next write.
+const off_t MAX_BYTES_OPCOES = 64 * 1024;
 
 struct chave_parametro {
   const char *chave;
@@ -126,9 +127,15 @@ static bool le_pedaco(FILE *fp, std::string &pedaco) {
 }
 
 bool ficheiros::le_linhas_parametros(FILE *fp) {
-  std::string pedaco, chave;
+  struct stat st;
+  if (fstat(fileno(fp), &st) == 0 && st.st_size > MAX_BYTES_OPCOES) {
+    fclose(fp);
+    errno = EFBIG;
+    return false;
+  }
+  std::string pedaco, chave, linha;
   const char *valor;
-  bool inicio_de_linha = true;
+  bool inicio_de_linha = true, outra = false;
   while (le_pedaco(fp, pedaco)) {
     // As the C string fgets gives: a NUL byte ends what is looked at.
     bool aplica = separa_parametro(pedaco.c_str(), chave, valor);
@@ -151,12 +158,15 @@ bool ficheiros::le_linhas_parametros(FILE *fp) {
       else
         ungetc(seguinte, fp);
     }
-    // A whole line of another key is the player's: it is written back as it is.
-    if (aplica && c == nullptr && inicio_de_linha && fim_de_linha &&
-        memchr(pedaco.data(), '\0', pedaco.size()) == nullptr &&
-        outras_linhas.size() < MAX_OUTRAS_LINHAS) {
-      if (pedaco.back() == '\n') pedaco.pop_back();
-      outras_linhas.push_back(pedaco);
+    // A line of another key is the player's, however long: written back whole.
+    if (inicio_de_linha) {
+      linha.clear();
+      outra = aplica && c == nullptr;
+    }
+    linha += pedaco;
+    if (fim_de_linha && outra && memchr(linha.data(), '\0', linha.size()) == nullptr) {
+      if (linha.back() == '\n') linha.pop_back();
+      outras_linhas.push_back(linha);
     }
     inicio_de_linha = fim_de_linha;
   }
@@ -236,6 +246,12 @@ bool ficheiros::grava_parametros() {
   ficheiros atual;
   FILE *fp = abre_para_ler(ficheiro_parametros);
   bool relido = fp != nullptr && atual.le_linhas_parametros(fp);
+  if (fp != nullptr && !relido && errno == EFBIG) {
+    fprintf(stderr, "brastavel: the settings were not saved: %s has grown past %lld bytes, so it "
+            "is left as it is\n", ficheiro_parametros.c_str(),
+            static_cast<long long>(MAX_BYTES_OPCOES));
+    return false;
+  }
   for (const std::string &l : relido ? atual.outras_linhas : outras_linhas) conteudo += l + "\n";
   for (const chave_nova &c : CHAVES_NOVAS) {
     if ((this->*c.p.ler)() == c.padrao) continue;

@@ -40,7 +40,8 @@ class ficheiros {
   // with base 0, so "0x10" is 16, "010" is 8 and "08" is 0; a value beyond the
   // int range is held at its nearest end. Lines without a value change nothing;
   // a key given twice keeps the last value. Every whole line of another key
-  // (up to 999 bytes, no NUL) is kept, in its order, for `grava_parametros`.
+  // (of any length, no NUL) is kept, in its order, for `grava_parametros`; a
+  // file over 64 KiB is refused whole (as an unreadable one) rather than cut.
   // A value of `continuar`, `escala` or `sem_palpites` outside its range falls
   // back to its default, with a note on stderr. A missing file is read where
   // earlier versions kept it (`caminho_antigo`) when it is there, else created
