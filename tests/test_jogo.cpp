@@ -55,6 +55,13 @@ void antes_do_tabuleiro(int, char **) {
 static bool relogio_corre() { return relogio_a_correr(); }
 static void avanca_ms(long ms) { relogio_simulado_ns += ms * 1000000LL; }
 
+// The shell as a start has it, the board read from "options.cfg" as the file
+// is now; the clock simulated from 0.
+static void estado_de_arranque() {
+  reinicia_estado_concha();
+  relogio_simulado_ns = 0;
+}
+
 // ---- helpers ----
 
 class Ambiente : public ::testing::Environment {
@@ -134,15 +141,10 @@ class Jogo : public ::testing::Test {
   void SetUp() override {
     for (int i = 0; i < KEY_MAX; i++) key[i] = 0;
     mouse_x = mouse_y = mouse_b = 0;
-    esq_premido = dir_premido = false;
-    sair = 0;
-    relogio_simulado_ns = 0;
-    cursor_celula = cursor_teclado();
     // The default 10 x 10 board, as a first start builds it: a size picked in
     // the menu would give that size's own board, and no size is 10 x 10.
     remove("options.cfg");
-    mapa.~mapa_jogo();
-    new (&mapa) mapa_jogo();
+    estado_de_arranque();
     inicia_jogo();
     tamanho_janela_antiga = mapa.get_tamanho_mapa();
     mg.redimensiona_janela();
@@ -435,8 +437,7 @@ TEST_F(Jogo, AHintWithNoProvenCellSaysAGuessIsNeeded) {
   FILE *f = fopen("options.cfg", "w");
   fputs("n_colunas=2\nn_linhas=2\nn_bombas=1\n", f);
   fclose(f);
-  mapa.~mapa_jogo();
-  new (&mapa) mapa_jogo();
+  estado_de_arranque();
   inicia_jogo();
   mg.redimensiona_janela();
   clique(cx(0), cy(0), 1);
@@ -1388,8 +1389,7 @@ static std::string diferencas(const std::vector<int> &antes, BITMAP *b) {
 // The next start as the program makes it: the board from the settings, a new
 // game, then the kept one continued.
 static void arranca_de_novo() {
-  mapa.~mapa_jogo();
-  new (&mapa) mapa_jogo();
+  estado_de_arranque();
   inicia_jogo();
   continua_jogo_guardado();
 }
@@ -1479,8 +1479,7 @@ TEST_F(Jogo, WithContinuarOffNothingIsKeptNorContinued) {
   FILE *f = fopen("options.cfg", "w");
   fputs("continuar=0\n", f);
   fclose(f);
-  mapa.~mapa_jogo();
-  new (&mapa) mapa_jogo();
+  estado_de_arranque();
   inicia_jogo();
   clique(cx(3), cy(4), 1);
   guarda_jogo_em_curso();
@@ -1650,8 +1649,7 @@ TEST_F(Jogo, NothingOfTheInitialsDialogueStaysOnASmallBoard) {
   fputs("tamanho=240\nn_colunas=3\nn_linhas=3\nn_bombas=0\nn_lados_peca=4\n"
         "tamanho_bloco=20\ntamanho_moldura=20\n", f);
   fclose(f);
-  mapa.~mapa_jogo();
-  new (&mapa) mapa_jogo();
+  estado_de_arranque();
   inicia_jogo();
   passo(10, 200);
   BITMAP *buf = mg.get_buffer();
