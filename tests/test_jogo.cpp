@@ -449,6 +449,69 @@ TEST_F(Jogo, AHintWithNoProvenCellSaysAGuessIsNeeded) {
   remove("options.cfg");
 }
 
+// A no-guess board too small to be proven is dealt at random when first
+// uncovered, by the mouse or by Enter alike: the game is then an ordinary
+// one, and the panel says so. A new game in the same pass clears the notice.
+TEST_F(Jogo, ANoGuessBoardThatCannotBeDealtBecomesAnOrdinaryGameAndSaysSo) {
+  struct {
+    const char *nome;
+    std::vector<int> teclas;  // down in one pass, up in the next; none: a left click
+    bool novo_depois;
+  } casos[] = {
+      {"left click", {}, false},
+      {"Enter", {KEY_ENTER}, false},
+      {"Enter, then Shift", {KEY_ENTER, KEY_LSHIFT}, true},
+  };
+  for (const auto &k : casos) {
+    SCOPED_TRACE(k.nome);
+    FILE *f = fopen("options.cfg", "w");
+    fputs("n_colunas=2\nn_linhas=2\nn_bombas=1\nsem_palpites=1\n", f);
+    fclose(f);
+    estado_de_arranque();
+    inicia_jogo();
+    mg.redimensiona_janela();
+    ASSERT_TRUE(jogo.estado.sem_palpites);
+    for (int t : k.teclas) simula_tecla(t, true);
+    for (int t : k.teclas) simula_tecla(t, false);
+    if (k.teclas.empty()) clique(cx(0), cy(0), 1);
+    for (int i = 0; i < 4; i++) passo(cx(0), cy(0));
+    EXPECT_EQ(jogo.estado.sem_palpites, k.novo_depois) << "no proven board: an ordinary game";
+    EXPECT_EQ(static_cast<bool>(mostra("gui/aviso_sem_tabuleiro.gif", RELOGIO.x, RELOGIO.y)),
+              !k.novo_depois);
+    if (k.novo_depois) continue;
+    EXPECT_TRUE(minas_postas);
+    EXPECT_FALSE(mapa.existe_bomba(0, 0));
+    EXPECT_EQ(mapa.get_bombas_total(), 1);
+  }
+  remove("options.cfg");
+}
+
+// The reset puts back every part of the shell a start has fresh, and reads
+// the board from the settings file again.
+TEST_F(Jogo, ResettingTheShellGivesAFreshStart) {
+  clique(cx(3), cy(4), 1);
+  sair = sair_op = desenha = 1;
+  esq_premido = dir_premido = true;
+  fluxo_pontuacao_feito = true;
+  cursor_celula.coluna = 5;
+  cursor_celula.mostrado = true;
+  FILE *f = fopen("options.cfg", "w");
+  fputs("n_colunas=7\nn_linhas=6\n", f);
+  fclose(f);
+  reinicia_estado_concha();
+  EXPECT_EQ(mapa.get_n_colunas(), 7);
+  EXPECT_EQ(mapa.get_n_linhas(), 6);
+  EXPECT_FALSE(minas_postas);
+  EXPECT_EQ(tempo, 0);
+  EXPECT_EQ(sair + sair_op + desenha, 0);
+  EXPECT_FALSE(esq_premido || dir_premido);
+  EXPECT_FALSE(fluxo_pontuacao_feito);
+  EXPECT_EQ(cursor_celula.coluna, 0);
+  EXPECT_FALSE(cursor_celula.mostrado);
+  EXPECT_LT(relogio_simulado_ns, 0) << "the clock is the monotonic one again";
+  remove("options.cfg");
+}
+
 // ---- the high-score screens ----
 
 static int cor_na_linha(int y, int cor) {
