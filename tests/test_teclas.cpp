@@ -147,8 +147,11 @@ TEST(Teclas, EveryNameHasOneRunOfRowsSayingOneThing) {
     SCOPED_TRACE(t.nome);
     EXPECT_TRUE(codigos.insert(t.codigo).second) << "a scan code with two acts";
     bool segue = i > 0 && strcmp(TECLAS_JOGO[i - 1].nome, t.nome) == 0;
-    if (segue) EXPECT_STREQ(TECLAS_JOGO[i - 1].ajuda, t.ajuda);
-    if (!segue) EXPECT_TRUE(vistos.insert(t.nome).second) << "a name's rows are not together";
+    if (segue) {
+      EXPECT_STREQ(TECLAS_JOGO[i - 1].ajuda, t.ajuda);
+    } else {
+      EXPECT_TRUE(vistos.insert(t.nome).second) << "a name's rows are not together";
+    }
     EXPECT_EQ(accao_da_tecla(t.codigo), t.accao);
   }
   for (int a = ACCAO_ESQUERDA; a <= ACCAO_SAIR; a++) {

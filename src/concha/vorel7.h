@@ -6,6 +6,12 @@
 // Every loop takes its input from the event queue, so a press and a release
 // between two frames both count, in order; it paces itself at 16 ms a frame and
 // sleeps on the X connection while nothing on the screen can change.
+//
+// This is the shell's public face, for the program, the tests and the tools.
+// The work is done in rooms of one concern each (apresentacao, rato, teclas,
+// teclas_ciclo, pista, fim_jogo, dialogos, menu_opcoes, arranque,
+// linha_comandos), which share concha_interna.h; vorel7.cpp keeps the entry
+// points below as thin calls into them.
 #pragma once
 
 #include <stdio.h>
