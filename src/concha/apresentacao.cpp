@@ -39,8 +39,8 @@ static void espera_vez() {
 // only once the screen has stood still a while and nothing is pending.
 static bool pode_esperar_entrada(bool pode_dormir) {
   const estado_concha::ciclo_t &c = concha.ciclo;
-  return pode_dormir && concha.ritmo.quietos >= PASSOS_QUIETOS && !entrada_pendente() &&
-         !c.sair && !c.sair_op && !janela_rato_por_repor();
+  return pode_dormir && concha.ritmo.quietos >= PASSOS_QUIETOS && !entrada_pendente() && !c.sair &&
+         !c.sair_op && !janela_rato_por_repor();
 }
 
 // The frame wait and the presentation of every loop: waits for the frame,

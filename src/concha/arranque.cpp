@@ -22,8 +22,7 @@ static void perde_janela() {
 // dimensions changed since it was built.
 static void ajusta_janela() {
   int tamanho = concha.mapa.get_tamanho_mapa();
-  if (tamanho == concha.ciclo.tamanho_janela_antiga && !concha.mapa.get_dimensoes_mudaram())
-    return;
+  if (tamanho == concha.ciclo.tamanho_janela_antiga && !concha.mapa.get_dimensoes_mudaram()) return;
   concha.ciclo.tamanho_janela_antiga = tamanho;
   if (!concha.mg.redimensiona_janela()) perde_janela();
 }

@@ -26,11 +26,11 @@ struct estado_concha {
 
   // The loops and the window.
   struct ciclo_t {
-    int sair = 0;                    // non-zero ends the main loop
-    int sair_op = 0;                 // non-zero ends the options menu
-    int desenha = 0;                 // the next frame is due at once (tests, tools)
-    bool janela_perdida = false;     // the window could not be rebuilt: the run ends
-    int tamanho_janela_antiga = 0;   // size index the window was last built for
+    int sair = 0;                   // non-zero ends the main loop
+    int sair_op = 0;                // non-zero ends the options menu
+    int desenha = 0;                // the next frame is due at once (tests, tools)
+    bool janela_perdida = false;    // the window could not be rebuilt: the run ends
+    int tamanho_janela_antiga = 0;  // size index the window was last built for
   } ciclo;
 
   // The mouse buttons seen down since their last release.

@@ -36,7 +36,7 @@ bool passo_iniciais(char iniciais[4], int &escritas) {
   le_entrada();
   bool *retida = concha.iniciais.tecla_retida;
   bool fim = janela_fim_pedido();  // the session ends the game: what was typed is kept
-  for (int codigo : premidas) {  // every key typed since the last pass, in order
+  for (int codigo : premidas) {    // every key typed since the last pass, in order
     if (fim) break;
     // A pass never holds a key's release and its next press (toma_entrada),
     // so a held key's presses here are all repeats.

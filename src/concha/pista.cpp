@@ -18,8 +18,8 @@ static uint64_t semente_do_jogo() {
 void comeca_partida() {
   concha.partida_concha.recuou_sem_palpites = false;
   if (concha.mapa.get_sem_palpites())
-    concha.jogo.nova(colocacao_sem_palpites(semente_do_jogo,
-                                            &concha.partida_concha.recuou_sem_palpites));
+    concha.jogo.nova(
+        colocacao_sem_palpites(semente_do_jogo, &concha.partida_concha.recuou_sem_palpites));
   else
     concha.jogo.nova();
 }

@@ -26,7 +26,7 @@ enum accao_tecla {
 };
 
 struct tecla_jogo {
-  int codigo;         // the library's scan code (KEY_*)
+  int codigo;  // the library's scan code (KEY_*)
   accao_tecla accao;
   const char *nome;   // as the help, the manual and the README name it
   const char *ajuda;  // what it does, one line of --help
