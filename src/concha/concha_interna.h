@@ -10,7 +10,6 @@
 #include "mapa_jogo.h"
 #include "motor_grafico.h"
 #include "partida.h"
-#include "recursos.h"
 #include "teclado.h"
 
 // ---- the state object (estado_concha.cpp) ----
