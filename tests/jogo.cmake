@@ -29,3 +29,10 @@ target_link_libraries(test_jogo PRIVATE jogo sgif GTest::gtest)
 target_compile_definitions(test_jogo PRIVATE BRASTAVEL_ARTE_DIR="${CMAKE_BINARY_DIR}/vorel")
 add_dependencies(test_jogo arte)
 brastavel_unit_test(test_jogo)
+
+# The key table against --help, the manual page and the README. Links only
+# the shell's key table and command line: no board, no display.
+add_executable(test_teclas test_teclas.cpp)
+target_link_libraries(test_teclas PRIVATE jogo GTest::gtest_main)
+target_compile_definitions(test_teclas PRIVATE BRASTAVEL_FONTE="${CMAKE_SOURCE_DIR}")
+brastavel_unit_test(test_teclas)

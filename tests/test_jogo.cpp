@@ -55,6 +55,13 @@ void antes_do_tabuleiro(int, char **) {
 static bool relogio_corre() { return relogio_a_correr(); }
 static void avanca_ms(long ms) { relogio_simulado_ns += ms * 1000000LL; }
 
+// The shell as a start has it, the board read from "options.cfg" as the file
+// is now; the clock simulated from 0.
+static void estado_de_arranque() {
+  reinicia_estado_concha();
+  relogio_simulado_ns = 0;
+}
+
 // ---- helpers ----
 
 class Ambiente : public ::testing::Environment {
@@ -134,15 +141,10 @@ class Jogo : public ::testing::Test {
   void SetUp() override {
     for (int i = 0; i < KEY_MAX; i++) key[i] = 0;
     mouse_x = mouse_y = mouse_b = 0;
-    esq_premido = dir_premido = false;
-    sair = 0;
-    relogio_simulado_ns = 0;
-    cursor_celula = cursor_teclado();
     // The default 10 x 10 board, as a first start builds it: a size picked in
     // the menu would give that size's own board, and no size is 10 x 10.
     remove("options.cfg");
-    mapa.~mapa_jogo();
-    new (&mapa) mapa_jogo();
+    estado_de_arranque();
     inicia_jogo();
     tamanho_janela_antiga = mapa.get_tamanho_mapa();
     mg.redimensiona_janela();
@@ -435,8 +437,7 @@ TEST_F(Jogo, AHintWithNoProvenCellSaysAGuessIsNeeded) {
   FILE *f = fopen("options.cfg", "w");
   fputs("n_colunas=2\nn_linhas=2\nn_bombas=1\n", f);
   fclose(f);
-  mapa.~mapa_jogo();
-  new (&mapa) mapa_jogo();
+  estado_de_arranque();
   inicia_jogo();
   mg.redimensiona_janela();
   clique(cx(0), cy(0), 1);
@@ -445,6 +446,69 @@ TEST_F(Jogo, AHintWithNoProvenCellSaysAGuessIsNeeded) {
   EXPECT_EQ(celula_da_pista().first, -1);
   EXPECT_TRUE(mostra("gui/aviso_sem_pista.gif", RELOGIO.x, RELOGIO.y));
   EXPECT_TRUE(jogo.estado.pista_usada);
+  remove("options.cfg");
+}
+
+// A no-guess board too small to be proven is dealt at random when first
+// uncovered, by the mouse or by Enter alike: the game is then an ordinary
+// one, and the panel says so. A new game in the same pass clears the notice.
+TEST_F(Jogo, ANoGuessBoardThatCannotBeDealtBecomesAnOrdinaryGameAndSaysSo) {
+  struct {
+    const char *nome;
+    std::vector<int> teclas;  // down in one pass, up in the next; none: a left click
+    bool novo_depois;
+  } casos[] = {
+      {"left click", {}, false},
+      {"Enter", {KEY_ENTER}, false},
+      {"Enter, then Shift", {KEY_ENTER, KEY_LSHIFT}, true},
+  };
+  for (const auto &k : casos) {
+    SCOPED_TRACE(k.nome);
+    FILE *f = fopen("options.cfg", "w");
+    fputs("n_colunas=2\nn_linhas=2\nn_bombas=1\nsem_palpites=1\n", f);
+    fclose(f);
+    estado_de_arranque();
+    inicia_jogo();
+    mg.redimensiona_janela();
+    ASSERT_TRUE(jogo.estado.sem_palpites);
+    for (int t : k.teclas) simula_tecla(t, true);
+    for (int t : k.teclas) simula_tecla(t, false);
+    if (k.teclas.empty()) clique(cx(0), cy(0), 1);
+    for (int i = 0; i < 4; i++) passo(cx(0), cy(0));
+    EXPECT_EQ(jogo.estado.sem_palpites, k.novo_depois) << "no proven board: an ordinary game";
+    EXPECT_EQ(static_cast<bool>(mostra("gui/aviso_sem_tabuleiro.gif", RELOGIO.x, RELOGIO.y)),
+              !k.novo_depois);
+    if (k.novo_depois) continue;
+    EXPECT_TRUE(minas_postas);
+    EXPECT_FALSE(mapa.existe_bomba(0, 0));
+    EXPECT_EQ(mapa.get_bombas_total(), 1);
+  }
+  remove("options.cfg");
+}
+
+// The reset puts back every part of the shell a start has fresh, and reads
+// the board from the settings file again.
+TEST_F(Jogo, ResettingTheShellGivesAFreshStart) {
+  clique(cx(3), cy(4), 1);
+  sair = sair_op = desenha = 1;
+  esq_premido = dir_premido = true;
+  fluxo_pontuacao_feito = true;
+  cursor_celula.coluna = 5;
+  cursor_celula.mostrado = true;
+  FILE *f = fopen("options.cfg", "w");
+  fputs("n_colunas=7\nn_linhas=6\n", f);
+  fclose(f);
+  reinicia_estado_concha();
+  EXPECT_EQ(mapa.get_n_colunas(), 7);
+  EXPECT_EQ(mapa.get_n_linhas(), 6);
+  EXPECT_FALSE(minas_postas);
+  EXPECT_EQ(tempo, 0);
+  EXPECT_EQ(sair + sair_op + desenha, 0);
+  EXPECT_FALSE(esq_premido || dir_premido);
+  EXPECT_FALSE(fluxo_pontuacao_feito);
+  EXPECT_EQ(cursor_celula.coluna, 0);
+  EXPECT_FALSE(cursor_celula.mostrado);
+  EXPECT_LT(relogio_simulado_ns, 0) << "the clock is the monotonic one again";
   remove("options.cfg");
 }
 
@@ -1388,8 +1452,7 @@ static std::string diferencas(const std::vector<int> &antes, BITMAP *b) {
 // The next start as the program makes it: the board from the settings, a new
 // game, then the kept one continued.
 static void arranca_de_novo() {
-  mapa.~mapa_jogo();
-  new (&mapa) mapa_jogo();
+  estado_de_arranque();
   inicia_jogo();
   continua_jogo_guardado();
 }
@@ -1479,8 +1542,7 @@ TEST_F(Jogo, WithContinuarOffNothingIsKeptNorContinued) {
   FILE *f = fopen("options.cfg", "w");
   fputs("continuar=0\n", f);
   fclose(f);
-  mapa.~mapa_jogo();
-  new (&mapa) mapa_jogo();
+  estado_de_arranque();
   inicia_jogo();
   clique(cx(3), cy(4), 1);
   guarda_jogo_em_curso();
@@ -1650,8 +1712,7 @@ TEST_F(Jogo, NothingOfTheInitialsDialogueStaysOnASmallBoard) {
   fputs("tamanho=240\nn_colunas=3\nn_linhas=3\nn_bombas=0\nn_lados_peca=4\n"
         "tamanho_bloco=20\ntamanho_moldura=20\n", f);
   fclose(f);
-  mapa.~mapa_jogo();
-  new (&mapa) mapa_jogo();
+  estado_de_arranque();
   inicia_jogo();
   passo(10, 200);
   BITMAP *buf = mg.get_buffer();

@@ -86,6 +86,43 @@ TEST_F(SemPalpites, ABoardThatCannotBeProvenIsNotLaid) {
   EXPECT_LE(n, static_cast<uint64_t>(TENTATIVAS_SEM_PALPITES));
 }
 
+// A new game handed the no-guess placement: a board that can be dealt is
+// dealt proven and nothing is recorded; one that cannot still gets its mines,
+// at random and never under the first cell, and the fall back is recorded for
+// the caller to read after the act.
+TEST_F(SemPalpites, ThePlacementRecordsWhenItFellBack) {
+  struct {
+    int colunas, linhas, dificuldade;
+    bool recua;
+  } casos[] = {{8, 9, 2, false}, {2, 2, 4, true}};
+  for (const auto &k : casos) {
+    SCOPED_TRACE(std::to_string(k.colunas) + "x" + std::to_string(k.linhas));
+    auto quadro = acesso_mapa::novo(k.colunas, k.linhas, 15);
+    mapa_jogo &m = *quadro;
+    m.set_dificuldade(k.dificuldade);
+    partida p(m);
+    uint64_t n = 0;
+    bool recuou = false;
+    opcoes_gerador depressa;
+    depressa.tempo_max_ms = 50;
+    p.nova(colocacao_sem_palpites([&n] { return ++n; }, &recuou, depressa));
+    EXPECT_FALSE(recuou) << "nothing is dealt before the first uncovering";
+    p.descobre(0, 0, 0);
+    EXPECT_EQ(recuou, k.recua);
+    EXPECT_GE(n, 1u) << "the no-guess generator was asked";
+    EXPECT_FALSE(m.existe_bomba(0, 0));
+    int minas = 0;
+    for (int c = 0; c < m.get_n_colunas(); c++)
+      for (int l = 0; l < m.get_n_linhas(); l++) minas += m.existe_bomba(c, l);
+    EXPECT_EQ(minas, m.get_bombas_total());
+    // The next game with no placement handed is dealt by the board's own.
+    n = 0;
+    p.nova();
+    p.descobre(0, 0, 0);
+    EXPECT_EQ(n, 0u);
+  }
+}
+
 TEST_F(SemPalpites, MinesAreLaidOnlyWhenTheyFitTheBoard) {
   auto quadro = acesso_mapa::novo(3, 2, 15);
   mapa_jogo &m = *quadro;

@@ -6,6 +6,12 @@
 // Every loop takes its input from the event queue, so a press and a release
 // between two frames both count, in order; it paces itself at 16 ms a frame and
 // sleeps on the X connection while nothing on the screen can change.
+//
+// This is the shell's public face, for the program, the tests and the tools.
+// The work is done in rooms of one concern each (apresentacao, rato, teclas,
+// teclas_ciclo, pista, fim_jogo, dialogos, menu_opcoes, arranque,
+// linha_comandos), which share concha_interna.h; vorel7.cpp keeps the entry
+// points below as thin calls into them.
 #pragma once
 
 #include <stdio.h>
@@ -24,37 +30,48 @@
 // and tools move into a scratch folder. Gets the program's arguments.
 void antes_do_tabuleiro(int argc, char **argv);
 
+// The shell's state is one object (concha_interna.h); these are the names
+// the rest of the game knows its parts by, references into it.
+
 // The board, constructed at static initialisation: it reads "options.cfg" in
 // the player's folder (ficheiros.h) before `main` runs; `arranca` makes the
 // folder and a missing file once the window is up.
-extern mapa_jogo mapa;
+extern mapa_jogo &mapa;
 // The graphics engine; usable after `mg.inicializa`.
-extern motor_grafico mg;
+extern motor_grafico &mg;
 // The game in play: the rules of play driving `mapa`.
-extern partida jogo;
+extern partida &jogo;
 // The keyboard's cell cursor on the board: the arrows move it, Enter and F act
 // on its cell (teclado.h); back to the top-left cell at every new game. The
 // glow shows it while the keyboard was used last.
-extern cursor_teclado cursor_celula;
+extern cursor_teclado &cursor_celula;
 
 extern const int fps;                  // 60: the frame period is 1000 / fps = 16 ms
 // The game's state by the names the rest of the game knows it by: they are
 // the fields of `jogo.estado` (partida.h).
 extern int &fim_jogo;                  // a fim_de_jogo: 0 playing, 1 lost, 2 won
-extern bool &primeiro_click;           // the mines are placed and the clock started
+extern bool &minas_postas;             // the mines are placed and the clock started
+extern bool &primeiro_click;           // the same, by its old name
 extern int &tempo;                     // milliseconds of play
-extern bool high_score_guardada;       // the won game's high-score flow is done
-extern int tamanho_janela_antiga;      // size index the window was last built for
-extern int sair;                       // non-zero ends the main loop
-extern int sair_op;                    // non-zero ends the options menu
-extern int desenha;                    // set: the next frame is due at once (tests, tools)
-extern bool esq_premido, dir_premido;  // button seen down since its last release
+extern bool &fluxo_pontuacao_feito;    // the won game's high-score flow is done (stored or not)
+extern bool &high_score_guardada;      // the same, by its old name
+extern int &tamanho_janela_antiga;     // size index the window was last built for
+extern int &sair;                      // non-zero ends the main loop
+extern int &sair_op;                   // non-zero ends the options menu
+extern int &desenha;                   // set: the next frame is due at once (tests, tools)
+extern bool &esq_premido, &dir_premido;  // button seen down since its last release
 
-// Installs the library (retried when the X server is not ready, see
-// janela_x11.h), keyboard and mouse. No timer service: the frames are paced and
-// the clock read from the monotonic clock, and its thread would only wake the
-// process for nothing. Returns false (having said which
-// step failed and why on stderr) when the library itself cannot start.
+// Puts the whole state back as a fresh start has it: the board built again
+// from "options.cfg", no game (call `inicia_jogo`), the loops, latches, clock,
+// notice and flows as at the start. The engine is kept as it is (its window
+// and pictures are resources, not state); it draws the rebuilt board, in a
+// window the next `inicia_jogo` rebuilds for it.
+void reinicia_estado_concha();
+
+// Starts the library through the platform layer (plataforma_inicia,
+// janela_x11.h): retried when the X server is not ready, keyboard and mouse,
+// no timer service. Returns false (having said which step failed and why on
+// stderr) when the library itself cannot start.
 bool init();
 
 // Whether the game clock runs. It is read from the monotonic clock: `tempo`
@@ -62,7 +79,7 @@ bool init();
 bool relogio_a_correr();
 // When not negative, the clock's time in nanoseconds instead of the monotonic
 // clock: simulated passes set it to 0 and tests move it by hand.
-extern long long relogio_simulado_ns;
+extern long long &relogio_simulado_ns;
 
 // Window callback: the close button ends the loops; a signal or the X
 // connection closing acts the same.
@@ -140,8 +157,8 @@ bool passo_iniciais(char iniciais[4], int &escritas);
 // (or the session ending the game).
 void mostrar_highscores();
 
-// Start-up after `init`: seeds the generator, routes input to the event queue,
-// hooks the close button, titles and opens the window, starts the first game
+// Start-up after `init`: seeds the generator, routes input to the event queue
+// and the close button to `saida` (plataforma_liga), titles and opens the window, starts the first game
 // and presents it. Returns false (nothing written over the settings) when the window or the
 // artwork cannot be set up.
 bool arranca();

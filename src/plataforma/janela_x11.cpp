@@ -179,6 +179,23 @@ bool janela_instala_biblioteca() {
 
 void janela_ao_fim(void (*funcao)()) { ao_fim = funcao; }
 
+bool plataforma_inicia() {
+  if (!janela_instala_biblioteca()) return false;
+  install_keyboard();
+  install_mouse();
+  return true;
+}
+
+void plataforma_liga(const plataforma_ligacoes &l, const char *titulo) {
+  mouse_callback = l.rato;
+  keyboard_lowlevel_callback = l.tecla;
+  set_close_button_callback(l.fim);
+  janela_ao_fim(l.fim);
+  set_window_title(titulo);
+}
+
+void plataforma_corre_em_fundo() { set_display_switch_mode(SWITCH_BACKGROUND); }
+
 bool janela_fim_pedido() {
   avisa_fim();
   return sinal_recebido || ligacao_perdida;

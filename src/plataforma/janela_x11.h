@@ -18,6 +18,29 @@
 // SIGTERM, SIGHUP and SIGINT.
 bool janela_instala_biblioteca();
 
+// The game's ends of the library's input and of the window's end: plain
+// function pointers, so this layer needs nothing of the game.
+struct plataforma_ligacoes {
+  void (*rato)(int flags);    // each mouse change, as Allegro's mouse_callback
+  void (*tecla)(int codigo);  // each key change, as keyboard_lowlevel_callback
+  void (*fim)();              // the close button, a signal, the X connection closing
+};
+
+// Starts the library (janela_instala_biblioteca), its keyboard and its mouse.
+// No timer service: the game paces its frames and reads its clock from the
+// monotonic clock, and the timer's thread would only wake the process for
+// nothing. Returns false, having said on stderr which step failed and why.
+bool plataforma_inicia();
+
+// Hands the input and the window's end to `l` (the callbacks run on the main
+// thread, from janela_processa_eventos) and titles the window. Events before
+// this are the library's alone.
+void plataforma_liga(const plataforma_ligacoes &l, const char *titulo);
+
+// Once the window is up: the game goes on (its clock, its frames) while the
+// window is not in front.
+void plataforma_corre_em_fundo();
+
 // Called, on the main thread, when the session asks the game to end: a signal
 // named above or the X connection closing. Set before the first pump.
 void janela_ao_fim(void (*funcao)());

@@ -3,9 +3,19 @@
 
 partida::partida(mapa_jogo &tabuleiro)
     : mapa(tabuleiro),
-      colocador([](mapa_jogo &m, int coluna, int linha) { m.inicializa_bombas(coluna, linha); }) {}
+      colocador_padrao(
+          [](mapa_jogo &m, int coluna, int linha) { m.inicializa_bombas(coluna, linha); }),
+      colocador(colocador_padrao) {}
 
-void partida::nova() {
+void partida::set_coloca_minas(coloca_minas f) {
+  colocador_padrao = std::move(f);
+  colocador = colocador_padrao;
+}
+
+void partida::nova() { nova(colocador_padrao); }
+
+void partida::nova(coloca_minas colocacao) {
+  colocador = std::move(colocacao);
   mapa.inicializa_mapa();
   estado = estado_partida();
   estado.dificuldade_jogo = mapa.get_dificuldade();

@@ -40,9 +40,15 @@ struct estado_partida {
   // The game is dealt so that it never needs a guess (the setting at its
   // start): its result goes to the no-guess table.
   bool sem_palpites = false;
-  // A hint was asked for during the game: it is not ranked.
+  // A hint was asked for after the first uncovering (see nao_classificado).
   bool pista_usada = false;
 };
+
+// Why a game is not ranked, or nullptr when it is: a time earned with the
+// solver's help would stand in the table beside times earned alone.
+inline const char *nao_classificado(const estado_partida &e) {
+  return e.pista_usada ? "a hint was used" : nullptr;
+}
 
 // A game in progress: its mines are placed and it is neither won nor lost.
 // Only such a game is kept when the player leaves it.
@@ -61,8 +67,13 @@ class partida {
 
   // A new game at the board's current size and difficulty indexes: the board
   // prepared (`inicializa_mapa`), the indexes and the no-guess setting
-  // recorded, the clock stopped at 0.
+  // recorded, the clock stopped at 0. Its mines are laid by the standing
+  // placement: the board's own random one unless `set_coloca_minas` set another.
   void nova();
+  // The same, its mines laid by `colocacao`, for this game only: the caller
+  // who starts a game decides how it is dealt, and learns what happened from
+  // its own placement once the act that laid them returns.
+  void nova(coloca_minas colocacao);
 
   // The player uncovers (coluna, linha), as a left click or its key does. The
   // first uncovering of a game on a cell of the board lays the mines and starts
@@ -91,8 +102,9 @@ class partida {
   void pausa(long long agora_ns);
   void retoma(long long agora_ns);
 
-  // The mine placement of the next first uncoverings.
-  void set_coloca_minas(coloca_minas f) { colocador = std::move(f); }
+  // The standing mine placement: of this game's first uncovering and of the
+  // games `nova()` starts.
+  void set_coloca_minas(coloca_minas f);
 
   bool relogio_a_correr() const { return estado.relogio == RELOGIO_A_CORRER; }
 
@@ -109,5 +121,6 @@ class partida {
   void acorda_relogio(int coluna, int linha, long long agora_ns);
 
   mapa_jogo &mapa;
-  coloca_minas colocador;
+  coloca_minas colocador_padrao;  // the standing placement
+  coloca_minas colocador;         // this game's
 };

@@ -16,6 +16,15 @@ bool coloca_minas_sem_palpites(mapa_jogo &tabuleiro, int coluna, int linha,
   return false;
 }
 
+std::function<void(mapa_jogo &, int, int)> colocacao_sem_palpites(
+    std::function<uint64_t()> semente, bool *recuou, const opcoes_gerador &o) {
+  return [semente = std::move(semente), recuou, o](mapa_jogo &m, int coluna, int linha) {
+    if (coloca_minas_sem_palpites(m, coluna, linha, semente, o)) return;
+    *recuou = true;
+    m.inicializa_bombas(coluna, linha);
+  };
+}
+
 posicao posicao_mostrada(const mapa_jogo &tabuleiro) {
   posicao p;
   p.colunas = tabuleiro.get_n_colunas();

@@ -29,6 +29,15 @@ bool coloca_minas_sem_palpites(mapa_jogo &tabuleiro, int coluna, int linha,
                                const std::function<uint64_t()> &semente,
                                const opcoes_gerador &o = {});
 
+// The placement of a no-guess game, for `partida::nova` (the shape of
+// partida.h's `coloca_minas`, spelt out: this layer sits under the rules): a
+// proven board as coloca_minas_sem_palpites deals it, else (none could be
+// dealt) the board's own random placement, and then `*recuou` is set. The
+// caller reads it once the act that laid the mines returns, and decides what
+// the game becomes and what the player is told; `recuou` must outlive the game.
+std::function<void(mapa_jogo &, int, int)> colocacao_sem_palpites(
+    std::function<uint64_t()> semente, bool *recuou, const opcoes_gerador &o = {});
+
 // The position as the player sees it: covered and flagged cells, the numbers
 // of the uncovered ones, and the board's mine count.
 posicao posicao_mostrada(const mapa_jogo &tabuleiro);

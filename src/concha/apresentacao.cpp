@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: MIT
+// Frame pacing and presentation: the clock the shell reads, the input taken
+// pass by pass, the frame wait and the sleep while nothing changes, the
+// board's pass drawn, and the notice shown in place of the clock.
+#include "concha_interna.h"
+#include "disposicao.h"
+#include "entrada.h"
+#include "janela_x11.h"
+#include "vorel7.h"
+
+// Frames shown identical to the one before, after which the loops may sleep
+// on the X connection.
+static const int PASSOS_QUIETOS = 30;
+
+long long agora_relogio_ns() {
+  long long simulado = concha.ritmo.relogio_simulado_ns;
+  return simulado >= 0 ? simulado : janela_agora_ns();
+}
+
+bool relogio_a_correr() { return concha.jogo.relogio_a_correr(); }
+
+void le_entrada() {
+  janela_processa_eventos();
+  if (toma_entrada(janela_fim_pedido())) concha.ritmo.quietos = 0;
+}
+
+// Sleeps until the next frame is due: 16 ms after the last, or at once when
+// a pass ran late (a late frame is not made up by hurrying the next ones).
+static void espera_vez() {
+  const long long periodo_ns = (1000 / fps) * 1000000LL;
+  long long &proximo = concha.ritmo.proximo_ns;
+  long long agora = janela_agora_ns();
+  if (proximo == 0 || agora > proximo + periodo_ns) proximo = agora;
+  janela_dorme_ate(proximo);
+  proximo += periodo_ns;
+}
+
+// Whether the loop may sleep until the X server or a signal has something:
+// only once the screen has stood still a while and nothing is pending.
+static bool pode_esperar_entrada(bool pode_dormir) {
+  const estado_concha::ciclo_t &c = concha.ciclo;
+  return pode_dormir && concha.ritmo.quietos >= PASSOS_QUIETOS && !entrada_pendente() && !c.sair &&
+         !c.sair_op && !janela_rato_por_repor();
+}
+
+// The frame wait and the presentation of every loop: waits for the frame,
+// shows it, and then, when `pode_dormir` and nothing has changed on the
+// screen for PASSOS_QUIETOS frames, sleeps until the X server or a signal has
+// something. A frame tick already due (`desenha`, set by tests and tools)
+// skips both sleeps.
+void apresenta(bool pode_dormir) {
+  bool em_memoria = concha.ciclo.desenha != 0;
+  if (!em_memoria) espera_vez();
+  motor_grafico &mg = concha.mg;
+  long copias = mg.get_copias();
+  mg.desenha();
+  int &quietos = concha.ritmo.quietos;
+  quietos = mg.get_copias() == copias ? quietos + 1 : 0;
+  concha.ciclo.desenha = 0;
+  if (em_memoria || !pode_esperar_entrada(pode_dormir)) return;
+  janela_espera_entrada();
+  concha.ritmo.proximo_ns = janela_agora_ns();  // the pass that answers is shown at once
+}
+
+// `tecla_agiu`: a key acted on the board, whose cells are then all drawn again
+// as after a click (no panel button is pressed by it).
+void desenha_passo(int coluna, int linha, bool clicou, bool tecla_agiu) {
+  motor_grafico &mg = concha.mg;
+  mg.desenha_gui();
+  mg.desenha_mapa(coluna, linha, clicou || tecla_agiu, concha.cursor_celula.mostrado);
+  mg.desenha_botoes(botao_sob_rato(0), clicou);
+  mg.desenha_contadores();
+  concha.jogo.actualiza_tempo(agora_relogio_ns());
+  if (minas_postas) mg.actualiza_relogio(tempo);
+}
+
+void mostra_aviso(recursos::id_imagem a) {
+  concha.aviso.imagem = a;
+  concha.aviso.ate_ns = agora_relogio_ns() + disposicao::AVISO_NS;
+}
+
+bool aviso_a_mostrar() { return concha.aviso.imagem != recursos::N_IMAGENS; }
+
+void apaga_aviso() { concha.aviso.imagem = recursos::N_IMAGENS; }
+
+// Drawn last: the end of a game draws the clock too, and the notice must
+// stay over it while its time lasts.
+void desenha_aviso_passo() {
+  if (aviso_a_mostrar() && agora_relogio_ns() >= concha.aviso.ate_ns) apaga_aviso();
+  if (aviso_a_mostrar()) concha.mg.desenha_aviso(concha.aviso.imagem);
+}
+
+void passo_simulado() {
+  if (concha.ritmo.relogio_simulado_ns < 0) concha.ritmo.relogio_simulado_ns = 0;
+  concha.ciclo.desenha = 1;
+  passo_ciclo();
+}
+
+void passo_simulado(int x, int y, int botoes) {
+  mouse_x = x;
+  mouse_y = y;
+  mouse_b = botoes;
+  passo_simulado();
+}

@@ -1,0 +1,107 @@
+// SPDX-License-Identifier: MIT
+// Start-up, a new game and the game kept between runs: the window set up over
+// the platform, the first game, a kept game continued, and the game in
+// progress kept at exit.
+#include <stdio.h>
+#include <stdlib.h>
+#include <time.h>
+
+#include "concha_interna.h"
+#include "entrada.h"
+#include "janela_x11.h"
+#include "jogo_guardado.h"
+#include "vorel7.h"
+
+// Nothing can be shown any more: the run ends, the settings unwritten.
+static void perde_janela() {
+  concha.ciclo.janela_perdida = true;
+  concha.ciclo.sair = concha.ciclo.sair_op = 1;
+}
+
+// The window is rebuilt when the game's size index or the board's own
+// dimensions changed since it was built.
+static void ajusta_janela() {
+  int tamanho = concha.mapa.get_tamanho_mapa();
+  if (tamanho == concha.ciclo.tamanho_janela_antiga && !concha.mapa.get_dimensoes_mudaram()) return;
+  concha.ciclo.tamanho_janela_antiga = tamanho;
+  if (!concha.mg.redimensiona_janela()) perde_janela();
+}
+
+void comeca_jogo_novo() {
+  comeca_partida();
+  concha.cursor_celula.reinicia();
+  ajusta_janela();
+  motor_grafico &mg = concha.mg;
+  mg.reinicia_anims();
+  mg.set_pista(-1, -1);
+  apaga_aviso();
+  mg.actualiza_relogio(tempo);
+  mg.set_cor_moldura(0);
+  fluxo_pontuacao_feito = false;
+}
+
+void guarda_jogo_em_curso() {
+  if (!concha.mapa.get_continuar()) return;
+  concha.jogo.actualiza_tempo(agora_relogio_ns());
+  jogo_guardado j;
+  if (tira_jogo(concha.mapa, concha.jogo.estado, j)) grava_jogo(j);
+}
+
+void continua_jogo_guardado() {
+  if (!concha.mapa.get_continuar()) return;
+  jogo_guardado j;
+  if (le_jogo_guardado(j) != JOGO_GUARDADO_LIDO) return;
+  repoe_jogo(j, concha.mapa, concha.jogo);
+  motor_grafico &mg = concha.mg;
+  if (concha.mapa.get_dimensoes_mudaram() && !mg.redimensiona_janela()) {
+    perde_janela();  // not shown, so not taken: the file stays for a start that can show it
+    return;
+  }
+  mg.reinicia_anims();
+  mg.set_cor_moldura(0);
+  // Uncovered cells are drawn by a pass that handled a click: all at once now.
+  mg.redesenha_jogo(-1, -1, tempo);
+  fluxo_pontuacao_feito = false;
+  // A file that stays could be continued again after this game is lost.
+  if (!apaga_jogo_guardado()) comeca_jogo_novo();
+}
+
+// The seed of the mine placement: the time, or for tests the number in
+// BRASTAVEL_SEMENTE, so that a test knows the board it will meet.
+static unsigned semente_inicial() {
+  const char *s = getenv("BRASTAVEL_SEMENTE");
+  if (s == NULL) return static_cast<unsigned>(time(NULL));
+  char *fim = NULL;
+  unsigned long n = strtoul(s, &fim, 10);
+  if (s[0] != '\0' && *fim == '\0') return static_cast<unsigned>(n);
+  fprintf(stderr, "brastavel: BRASTAVEL_SEMENTE=%s is not a number; seeding with the time\n", s);
+  return static_cast<unsigned>(time(NULL));
+}
+
+// The window up with the first game (or the kept one) in it; false when the
+// window or the artwork cannot be set up.
+static bool abre_primeiro_jogo() {
+  motor_grafico &mg = concha.mg;
+  mg.set_escala_pedida(escala_linha_comandos, concha.mapa.get_escala());
+  if (!mg.inicializa(&concha.mapa)) return false;
+  prepara_ficheiros_jogador();
+  comeca_jogo_novo();
+  if (!concha.ciclo.janela_perdida) continua_jogo_guardado();
+  if (concha.ciclo.janela_perdida) return false;
+  mg.desenha();
+  return true;
+}
+
+bool arranca() {
+  srand(semente_inicial());
+  // Input reaches the loops as events, in order; the session's end acts as
+  // the close button.
+  plataforma_liga({recebe_rato, recebe_tecla, saida}, "Brastavel");
+  if (!abre_primeiro_jogo()) return false;
+  plataforma_corre_em_fundo();
+  concha.ciclo.sair = 0;
+  fim_jogo = EM_JOGO;
+  concha.rato = estado_concha::rato_t();
+  concha.ciclo.tamanho_janela_antiga = concha.mapa.get_tamanho_mapa();
+  return true;
+}

@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: MIT
+// The high-score dialogues: the initials, the notice that a result was not
+// kept, and the table screen. Each is modal: its own passes take the input,
+// paced as the main loop.
+#include "concha_interna.h"
+#include "entrada.h"
+#include "janela_x11.h"
+#include "vorel7.h"
+
+// The character a key of the initials gives, or 0 for a key that gives none:
+// letters as capitals whatever Shift or Caps Lock, digits as the digit itself.
+static char caracter_inicial(int codigo) {
+  if (codigo >= KEY_A && codigo <= KEY_Z) return static_cast<char>('A' + (codigo - KEY_A));
+  if (codigo >= KEY_0 && codigo <= KEY_9) return static_cast<char>('0' + (codigo - KEY_0));
+  return 0;
+}
+
+// The keyboard repeats a held key as presses with no release between them,
+// and the Enter that won the game, held on, would otherwise close the
+// dialogue: the keys held as it opens are ignored until seen up.
+void abre_iniciais() {
+  descarta_teclas();
+  bool *retida = concha.iniciais.tecla_retida;
+  for (int k = 0; k < KEY_MAX; k++) retida[k] = vista.teclas[k];
+}
+
+// One key typed into the initials; true for Enter.
+static bool escreve_inicial(int codigo, char iniciais[4], int &escritas) {
+  char c = caracter_inicial(codigo);
+  if (c != 0 && escritas < 3) iniciais[escritas++] = c;
+  if (codigo == KEY_BACKSPACE && escritas > 0) iniciais[--escritas] = '_';
+  return codigo == KEY_ENTER;
+}
+
+bool passo_iniciais(char iniciais[4], int &escritas) {
+  le_entrada();
+  bool *retida = concha.iniciais.tecla_retida;
+  bool fim = janela_fim_pedido();  // the session ends the game: what was typed is kept
+  for (int codigo : premidas) {    // every key typed since the last pass, in order
+    if (fim) break;
+    // A pass never holds a key's release and its next press (toma_entrada),
+    // so a held key's presses here are all repeats.
+    if (retida[codigo]) continue;
+    fim = escreve_inicial(codigo, iniciais, escritas);
+  }
+  for (int k = 0; k < KEY_MAX; k++) retida[k] = retida[k] && vista.teclas[k];
+  concha.mg.high_score_menu(iniciais);
+  apresenta(true);
+  return fim;
+}
+
+std::string pede_iniciais() {
+  char iniciais[4] = "___";
+  int escritas = 0;
+  abre_iniciais();
+  while (!passo_iniciais(iniciais, escritas)) {
+  }
+  descarta_teclas();
+  return iniciais;
+}
+
+// A screen that stays until the player dismisses it: a key, a button
+// released after it was seen down, or the session ending the game.
+static bool dispensado(bool &viu_botao) {
+  le_entrada();
+  if (vista.b != 0) viu_botao = true;
+  return !premidas.empty() || (vista.b == 0 && viu_botao) || janela_fim_pedido();
+}
+
+bool passo_aviso_nao_guardada(const char *iniciais, bool &viu_botao, const char *aviso) {
+  bool fecha = dispensado(viu_botao) || concha.ciclo.sair;
+  concha.mg.high_score_menu(iniciais);
+  concha.mg.aviso_iniciais(aviso);
+  apresenta(vista.b == 0);
+  return fecha;
+}
+
+void mostra_tabela_pontuacoes() {
+  ficheiros f;
+  tabela_pontuacoes t = tabela_do_jogo();
+  linha_hs *tabela = f.high_scores(t);
+  descarta_teclas();
+  bool viu_botao = false;
+  for (bool fecha = false; !fecha;) {
+    fecha = dispensado(viu_botao);
+    concha.mg.show_high_scores(tabela, t);
+    apresenta(vista.b == 0);
+  }
+  descarta_teclas();
+}

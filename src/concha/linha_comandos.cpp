@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: MIT
+// The command line: --help (its key list from the key table), --version,
+// --scale N, and the usage error. Answered before anything of the game is set
+// up; it touches none of the shell's state, so it is tested on its own.
+#include <stdio.h>
+#include <string.h>
+
+#include "escala.h"
+#include "teclas.h"
+#include "vorel7.h"
+
+#ifndef BRASTAVEL_VERSAO
+#define BRASTAVEL_VERSAO "1.0"
+#endif
+
+// Set before any static object is built (antes_do_tabuleiro): a plain int,
+// outside the state object, which is built after it.
+int escala_linha_comandos = 0;
+
+static const char USO[] = "Usage: brastavel [-h | --help | -V | --version | --scale N]\n";
+
+static const char AJUDA_JOGO[] =
+    "Brastavel, a mine-finding puzzle game.\n"
+    "\n"
+    "Uncover every cell of the grid that holds no mine. Left click uncovers a\n"
+    "cell, right click flags it, both buttons on a number uncover its other\n"
+    "neighbours, the middle button lights the covered cells. The keys play by\n"
+    "the same rules, on the cell cursor.\n"
+    "\n"
+    "Keys:\n";
+
+static const char AJUDA_OPCOES[] =
+    "\n"
+    "Options:\n"
+    "  -h, --help     print this help and exit\n"
+    "  -V, --version  print the version and exit\n"
+    "  --scale N      draw the window N times larger (N from 1 to 4), each pixel\n"
+    "                 an N x N block; lowered when the window would not fit the\n"
+    "                 screen\n"
+    "\n"
+    "Without --scale, the scale is escala=N in options.cfg (0 or no line:\n"
+    "automatic), else the desktop's own: GDK_SCALE, else the X resource Xft.dpi\n"
+    "(N = Xft.dpi / 96, to the nearest whole number), else 1.\n"
+    "\n"
+    "Settings and scores are kept in $XDG_DATA_HOME/brastavel (by default\n"
+    "~/.local/share/brastavel) as options.cfg, highscores.dta and, for the\n"
+    "no-guess mode, highscores_sp.dta; a game left in progress on quitting is\n"
+    "kept there as jogo.txt and continued at the next start.\n"
+    "See brastavel(6).\n";
+
+static void escreve_ajuda(FILE *saida) {
+  fputs(USO, saida);
+  fputs("\n", saida);
+  fputs(AJUDA_JOGO, saida);
+  escreve_teclas(saida);
+  fputs(AJUDA_OPCOES, saida);
+}
+
+// The value of --scale, "--scale N" or "--scale=N"; `i` moves past it.
+// Returns false having said what is wrong.
+static bool le_opcao_escala(int argc, char **argv, int &i, int *n, FILE *erros) {
+  const char *texto = argv[i][7] == '=' ? argv[i] + 8 : i + 1 < argc ? argv[++i] : NULL;
+  if (texto == NULL) {
+    fprintf(erros, "brastavel: --scale needs a number from 1 to 4\n");
+    return false;
+  }
+  const char *erro = escala::le_argumento_escala(texto, n);
+  if (erro != NULL) fprintf(erros, "brastavel: --scale '%s' %s\n", texto, erro);
+  return erro == NULL;
+}
+
+static bool e_opcao(const char *arg, const char *longa, const char *curta) {
+  return strcmp(arg, longa) == 0 || strcmp(arg, curta) == 0;
+}
+
+// An argument the program does not take, said with the usage line.
+static int erro_de_uso(const char *arg, FILE *erros) {
+  if (arg != NULL && arg[0] == '-')
+    fprintf(erros, "brastavel: unknown option '%s'\n", arg);
+  else if (arg != NULL)
+    fprintf(erros, "brastavel: unexpected argument '%s'\n", arg);
+  fputs(USO, erros);
+  return 2;
+}
+
+int responde_linha_comandos(int argc, char **argv, FILE *saida, FILE *erros) {
+  bool ajuda = false, versao = false;
+  int escala = 0;
+  for (int i = 1; i < argc; i++) {
+    if (e_opcao(argv[i], "--help", "-h")) {
+      ajuda = true;
+    } else if (e_opcao(argv[i], "--version", "-V")) {
+      versao = true;
+    } else if (strcmp(argv[i], "--scale") == 0 || strncmp(argv[i], "--scale=", 8) == 0) {
+      if (!le_opcao_escala(argc, argv, i, &escala, erros)) return erro_de_uso(NULL, erros);
+    } else {
+      return erro_de_uso(argv[i], erros);
+    }
+  }
+  if (ajuda) escreve_ajuda(saida);
+  if (!ajuda && versao) fputs("brastavel " BRASTAVEL_VERSAO "\n", saida);
+  if (ajuda || versao) return 0;
+  escala_linha_comandos = escala;
+  return -1;
+}

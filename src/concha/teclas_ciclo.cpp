@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: MIT
+// The keys in the main loop, read from the key table (teclas.h): the ones
+// that act while held, the hint, and the board's keys in the order typed.
+#include "concha_interna.h"
+#include "entrada.h"
+#include "teclas.h"
+#include "vorel7.h"
+
+// Whether a key of `accao` went down in this pass.
+static bool premida_no_passo(accao_tecla accao) {
+  for (int codigo : premidas)
+    if (accao_da_tecla(codigo) == accao) return true;
+  return false;
+}
+
+void le_teclas() {
+  if (accao_em_baixo(ACCAO_SAIR, vista.teclas)) concha.ciclo.sair = 1;
+  // A Shift pressed in this pass starts its game in turn among the keys typed
+  // (teclas_do_tabuleiro); one held from before starts one on every pass.
+  if (accao_em_baixo(ACCAO_NOVO_JOGO, vista.teclas) && !premida_no_passo(ACCAO_NOVO_JOGO))
+    comeca_jogo_novo();
+  if (accao_em_baixo(ACCAO_ILUMINA, vista.teclas) || (vista.b & 4)) concha.mg.ilumina_blocos();
+  for (int codigo : premidas)
+    if (accao_da_tecla(codigo) == ACCAO_PISTA) pede_pista();
+}
+
+// One key of the board through the cursor; a no-guess dealing it caused is
+// told at once, before a later key of the pass may start another game.
+static bool tecla_no_tabuleiro(accao_tecla accao) {
+  bool agiu = concha.cursor_celula.tecla(static_cast<tecla_tabuleiro>(accao), concha.jogo,
+                                         concha.mapa, agora_relogio_ns());
+  conclui_colocacao();
+  return agiu;
+}
+
+static bool e_do_tabuleiro(accao_tecla accao) {
+  return accao >= ACCAO_ESQUERDA && accao <= ACCAO_BANDEIRA;
+}
+
+// Every key typed since the last pass, in order (a held arrow's repeats each
+// move a cell): the board's keys act through the cursor, and a Shift starts a
+// new game. The glow then follows the device used last: the cursor after one
+// of these keys, the pointer after it moved or a button changed.
+bool teclas_do_tabuleiro() {
+  bool agiu = false;
+  int ultima = -1;  // the last of `premidas` that used the keyboard on the board
+  for (size_t i = 0; i < premidas.size(); i++) {
+    accao_tecla accao = accao_da_tecla(premidas[i]);
+    if (accao == ACCAO_NOVO_JOGO) {
+      comeca_jogo_novo();
+      concha.cursor_celula.mostrado = true;
+    } else if (e_do_tabuleiro(accao)) {
+      agiu = tecla_no_tabuleiro(accao) || agiu;
+    } else {
+      continue;
+    }
+    ultima = static_cast<int>(i);
+  }
+  if (rato_mexeu_apos > ultima) concha.cursor_celula.mostrado = false;
+  return agiu;
+}
+
+bool tecla_do_ciclo_em_baixo() {
+  for (int i = 0; i < N_TECLAS_JOGO; i++)
+    if (accao_enquanto_premida(TECLAS_JOGO[i].accao) && vista.teclas[TECLAS_JOGO[i].codigo])
+      return true;
+  return false;
+}
