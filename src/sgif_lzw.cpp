@@ -144,7 +144,9 @@ static void top_up_slow(GIF_DATA_STRUCT *data, DATA_PIECE *d, BITS *r)
 
 // ----- The code loop
 
-// A table entry: a string the output already holds, where and how long.
+// A table entry: a string the output already holds, where and how long. A
+// single byte's entry points at the first place the output got it; until
+// then, like the clear and end codes, its length is 0.
 struct LZW_ENTRY
 {
   uint32_t pos;
@@ -179,107 +181,128 @@ static inline void copy_fast(unsigned char *to, const unsigned char *from, unsig
   }
 }
 
-// Writes the string of an entry (from `from`, `len` bytes) at `pos`; `run`
-// adds its own first byte after it (the code just being defined). Near the
-// end of the buffer the copy is exact and drops what falls past `total`.
-static inline void put_string(unsigned char *o, long pos, long from, unsigned len, bool run, bool roomy, long total)
+// Copies the `len` bytes at `from` to `to`, a fast copy when the output has
+// room for one (ROOMY), else an exact one that drops what falls past `end`.
+template <bool ROOMY>
+static inline void put_string(unsigned char *to, const unsigned char *from, unsigned len, const unsigned char *end)
 {
-  if (roomy)
-  {
-    copy_fast(o + pos, o + from, len);
-    if (run) o[pos + len] = o[pos];
-    return;
-  }
-  long n = total - pos < (long)len ? total - pos : (long)len;
-  memcpy(o + pos, o + from, n);
-  if (run && pos + (long)len < total) o[pos + len] = o[pos];
+  if (ROOMY) copy_fast(to, from, len);
+  else memcpy(to, from, end - to < (long)len ? end - to : (long)len);
 }
 
-// The LZW state of the code loop, kept in registers while it runs.
+// The state of the code loop, kept in registers while it runs.
 struct LZW_STATE
 {
   unsigned code_size, next;  // current width, next free code
-  long pos, prev_pos;        // where output goes; where the previous string is
-  unsigned prev_len;         // the previous string's length; 0 after a clear
+  unsigned prev_len;         // the length of the string just before `w`; 0 after a clear
+  unsigned char *w;          // where the next string goes
 };
 
-// What the code loop reads and never changes.
-struct LZW_CONSTS
+// The codes' table and what the loop never changes.
+struct LZW_TABLE
 {
+  LZW_ENTRY e[1 << LZW_BITS];
   unsigned clear, first_size;  // the clear code; the width after it
-  const unsigned char *map;    // the transparency swap of single bytes
+  unsigned char map[256];      // single bytes through the transparency swap
 };
 
-// Decodes codes for as long as none needs a slow step: up to `limit` in the
-// output, with fast copies when `roomy` (else exact ones, up to `total`), and
-// while 8 bytes of data are at hand whenever the bit buffer runs low. The
-// state lives in locals here, which the stores into the output can't alias.
-// False at the end code or a code the table doesn't hold.
-static bool decode_run(unsigned char *__restrict o, long limit, bool roomy, long total, LZW_ENTRY *__restrict table,
-                       const LZW_CONSTS &c, LZW_STATE *state, BITS *bits, DATA_PIECE *d)
+// The code k of the table (one that isn't the previous string plus its first
+// byte) written at `w`; its length, or 0 for the end code or one the table
+// doesn't hold. A single byte written for the first time gets its entry.
+template <bool ROOMY>
+static inline unsigned put_code(LZW_TABLE *t, unsigned k, unsigned next, unsigned char *o, unsigned char *w,
+                                const unsigned char *end)
 {
-  LZW_STATE s = *state;
+  if (k < next && t->e[k].len != 0)
+  {
+    put_string<ROOMY>(w, o + t->e[k].pos, t->e[k].len, end);
+    return t->e[k].len;
+  }
+  if (k >= t->clear) return 0;
+  *w = t->map[k & 255];  // code sizes 9 to 11: the low byte
+  t->e[k] = {(uint32_t)(w - o), 1};
+  return 1;
+}
+
+// Decodes codes for as long as none needs a slow step: while `w` is before
+// `limit`, with fast copies when ROOMY (else exact ones, dropping what falls
+// past `end`), and while 8 bytes of data are at hand whenever the bit buffer
+// runs low. The state lives in locals here, which the stores into the output
+// can't alias. False at the end code or a code the table doesn't hold.
+template <bool ROOMY>
+static bool decode_run(unsigned char *o, const unsigned char *limit, const unsigned char *end,
+                       LZW_TABLE *__restrict t, LZW_STATE *state, BITS *bits, DATA_PIECE *d)
+{
+  unsigned code_size = state->code_size, next = state->next, prev_len = state->prev_len;
+  unsigned mask = (1u << code_size) - 1;
+  unsigned char *__restrict w = state->w;
   uint64_t v = bits->v;
   unsigned n = bits->n;
   const unsigned char *in = d->b + d->pos, *in_end = d->b + d->len;
   bool more = true;
-  while (s.pos < limit)
+  while (w < limit)
   {
-    if (n < s.code_size)
+    if (n < code_size)
     {
       if (in_end - in < 8) break;
-      uint64_t w;
-      memcpy(&w, in, 8);
-      v |= w << n;
+      uint64_t x;
+      memcpy(&x, in, 8);
+      v |= x << n;
       in += (63 - n) >> 3;
       n |= 56;
     }
-    unsigned k = (unsigned)v & ((1u << s.code_size) - 1);
-    v >>= s.code_size;
-    n -= s.code_size;
-    unsigned len;
-    if (k < c.clear)
+    unsigned k = (unsigned)v & mask, len;
+    v >>= code_size;
+    n -= code_size;
+    if (k < next && (len = t->e[k].len) != 0)
     {
-      o[s.pos] = c.map[k & 255];  // code sizes 9 to 11: the low byte
-      len = 1;
+      put_string<ROOMY>(w, o + t->e[k].pos, len, end);
     }
-    else if (k > c.clear + 1 && k < s.next)
+    else if (k == next && prev_len)  // the string before plus its own first byte
     {
-      len = table[k].len;
-      put_string(o, s.pos, table[k].pos, len, false, roomy, total);
+      put_string<ROOMY>(w, w - prev_len, prev_len, end);
+      if (ROOMY || w + prev_len < end) w[prev_len] = w[0];
+      len = prev_len + 1;
     }
-    else if (k == s.next && s.prev_len)  // the previous string plus its own first byte
+    else if (k == t->clear)
     {
-      len = s.prev_len + 1;
-      put_string(o, s.pos, s.prev_pos, s.prev_len, true, roomy, total);
-    }
-    else if (k == c.clear)
-    {
-      s.code_size = c.first_size;
-      s.next = c.clear + 2;
-      s.prev_len = 0;
+      code_size = t->first_size;
+      mask = (1u << code_size) - 1;
+      next = t->clear + 2;
+      prev_len = 0;
       continue;
     }
-    else
+    else if ((len = put_code<ROOMY>(t, k, next, o, w, end)) == 0)
     {
       more = false;  // the end code, or a code the table doesn't hold
       break;
     }
-    if (s.prev_len && s.next < (1u << LZW_BITS))  // a full table takes no entry
+    if (prev_len && next < (1u << LZW_BITS))  // a full table takes no entry
     {
-      table[s.next] = {(uint32_t)s.prev_pos, s.prev_len + 1};
-      s.next++;
-      if (s.next >= (1u << s.code_size) && s.code_size < LZW_BITS) s.code_size++;
+      t->e[next] = {(uint32_t)(w - prev_len - o), prev_len + 1};
+      if (++next > mask && code_size < LZW_BITS)
+      {
+        code_size++;
+        mask = mask * 2 + 1;
+      }
     }
-    s.prev_pos = s.pos;
-    s.prev_len = len;
-    s.pos += len;
+    prev_len = len;
+    w += len;
   }
-  *state = s;
+  *state = {code_size, next, prev_len, w};
   bits->v = v;
   bits->n = n;
   d->pos = (int)(in - d->b);
   return more;
+}
+
+// A fresh table: no single byte written yet, the clear and end codes.
+static void start_table(GIF_DATA_STRUCT *data, LZW_TABLE *t)
+{
+  make_swap_map(data, t->map);
+  t->clear = 1u << data->min_code_size;
+  t->first_size = data->min_code_size + 1u;
+  memset(t->e, 0, (t->clear + 2) * sizeof t->e[0]);
 }
 
 // The decoding loop, into `out`: the image's pixels in stream order. Stops at
@@ -293,34 +316,36 @@ static bool decode_run(unsigned char *__restrict o, long limit, bool roomy, long
 // produced.
 static long decode_codes(GIF_DATA_STRUCT *data, PIXEL_BUFFER *out, DATA_PIECE *d, bool *over)
 {
-  LZW_ENTRY table[1 << LZW_BITS];
-  unsigned char map[256];
-  make_swap_map(data, map);
-  const LZW_CONSTS c = {1u << data->min_code_size, data->min_code_size + 1u, map};
-  const long total = out->total;
-  LZW_STATE s = {c.first_size, c.clear + 2, 0, 0, 0};
+  LZW_TABLE t;
+  start_table(data, &t);
+  LZW_STATE s = {t.first_size, t.clear + 2, 0, out->p};
   BITS bits = {0, 0};
-  long roomy_until = out->ready - LZW_LONGEST_STRING - COPY_SLACK;  // fast copies fit up to here
-  while (s.pos < total)
+  const long room = LZW_LONGEST_STRING + COPY_SLACK;  // what a fast copy may need
+  for (;;)
   {
+    long pos = s.w - out->p;
+    if (pos >= out->total) break;
     if (bits.n < s.code_size)
     {
       top_up_slow(data, d, &bits);
       if (bits.n < s.code_size) break;  // the data has ended: nothing more is paid for
     }
-    if (s.pos > roomy_until && out->ready < total)
+    if (pos + room > out->ready && out->ready < out->total)
     {
-      if (!extend_buffer(data, out, s.pos))
+      if (!extend_buffer(data, out, pos))
       {
         *over = true;
         break;
       }
-      roomy_until = out->ready - LZW_LONGEST_STRING - COPY_SLACK;
+      s.w = out->p + pos;  // the buffer may have moved; the table holds positions
     }
-    bool roomy = s.pos <= roomy_until;
-    if (!decode_run(out->p, roomy ? roomy_until + 1 : total, roomy, total, table, c, &s, &bits, d)) break;
+    unsigned char *o = out->p, *end = o + out->total;
+    bool more = out->ready - pos >= room ? decode_run<true>(o, o + out->ready - room + 1, end, &t, &s, &bits, d)
+                                         : decode_run<false>(o, end, end, &t, &s, &bits, d);
+    if (!more) break;
   }
-  return s.pos < total ? s.pos : total;
+  long pos = s.w - out->p;
+  return pos < out->total ? pos : out->total;
 }
 
 long decode_gif_image(GIF_DATA_STRUCT *data, LZW_STRUCT *lzw, PIXEL_BUFFER *out)
