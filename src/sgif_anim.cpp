@@ -243,7 +243,7 @@ static GIF_ANIM_STRUCT *load_animation(GIF_DATA_STRUCT *data)
 
 GIF_ANIM_STRUCT *load_gif_animated(const char *filename)
 {
-  PACKFILE *f = filename ? pack_fopen(filename, "rb") : NULL;
+  PACKFILE *f = open_gif_file(filename);
   if (!f) return NULL;
   GIF_DATA_STRUCT data;
   memset(&data, 0, sizeof data);
@@ -275,7 +275,7 @@ GIF_ANIM_STRUCT *load_gif_animated_memory_sized(const void *mem, size_t size)
 // file can't be opened or isn't a GIF.
 static int read_animation_file(const char *filename, RGB *pal, ANIM_READ *r, GIF_DATA_STRUCT *data)
 {
-  PACKFILE *f = filename ? pack_fopen(filename, "rb") : NULL;
+  PACKFILE *f = open_gif_file(filename);
   if (!f) return SGIF_FAILED;
   LZW_STRUCT lzw;
   create_lzw_table(&lzw, LZW_BITS);

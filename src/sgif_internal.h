@@ -109,6 +109,10 @@ struct PIXEL_BUFFER {
 // ---------------------------------------------------------------------------
 // Byte sources and headers (sgif.cpp)
 
+// The file `filename` opened for reading (through stdio); NULL when it can't
+// be opened or `filename` is NULL. Closed with pack_fclose.
+PACKFILE *open_gif_file(const char *filename);
+
 // The next byte of the source, 0 to 255. Past the end of a file it gives 255,
 // past the end of a sized memory source 255, with no source 0; each sets
 // at_end.
