@@ -181,12 +181,13 @@ static inline void copy_fast(unsigned char *to, const unsigned char *from, unsig
   }
 }
 
-// Copies the `len` bytes at `from` to `to`, a fast copy when the output has
-// room for one (ROOMY), else an exact one that drops what falls past `end`.
+// Copies the `len` bytes at `from` to `to`: a fast copy when the output has
+// room for the longest one (ROOMY) or for this one, else an exact one that
+// drops what falls past `end`, the end of the output.
 template <bool ROOMY>
 static inline void put_string(unsigned char *to, const unsigned char *from, unsigned len, const unsigned char *end)
 {
-  if (ROOMY) copy_fast(to, from, len);
+  if (ROOMY || end - to >= (long)len + COPY_SLACK) copy_fast(to, from, len);
   else memcpy(to, from, end - to < (long)len ? end - to : (long)len);
 }
 
