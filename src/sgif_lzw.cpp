@@ -154,7 +154,7 @@ struct LZW_ENTRY
 };
 
 // Bytes past its end a fast copy may write (the strings that follow rewrite them).
-const long COPY_SLACK = 16;
+const long COPY_SLACK = 32;
 
 // Copies `len` bytes from `from`, whose string ends at or before `to`, in
 // 8- or 16-byte pieces. Each piece is loaded before it is stored, and every
@@ -172,12 +172,11 @@ static inline void copy_fast(unsigned char *to, const unsigned char *from, unsig
   memcpy(&b, from + 8, 8);
   memcpy(to, &a, 8);
   memcpy(to + 8, &b, 8);
-  for (unsigned i = 16; i < len; i += 16)
+  for (unsigned i = 16; i < len; i += 32)
   {
-    memcpy(&a, from + i, 8);
-    memcpy(&b, from + i + 8, 8);
-    memcpy(to + i, &a, 8);
-    memcpy(to + i + 8, &b, 8);
+    unsigned char piece[32];
+    memcpy(piece, from + i, 32);
+    memcpy(to + i, piece, 32);
   }
 }
 
