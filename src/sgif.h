@@ -21,8 +21,9 @@
 // - An image's data ends at its end code; the sub-blocks after it, up to the
 //   empty one, are skipped as data: bytes in them never start a block.
 // - Data that ends early (an empty sub-block, or the end of the source, before
-//   the end code) produces the pixels its codes give; no pixel is invented for
-//   the rest. Those pixels are index 0 in an 8-bit single image (its colour 0,
+//   the end code, even inside a sub-block) produces every pixel its whole codes
+//   give (a code whose last bits are missing gives none); no pixel is invented
+//   for the rest. Those pixels are index 0 in an 8-bit single image (its colour 0,
 //   or transparent when the image has a transparent colour), and in a frame of
 //   an animation they are not drawn: the canvas shows through.
 #pragma once

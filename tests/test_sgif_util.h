@@ -137,6 +137,8 @@ class CodePacker {
     }
   }
   int width() const { return width_; }
+  // Bits packed so far.
+  long bit_count() const { return (long)data_.size() * 8 + nbits_; }
   // The packed bytes, the last partial byte padded with zeros.
   Bytes bytes() const
   {
