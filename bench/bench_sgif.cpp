@@ -183,6 +183,36 @@ bool giflib_save(const char *name, const std::vector<uint8_t> &px, const std::ve
   return true;
 }
 
+// The writer with SGIF_WRITE_COMPACT against giflib on a dithered picture:
+// time and size.
+bool compact_rows(const std::string &ours_file, const std::string &ref_file, RGB *pal,
+                  const std::vector<uint8_t> &pal768)
+{
+  std::vector<uint8_t> px = dithered_indices(W, H);
+  BITMAP *bmp = create_bitmap_ex(8, W, H);
+  for (int y = 0; y < H; y++) memcpy(bmp->line[y], &px[(size_t)y * W], W);
+  printf("\nencoding with SGIF_WRITE_COMPACT (dithered %d x %d, 216 colours):\n", W, H);
+  gif_a_settings = SGIF_WRITE_COMPACT;
+  double enc = mediana_ms(21, [&] { save_gif(ours_file.c_str(), bmp, pal); });
+  double enc_ref = mediana_ms(21, [&] { giflib_save(ref_file.c_str(), px, pal768); });
+  gif_a_settings = 0;
+  destroy_bitmap(bmp);
+  line("encode compact (to tmpfs)", enc, "EGifPutLine", enc_ref);
+  size_t ours = read_file(ours_file).size(), ref = read_file(ref_file).size();
+  MemReader r;
+  Bytes back = read_file(ours_file);
+  GifFileType *g = giflib_slurp(back, &r);
+  bool same = g && std::equal(px.begin(), px.end(), g->SavedImages[0].RasterBits);
+  giflib_close(g);
+  if (!same) {
+    fprintf(stderr, "giflib reads the compact file wrong\n");
+    return false;
+  }
+  printf("%-34s ours %9zu B    %-13s %9zu B    ours/giflib = %.3f\n", "file size, compact", ours, "EGifPutLine",
+         ref, (double)ours / ref);
+  return true;
+}
+
 }  // namespace
 
 int main()
@@ -230,6 +260,7 @@ int main()
   printf("written file: %zu bytes (giflib's: %zu)\n", plain.size(), read_file(ref_file).size());
 
   destroy_bitmap(bmp);
+  if (!compact_rows(ours_file, ref_file, pal, pal768)) return 1;
   for (const std::string &f : {ours_file, ref_file, ours_disk, ref_disk}) unlink(f.c_str());
   rmdir(dir);
   rmdir(disk_dir);
