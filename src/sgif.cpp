@@ -208,11 +208,7 @@ GIF_READ load_gimage_header(GIF_DATA_STRUCT *data, LZW_STRUCT *lzw, RGB *pal)
     if (data->has_transparent && data->transparent != 0) pal[data->transparent] = pal[0];
 
     data->min_code_size = (unsigned short)gif_getc(data);
-    int bits = data->min_code_size < LZW_BITS ? data->min_code_size + 1 : LZW_BITS;
-    data->code_bits = (unsigned char)bits;
-    lzw->code_size = bits;
-    lzw->block_len = lzw->block_count = (unsigned short)gif_getc(data);
-    lzw->eoi_code = (unsigned short)((1 << (bits - 1)) + 1);
+    lzw->block_len = (unsigned short)gif_getc(data);
     data->data_ended = data->at_end || lzw->block_len == 0;  // no data at all
     if (data->width > 0 && data->height > 0) return READ_OK;
     // A zero-size image has no pixel to show: skip its data, look further.

@@ -38,9 +38,11 @@ const int GCE_DISPOSAL_MASK = 7;
 const int DISPOSE_BACKGROUND = 2;
 const int DISPOSE_PREVIOUS = 3;
 
-// Codes are at most 12 bits wide; no string is longer than the table.
+// Codes are at most 12 bits wide; no string is longer than the table. The
+// decoder copies strings in pieces that may write this many bytes past them.
 const int LZW_BITS = 12;
 const int LZW_LONGEST_STRING = 1 << LZW_BITS;
+const int LZW_COPY_SLACK = 32;
 
 // ---------------------------------------------------------------------------
 // Records
@@ -72,9 +74,10 @@ struct GIF_DATA_STRUCT {
   long long work_spent;          // reading: pixel work done (see SGIF_MAX_WORK)
 };
 
-// The counters of the LZW table with the bit buffer of the reader or writer.
-// The strings themselves live elsewhere: the decoder keeps them as positions
-// in its output, the writer looks them up in its own index.
+// The counters of the writer's LZW table with its bit buffer; the reader
+// takes only block_len from it (its code loop keeps its own state). The
+// strings themselves live elsewhere: the decoder keeps them as positions in
+// its output, the writer looks them up in its own index.
 struct LZW_STRUCT {
   unsigned short added;          // entries added since the last reset
   unsigned short eoi_code;       // codes up to it are single bytes
@@ -82,8 +85,8 @@ struct LZW_STRUCT {
   unsigned int bit_buffer;       // least significant bit first
   signed char bit_count;
   int code_size;                 // current code width
-  unsigned short block_len;      // reader: length of the current sub-block
-  unsigned short block_count;    // reader: bytes left; writer: bytes in block
+  unsigned short block_len;      // reader: length of the first data sub-block
+  unsigned short block_count;    // writer: bytes in block
   struct LZW_INDEX *index;       // writer: (prefix, value) -> code; NULL when reading
 };
 
@@ -218,7 +221,7 @@ BITMAP *budget_bitmap(GIF_DATA_STRUCT *data, int depth, int w, int h);
 void release_bitmap(GIF_DATA_STRUCT *data, BITMAP *b, bool destroy);
 
 // Makes room in `out` for the next code's string at `pos` (at most the
-// longest string plus the 16 bytes a short copy may write): charges the
+// longest string plus LZW_COPY_SLACK): charges the
 // work, and grows an owned buffer against the memory budget. False when the
 // budget is spent.
 bool extend_buffer(GIF_DATA_STRUCT *data, PIXEL_BUFFER *out, long pos);

@@ -154,7 +154,7 @@ struct LZW_ENTRY
 };
 
 // Bytes past its end a fast copy may write (the strings that follow rewrite them).
-const long COPY_SLACK = 32;
+const long COPY_SLACK = LZW_COPY_SLACK;
 
 // Copies `len` bytes from `from`, whose string ends at or before `to`, in
 // 8- or 16-byte pieces. Each piece is loaded before it is stored, and every
@@ -339,8 +339,9 @@ static long decode_codes(GIF_DATA_STRUCT *data, PIXEL_BUFFER *out, DATA_PIECE *d
       }
       s.w = out->p + pos;  // the buffer may have moved; the table holds positions
     }
-    unsigned char *o = out->p, *end = o + out->total;
-    bool more = out->ready - pos >= room ? decode_run<true>(o, o + out->ready - room + 1, end, &t, &s, &bits, d)
+    // Short of room only at the end of the image: then ready is total.
+    unsigned char *o = out->p, *end = o + out->ready;
+    bool more = out->ready - pos >= room ? decode_run<true>(o, end - room + 1, end, &t, &s, &bits, d)
                                          : decode_run<false>(o, end, end, &t, &s, &bits, d);
     if (!more) break;
   }
