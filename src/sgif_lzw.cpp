@@ -113,17 +113,27 @@ struct BITS
   unsigned n;
 };
 
-// Adds whole bytes of `d` to `r`: with one 8-byte load when 8 are at hand
-// (it counts 7 or 6 of them), else one by one.
+// Adds the whole bytes at `in` that fit to the bit buffer (v, n) with one
+// 8-byte load, when 8 are at hand before `in_end` (it counts 7 or 6 of them).
+static inline bool top_up_wide(uint64_t &v, unsigned &n, const unsigned char *&in, const unsigned char *in_end)
+{
+  if (in_end - in < 8) return false;
+  uint64_t x;
+  memcpy(&x, in, 8);
+  v |= x << n;
+  in += (63 - n) >> 3;
+  n |= 56;
+  return true;
+}
+
+// Adds whole bytes of `d` to `r`: with one 8-byte load when 8 are at hand,
+// else one by one.
 static inline void top_up(BITS *r, DATA_PIECE *d)
 {
-  if (d->len - d->pos >= 8)
+  const unsigned char *in = d->b + d->pos;
+  if (top_up_wide(r->v, r->n, in, d->b + d->len))
   {
-    uint64_t v;
-    memcpy(&v, d->b + d->pos, 8);
-    r->v |= v << r->n;
-    d->pos += (63 - r->n) >> 3;
-    r->n |= 56;
+    d->pos = (int)(in - d->b);
     return;
   }
   r->v &= r->n ? ~0ull >> (64 - r->n) : 0;  // no stale bytes above what is counted
@@ -206,22 +216,30 @@ struct LZW_TABLE
   unsigned char map[256];      // single bytes through the transparency swap
 };
 
-// The code k of the table (one that isn't the previous string plus its first
-// byte) written at `w`; its length, or 0 for the end code or one the table
-// doesn't hold. A single byte written for the first time gets its entry.
-template <bool ROOMY>
-static inline unsigned put_code(LZW_TABLE *t, unsigned k, unsigned next, unsigned char *o, unsigned char *w,
-                                const unsigned char *end)
+// A code below the clear code whose entry is not made yet: its byte is
+// written at `w` and the entry points there. Its length, 1; 0 for any other
+// code (the end code, or one the table doesn't hold).
+static inline unsigned first_byte(LZW_TABLE *t, unsigned k, unsigned char *o, unsigned char *w)
 {
-  if (k < next && t->e[k].len != 0)
-  {
-    put_string<ROOMY>(w, o + t->e[k].pos, t->e[k].len, end);
-    return t->e[k].len;
-  }
   if (k >= t->clear) return 0;
   *w = t->map[k & 255];  // code sizes 9 to 11: the low byte
   t->e[k] = {(uint32_t)(w - o), 1};
   return 1;
+}
+
+// Makes the next code the `len` bytes at `pos` (the string before plus the
+// first byte of the one just written), unless the table is full, and widens
+// the codes once the next one needs another bit.
+static inline void add_entry(LZW_TABLE *t, unsigned &next, unsigned &code_size, unsigned &mask, uint32_t pos,
+                             unsigned len)
+{
+  if (next >= (1u << LZW_BITS)) return;
+  t->e[next] = {pos, len};
+  if (++next > mask && code_size < LZW_BITS)
+  {
+    code_size++;
+    mask = mask * 2 + 1;
+  }
 }
 
 // Decodes codes for as long as none needs a slow step: while `w` is before
@@ -242,15 +260,7 @@ static bool decode_run(unsigned char *o, const unsigned char *limit, const unsig
   bool more = true;
   while (w < limit)
   {
-    if (n < code_size)
-    {
-      if (in_end - in < 8) break;
-      uint64_t x;
-      memcpy(&x, in, 8);
-      v |= x << n;
-      in += (63 - n) >> 3;
-      n |= 56;
-    }
+    if (n < code_size && !top_up_wide(v, n, in, in_end)) break;
     unsigned k = (unsigned)v & mask, len;
     v >>= code_size;
     n -= code_size;
@@ -272,20 +282,12 @@ static bool decode_run(unsigned char *o, const unsigned char *limit, const unsig
       prev_len = 0;
       continue;
     }
-    else if ((len = put_code<ROOMY>(t, k, next, o, w, end)) == 0)
+    else if ((len = first_byte(t, k, o, w)) == 0)
     {
-      more = false;  // the end code, or a code the table doesn't hold
+      more = false;
       break;
     }
-    if (prev_len && next < (1u << LZW_BITS))  // a full table takes no entry
-    {
-      t->e[next] = {(uint32_t)(w - prev_len - o), prev_len + 1};
-      if (++next > mask && code_size < LZW_BITS)
-      {
-        code_size++;
-        mask = mask * 2 + 1;
-      }
-    }
+    if (prev_len) add_entry(t, next, code_size, mask, (uint32_t)(w - prev_len - o), prev_len + 1);
     prev_len = len;
     w += len;
   }
