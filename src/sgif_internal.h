@@ -42,7 +42,7 @@ const int DISPOSE_PREVIOUS = 3;
 // decoder copies strings in pieces that may write this many bytes past them.
 const int LZW_BITS = 12;
 const int LZW_LONGEST_STRING = 1 << LZW_BITS;
-const int LZW_COPY_SLACK = 32;
+const int LZW_COPY_SLACK = 64;
 
 // ---------------------------------------------------------------------------
 // Records

@@ -167,7 +167,7 @@ struct LZW_ENTRY
 const long COPY_SLACK = LZW_COPY_SLACK;
 
 // Copies `len` bytes from `from`, whose string ends at or before `to`, in
-// 8- or 16-byte pieces. Each piece is loaded before it is stored, and every
+// pieces of 8, 16, then 64 bytes. Each piece is loaded before it is stored, and every
 // byte of the string read comes from before `to`, so the bytes past the
 // string that a piece rereads only ever land past the string too.
 static inline void copy_fast(unsigned char *to, const unsigned char *from, unsigned len)
@@ -182,11 +182,11 @@ static inline void copy_fast(unsigned char *to, const unsigned char *from, unsig
   memcpy(&b, from + 8, 8);
   memcpy(to, &a, 8);
   memcpy(to + 8, &b, 8);
-  for (unsigned i = 16; i < len; i += 32)
+  for (unsigned i = 16; i < len; i += 64)
   {
-    unsigned char piece[32];
-    memcpy(piece, from + i, 32);
-    memcpy(to + i, piece, 32);
+    unsigned char piece[64];
+    memcpy(piece, from + i, 64);
+    memcpy(to + i, piece, 64);
   }
 }
 
