@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Speed of the GIF module against giflib, every figure measured in the same
-// run and printed as the ratio of the times, ours/giflib (below 1: we are the
-// faster). Decoding: load_gif_memory_sized or load_gif at the 8-bit load
+// run, ours and giflib's in turns, and printed as the ratio of the median
+// times, ours/giflib (below 1: we are the faster). Decoding: load_gif_memory_sized or load_gif at the 8-bit load
 // depth against DGifSlurp from the same memory or file, on giflib's encodings
 // of deterministic pictures (photo-like, interlaced, 4096^2 with 256 and with
 // two colours, a 64^2 icon loaded 1,000 times, a 100-frame animation read with
@@ -28,6 +28,22 @@ using namespace sgif_test;
 namespace {
 
 const int W = 1024, H = 1024;
+
+// Median times of `ours` and `ref`, run in turns (ours, ref, ours, ...) so
+// that the other programs on the machine slow both alike.
+void paired_ms(int runs, const std::function<void()> &ours, const std::function<void()> &ref, double *ours_ms,
+               double *ref_ms)
+{
+  std::vector<double> a, b;
+  for (int i = 0; i < runs; i++) {
+    a.push_back(mediana_ms(1, ours));
+    b.push_back(mediana_ms(1, ref));
+  }
+  std::sort(a.begin(), a.end());
+  std::sort(b.begin(), b.end());
+  *ours_ms = a[a.size() / 2];
+  *ref_ms = b[b.size() / 2];
+}
 
 void line(const char *what, double ours, const char *ref_name, double ref)
 {
@@ -109,16 +125,20 @@ bool decode_row(const char *what, const Bytes &gif, const std::string &name, int
     fprintf(stderr, "%s: decoding gave a wrong picture\n", what);
     return false;
   }
-  double ours = mediana_ms(runs, [&] {
-    for (int i = 0; i < times; i++)
-      destroy_bitmap(file ? load_gif(name.c_str(), NULL) : load_gif_memory_sized(gif.data(), gif.size(), NULL));
-  });
-  double ref = mediana_ms(runs, [&] {
-    for (int i = 0; i < times; i++) {
-      MemReader r;
-      giflib_close(file ? giflib_slurp_file(name.c_str()) : giflib_slurp(gif, &r));
-    }
-  });
+  double ours, ref;
+  paired_ms(
+      runs,
+      [&] {
+        for (int i = 0; i < times; i++)
+          destroy_bitmap(file ? load_gif(name.c_str(), NULL) : load_gif_memory_sized(gif.data(), gif.size(), NULL));
+      },
+      [&] {
+        for (int i = 0; i < times; i++) {
+          MemReader r;
+          giflib_close(file ? giflib_slurp_file(name.c_str()) : giflib_slurp(gif, &r));
+        }
+      },
+      &ours, &ref);
   line(what, ours, file ? "DGifSlurp(f)" : "DGifSlurp", ref);
   if (file) unlink(name.c_str());
   return true;
@@ -142,8 +162,10 @@ bool animation_row(const std::string &name)
     fprintf(stderr, "animation: decoding gave a wrong picture\n");
     return false;
   }
-  double ours = mediana_ms(5, [&] { free_gifa(load_gif_animated(name.c_str())); });
-  double ref = mediana_ms(5, [&] { giflib_close(giflib_slurp_file(name.c_str())); });
+  double ours, ref;
+  paired_ms(
+      7, [&] { free_gifa(load_gif_animated(name.c_str())); }, [&] { giflib_close(giflib_slurp_file(name.c_str())); },
+      &ours, &ref);
   line("decode 100 x 512^2 frames (file)", ours, "DGifSlurp(f)", ref);
   unlink(name.c_str());
   return true;
@@ -163,7 +185,7 @@ bool decode_rows(const std::string &dir)
          decode_row("4096^2, two colours (file)", giflib_encode_frames({two}, 4096, 4096, 1, pal, false),
                     dir + "/two.gif", 1, 7) &&
          decode_row("64^2 icon, 1,000 loads (memory)",
-                    giflib_encode_frames({photo_indices(64, 64)}, 64, 64, 8, pal, false), "", 1000, 7) &&
+                    giflib_encode_frames({photo_indices(64, 64)}, 64, 64, 8, pal, false), "", 1000, 15) &&
          animation_row(dir + "/anim.gif");
 }
 
@@ -193,8 +215,10 @@ bool compact_rows(const std::string &ours_file, const std::string &ref_file, RGB
   for (int y = 0; y < H; y++) memcpy(bmp->line[y], &px[(size_t)y * W], W);
   printf("\nencoding with SGIF_WRITE_COMPACT (dithered %d x %d, 216 colours):\n", W, H);
   gif_a_settings = SGIF_WRITE_COMPACT;
-  double enc = mediana_ms(21, [&] { save_gif(ours_file.c_str(), bmp, pal); });
-  double enc_ref = mediana_ms(21, [&] { giflib_save(ref_file.c_str(), px, pal768); });
+  double enc, enc_ref;
+  paired_ms(
+      21, [&] { save_gif(ours_file.c_str(), bmp, pal); }, [&] { giflib_save(ref_file.c_str(), px, pal768); }, &enc,
+      &enc_ref);
   gif_a_settings = 0;
   destroy_bitmap(bmp);
   line("encode compact (to tmpfs)", enc, "EGifPutLine", enc_ref);
@@ -237,11 +261,14 @@ int main()
   BITMAP *bmp = create_bitmap_ex(8, W, H);
   for (int y = 0; y < H; y++) memcpy(bmp->line[y], &px[(size_t)y * W], W);
   gif_a_settings = 0;
-  double enc = mediana_ms(21, [&] { save_gif(ours_file.c_str(), bmp, pal); });
-  double enc_ref = mediana_ms(21, [&] { giflib_save(ref_file.c_str(), px, pal768); });
+  double enc, enc_ref, enc_disk, enc_disk_ref;
+  paired_ms(
+      21, [&] { save_gif(ours_file.c_str(), bmp, pal); }, [&] { giflib_save(ref_file.c_str(), px, pal768); }, &enc,
+      &enc_ref);
   line(shm ? "encode (to tmpfs)" : "encode (to a file)", enc, "EGifPutLine", enc_ref);
-  double enc_disk = mediana_ms(21, [&] { save_gif(ours_disk.c_str(), bmp, pal); });
-  double enc_disk_ref = mediana_ms(21, [&] { giflib_save(ref_disk.c_str(), px, pal768); });
+  paired_ms(
+      21, [&] { save_gif(ours_disk.c_str(), bmp, pal); }, [&] { giflib_save(ref_disk.c_str(), px, pal768); },
+      &enc_disk, &enc_disk_ref);
   line("encode (to disk, synced)", enc_disk, "EGif, no sync", enc_disk_ref);
 
   // The same file by the plain algorithm with its linear table scan.
