@@ -200,9 +200,12 @@ static void finish_animation(GIF_DATA_STRUCT *data, ANIM_READ *r)
 // wanted (frame mode), or the first image the budget can't cover.
 static void create_gif_a(GIF_DATA_STRUCT *data, LZW_STRUCT *lzw, RGB *pal, ANIM_READ *r)
 {
+  unsigned char small[SMALL_IMAGE + LZW_ROOM];  // the pixels of small images
   while (load_gimage_header(data, lzw, pal) == READ_OK) {
     if (!r->canvas && !(r->canvas = create_canvas(data, pal))) break;
-    PIXEL_BUFFER out = {NULL, (long)data->width * data->height, 0, 0, true};
+    long total = (long)data->width * data->height;
+    PIXEL_BUFFER out = {NULL, total, 0, 0, true};
+    if (total <= SMALL_IMAGE) out = {small, total, (long)sizeof small, 0, false};
     long produced = decode_gif_image(data, lzw, &out);
     bool added = produced >= 0 && add_frame(data, r, pal, out.p, produced);
     release_buffer(data, &out);

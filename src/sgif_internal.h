@@ -43,6 +43,8 @@ const int DISPOSE_PREVIOUS = 3;
 const int LZW_BITS = 12;
 const int LZW_LONGEST_STRING = 1 << LZW_BITS;
 const int LZW_COPY_SLACK = 64;
+// The room a fast copy of any string needs.
+const long LZW_ROOM = LZW_LONGEST_STRING + LZW_COPY_SLACK;
 
 // ---------------------------------------------------------------------------
 // Records
@@ -101,6 +103,8 @@ enum GIF_READ {
 // Where an image's pixels are decoded to, in stream order. `ready` bytes of it
 // are paid for (work charged, memory held); a buffer the decoder owns grows
 // with what the data actually produces, so data that ends early costs little.
+// A buffer given with LZW_ROOM bytes past the image lets every string take
+// the fast copy (small images are decoded into one on the stack).
 struct PIXEL_BUFFER {
   unsigned char *p;
   long total;   // the image's pixels
@@ -178,6 +182,10 @@ long long place_cost(GIF_DATA_STRUCT *data, BITMAP *dst, int dx, int dy, long pr
 // reached as value 0.
 void place_image(GIF_DATA_STRUCT *data, const unsigned char *px, long produced, BITMAP *dst, int dx, int dy,
                  RGB *pal, bool over_canvas);
+
+// Images of at most this many pixels are decoded into a buffer on the stack
+// (SMALL_IMAGE + LZW_ROOM bytes).
+const long SMALL_IMAGE = 16384;
 
 // The depth an 8-bit image is to be loaded in.
 inline int load_depth(void)

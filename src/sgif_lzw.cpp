@@ -322,7 +322,8 @@ static long decode_codes(GIF_DATA_STRUCT *data, PIXEL_BUFFER *out, DATA_PIECE *d
   start_table(data, &t);
   LZW_STATE s = {t.first_size, t.clear + 2, 0, out->p};
   BITS bits = {0, 0};
-  const long room = LZW_LONGEST_STRING + COPY_SLACK;  // what a fast copy may need
+  const long room = LZW_ROOM;
+  bool slack = out->cap - out->total >= room;  // fast copies may pass the image's end
   for (;;)
   {
     long pos = s.w - out->p;
@@ -343,8 +344,10 @@ static long decode_codes(GIF_DATA_STRUCT *data, PIXEL_BUFFER *out, DATA_PIECE *d
     }
     // Short of room only at the end of the image: then ready is total.
     unsigned char *o = out->p, *end = o + out->ready;
-    bool more = out->ready - pos >= room ? decode_run<true>(o, end - room + 1, end, &t, &s, &bits, d)
-                                         : decode_run<false>(o, end, end, &t, &s, &bits, d);
+    bool more;
+    if (slack && out->ready == out->total) more = decode_run<true>(o, end, end + room, &t, &s, &bits, d);
+    else if (out->ready - pos >= room) more = decode_run<true>(o, end - room + 1, end, &t, &s, &bits, d);
+    else more = decode_run<false>(o, end, end, &t, &s, &bits, d);
     if (!more) break;
   }
   long pos = s.w - out->p;
@@ -452,15 +455,19 @@ void place_image(GIF_DATA_STRUCT *data, const unsigned char *px, long produced, 
 // A single image
 
 // Straight into the bitmap's memory when it is 8-bit with its rows as one
-// block in stream order, else through a buffer placed row by row.
+// block in stream order, else through a buffer placed row by row: on the
+// stack for a small image (its strings then all take the fast copy).
 BITMAP *decode_single_image(GIF_DATA_STRUCT *data, LZW_STRUCT *lzw, RGB *pal)
 {
   int depth = load_depth();
   BITMAP *b = budget_bitmap(data, depth, data->width, data->height);
   if (!b) return NULL;
   long total = (long)data->width * data->height;
-  bool direct = depth == 8 && !data->interlaced && b->line[b->h - 1] == b->line[0] + (long)(b->h - 1) * b->w;
+  unsigned char small[SMALL_IMAGE + LZW_ROOM];
+  bool direct = depth == 8 && !data->interlaced && total > SMALL_IMAGE &&
+                b->line[b->h - 1] == b->line[0] + (long)(b->h - 1) * b->w;
   PIXEL_BUFFER out = {direct ? b->line[0] : NULL, total, direct ? total : 0, 0, !direct};
+  if (total <= SMALL_IMAGE) out = {small, total, (long)sizeof small, 0, false};
   long produced = decode_gif_image(data, lzw, &out);
   bool ok = produced >= 0;
   if (ok && direct) {
