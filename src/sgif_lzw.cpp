@@ -167,9 +167,9 @@ struct LZW_ENTRY
 const long COPY_SLACK = LZW_COPY_SLACK;
 
 // Copies `len` bytes from `from`, whose string ends at or before `to`, in
-// pieces of 8, 16, then 64 bytes. Each piece is loaded before it is stored, and every
-// byte of the string read comes from before `to`, so the bytes past the
-// string that a piece rereads only ever land past the string too.
+// pieces of 8, 16, then 64 bytes. Each piece is loaded before it is stored,
+// and every byte of the string read comes from before `to`, so the bytes
+// past the string that a piece rereads only ever land past the string too.
 static inline void copy_fast(unsigned char *to, const unsigned char *from, unsigned len)
 {
   uint64_t a, b;
