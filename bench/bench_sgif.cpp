@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
-// Speed of the GIF module against giflib on one deterministic photo-like
-// 1024 x 768, 256-colour picture: decoding (load_gif_memory_sized at the 8-bit
-// load depth against DGifSlurp, both from memory, on giflib's encoding of the
-// picture, whose table fills and is cleared many times), encoding (save_gif
-// against EGifPutLine, both to a file on tmpfs when there is one, so that the
-// encoders are compared; then both to the disk, where save_gif also waits for
-// its fsync), and the cost the writer would have with a linear scan of the
-// string table instead of its hash index.
+// Speed of the GIF module against giflib, every figure measured in the same
+// run, ours and giflib's in turns, and printed as the ratio of the median
+// times, ours/giflib (below 1: we are the faster). Decoding: load_gif_memory_sized or load_gif at the 8-bit load
+// depth against DGifSlurp from the same memory or file, on giflib's encodings
+// of deterministic pictures (photo-like, interlaced, 4096^2 with 256 and with
+// two colours, a 64^2 icon loaded 1,000 times, a 100-frame animation read with
+// load_gif_animated). Encoding: save_gif against EGifPutLine, both to a file
+// on tmpfs when there is one, so that the encoders are compared; then both to
+// the disk, where save_gif also waits for its fsync; and the cost the writer
+// would have with a linear scan of the string table instead of its hash index.
 #include "mediana.h"
 #include "sgif.h"
 
@@ -25,13 +27,166 @@ using namespace sgif_test;
 
 namespace {
 
-const int W = 1024, H = 768;
+const int W = 1024, H = 1024;
 
-
-void line(const char *what, const char *ours_name, double ours, const char *ref_name, double ref)
+// Median times of `ours` and `ref`, run in turns (ours, ref, ours, ...) so
+// that the other programs on the machine slow both alike.
+void paired_ms(int runs, const std::function<void()> &ours, const std::function<void()> &ref, double *ours_ms,
+               double *ref_ms)
 {
-  printf("%-28s %-8s %8.2f ms   %-12s %8.2f ms   %s/%s = %.2f\n", what, ours_name, ours, ref_name,
-         ref, ref_name, ours_name, ref / ours);
+  std::vector<double> a, b;
+  for (int i = 0; i < runs; i++) {
+    a.push_back(mediana_ms(1, ours));
+    b.push_back(mediana_ms(1, ref));
+  }
+  std::sort(a.begin(), a.end());
+  std::sort(b.begin(), b.end());
+  *ours_ms = a[a.size() / 2];
+  *ref_ms = b[b.size() / 2];
+}
+
+void line(const char *what, double ours, const char *ref_name, double ref)
+{
+  printf("%-34s ours %9.2f ms   %-13s %9.2f ms   ours/giflib = %.2f\n", what, ours, ref_name, ref, ours / ref);
+}
+
+// The image row of stream line n in the four-pass interlaced order.
+int interlaced_row(int h, int n)
+{
+  int r1 = (h - 1) / 8 + 1, r2 = h < 5 ? 0 : (h - 5) / 8 + 1, r3 = h < 3 ? 0 : (h - 3) / 4 + 1;
+  if (n < r1) return 8 * n;
+  if (n < r1 + r2) return 8 * (n - r1) + 4;
+  if (n < r1 + r2 + r3) return 4 * (n - r1 - r2) + 2;
+  return 2 * (n - r1 - r2 - r3) + 1;
+}
+
+// giflib's encoding of the frames (w x h each, at (0, 0)) with one global
+// table of 2^bits colours from `pal768`, interlaced or not; to memory.
+Bytes giflib_encode_frames(const std::vector<std::vector<uint8_t>> &frames, int w, int h, int bits,
+                           const std::vector<uint8_t> &pal768, bool interlaced)
+{
+  Bytes out;
+  int err = 0;
+  GifFileType *g = EGifOpen(&out, giflib_write, &err);
+  int n = 1 << bits;
+  std::vector<GifColorType> colors(n);
+  for (int i = 0; i < n; i++) colors[i] = {pal768[3 * i], pal768[3 * i + 1], pal768[3 * i + 2]};
+  ColorMapObject *map = GifMakeMapObject(n, colors.data());
+  EGifPutScreenDesc(g, w, h, bits, 0, map);
+  for (const std::vector<uint8_t> &px : frames) {
+    EGifPutImageDesc(g, 0, 0, w, h, interlaced, NULL);
+    for (int y = 0; y < h; y++) {
+      int row = interlaced ? interlaced_row(h, y) : y;
+      EGifPutLine(g, (GifPixelType *)&px[(size_t)row * w], w);
+    }
+  }
+  EGifCloseFile(g, &err);
+  GifFreeMapObject(map);
+  return out;
+}
+
+void giflib_close(GifFileType *g)
+{
+  int err;
+  if (g) DGifCloseFile(g, &err);
+}
+
+// DGifSlurp of a file; NULL when it fails.
+GifFileType *giflib_slurp_file(const char *name)
+{
+  int err = 0;
+  GifFileType *g = DGifOpenFileName(name, &err);
+  if (g && DGifSlurp(g) != GIF_OK) {
+    giflib_close(g);
+    return NULL;
+  }
+  return g;
+}
+
+// Whether our loader gives giflib's pixels for the first image of `gif`.
+bool same_pixels(const Bytes &gif, BITMAP *ours)
+{
+  MemReader r;
+  GifFileType *g = giflib_slurp(gif, &r);
+  bool same = g && ours && ours->w == g->SWidth && ours->h == g->SHeight;
+  for (int y = 0; same && y < ours->h; y++)
+    same = memcmp(ours->line[y], g->SavedImages[0].RasterBits + (size_t)y * ours->w, ours->w) == 0;
+  giflib_close(g);
+  if (ours) destroy_bitmap(ours);
+  return same;
+}
+
+// One decoding row: `times` loads from memory, or from the file `name`.
+bool decode_row(const char *what, const Bytes &gif, const std::string &name, int times, int runs)
+{
+  bool file = !name.empty();
+  if (file && !write_file(name, gif)) return false;
+  if (!same_pixels(gif, file ? load_gif(name.c_str(), NULL) : load_gif_memory_sized(gif.data(), gif.size(), NULL))) {
+    fprintf(stderr, "%s: decoding gave a wrong picture\n", what);
+    return false;
+  }
+  double ours, ref;
+  paired_ms(
+      runs,
+      [&] {
+        for (int i = 0; i < times; i++)
+          destroy_bitmap(file ? load_gif(name.c_str(), NULL) : load_gif_memory_sized(gif.data(), gif.size(), NULL));
+      },
+      [&] {
+        for (int i = 0; i < times; i++) {
+          MemReader r;
+          giflib_close(file ? giflib_slurp_file(name.c_str()) : giflib_slurp(gif, &r));
+        }
+      },
+      &ours, &ref);
+  line(what, ours, file ? "DGifSlurp(f)" : "DGifSlurp", ref);
+  if (file) unlink(name.c_str());
+  return true;
+}
+
+// The animation row: 100 frames of 512 x 512 read as a list from a file.
+bool animation_row(const std::string &name)
+{
+  std::vector<std::vector<uint8_t>> frames;
+  for (int i = 0; i < 100; i++) {
+    std::vector<uint8_t> px = photo_indices(512 + 4 * i, 512, 777 + i), f((size_t)512 * 512);
+    for (int y = 0; y < 512; y++) memcpy(&f[(size_t)y * 512], &px[(size_t)y * (512 + 4 * i) + 4 * i], 512);
+    frames.push_back(f);
+  }
+  Bytes gif = giflib_encode_frames(frames, 512, 512, 8, photo_palette(), false);
+  if (!write_file(name, gif)) return false;
+  GIF_ANIM_STRUCT *a = load_gif_animated(name.c_str());
+  bool ok = a && a->count == 100 && memcmp(get_gifa_bitmapn(a, 99)->line[511], &frames[99][511 * 512], 512) == 0;
+  free_gifa(a);
+  if (!ok) {
+    fprintf(stderr, "animation: decoding gave a wrong picture\n");
+    return false;
+  }
+  double ours, ref;
+  paired_ms(
+      7, [&] { free_gifa(load_gif_animated(name.c_str())); }, [&] { giflib_close(giflib_slurp_file(name.c_str())); },
+      &ours, &ref);
+  line("decode 100 x 512^2 frames (file)", ours, "DGifSlurp(f)", ref);
+  unlink(name.c_str());
+  return true;
+}
+
+// Decoding rows, each on giflib's encoding of its picture.
+bool decode_rows(const std::string &dir)
+{
+  std::vector<uint8_t> pal = photo_palette(), photo = photo_indices(W, H);
+  std::vector<uint8_t> big = photo_indices(4096, 4096), two((size_t)4096 * 4096);
+  for (size_t i = 0; i < two.size(); i++) two[i] = (uint8_t)((big[i] >> 6) & 1);  // wide bands, noisy edges
+  printf("decoding (8-bit load depth; pictures encoded by giflib):\n");
+  return decode_row("photo-like 1024^2 (memory)", giflib_encode_frames({photo}, W, H, 8, pal, false), "", 1, 21) &&
+         decode_row("interlaced 1024^2 (memory)", giflib_encode_frames({photo}, W, H, 8, pal, true), "", 1, 21) &&
+         decode_row("4096^2, 256 colours (file)", giflib_encode_frames({big}, 4096, 4096, 8, pal, false),
+                    dir + "/big.gif", 1, 7) &&
+         decode_row("4096^2, two colours (file)", giflib_encode_frames({two}, 4096, 4096, 1, pal, false),
+                    dir + "/two.gif", 1, 7) &&
+         decode_row("64^2 icon, 1,000 loads (memory)",
+                    giflib_encode_frames({photo_indices(64, 64)}, 64, 64, 8, pal, false), "", 1000, 15) &&
+         animation_row(dir + "/anim.gif");
 }
 
 bool giflib_save(const char *name, const std::vector<uint8_t> &px, const std::vector<uint8_t> &pal)
@@ -50,52 +205,71 @@ bool giflib_save(const char *name, const std::vector<uint8_t> &px, const std::ve
   return true;
 }
 
+// The writer with SGIF_WRITE_COMPACT against giflib on a dithered picture:
+// time and size.
+bool compact_rows(const std::string &ours_file, const std::string &ref_file, RGB *pal,
+                  const std::vector<uint8_t> &pal768)
+{
+  std::vector<uint8_t> px = dithered_indices(W, H);
+  BITMAP *bmp = create_bitmap_ex(8, W, H);
+  for (int y = 0; y < H; y++) memcpy(bmp->line[y], &px[(size_t)y * W], W);
+  printf("\nencoding with SGIF_WRITE_COMPACT (dithered %d x %d, 216 colours):\n", W, H);
+  gif_a_settings = SGIF_WRITE_COMPACT;
+  double enc, enc_ref;
+  paired_ms(
+      21, [&] { save_gif(ours_file.c_str(), bmp, pal); }, [&] { giflib_save(ref_file.c_str(), px, pal768); }, &enc,
+      &enc_ref);
+  gif_a_settings = 0;
+  destroy_bitmap(bmp);
+  line("encode compact (to tmpfs)", enc, "EGifPutLine", enc_ref);
+  size_t ours = read_file(ours_file).size(), ref = read_file(ref_file).size();
+  MemReader r;
+  Bytes back = read_file(ours_file);
+  GifFileType *g = giflib_slurp(back, &r);
+  bool same = g && std::equal(px.begin(), px.end(), g->SavedImages[0].RasterBits);
+  giflib_close(g);
+  if (!same) {
+    fprintf(stderr, "giflib reads the compact file wrong\n");
+    return false;
+  }
+  printf("%-34s ours %9zu B    %-13s %9zu B    ours/giflib = %.3f\n", "file size, compact", ours, "EGifPutLine",
+         ref, (double)ours / ref);
+  return true;
+}
+
 }  // namespace
 
 int main()
 {
   allegro_at_depth(8);
+  // Files in a scratch directory: in memory (tmpfs, where a sync costs
+  // nothing) when there is one, and on the disk.
+  bool shm = access("/dev/shm", W_OK) == 0;
+  char dir[] = "/dev/shm/brastavel-bench-XXXXXX", disk_dir[] = "/tmp/brastavel-bench-XXXXXX";
+  if (!shm) memcpy(dir, disk_dir, sizeof disk_dir);
+  if (!mkdtemp(dir) || !mkdtemp(disk_dir)) return 1;
+  if (!decode_rows(dir)) return 1;
+
   std::vector<uint8_t> px = photo_indices(W, H), pal768 = photo_palette();
   PALETTE pal;
   for (int i = 0; i < 256; i++)
     pal[i] = {(unsigned char)(pal768[3 * i] >> 2), (unsigned char)(pal768[3 * i + 1] >> 2),
               (unsigned char)(pal768[3 * i + 2] >> 2), 0};
-  Bytes gif = giflib_encode(px, W, H, pal768);
-  printf("picture: %d x %d, 256 colours, giflib's encoding %zu bytes\n", W, H, gif.size());
-
-  // Decoding.
-  BITMAP *check = load_gif_memory_sized(gif.data(), gif.size(), NULL);
-  if (!check || check->w != W || memcmp(check->line[H - 1], &px[(size_t)(H - 1) * W], W) != 0) {
-    fprintf(stderr, "decoding gave a wrong picture\n");
-    return 1;
-  }
-  destroy_bitmap(check);
-  double ours = mediana_ms(21, [&] { destroy_bitmap(load_gif_memory_sized(gif.data(), gif.size(), NULL)); });
-  double ref = mediana_ms(21, [&] {
-    MemReader r;
-    GifFileType *g = giflib_slurp(gif, &r);
-    int err;
-    DGifCloseFile(g, &err);
-  });
-  line("decode (from memory)", "sgif", ours, "DGifSlurp", ref);
-
-  // Encoding, both to a file in a scratch directory: in memory (tmpfs, where
-  // a sync costs nothing), then on the disk.
-  bool shm = access("/dev/shm", W_OK) == 0;
-  char dir[] = "/dev/shm/brastavel-bench-XXXXXX", disk_dir[] = "/tmp/brastavel-bench-XXXXXX";
-  if (!shm) memcpy(dir, disk_dir, sizeof disk_dir);
-  if (!mkdtemp(dir) || !mkdtemp(disk_dir)) return 1;
+  printf("\nencoding (photo-like %d x %d, 256 colours):\n", W, H);
   std::string ours_file = std::string(dir) + "/sgif.gif", ref_file = std::string(dir) + "/giflib.gif";
   std::string ours_disk = std::string(disk_dir) + "/sgif.gif", ref_disk = std::string(disk_dir) + "/giflib.gif";
   BITMAP *bmp = create_bitmap_ex(8, W, H);
   for (int y = 0; y < H; y++) memcpy(bmp->line[y], &px[(size_t)y * W], W);
   gif_a_settings = 0;
-  double enc = mediana_ms(21, [&] { save_gif(ours_file.c_str(), bmp, pal); });
-  double enc_ref = mediana_ms(21, [&] { giflib_save(ref_file.c_str(), px, pal768); });
-  line(shm ? "encode (to tmpfs)" : "encode (to a file)", "sgif", enc, "EGifPutLine", enc_ref);
-  double enc_disk = mediana_ms(21, [&] { save_gif(ours_disk.c_str(), bmp, pal); });
-  double enc_disk_ref = mediana_ms(21, [&] { giflib_save(ref_disk.c_str(), px, pal768); });
-  line("encode (to disk, synced)", "sgif", enc_disk, "EGif, no sync", enc_disk_ref);
+  double enc, enc_ref, enc_disk, enc_disk_ref;
+  paired_ms(
+      21, [&] { save_gif(ours_file.c_str(), bmp, pal); }, [&] { giflib_save(ref_file.c_str(), px, pal768); }, &enc,
+      &enc_ref);
+  line(shm ? "encode (to tmpfs)" : "encode (to a file)", enc, "EGifPutLine", enc_ref);
+  paired_ms(
+      21, [&] { save_gif(ours_disk.c_str(), bmp, pal); }, [&] { giflib_save(ref_disk.c_str(), px, pal768); },
+      &enc_disk, &enc_disk_ref);
+  line("encode (to disk, synced)", enc_disk, "EGif, no sync", enc_disk_ref);
 
   // The same file by the plain algorithm with its linear table scan.
   sgif_ref::Image img;
@@ -109,10 +283,11 @@ int main()
     fprintf(stderr, "the written file differs from the plain algorithm's\n");
     return 1;
   }
-  line("encode, linear-scan table", "sgif", enc, "linear scan", scan);
+  line("encode, linear-scan table", enc, "linear scan", scan);
   printf("written file: %zu bytes (giflib's: %zu)\n", plain.size(), read_file(ref_file).size());
 
   destroy_bitmap(bmp);
+  if (!compact_rows(ours_file, ref_file, pal, pal768)) return 1;
   for (const std::string &f : {ours_file, ref_file, ours_disk, ref_disk}) unlink(f.c_str());
   rmdir(dir);
   rmdir(disk_dir);

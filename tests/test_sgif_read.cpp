@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+
+#include <unistd.h>
 
 using namespace sgif_test;
 
@@ -463,6 +466,132 @@ TEST_F(SgifRead, EveryTruncatedPrefixLoadsWithoutHarm)
     }
     destroy_bitmap(m);
     destroy_bitmap(f);
+  }
+}
+
+// The image row of each stream line of an interlaced image of height h, pass
+// by pass.
+std::vector<int> interlaced_rows(int h)
+{
+  std::vector<int> rows;
+  for (int pass : {0, 1, 2, 3})
+    for (int r = (int[]){0, 4, 2, 1}[pass]; r < h; r += (int[]){8, 8, 4, 2}[pass]) rows.push_back(r);
+  return rows;
+}
+
+// A picture LZW-encoded here code by code, so that the test knows where each
+// code's last bit lies and how many pixels the codes up to it give. The table
+// is cleared every 200 codes, so cuts fall on both sides of clear codes too.
+struct TracedData
+{
+  Bytes packed;
+  std::vector<long> end_bit, pixels;  // per code that gives pixels: its last bit + 1, pixels so far
+};
+
+TracedData lzw_traced(const std::vector<int> &px, int mcs)
+{
+  const int clear = 1 << mcs, eoi = clear + 1;
+  CodePacker p(mcs);
+  TracedData t;
+  std::map<std::pair<int, int>, int> dict;
+  int next = eoi + 1, cur = px[0], since_clear = 0;
+  long done = 0, len = 1;  // pixels given by the codes emitted; the pending string's length
+  auto emit = [&](int code) {
+    p.code(code);
+    done += len;
+    t.end_bit.push_back(p.bit_count());
+    t.pixels.push_back(done);
+  };
+  p.code(clear);
+  for (size_t i = 1; i < px.size(); i++) {
+    auto found = dict.find({cur, px[i]});
+    if (found != dict.end()) {
+      cur = found->second;
+      len++;
+      continue;
+    }
+    emit(cur);
+    if (++since_clear == 200) {
+      p.code(clear);
+      dict.clear();
+      next = eoi + 1;
+      since_clear = 0;
+    } else if (next < 4095) {
+      dict[{cur, px[i]}] = next++;
+    }
+    cur = px[i];
+    len = 1;
+  }
+  emit(cur);
+  p.code(eoi);
+  t.packed = p.bytes();
+  return t;
+}
+
+// The data bytes (sub-block lengths not counted) among the first n bytes of
+// a stream whose image data (its minimum code size byte) starts at `start`.
+long data_bytes_kept(const Bytes &gif, size_t start, size_t n)
+{
+  long kept = 0;
+  for (size_t pos = start + 1; pos < n && pos < gif.size() && gif[pos] != 0; pos += gif[pos] + 1) {
+    size_t first = pos + 1, past = pos + 1 + gif[pos];
+    if (n > first) kept += (long)((n < past ? n : past) - first);
+  }
+  return kept;
+}
+
+// A file cut anywhere gives every pixel its kept bytes encode, where the
+// whole file has them, and index 0 for the rest: cut inside a sub-block,
+// between sub-blocks, inside a code, plain and interlaced, from memory and
+// from a file.
+TEST_F(SgifRead, ACutKeepsEveryPixelItsBytesHold)
+{
+  const int w = 40, h = 30, mcs = 4;
+  std::vector<int> px(w * h);
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++)  // runs of four colours, every eleventh pixel a stray one
+      px[y * w + x] = (x * 7 + y * 13) % 11 == 0 ? (x * y) % 16 : (x / 5 + y / 3) % 4;
+  TracedData t = lzw_traced(px, mcs);
+  struct {
+    const char *name;
+    int flags, block;
+  } cases[] = {{"plain, full sub-blocks", 0, 255}, {"plain, 7-byte sub-blocks", 0, 7},
+               {"interlaced, 10-byte sub-blocks", 0x40, 10}};
+  for (auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes b = gif_header("GIF89a", w, h, mcs);
+    put_all(b, gif_descriptor(0, 0, w, h, c.flags));
+    size_t start = b.size();  // the minimum code size byte
+    put_all(b, gif_image_data(mcs, t.packed, c.block));
+    put(b, {0x3B});
+    std::vector<int> row_of = interlaced_rows(h);
+    if (!c.flags)
+      for (int n = 0; n < h; n++) row_of[n] = n;
+    BITMAP *whole = load(b);
+    ASSERT_NE(whole, nullptr);
+    std::vector<int> stream(w * h);  // the whole file's pixels in stream order
+    for (int n = 0; n < h; n++)
+      for (int x = 0; x < w; x++) stream[n * w + x] = getpixel(whole, x, row_of[n]);
+    destroy_bitmap(whole);
+    ASSERT_EQ(stream, px);
+    ASSERT_TRUE(write_file("cut.gif", b));
+    for (size_t n = b.size() - 1; n >= start; n--) {  // downwards: the file is cut shorter each time
+      long bits = 8 * data_bytes_kept(b, start, n), given = 0;
+      for (size_t i = 0; i < t.end_bit.size() && t.end_bit[i] <= bits; i++) given = t.pixels[i];
+      std::vector<int> want(w * h, 0);
+      for (long i = 0; i < given; i++) {
+        want[row_of[i / w] * w + i % w] = stream[i];
+      }
+      Bytes cut(b.begin(), b.begin() + n);
+      ASSERT_EQ(truncate("cut.gif", (off_t)n), 0);
+      BITMAP *m = load(cut), *f = load_gif("cut.gif", NULL);
+      ASSERT_NE(m, nullptr) << n;
+      ASSERT_NE(f, nullptr) << n;
+      ASSERT_EQ(pixels_of(m), want) << "memory, cut at " << n << " of " << b.size();
+      ASSERT_EQ(pixels_of(f), want) << "file, cut at " << n << " of " << b.size();
+      destroy_bitmap(m);
+      destroy_bitmap(f);
+    }
   }
 }
 

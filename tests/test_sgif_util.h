@@ -137,6 +137,8 @@ class CodePacker {
     }
   }
   int width() const { return width_; }
+  // Bits packed so far.
+  long bit_count() const { return (long)data_.size() * 8 + nbits_; }
   // The packed bytes, the last partial byte padded with zeros.
   Bytes bytes() const
   {
@@ -230,6 +232,30 @@ inline std::vector<uint8_t> photo_palette()
     p[3 * i + 2] = (uint8_t)(255 - i);
   }
   return p;
+}
+
+// A smooth colour field ordered-dithered (8 x 8 Bayer matrix) to the 6 x 6 x 6
+// colour cube, as a program would reduce a photograph to 256 colours: fine
+// patterns that fill the LZW table quickly.
+inline std::vector<uint8_t> dithered_indices(int w, int h)
+{
+  static const int bayer[8][8] = {{0, 32, 8, 40, 2, 34, 10, 42},  {48, 16, 56, 24, 50, 18, 58, 26},
+                                  {12, 44, 4, 36, 14, 46, 6, 38},  {60, 28, 52, 20, 62, 30, 54, 22},
+                                  {3, 35, 11, 43, 1, 33, 9, 41},   {51, 19, 59, 27, 49, 17, 57, 25},
+                                  {15, 47, 7, 39, 13, 45, 5, 37},  {63, 31, 55, 23, 61, 29, 53, 21}};
+  std::vector<uint8_t> px((size_t)w * h);
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++) {
+      int field[3] = {(x * 255) / (w > 1 ? w - 1 : 1), (y * 255) / (h > 1 ? h - 1 : 1),
+                      ((x + y) * 97 + (x * y) / 64) % 256};
+      int idx = 0;
+      for (int c = 0; c < 3; c++) {
+        int level = (field[c] * 5 * 64 + bayer[y & 7][(x + 3 * c) & 7] * 255) / (255 * 64);
+        idx = idx * 6 + (level > 5 ? 5 : level);
+      }
+      px[(size_t)y * w + x] = (uint8_t)idx;
+    }
+  return px;
 }
 
 // ----- giflib -----------------------------------------------------------------

@@ -274,6 +274,73 @@ TEST_F(SgifWrite, AnimationsMatchThePlainAlgorithm)
   }
 }
 
+// giflib reads every frame of `file` back as `frames`, and our reader the first.
+void expect_frames_read_back(const Bytes &file, const std::vector<sgif_ref::Image> &frames)
+{
+  MemReader r;
+  GifFileType *g = giflib_slurp(file, &r);
+  ASSERT_NE(g, nullptr);
+  ASSERT_EQ(g->ImageCount, (int)frames.size());
+  for (size_t i = 0; i < frames.size(); i++)
+    EXPECT_TRUE(std::equal(frames[i].px.begin(), frames[i].px.end(), g->SavedImages[i].RasterBits))
+        << "giflib, frame " << i;
+  int err;
+  DGifCloseFile(g, &err);
+  int settings = gif_a_settings;
+  gif_a_settings = 0;
+  BITMAP *back = load_gif_memory_sized(file.data(), file.size(), NULL);
+  gif_a_settings = settings;
+  ASSERT_NE(back, nullptr);
+  long bad = 0;
+  for (int y = 0; y < frames[0].h; y++)
+    for (int x = 0; x < frames[0].w; x++) bad += back->line[y][x] != frames[0].px[(size_t)y * frames[0].w + x];
+  EXPECT_EQ(bad, 0) << "our reader";
+  destroy_bitmap(back);
+}
+
+// With SGIF_WRITE_COMPACT the table starts afresh each time it fills: giflib
+// reads every pixel back, of single images and of each frame of an
+// animation, and a dithered picture (which a table kept full makes nearly
+// three times larger) comes out within 5 % of giflib's own encoding.
+TEST_F(SgifWrite, CompactFilesReadBackThroughGiflib)
+{
+  std::vector<sgif_ref::Image> pictures = {
+      make_image(512, 512, dithered_indices(512, 512)),  // fills the table dozens of times
+      make_image(300, 200, random_px(300 * 200, 4)),    // noise: a fill every ~3,800 pixels
+      make_image(200, 150, photo_indices(200, 150)),
+      make_image(190, 170, std::vector<uint8_t>(190 * 170, 9)),  // one long run, never full
+      make_image(1, 1, {42}),
+  };
+  for (int settings : {(int)SGIF_WRITE_COMPACT, SGIF_WRITE_COMPACT | 2 | 4 | 8}) {
+    gif_a_settings = settings;
+    for (const sgif_ref::Image &img : pictures) {
+      SCOPED_TRACE("settings " + std::to_string(settings) + ", " + std::to_string(img.w) + "x" +
+                   std::to_string(img.h));
+      Bytes ours = save_with_module(img);
+      expect_frames_read_back(ours, {img});
+      if (img.w == 512 && settings == SGIF_WRITE_COMPACT) {
+        EXPECT_LE(ours.size(), 1.05 * giflib_encode(img.px, img.w, img.h, photo_palette()).size());
+      }
+    }
+    SCOPED_TRACE("animation, settings " + std::to_string(settings));
+    std::vector<sgif_ref::Image> frames = {make_image(300, 200, dithered_indices(300, 200)), pictures[1]};
+    GIF_FRAME_STRUCT recs[2] = {};
+    for (int i = 0; i < 2; i++) {
+      recs[i].bmp = to_bitmap(frames[i]);
+      to_palette(frames[i], recs[i].pal);
+    }
+    recs[0].next = &recs[1];
+    GIF_ANIM_STRUCT anim = {};
+    anim.frames = recs;
+    anim.count = 2;
+    anim.w = 300;
+    anim.h = 200;
+    ASSERT_EQ(save_gif_anim("anim.gif", &anim), SGIF_OK);
+    expect_frames_read_back(read_file("anim.gif"), frames);
+    for (GIF_FRAME_STRUCT &rec : recs) destroy_bitmap(rec.bmp);
+  }
+}
+
 // ----- Failures the writer must report, and files it must not leave ---------
 
 // Names in the current directory, for "nothing was left behind".

@@ -21,8 +21,9 @@
 // - An image's data ends at its end code; the sub-blocks after it, up to the
 //   empty one, are skipped as data: bytes in them never start a block.
 // - Data that ends early (an empty sub-block, or the end of the source, before
-//   the end code) produces the pixels its codes give; no pixel is invented for
-//   the rest. Those pixels are index 0 in an 8-bit single image (its colour 0,
+//   the end code, even inside a sub-block) produces every pixel its whole codes
+//   give (a code whose last bits are missing gives none); no pixel is invented
+//   for the rest. Those pixels are index 0 in an 8-bit single image (its colour 0,
 //   or transparent when the image has a transparent colour), and in a frame of
 //   an animation they are not drawn: the canvas shows through.
 #pragma once
@@ -151,7 +152,13 @@ struct GIF_IMAGE_STRUCT {
 //      index 0 is transparent);
 //   (gif_a_settings >> SGIF_WRITE_BACKGROUND_SHIFT) & 0xFF: the background
 //      index the writer puts in the logical screen descriptor (bit 3 thus
-//      serves both this and SGIF_WRITE_NO_TRANSPARENT).
+//      serves both this and SGIF_WRITE_NO_TRANSPARENT);
+//   SGIF_WRITE_COMPACT: the writers (single and animated) send a clear code
+//      and start the string table afresh each time it fills, as most encoders
+//      do: pictures with much fine detail (photographs, dithering) come out
+//      markedly smaller, at about the same speed. Without it the full table
+//      is kept to the end of the image, and the files are byte for byte
+//      those of earlier versions.
 extern int gif_a_settings;
 enum {
   SGIF_MASK_FILL = 1,
@@ -159,6 +166,7 @@ enum {
   SGIF_WRITE_INTERLACED = 4,
   SGIF_WRITE_NO_TRANSPARENT = 8,
   SGIF_WRITE_BACKGROUND_SHIFT = 3,
+  SGIF_WRITE_COMPACT = 1 << 11,
 };
 
 // Composition. Each image is drawn onto a canvas of the logical screen at its

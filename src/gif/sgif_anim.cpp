@@ -200,9 +200,12 @@ static void finish_animation(GIF_DATA_STRUCT *data, ANIM_READ *r)
 // wanted (frame mode), or the first image the budget can't cover.
 static void create_gif_a(GIF_DATA_STRUCT *data, LZW_STRUCT *lzw, RGB *pal, ANIM_READ *r)
 {
+  unsigned char small[SMALL_IMAGE + LZW_ROOM];  // the pixels of small images
   while (load_gimage_header(data, lzw, pal) == READ_OK) {
     if (!r->canvas && !(r->canvas = create_canvas(data, pal))) break;
-    PIXEL_BUFFER out = {NULL, (long)data->width * data->height, 0, 0, true};
+    long total = (long)data->width * data->height;
+    PIXEL_BUFFER out = {NULL, total, 0, 0, true};
+    if (total <= SMALL_IMAGE) out = {small, total, (long)sizeof small, 0, false};
     long produced = decode_gif_image(data, lzw, &out);
     bool added = produced >= 0 && add_frame(data, r, pal, out.p, produced);
     release_buffer(data, &out);
@@ -243,7 +246,7 @@ static GIF_ANIM_STRUCT *load_animation(GIF_DATA_STRUCT *data)
 
 GIF_ANIM_STRUCT *load_gif_animated(const char *filename)
 {
-  PACKFILE *f = filename ? pack_fopen(filename, "rb") : NULL;
+  PACKFILE *f = open_gif_file(filename);
   if (!f) return NULL;
   GIF_DATA_STRUCT data;
   memset(&data, 0, sizeof data);
@@ -275,7 +278,7 @@ GIF_ANIM_STRUCT *load_gif_animated_memory_sized(const void *mem, size_t size)
 // file can't be opened or isn't a GIF.
 static int read_animation_file(const char *filename, RGB *pal, ANIM_READ *r, GIF_DATA_STRUCT *data)
 {
-  PACKFILE *f = filename ? pack_fopen(filename, "rb") : NULL;
+  PACKFILE *f = open_gif_file(filename);
   if (!f) return SGIF_FAILED;
   LZW_STRUCT lzw;
   create_lzw_table(&lzw, LZW_BITS);

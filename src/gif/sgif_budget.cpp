@@ -57,7 +57,7 @@ static const long BUFFER_STEP = 1L << 20;
 
 bool extend_buffer(GIF_DATA_STRUCT *data, PIXEL_BUFFER *out, long pos)
 {
-  long want = pos + LZW_LONGEST_STRING + 16;
+  long want = pos + LZW_LONGEST_STRING + LZW_COPY_SLACK;
   long next = out->ready + (out->ready > BUFFER_STEP ? out->ready : BUFFER_STEP);
   if (next < want) next = want;
   if (next > out->total) next = out->total;

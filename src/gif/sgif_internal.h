@@ -38,9 +38,13 @@ const int GCE_DISPOSAL_MASK = 7;
 const int DISPOSE_BACKGROUND = 2;
 const int DISPOSE_PREVIOUS = 3;
 
-// Codes are at most 12 bits wide; no string is longer than the table.
+// Codes are at most 12 bits wide; no string is longer than the table. The
+// decoder copies strings in pieces that may write this many bytes past them.
 const int LZW_BITS = 12;
 const int LZW_LONGEST_STRING = 1 << LZW_BITS;
+const int LZW_COPY_SLACK = 64;
+// The room a fast copy of any string needs.
+const long LZW_ROOM = LZW_LONGEST_STRING + LZW_COPY_SLACK;
 
 // ---------------------------------------------------------------------------
 // Records
@@ -72,9 +76,10 @@ struct GIF_DATA_STRUCT {
   long long work_spent;          // reading: pixel work done (see SGIF_MAX_WORK)
 };
 
-// The counters of the LZW table with the bit buffer of the reader or writer.
-// The strings themselves live elsewhere: the decoder keeps them as positions
-// in its output, the writer looks them up in its own index.
+// The counters of the writer's LZW table with its bit buffer; the reader
+// takes only block_len from it (its code loop keeps its own state). The
+// strings themselves live elsewhere: the decoder keeps them as positions in
+// its output, the writer looks them up in its own index.
 struct LZW_STRUCT {
   unsigned short added;          // entries added since the last reset
   unsigned short eoi_code;       // codes up to it are single bytes
@@ -82,8 +87,8 @@ struct LZW_STRUCT {
   unsigned int bit_buffer;       // least significant bit first
   signed char bit_count;
   int code_size;                 // current code width
-  unsigned short block_len;      // reader: length of the current sub-block
-  unsigned short block_count;    // reader: bytes left; writer: bytes in block
+  unsigned short block_len;      // reader: length of the first data sub-block
+  unsigned short block_count;    // writer: bytes in block
   struct LZW_INDEX *index;       // writer: (prefix, value) -> code; NULL when reading
 };
 
@@ -98,6 +103,8 @@ enum GIF_READ {
 // Where an image's pixels are decoded to, in stream order. `ready` bytes of it
 // are paid for (work charged, memory held); a buffer the decoder owns grows
 // with what the data actually produces, so data that ends early costs little.
+// A buffer given with LZW_ROOM bytes past the image lets every string take
+// the fast copy (small images are decoded into one on the stack).
 struct PIXEL_BUFFER {
   unsigned char *p;
   long total;   // the image's pixels
@@ -108,6 +115,10 @@ struct PIXEL_BUFFER {
 
 // ---------------------------------------------------------------------------
 // Byte sources and headers (sgif.cpp)
+
+// The file `filename` opened for reading (through stdio); NULL when it can't
+// be opened or `filename` is NULL. Closed with pack_fclose.
+PACKFILE *open_gif_file(const char *filename);
 
 // The next byte of the source, 0 to 255. Past the end of a file it gives 255,
 // past the end of a sized memory source 255, with no source 0; each sets
@@ -172,6 +183,10 @@ long long place_cost(GIF_DATA_STRUCT *data, BITMAP *dst, int dx, int dy, long pr
 void place_image(GIF_DATA_STRUCT *data, const unsigned char *px, long produced, BITMAP *dst, int dx, int dy,
                  RGB *pal, bool over_canvas);
 
+// Images of at most this many pixels are decoded into a buffer on the stack
+// (SMALL_IMAGE + LZW_ROOM bytes).
+const long SMALL_IMAGE = 16384;
+
 // The depth an 8-bit image is to be loaded in.
 inline int load_depth(void)
 {
@@ -214,7 +229,7 @@ BITMAP *budget_bitmap(GIF_DATA_STRUCT *data, int depth, int w, int h);
 void release_bitmap(GIF_DATA_STRUCT *data, BITMAP *b, bool destroy);
 
 // Makes room in `out` for the next code's string at `pos` (at most the
-// longest string plus the 16 bytes a short copy may write): charges the
+// longest string plus LZW_COPY_SLACK): charges the
 // work, and grows an owned buffer against the memory budget. False when the
 // budget is spent.
 bool extend_buffer(GIF_DATA_STRUCT *data, PIXEL_BUFFER *out, long pos);

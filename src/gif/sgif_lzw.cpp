@@ -30,65 +30,6 @@ void create_lzw_table(LZW_STRUCT *lzw, int n)
 // ---------------------------------------------------------------------------
 // Decoding
 
-// Reads the next sub-block of image data; a zero length or the end of the
-// source ends the data.
-static void read_data_block(LZW_STRUCT *lzw, GIF_DATA_STRUCT *data)
-{
-  int len = gif_getc(data);
-  if (data->at_end || len == 0) {
-    data->data_ended = 1;
-    lzw->block_len = lzw->block_count = 0;
-    return;
-  }
-  int got = gif_fread(data->block, len, data);
-  if (got < len) data->data_ended = 1;
-  lzw->block_len = lzw->block_count = (unsigned short)got;
-}
-
-// Moves whole bytes of the data into the bit buffer, reading further sub-blocks
-// until a code's worth of bits is there or the data has ended.
-static void fill_bit_buffer(LZW_STRUCT *lzw, GIF_DATA_STRUCT *data)
-{
-  for (;;) {
-    while (lzw->bit_count <= 24 && lzw->block_count > 0) {
-      lzw->bit_buffer |= (unsigned)data->block[lzw->block_len - lzw->block_count] << lzw->bit_count;
-      lzw->bit_count += 8;
-      lzw->block_count--;
-    }
-    if (lzw->bit_count >= lzw->code_size || data->data_ended) return;
-    read_data_block(lzw, data);
-  }
-}
-
-// What get_gif_lzw_code gives once the data has ended and no bit is left.
-static const unsigned NO_CODE = 0xFFFFFFFFu;
-
-// The next code of the image data; once the data has ended, the missing bits
-// of a code begun read as 0, and a code with no bit left is NO_CODE. A code
-// may straddle any number of sub-blocks.
-static inline unsigned get_gif_lzw_code(LZW_STRUCT *lzw, GIF_DATA_STRUCT *data)
-{
-  if (lzw->bit_count < lzw->code_size) {
-    if (lzw->block_count >= 3) {  // the common case: three bytes at hand
-      const unsigned char *b = data->block + (lzw->block_len - lzw->block_count);
-      int take = (32 - lzw->bit_count) >> 3;
-      if (take > 3) take = 3;
-      unsigned v = b[0] | (unsigned)b[1] << 8 | (unsigned)b[2] << 16;
-      if (take < 3) v &= (1u << (8 * take)) - 1;
-      lzw->bit_buffer |= v << lzw->bit_count;
-      lzw->bit_count += 8 * take;
-      lzw->block_count -= take;
-    } else {
-      fill_bit_buffer(lzw, data);
-      if (lzw->bit_count == 0 && data->data_ended) return NO_CODE;  // not one bit of it was paid for
-    }
-  }
-  unsigned code = lzw->bit_buffer & ((1u << lzw->code_size) - 1);
-  lzw->bit_buffer >>= lzw->code_size;
-  lzw->bit_count = lzw->bit_count > lzw->code_size ? lzw->bit_count - lzw->code_size : 0;
-  return code;
-}
-
 void skip_image_data(GIF_DATA_STRUCT *data)
 {
   while (!data->data_ended) {
@@ -128,112 +69,301 @@ static void make_swap_map(const GIF_DATA_STRUCT *data, unsigned char map[256])
   }
 }
 
-// Resets the table after a clear code. Only the counters: the decoder never
-// reads an entry above the highest defined code, so stale entries are harmless.
-static void restart_table(GIF_DATA_STRUCT *data, LZW_STRUCT *lzw)
+// ----- Gathering the data
+
+// The image's data with the sub-block lengths taken out, a piece at a time:
+// the code loop reads it with 8-byte loads, so zero bytes follow what it holds.
+const int GATHER_BYTES = 32768, GATHER_PAD = 8;
+
+struct DATA_PIECE
 {
-  lzw->added = 0;
-  data->code_bits = (unsigned char)(data->min_code_size + 1);
-  lzw->code_size = data->code_bits;
+  unsigned char b[GATHER_BYTES + GATHER_PAD];
+  int pos, len;  // next byte to read, bytes held
+};
+
+// Keeps the bytes not yet read, at the front, and appends whole sub-blocks
+// while one more fits. The data ends at an empty sub-block or the end of the
+// source (data_ended set); a sub-block the source cuts short gives what it has.
+static void gather_data(GIF_DATA_STRUCT *data, DATA_PIECE *d)
+{
+  int left = d->len - d->pos;
+  memmove(d->b, d->b + d->pos, left);
+  d->pos = 0;
+  d->len = left;
+  while (!data->data_ended && d->len + 255 <= GATHER_BYTES)
+  {
+    int len = gif_getc(data);
+    if (data->at_end || len == 0)
+    {
+      data->data_ended = 1;
+      break;
+    }
+    int got = gif_fread(d->b + d->len, len, data);
+    d->len += got;
+    if (got < len) data->data_ended = 1;
+  }
+  memset(d->b + d->len, 0, GATHER_PAD);
 }
 
-// Copies a string of `len` bytes that the output already holds at `from` to
-// `pos`, dropping what falls past `total`. Short strings far enough back move
-// as one 16-byte block (the bytes past the string are rewritten by the
-// strings that follow); a source that overlaps its copy (a run) goes byte by
-// byte, each byte written before it is read.
-static inline void copy_string(unsigned char *out, long pos, long from, int len, long total, long ready)
+// The bit buffer: least significant bit first; the bits above `n` are those
+// of the bytes that follow (an 8-byte load takes more than it counts), or 0.
+struct BITS
 {
-  if (len <= 16 && pos + 16 <= ready && pos - from >= 16) {
-    memcpy(out + pos, out + from, 16);
+  uint64_t v;
+  unsigned n;
+};
+
+// Adds the whole bytes at `in` that fit to the bit buffer (v, n) with one
+// 8-byte load, when 8 are at hand before `in_end` (it counts 7 or 6 of them).
+static inline bool top_up_wide(uint64_t &v, unsigned &n, const unsigned char *&in, const unsigned char *in_end)
+{
+  if (in_end - in < 8) return false;
+  uint64_t x;
+  memcpy(&x, in, 8);
+  v |= x << n;
+  in += (63 - n) >> 3;
+  n |= 56;
+  return true;
+}
+
+// Adds whole bytes of `d` to `r`: with one 8-byte load when 8 are at hand,
+// else one by one.
+static inline void top_up(BITS *r, DATA_PIECE *d)
+{
+  const unsigned char *in = d->b + d->pos;
+  if (top_up_wide(r->v, r->n, in, d->b + d->len))
+  {
+    d->pos = (int)(in - d->b);
     return;
   }
-  long n = total - pos < len ? total - pos : len;
-  if (pos - from >= n) {
-    memcpy(out + pos, out + from, n > 0 ? n : 0);
+  r->v &= r->n ? ~0ull >> (64 - r->n) : 0;  // no stale bytes above what is counted
+  while (r->n <= 56 && d->pos < d->len)
+  {
+    r->v |= (uint64_t)d->b[d->pos++] << r->n;
+    r->n += 8;
+  }
+}
+
+// Tops the bit buffer up when the piece runs short: gathers the next
+// sub-blocks first. A code whose bits the data doesn't all hold is not read.
+static void top_up_slow(GIF_DATA_STRUCT *data, DATA_PIECE *d, BITS *r)
+{
+  if (d->len - d->pos < 8 && !data->data_ended) gather_data(data, d);
+  top_up(r, d);
+}
+
+// ----- The code loop
+
+// A table entry: a string the output already holds, where and how long. A
+// single byte's entry points at the first place the output got it; until
+// then, like the clear and end codes, its length is 0.
+struct LZW_ENTRY
+{
+  uint32_t pos;
+  uint32_t len;
+};
+
+// Bytes past its end a fast copy may write (the strings that follow rewrite them).
+const long COPY_SLACK = LZW_COPY_SLACK;
+
+// Copies `len` bytes from `from`, whose string ends at or before `to`, in
+// pieces of 8, 16, then 64 bytes. Each piece is loaded before it is stored,
+// and every byte of the string read comes from before `to`, so the bytes
+// past the string that a piece rereads only ever land past the string too.
+static inline void copy_fast(unsigned char *to, const unsigned char *from, unsigned len)
+{
+  uint64_t a, b;
+  memcpy(&a, from, 8);
+  if (len <= 8)
+  {
+    memcpy(to, &a, 8);
     return;
   }
-  for (long i = 0; i < n; i++) out[pos + i] = out[from + i];
+  memcpy(&b, from + 8, 8);
+  memcpy(to, &a, 8);
+  memcpy(to + 8, &b, 8);
+  for (unsigned i = 16; i < len; i += 64)
+  {
+    unsigned char piece[64];
+    memcpy(piece, from + i, 64);
+    memcpy(to + i, piece, 64);
+  }
+}
+
+// Copies the `len` bytes at `from` to `to`: a fast copy when the output has
+// room for the longest one (ROOMY) or for this one, else an exact one that
+// drops what falls past `end`, the end of the output.
+template <bool ROOMY>
+static inline void put_string(unsigned char *to, const unsigned char *from, unsigned len, const unsigned char *end)
+{
+  if (ROOMY || end - to >= (long)len + COPY_SLACK) copy_fast(to, from, len);
+  else memcpy(to, from, end - to < (long)len ? end - to : (long)len);
+}
+
+// The state of the code loop, kept in registers while it runs.
+struct LZW_STATE
+{
+  unsigned code_size, next;  // current width, next free code
+  unsigned prev_len;         // the length of the string just before `w`; 0 after a clear
+  unsigned char *w;          // where the next string goes
+};
+
+// The codes' table and what the loop never changes.
+struct LZW_TABLE
+{
+  LZW_ENTRY e[1 << LZW_BITS];
+  unsigned clear, first_size;  // the clear code; the width after it
+  unsigned char map[256];      // single bytes through the transparency swap
+};
+
+// A code below the clear code whose entry is not made yet: its byte is
+// written at `w` and the entry points there. Its length, 1; 0 for any other
+// code (the end code, or one the table doesn't hold).
+static inline unsigned first_byte(LZW_TABLE *t, unsigned k, unsigned char *o, unsigned char *w)
+{
+  if (k >= t->clear) return 0;
+  *w = t->map[k & 255];  // code sizes 9 to 11: the low byte
+  t->e[k] = {(uint32_t)(w - o), 1};
+  return 1;
+}
+
+// Makes the next code the `len` bytes at `pos` (the string before plus the
+// first byte of the one just written), unless the table is full, and widens
+// the codes once the next one needs another bit.
+static inline void add_entry(LZW_TABLE *t, unsigned &next, unsigned &code_size, unsigned &mask, uint32_t pos,
+                             unsigned len)
+{
+  if (next >= (1u << LZW_BITS)) return;
+  t->e[next] = {pos, len};
+  if (++next > mask && code_size < LZW_BITS)
+  {
+    code_size++;
+    mask = mask * 2 + 1;
+  }
+}
+
+// Decodes codes for as long as none needs a slow step: while `w` is before
+// `limit`, with fast copies when ROOMY (else exact ones, dropping what falls
+// past `end`), and while 8 bytes of data are at hand whenever the bit buffer
+// runs low. The state lives in locals here, which the stores into the output
+// can't alias. False at the end code or a code the table doesn't hold.
+template <bool ROOMY>
+static bool decode_run(unsigned char *o, const unsigned char *limit, const unsigned char *end,
+                       LZW_TABLE *__restrict t, LZW_STATE *state, BITS *bits, DATA_PIECE *d)
+{
+  unsigned code_size = state->code_size, next = state->next, prev_len = state->prev_len;
+  unsigned mask = (1u << code_size) - 1;
+  unsigned char *__restrict w = state->w;
+  uint64_t v = bits->v;
+  unsigned n = bits->n;
+  const unsigned char *in = d->b + d->pos, *in_end = d->b + d->len;
+  bool more = true;
+  while (w < limit)
+  {
+    if (n < code_size && !top_up_wide(v, n, in, in_end)) break;
+    unsigned k = (unsigned)v & mask, len;
+    v >>= code_size;
+    n -= code_size;
+    if (k < next && (len = t->e[k].len) != 0)
+    {
+      put_string<ROOMY>(w, o + t->e[k].pos, len, end);
+    }
+    else if (k == next && prev_len)  // the string before plus its own first byte
+    {
+      put_string<ROOMY>(w, w - prev_len, prev_len, end);
+      if (ROOMY || w + prev_len < end) w[prev_len] = w[0];
+      len = prev_len + 1;
+    }
+    else if (k == t->clear)
+    {
+      code_size = t->first_size;
+      mask = (1u << code_size) - 1;
+      next = t->clear + 2;
+      prev_len = 0;
+      continue;
+    }
+    else if ((len = first_byte(t, k, o, w)) == 0)
+    {
+      more = false;
+      break;
+    }
+    if (prev_len) add_entry(t, next, code_size, mask, (uint32_t)(w - prev_len - o), prev_len + 1);
+    prev_len = len;
+    w += len;
+  }
+  *state = {code_size, next, prev_len, w};
+  bits->v = v;
+  bits->n = n;
+  d->pos = (int)(in - d->b);
+  return more;
+}
+
+// A fresh table: no single byte written yet, the clear and end codes.
+static void start_table(GIF_DATA_STRUCT *data, LZW_TABLE *t)
+{
+  make_swap_map(data, t->map);
+  t->clear = 1u << data->min_code_size;
+  t->first_size = data->min_code_size + 1u;
+  memset(t->e, 0, (t->clear + 2) * sizeof t->e[0]);
 }
 
 // The decoding loop, into `out`: the image's pixels in stream order. Stops at
-// the end code, once more pixels than the image holds were produced, once the
-// data has ended and its last bits are used, at a code the table doesn't hold
-// (corrupt data), or when the budget is spent (*over set). Every table entry
-// is a string the output already holds (the previous code's string followed
-// by the first byte of the next), so the table keeps where that is and how
-// long, and a code costs one short copy instead of a walk along prefix links.
-// The transparency swap is applied to single bytes as they come; copies carry
-// it. Returns the pixels produced (at most out->total).
-static long decode_codes(GIF_DATA_STRUCT *data, LZW_STRUCT *lzw, PIXEL_BUFFER *out, bool *over)
+// the end code, once the image is full, once the data holds no whole code
+// more, at a code the table doesn't hold (corrupt data), or when the budget
+// is spent (*over set). Every table entry is a string the output already
+// holds (the previous code's string followed by the first byte of the next),
+// so a code costs one short copy instead of a walk along prefix links. The
+// transparency swap applies to single bytes; copies carry it. The output is
+// paid for a block at a time, before it is written. Returns the pixels
+// produced.
+static long decode_codes(GIF_DATA_STRUCT *data, PIXEL_BUFFER *out, DATA_PIECE *d, bool *over)
 {
-  unsigned char map[256];
-  make_swap_map(data, map);
-  uint32_t start[4096];
-  unsigned short length[4096];
-  const unsigned clear = 1u << data->min_code_size, end = clear + 1;
-  const long total = out->total;
-  long pos = 0, prev_pos = 0;
-  int prev_len = 0;
-  bool have_prev = false;
-  while (pos <= total) {
-    if (data->data_ended && lzw->bit_count == 0) break;  // nothing more was paid for
-    if (pos + LZW_LONGEST_STRING + 16 > out->ready && out->ready < total && !extend_buffer(data, out, pos)) {
-      *over = true;
-      break;
+  LZW_TABLE t;
+  start_table(data, &t);
+  LZW_STATE s = {t.first_size, t.clear + 2, 0, out->p};
+  BITS bits = {0, 0};
+  const long room = LZW_ROOM;
+  bool slack = out->cap - out->total >= room;  // fast copies may pass the image's end
+  for (;;)
+  {
+    long pos = s.w - out->p;
+    if (pos >= out->total) break;
+    if (bits.n < s.code_size)
+    {
+      top_up_slow(data, d, &bits);
+      if (bits.n < s.code_size) break;  // the data has ended: nothing more is paid for
     }
-    unsigned char *o = out->p;
-    unsigned k = get_gif_lzw_code(lzw, data);
-    if (k == end || k == NO_CODE) break;
-    if (k == clear) {
-      do {
-        restart_table(data, lzw);
-        k = get_gif_lzw_code(lzw, data);
-      } while (k == clear);
-      if (k == end || k == NO_CODE) break;
-      have_prev = false;
-    }
-    unsigned next = lzw->eoi_code + lzw->added + 1u;
-    int len;
-    if (k < clear) {
-      len = 1;
-      if (pos < total) o[pos] = map[(unsigned char)k];  // code sizes 9 to 11: the low byte
-    } else if (!have_prev || k > next || next > lzw->max_code) {
-      if (!have_prev || k > next) break;  // a code the table doesn't hold
-      len = length[k];                    // full table: no next code
-      copy_string(o, pos, start[k], len, total, out->ready);
-    } else if (k == next) {  // the previous string plus its own first byte
-      len = prev_len + 1;
-      copy_string(o, pos, prev_pos, len, total, out->ready);
-    } else {
-      len = length[k];
-      copy_string(o, pos, start[k], len, total, out->ready);
-    }
-    if (have_prev && next <= lzw->max_code) {
-      start[next] = (uint32_t)prev_pos;
-      length[next] = (unsigned short)(prev_len + 1);
-      lzw->added++;
-      if (lzw->eoi_code + lzw->added >= (1u << data->code_bits) - 1 && data->code_bits <= 11) {
-        data->code_bits++;
-        lzw->code_size++;
+    if (pos + room > out->ready && out->ready < out->total)
+    {
+      if (!extend_buffer(data, out, pos))
+      {
+        *over = true;
+        break;
       }
+      s.w = out->p + pos;  // the buffer may have moved; the table holds positions
     }
-    have_prev = true;
-    prev_pos = pos;
-    prev_len = len;
-    pos += len;
+    // Short of room only at the end of the image: then ready is total.
+    unsigned char *o = out->p, *end = o + out->ready;
+    bool more;
+    if (slack && out->ready == out->total) more = decode_run<true>(o, end, end + room, &t, &s, &bits, d);
+    else if (out->ready - pos >= room) more = decode_run<true>(o, end - room + 1, end, &t, &s, &bits, d);
+    else more = decode_run<false>(o, end, end, &t, &s, &bits, d);
+    if (!more) break;
   }
-  return pos < total ? pos : total;
+  long pos = s.w - out->p;
+  return pos < out->total ? pos : out->total;
 }
 
 long decode_gif_image(GIF_DATA_STRUCT *data, LZW_STRUCT *lzw, PIXEL_BUFFER *out)
 {
-  int got = data->data_ended ? 0 : gif_fread(data->block, lzw->block_len, data);
-  if (got < lzw->block_len) data->data_ended = 1;
-  lzw->block_len = lzw->block_count = (unsigned short)got;
+  DATA_PIECE d;
+  d.pos = 0;
+  d.len = data->data_ended ? 0 : gif_fread(d.b, lzw->block_len, data);  // the sub-block the header began
+  if (d.len < lzw->block_len) data->data_ended = 1;
+  gather_data(data, &d);
   bool over = false;
   long produced = 0;
-  if (data->min_code_size < LZW_BITS) produced = decode_codes(data, lzw, out, &over);
+  if (data->min_code_size < LZW_BITS) produced = decode_codes(data, out, &d, &over);
   skip_image_data(data);  // sub-blocks after the end code are data, never blocks
   return over ? -1 : produced;
 }
@@ -325,15 +455,19 @@ void place_image(GIF_DATA_STRUCT *data, const unsigned char *px, long produced, 
 // A single image
 
 // Straight into the bitmap's memory when it is 8-bit with its rows as one
-// block in stream order, else through a buffer placed row by row.
+// block in stream order, else through a buffer placed row by row: on the
+// stack for a small image (its strings then all take the fast copy).
 BITMAP *decode_single_image(GIF_DATA_STRUCT *data, LZW_STRUCT *lzw, RGB *pal)
 {
   int depth = load_depth();
   BITMAP *b = budget_bitmap(data, depth, data->width, data->height);
   if (!b) return NULL;
   long total = (long)data->width * data->height;
-  bool direct = depth == 8 && !data->interlaced && b->line[b->h - 1] == b->line[0] + (long)(b->h - 1) * b->w;
+  unsigned char small[SMALL_IMAGE + LZW_ROOM];
+  bool direct = depth == 8 && !data->interlaced && total > SMALL_IMAGE &&
+                b->line[b->h - 1] == b->line[0] + (long)(b->h - 1) * b->w;
   PIXEL_BUFFER out = {direct ? b->line[0] : NULL, total, direct ? total : 0, 0, !direct};
+  if (total <= SMALL_IMAGE) out = {small, total, (long)sizeof small, 0, false};
   long produced = decode_gif_image(data, lzw, &out);
   bool ok = produced >= 0;
   if (ok && direct) {

@@ -20,6 +20,8 @@
 struct LZW_INDEX {
   enum { SLOTS = 65536, EMPTY = 0xFFFFFFFFu };  // no entry has code 4095
   uint32_t slot[SLOTS];
+  uint16_t used[4096];  // the slots filled, so that a restart empties only those
+  int used_count;
 };
 
 static inline unsigned index_slot(uint32_t key)
@@ -34,6 +36,14 @@ static void index_add(LZW_INDEX *ix, int prefix, int value, int code)
   unsigned i = index_slot(key);
   while (ix->slot[i] != LZW_INDEX::EMPTY) i = (i + 1) & (LZW_INDEX::SLOTS - 1);
   ix->slot[i] = key << 12 | (uint32_t)code;
+  ix->used[ix->used_count++] = (uint16_t)i;
+}
+
+// Empties the index for a table started afresh.
+static void index_clear(LZW_INDEX *ix)
+{
+  for (int i = 0; i < ix->used_count; i++) ix->slot[ix->used[i]] = LZW_INDEX::EMPTY;
+  ix->used_count = 0;
 }
 
 // The code of the string prefix + value, or the next free code when the table
@@ -155,7 +165,9 @@ static void write_image_header(PACKFILE *f, GIF_DATA_STRUCT *data, RGB *pal)
 
 // One step of the encoder with the next value v: extend the pending string
 // when the table holds it, else add it (while there is room), widen the codes
-// in step with a decoder, and write the pending string's code.
+// in step with a decoder, and write the pending string's code. With
+// SGIF_WRITE_COMPACT a full table is started afresh after that code (a clear
+// code, which a decoder reads at the width of the full table).
 static inline void encode_value(LZW_STRUCT *lzw, GIF_DATA_STRUCT *data, int *code_bits, int *prefix,
                                 int v, bool *wrote)
 {
@@ -165,7 +177,8 @@ static inline void encode_value(LZW_STRUCT *lzw, GIF_DATA_STRUCT *data, int *cod
     *wrote = false;
     return;
   }
-  if (lzw->eoi_code + lzw->added < lzw->max_code - 1) {
+  bool full = lzw->eoi_code + lzw->added >= lzw->max_code - 1;
+  if (!full) {
     index_add(lzw->index, *prefix, v, k);
     lzw->added++;
   }
@@ -174,12 +187,21 @@ static inline void encode_value(LZW_STRUCT *lzw, GIF_DATA_STRUCT *data, int *cod
     lzw->code_size++;
   }
   gif_write_code(lzw, data, *prefix);
+  bool pixel_next = v <= 255 && *prefix != lzw->eoi_code;  // not the end code's turn
+  if (full && pixel_next && (gif_a_settings & SGIF_WRITE_COMPACT)) {
+    gif_write_code(lzw, data, 256);  // clear
+    index_clear(lzw->index);
+    lzw->added = 0;
+    *code_bits = 9;
+    lzw->code_size = 9;
+  }
   *prefix = v;
   *wrote = true;
 }
 
 // Compresses every pixel of data->bmp, row by row, then the end values of
-// gif_get_pixel; the table grows to entry 4094 and is never cleared. The loop
+// gif_get_pixel; the table grows to entry 4094 and is then kept to the end
+// (or, with SGIF_WRITE_COMPACT, started afresh). The loop
 // works on a local copy of the LZW record, which the byte stores into the
 // output block can't alias, so its fields stay in registers. An image of zero
 // width or height has no pixel: its data is the clear and end codes.
@@ -224,6 +246,7 @@ static int write_gif_frame(PACKFILE *f, GIF_DATA_STRUCT *data, RGB *pal)
   LZW_STRUCT lzw;
   create_lzw_table(&lzw, LZW_BITS);
   memset(index->slot, 0xFF, sizeof index->slot);
+  index->used_count = 0;
   lzw.index = index;
   lzw.code_size = 9;
   data->min_code_size = 8;

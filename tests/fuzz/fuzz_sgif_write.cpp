@@ -26,6 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   fuzz_prepara(0);  // 8 bits: indices come back as written
   int w = data[0] % 64, h = data[1] % 64;
   gif_a_settings = data[2] & (SGIF_WRITE_LOCAL_TABLES | SGIF_WRITE_INTERLACED | SGIF_WRITE_NO_TRANSPARENT);
+  if (data[2] & 0x80) gif_a_settings |= SGIF_WRITE_COMPACT;
   int cores = 1 + data[3];  // few colours make long strings, many make a full table
   BITMAP *b = create_bitmap_ex(8, w, h);
   if (!b) return 0;
