@@ -166,31 +166,39 @@ void sorteia(partida &p, const std::vector<char> &permitida, aleatorio &rng) {
 
 // The game is stuck: moves one mine so that something there becomes
 // decided. A covered undecided cell next to the uncovered area is chosen at
-// random and its content flipped: its mine goes to a cell drawn uniformly
-// from all the mine-free cells the first click leaves open to mines
-// (uncovered ones too: they are covered again), or the mine of a cell drawn
-// uniformly from all the mines comes to it. Drawing the other end from the
-// whole board keeps the mines from piling up anywhere, far corners
-// included. When every cell next to the area is decided (mines wall it in),
-// one of those proven mines is the one that leaves. False when no move fits.
+// random and its content flipped: its mine goes to a mine-free cell, or a
+// mine comes to it, the other end drawn uniformly from the cells the first
+// click leaves open to mines and no uncovered cell touches (the unexplored
+// part), so no number changes but around the chosen cell. Drawing it from the
+// uncovered area instead covers a cell there and changes the numbers around
+// it: late in a dense game that is where most mine-free cells are, and the
+// spot, stuck in turn, sends the mine on again (at 37 x 35, 30 %, the
+// slowest boards moved mines ~4,000 times, 9 in 10 moves undoing an earlier
+// one). Only when the unexplored part has no fitting cell is the other end
+// drawn from the whole board. When every cell next to the area is decided
+// (mines wall it in), one of those proven mines is the one that leaves.
+// False when no move fits.
 bool repara(partida &p, const std::vector<char> &permitida, aleatorio &rng) {
-  std::vector<int> borda, provadas, livres, minas;
+  std::vector<int> borda, provadas, livres[2], minas[2];  // [1]: the unexplored part
   for (int i = 0; i < p.n; i++) {
-    if (permitida[i]) (p.mina[i] ? minas : livres).push_back(i);
-    if (p.aberta[i] || !p.perto_de_aberta(i)) continue;
+    bool perto = p.perto_de_aberta(i);
+    if (permitida[i]) {
+      (p.mina[i] ? minas : livres)[0].push_back(i);
+      if (!p.aberta[i] && !perto) (p.mina[i] ? minas : livres)[1].push_back(i);
+    }
+    if (p.aberta[i] || !perto) continue;
     decisao d = p.r.get_decisao(i);
     if (d == decisao::INDECISA) borda.push_back(i);
     else if (d == decisao::MINA) provadas.push_back(i);
   }
   if (borda.empty() && provadas.empty()) return false;
   int x = rng.escolhe(borda.empty() ? provadas : borda);
-  if (p.mina[x]) {
-    if (livres.empty()) return false;
-    p.move_mina(x, rng.escolhe(livres));
-  } else {
-    if (minas.empty()) return false;
-    p.move_mina(rng.escolhe(minas), x);
-  }
+  const std::vector<int> &outras = p.mina[x] ? (livres[1].empty() ? livres[0] : livres[1])
+                                             : (minas[1].empty() ? minas[0] : minas[1]);
+  if (outras.empty()) return false;
+  int y = rng.escolhe(outras);
+  if (p.mina[x]) p.move_mina(x, y);
+  else p.move_mina(y, x);
   return true;
 }
 
