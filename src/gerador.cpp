@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "gerador.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "resolvedor.h"
@@ -34,6 +35,7 @@ struct partida {
   std::vector<int> viz_ini, viz;
   std::vector<char> mina, aberta;
   std::vector<int> numero;
+  std::vector<unsigned char> vizinhas_abertas;  // of each cell, for the repairs' scan
   resolvedor r;
   int abertas = 0;
 
@@ -70,6 +72,7 @@ struct partida {
       if (aberta[x]) continue;
       aberta[x] = 1;
       abertas++;
+      for (int k = viz_ini[x]; k < viz_ini[x + 1]; k++) vizinhas_abertas[viz[k]]++;
       r.descobre(x, numero[x]);
       if (numero[x] == 0)
         for (int k = viz_ini[x]; k < viz_ini[x + 1]; k++)
@@ -80,6 +83,7 @@ struct partida {
   // A fresh game from the first click.
   void comeca(int primeira) {
     aberta.assign(n, 0);
+    vizinhas_abertas.assign(n, 0);
     abertas = 0;
     r.recomeca();
     abre(primeira);
@@ -87,13 +91,31 @@ struct partida {
 
   // After mines moved: the cells uncovered so far stay uncovered (they are
   // still mine-free), with their new numbers; nothing else is kept.
+  std::vector<char> antes;
   void refaz() {
-    std::vector<char> antes = aberta;
+    antes = aberta;
     aberta.assign(n, 0);
+    vizinhas_abertas.assign(n, 0);
     abertas = 0;
     r.recomeca();
     for (int i = 0; i < n; i++)
       if (antes[i] && !mina[i]) abre(i);
+  }
+
+  // After a mine moved between two covered cells: the position keeps every
+  // uncovered cell, and the solver what it knew, but near the two cells (two
+  // steps at most: what the numbers around them could have told), which it
+  // forgets; the numbers around them change. Starting the solver again over
+  // the whole area instead (refaz) cost most of a repair's time.
+  void refaz_perto(int de, int para) {
+    for (int x : {de, para}) {
+      int cx = x / linhas, lx = x % linhas;
+      for (int c = std::max(cx - 2, 0); c <= std::min(cx + 2, colunas - 1); c++)
+        for (int l = std::max(lx - 2, 0); l <= std::min(lx + 2, linhas - 1); l++)
+          r.esquece(c * linhas + l);
+      for (int k = viz_ini[x]; k < viz_ini[x + 1]; k++)
+        if (aberta[viz[k]]) r.renumera(viz[k], numero[viz[k]]);
+    }
   }
 
   bool ganha() const { return abertas == n - minas; }
@@ -125,11 +147,7 @@ struct partida {
     }
   }
 
-  bool perto_de_aberta(int i) const {
-    for (int k = viz_ini[i]; k < viz_ini[i + 1]; k++)
-      if (aberta[viz[k]]) return true;
-    return false;
-  }
+  bool perto_de_aberta(int i) const { return vizinhas_abertas[i] != 0; }
 
   void move_mina(int de, int para) {
     mina[de] = 0;
@@ -178,8 +196,14 @@ void sorteia(partida &p, const std::vector<char> &permitida, aleatorio &rng) {
 // drawn from the whole board. When every cell next to the area is decided
 // (mines wall it in), one of those proven mines is the one that leaves.
 // False when no move fits.
-bool repara(partida &p, const std::vector<char> &permitida, aleatorio &rng) {
+struct candidatas {
   std::vector<int> borda, provadas, livres[2], minas[2];  // [1]: the unexplored part
+};
+
+bool repara(partida &p, const std::vector<char> &permitida, aleatorio &rng, candidatas &c,
+            int &de, int &para) {
+  std::vector<int> &borda = c.borda, &provadas = c.provadas, *livres = c.livres, *minas = c.minas;
+  for (auto *v : {&borda, &provadas, &livres[0], &livres[1], &minas[0], &minas[1]}) v->clear();
   for (int i = 0; i < p.n; i++) {
     bool perto = p.perto_de_aberta(i);
     if (permitida[i]) {
@@ -197,8 +221,9 @@ bool repara(partida &p, const std::vector<char> &permitida, aleatorio &rng) {
                                              : (minas[1].empty() ? minas[0] : minas[1]);
   if (outras.empty()) return false;
   int y = rng.escolhe(outras);
-  if (p.mina[x]) p.move_mina(x, y);
-  else p.move_mina(y, x);
+  de = p.mina[x] ? x : y;
+  para = p.mina[x] ? y : x;
+  p.move_mina(de, para);
   return true;
 }
 
@@ -227,6 +252,7 @@ resultado_gerador gera_sem_palpites(int colunas, int linhas, int minas, int colu
   // A win counts only when the game was played from the first click with no
   // mine moved since: that replay is the proof.
   bool limpa = true;
+  candidatas cand;
   for (;;) {
     if (p.joga() && !p.erro) {
       if (limpa) {
@@ -239,10 +265,12 @@ resultado_gerador gera_sem_palpites(int colunas, int linhas, int minas, int colu
       continue;
     }
     if (decorrido() > o.tempo_max_ms || p.erro) break;
-    if (repara(p, permitida, rng)) {
+    int de, para;
+    if (repara(p, permitida, rng, cand, de, para)) {
       res.reparacoes++;
       limpa = false;
-      p.refaz();
+      if (p.aberta[para]) p.refaz();
+      else p.refaz_perto(de, para);
     } else {
       sorteia(p, permitida, rng);
       p.comeca(primeira);

@@ -594,9 +594,40 @@ bool resolvedor::proxima_segura(int &celula) {
   while (!seguras.empty()) {
     celula = seguras.back();
     seguras.pop_back();
-    if (numero[celula] < 0) return true;
+    if (numero[celula] < 0 && sabe[celula] == E_SEGURA) return true;
   }
   return false;
+}
+
+void resolvedor::esquece(int i) {
+  if (numero[i] >= 0 || sabe[i] == DESCONHECIDA) return;
+  bool mina = sabe[i] == E_MINA;
+  sabe[i] = DESCONHECIDA;
+  desconhecidas++;
+  if (mina) restantes++;
+  for (int k = viz_ini[i]; k < viz_ini[i + 1]; k++) {
+    int j = viz[k];
+    if (numero[j] < 0) continue;
+    incognitas[j]++;
+    if (mina) falta[j]++;
+    enfileira(j);
+  }
+  estado = estado_resolucao::COMPLETA;
+}
+
+void resolvedor::renumera(int i, int num) {
+  if (numero[i] < 0 || numero[i] == num) return;
+  falta[i] += num - numero[i];
+  numero[i] = static_cast<signed char>(num);
+  enfileira(i);
+  estado = estado_resolucao::COMPLETA;
+}
+
+void resolvedor::enfileira(int i) {
+  if (!na_fila[i]) {
+    na_fila[i] = 1;
+    fila.push_back(i);
+  }
 }
 
 void resolvedor::descobre(int i, int num) {
@@ -614,10 +645,7 @@ void resolvedor::descobre(int i, int num) {
   }
   falta[i] = num - minas_viz;
   incognitas[i] = incog;
-  if (!na_fila[i]) {
-    na_fila[i] = 1;
-    fila.push_back(i);
-  }
+  enfileira(i);
 }
 
 // A covered cell becomes known; the numbers around it are told.
@@ -631,10 +659,7 @@ void resolvedor::marca(int i, bool mina) {
     if (numero[j] < 0) continue;
     incognitas[j]--;
     if (mina) falta[j]--;
-    if (!na_fila[j]) {
-      na_fila[j] = 1;
-      fila.push_back(j);
-    }
+    enfileira(j);
   }
 }
 

@@ -101,6 +101,14 @@ class resolvedor {
   // uncovered; false when there is none.
   bool proxima_segura(int &celula);
 
+  // For a caller that changes the layout under the position (the generator
+  // moving a mine), so that it need not start again: what was known of
+  // covered cell `celula` is forgotten, and uncovered cell `celula` now shows
+  // `numero`. What is still known elsewhere is kept as it is: the caller
+  // forgets whatever the change may have made untrue.
+  void esquece(int celula);
+  void renumera(int celula, int numero);
+
  private:
   int colunas, linhas, n, minas_total;
   opcoes_resolvedor opcoes;
@@ -125,6 +133,7 @@ class resolvedor {
   std::vector<int> indice;  // scratch for the grouping
 
   void marca(int celula, bool mina);
+  void enfileira(int celula);
   bool regra_isolada(int k, bool &mudou);
   bool regra_subconjunto(bool &mudou);
   bool par_contido(int a, int b, bool &mudou);
