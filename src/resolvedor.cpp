@@ -360,6 +360,7 @@ struct vista_tabuleiro {
   const std::vector<signed char> &numero;
   const std::vector<unsigned char> &sabe;
   const std::vector<int> &falta, &incognitas;
+  std::vector<int> &ativos, &fronteira, &pai, &qual, &var;  // scratch
 };
 
 int raiz_de(std::vector<int> &pai, int x) {
@@ -373,7 +374,10 @@ int raiz_de(std::vector<int> &pai, int x) {
 void forma_grupos(const vista_tabuleiro &t, std::vector<int> &indice, std::vector<grupo> &grupos,
                   int &n_fronteira) {
   auto incognita = [&](int j) { return t.numero[j] < 0 && t.sabe[j] == DESCONHECIDA; };
-  std::vector<int> ativos, celulas, pai;
+  std::vector<int> &ativos = t.ativos, &celulas = t.fronteira, &pai = t.pai;
+  ativos.clear();
+  celulas.clear();
+  pai.clear();
   for (int k = 0; k < t.n; k++)
     if (t.numero[k] >= 0 && t.incognitas[k] > 0) ativos.push_back(k);
   for (int k : ativos) {
@@ -392,7 +396,9 @@ void forma_grupos(const vista_tabuleiro &t, std::vector<int> &indice, std::vecto
     }
   }
   n_fronteira = static_cast<int>(celulas.size());
-  std::vector<int> qual(celulas.size(), -1), var(celulas.size());
+  std::vector<int> &qual = t.qual, &var = t.var;
+  qual.assign(celulas.size(), -1);
+  var.resize(celulas.size());
   for (size_t f = 0; f < celulas.size(); f++) {
     int r = raiz_de(pai, static_cast<int>(f));
     if (qual[r] < 0) {
@@ -680,7 +686,8 @@ bool resolvedor::regra_isolada(int k, bool &mudou) {
 // cells hold falta[B] - falta[A] mines. Only pairs with a number changed
 // since the last pass can say anything new.
 bool resolvedor::regra_subconjunto(bool &mudou) {
-  std::vector<int> lista;
+  std::vector<int> &lista = pares;
+  lista.clear();
   lista.swap(sujos);
   for (int k : lista) sujo[k] = 0;
   for (int a : lista) {
@@ -772,7 +779,8 @@ void resolvedor::deduz() {
 // next to no number, and which values each cell takes at the counts left.
 void resolvedor::completa() {
   long long limite = nos + opcoes.orcamento;
-  vista_tabuleiro t{n, viz_ini, viz, numero, sabe, falta, incognitas};
+  vista_tabuleiro t{n, viz_ini, viz, numero, sabe, falta, incognitas, ativos, fronteira, pai, qual,
+                    var};
   std::vector<grupo> grupos;
   int n_fronteira = 0;
   decisoes d;

@@ -131,6 +131,9 @@ class resolvedor {
   // group written out whole; kept across recomeca.
   std::unordered_map<std::string, std::string> memoria;
   std::vector<int> indice;  // scratch for the grouping
+  // Scratch kept between calls, so that a game of many small steps does not
+  // spend its time allocating: the grouping's lists, the pair rule's cells.
+  std::vector<int> ativos, fronteira, pai, qual, var, pares;
 
   void marca(int celula, bool mina);
   void enfileira(int celula);
