@@ -182,6 +182,21 @@ void sorteia(partida &p, const std::vector<char> &permitida, aleatorio &rng) {
   p.conta_numeros();
 }
 
+// A cell drawn uniformly from those `aceita` takes: by rejection from the
+// whole board, which needs no list; when they are too few for that, from
+// their list (`lista` is scratch). -1 when there is none.
+template <class F>
+int sorteia_celula(const partida &p, aleatorio &rng, F aceita, std::vector<int> &lista) {
+  for (int t = 0; t < 32; t++) {
+    int i = rng.abaixo(p.n);
+    if (aceita(i)) return i;
+  }
+  lista.clear();
+  for (int i = 0; i < p.n; i++)
+    if (aceita(i)) lista.push_back(i);
+  return lista.empty() ? -1 : rng.escolhe(lista);
+}
+
 // The game is stuck: moves one mine so that something there becomes
 // decided. A covered undecided cell next to the uncovered area is chosen at
 // random and its content flipped: its mine goes to a mine-free cell, or a
@@ -196,31 +211,25 @@ void sorteia(partida &p, const std::vector<char> &permitida, aleatorio &rng) {
 // drawn from the whole board. When every cell next to the area is decided
 // (mines wall it in), one of those proven mines is the one that leaves.
 // False when no move fits.
-struct candidatas {
-  std::vector<int> borda, provadas, livres[2], minas[2];  // [1]: the unexplored part
-};
-
-bool repara(partida &p, const std::vector<char> &permitida, aleatorio &rng, candidatas &c,
-            int &de, int &para) {
-  std::vector<int> &borda = c.borda, &provadas = c.provadas, *livres = c.livres, *minas = c.minas;
-  for (auto *v : {&borda, &provadas, &livres[0], &livres[1], &minas[0], &minas[1]}) v->clear();
+bool repara(partida &p, const std::vector<char> &permitida, aleatorio &rng,
+            std::vector<int> (&listas)[3], int &de, int &para) {
+  std::vector<int> &borda = listas[0], &provadas = listas[1];
+  borda.clear();
+  provadas.clear();
   for (int i = 0; i < p.n; i++) {
-    bool perto = p.perto_de_aberta(i);
-    if (permitida[i]) {
-      (p.mina[i] ? minas : livres)[0].push_back(i);
-      if (!p.aberta[i] && !perto) (p.mina[i] ? minas : livres)[1].push_back(i);
-    }
-    if (p.aberta[i] || !perto) continue;
+    if (p.aberta[i] || !p.perto_de_aberta(i)) continue;
     decisao d = p.r.get_decisao(i);
     if (d == decisao::INDECISA) borda.push_back(i);
     else if (d == decisao::MINA) provadas.push_back(i);
   }
   if (borda.empty() && provadas.empty()) return false;
   int x = rng.escolhe(borda.empty() ? provadas : borda);
-  const std::vector<int> &outras = p.mina[x] ? (livres[1].empty() ? livres[0] : livres[1])
-                                             : (minas[1].empty() ? minas[0] : minas[1]);
-  if (outras.empty()) return false;
-  int y = rng.escolhe(outras);
+  char quer = !p.mina[x];  // the other end holds the opposite
+  auto cabe = [&](int i) { return permitida[i] && p.mina[i] == quer; };
+  int y = sorteia_celula(
+      p, rng, [&](int i) { return cabe(i) && !p.aberta[i] && !p.perto_de_aberta(i); }, listas[2]);
+  if (y < 0) y = sorteia_celula(p, rng, cabe, listas[2]);
+  if (y < 0) return false;
   de = p.mina[x] ? x : y;
   para = p.mina[x] ? y : x;
   p.move_mina(de, para);
@@ -252,7 +261,7 @@ resultado_gerador gera_sem_palpites(int colunas, int linhas, int minas, int colu
   // A win counts only when the game was played from the first click with no
   // mine moved since: that replay is the proof.
   bool limpa = true;
-  candidatas cand;
+  std::vector<int> listas[3];  // the repairs' scratch
   for (;;) {
     if (p.joga() && !p.erro) {
       if (limpa) {
@@ -266,7 +275,7 @@ resultado_gerador gera_sem_palpites(int colunas, int linhas, int minas, int colu
     }
     if (decorrido() > o.tempo_max_ms || p.erro) break;
     int de, para;
-    if (repara(p, permitida, rng, cand, de, para)) {
+    if (repara(p, permitida, rng, listas, de, para)) {
       res.reparacoes++;
       limpa = false;
       if (p.aberta[para]) p.refaz();
