@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -131,7 +132,59 @@ class busca {
   int limite_inf() const { return minas + lb; }
   int limite_sup() const { return minas + nao_atrib - ubs; }
 
+  // Every mine count a layout of the group can have (pode[k] for k mines), in
+  // one pass from the root: what the unset variables can still hold depends
+  // only on the residue, so each residue's counts are worked out once, where
+  // a search per count repeats the same residues for every count that turns
+  // out impossible. False when the budget ran out.
+  bool todas_as_contagens(std::vector<char> &pode) {
+    restringe(nullptr);
+    contas.clear();
+    pode.assign(n + 1, 0);
+    std::string r;
+    ordena(primeira_livre());
+    if (!conta(0, r)) return false;
+    for (size_t k = 0; k < r.size(); k++)
+      if (r[k]) pode[minas + k] = 1;
+    return true;
+  }
+
  private:
+  // Residue -> the counts of mines its unset variables can hold (r[k] for k).
+  std::unordered_map<std::string, std::string> contas;
+
+  bool conta(size_t i, std::string &r) {
+    if (++nos > orcamento) {
+      esgotado = true;
+      return false;
+    }
+    while (i < ordem.size() && val[ordem[i]] >= 0) i++;
+    if (i == ordem.size()) {
+      r.assign(1, 1);
+      return true;
+    }
+    chave();
+    auto lembrado = contas.find(chave_atual);
+    if (lembrado != contas.end()) {
+      r = lembrado->second;
+      return true;
+    }
+    std::string minha = chave_atual, sub;
+    r.assign(nao_atrib + 1, 0);
+    int v = ordem[i], antes = minas;
+    for (int b = 0; b < 2; b++) {
+      size_t marca = trilho.size();
+      atribui(v, b);
+      bool ok = propaga() && conta(i + 1, sub);
+      for (size_t k = 0; ok && k < sub.size(); k++)
+        if (sub[k]) r[minas - antes + k] = 1;
+      desfaz(marca);
+      if (esgotado) return false;
+    }
+    contas.emplace(std::move(minha), r);
+    return true;
+  }
+
   const grupo &g;
   int n, m;
   long long &nos;
@@ -454,32 +507,88 @@ struct decisoes {
         mina.push_back(static_cast<char>(b.val[v]));
       }
   }
+  // From a remembered answer: each variable 0 or 1 when settled, else 2.
+  void junta(const grupo &g, const std::string &resposta) {
+    for (size_t v = 0; v < g.celulas.size(); v++)
+      if (resposta[v] != 2) {
+        celulas.push_back(g.celulas[v]);
+        mina.push_back(resposta[v]);
+      }
+  }
 };
 
-// The mine counts a group can take: [lo, hi] bounds them, a search per count
-// not yet seen settles each. False when the budget ran out.
-bool contagens_do_grupo(busca &b, int n, std::vector<char> &pode) {
-  pode.assign(n + 1, 0);
-  std::vector<char> so(n + 1, 0);
-  for (int k = std::max(b.limite_inf(), 0); k <= std::min(b.limite_sup(), n); k++) {
-    if (!b.contagem_vista[k]) {
-      so[k] = 1;
-      b.restringe(&so);
-      b.procura(-1, 0);
-      so[k] = 0;
-      if (b.esgotado) return false;
-    }
-    pode[k] = b.contagem_vista[k];
+// A group's settled variables as remembered: 0 or 1, else 2.
+std::string resposta_de(const grupo &g, const busca &b) {
+  std::string r(g.celulas.size(), 2);
+  for (size_t v = 0; v < g.celulas.size(); v++)
+    if (b.val[v] >= 0) r[v] = static_cast<char>(b.val[v]);
+  return r;
+}
+
+// The mine counts a group can take. False when the budget ran out.
+bool contagens_do_grupo(busca &b, int, std::vector<char> &pode) {
+  return b.todas_as_contagens(pode);
+}
+
+// Answers already worked out, by the group written out whole (and, for the
+// decisions under the count, the counts allowed after it): the same group
+// is met at every step of a game and again in every replay, and proving a
+// count impossible can take a long search (on 30 x 16 at 21 %, half the
+// time of the slowest boards went on the counts of groups already seen).
+struct memorias {
+  std::unordered_map<std::string, std::string> &contagens, &decisoes;
+};
+
+void lembra(std::unordered_map<std::string, std::string> &m, std::string chave,
+            std::string valor) {
+  if (m.size() >= 4096) m.clear();
+  m.emplace(std::move(chave), std::move(valor));
+}
+
+// The search on one group for the count phase, built when a group is not
+// remembered. False on a contradiction.
+bool prepara_busca(std::unique_ptr<busca> &b, const grupo &g, long long &nos, long long limite) {
+  if (b) return true;
+  b.reset(new busca(g, nos, limite));
+  return b->raiz();
+}
+
+// What one group's cells hold at the counts `permitida` allows: remembered,
+// or searched (with the group's counts worked out again first: their
+// layouts are the witnesses that spare most searches).
+estado_resolucao decide_sob_contagem(const grupo &g, const std::string &chave,
+                                     const std::vector<char> &permitida,
+                                     std::unique_ptr<busca> &bp, long long &nos,
+                                     long long limite, decisoes &d, memorias mem) {
+  std::string chave_d = chave + std::string(permitida.begin(), permitida.end());
+  auto lembrado = mem.decisoes.find(chave_d);
+  if (lembrado != mem.decisoes.end()) {
+    d.junta(g, lembrado->second);
+    return estado_resolucao::COMPLETA;
   }
-  b.restringe(nullptr);
-  return true;
+  int nj = static_cast<int>(g.celulas.size());
+  std::vector<char> pode;
+  if (!bp && (!prepara_busca(bp, g, nos, limite) || !contagens_do_grupo(*bp, nj, pode)))
+    return bp->esgotado ? estado_resolucao::SEM_ORCAMENTO : estado_resolucao::CONTRADICAO;
+  busca &b = *bp;
+  b.restringe(&permitida);
+  bool ok = decide_variaveis(b, nj, [&](int v, unsigned char bit) {
+    for (int k = 0; k <= nj; k++)
+      if (permitida[k] && !b.vista_k[k].empty() && (b.vista_k[k][v] & bit)) return true;
+    return false;
+  });
+  d.junta(g, b);
+  if (!ok) return estado_resolucao::SEM_ORCAMENTO;
+  lembra(mem.decisoes, std::move(chave_d), resposta_de(g, b));
+  return estado_resolucao::COMPLETA;
 }
 
 // The groups, the I cells next to no number and the mines left, together.
 // `interior` becomes 0 or 1 when the cells next to no number are all safe or
 // all mines.
 estado_resolucao com_contagem(const std::vector<grupo> &grupos, int I, int restantes,
-                              long long &nos, long long limite, decisoes &d, int &interior) {
+                              long long &nos, long long limite, decisoes &d, int &interior,
+                              memorias mem) {
   const int R = restantes, ng = static_cast<int>(grupos.size());
   // Every combination of the groups' counts leaves 1..I-1 mines for the I
   // cells: the count changes nothing the numbers alone decided. Numbers
@@ -502,16 +611,20 @@ estado_resolucao com_contagem(const std::vector<grupo> &grupos, int I, int resta
     soma_hi += static_cast<int>(g.celulas.size()) - folga;
   }
   if (soma_hi <= R - 1 && R - soma_lo <= I - 1) return estado_resolucao::COMPLETA;
-  std::vector<std::unique_ptr<busca>> bs;
-  for (const grupo &g : grupos) {
-    bs.emplace_back(new busca(g, nos, limite));
-    if (!bs.back()->raiz()) return estado_resolucao::CONTRADICAO;
-  }
-
+  std::vector<std::unique_ptr<busca>> bs(ng);
+  std::vector<std::string> chaves(ng);
   std::vector<std::vector<char>> pode(ng);
   for (int j = 0; j < ng; j++) {
     int nj = static_cast<int>(grupos[j].celulas.size());
+    chaves[j] = chave_grupo(grupos[j]);
+    auto lembrado = mem.contagens.find(chaves[j]);
+    if (lembrado != mem.contagens.end()) {
+      pode[j].assign(lembrado->second.begin(), lembrado->second.end());
+      continue;
+    }
+    if (!prepara_busca(bs[j], grupos[j], nos, limite)) return estado_resolucao::CONTRADICAO;
     if (!contagens_do_grupo(*bs[j], nj, pode[j])) return estado_resolucao::SEM_ORCAMENTO;
+    lembra(mem.contagens, chaves[j], std::string(pode[j].begin(), pode[j].end()));
   }
   // Sums of the counts of the groups before j (ante[j]) and after it (pos[j + 1]).
   std::vector<std::vector<char>> ante(ng + 1), pos(ng + 1);
@@ -540,15 +653,9 @@ estado_resolucao com_contagem(const std::vector<grupo> &grupos, int I, int resta
     int nj = static_cast<int>(grupos[j].celulas.size());
     std::vector<char> permitida(nj + 1, 0);
     for (int k = 0; k <= nj; k++) permitida[k] = pode[j][k] && o.algum(R - k - I, R - k);
-    busca &b = *bs[j];
-    b.restringe(&permitida);
-    bool ok = decide_variaveis(b, nj, [&](int v, unsigned char bit) {
-      for (int k = 0; k <= nj; k++)
-        if (permitida[k] && !b.vista_k[k].empty() && (b.vista_k[k][v] & bit)) return true;
-      return false;
-    });
-    d.junta(grupos[j], b);
-    if (!ok) return estado_resolucao::SEM_ORCAMENTO;
+    estado_resolucao e = decide_sob_contagem(grupos[j], chaves[j], permitida, bs[j], nos, limite,
+                                             d, mem);
+    if (e != estado_resolucao::COMPLETA) return e;
   }
   return estado_resolucao::COMPLETA;
 }
@@ -798,11 +905,7 @@ void resolvedor::completa() {
     std::string chave = chave_grupo(g);
     auto lembrado = memoria.find(chave);
     if (lembrado != memoria.end()) {
-      for (size_t v = 0; v < g.celulas.size(); v++)
-        if (lembrado->second[v] != 2) {
-          d.celulas.push_back(g.celulas[v]);
-          d.mina.push_back(lembrado->second[v]);
-        }
+      d.junta(g, lembrado->second);
       continue;
     }
     busca b(g, nos, limite);
@@ -820,11 +923,7 @@ void resolvedor::completa() {
       estado = estado_resolucao::SEM_ORCAMENTO;
       return;
     }
-    if (memoria.size() >= 4096) memoria.clear();
-    std::string resposta(g.celulas.size(), 2);
-    for (size_t v = 0; v < g.celulas.size(); v++)
-      if (b.val[v] >= 0) resposta[v] = static_cast<char>(b.val[v]);
-    memoria.emplace(std::move(chave), std::move(resposta));
+    lembra(memoria, std::move(chave), resposta_de(g, b));
   }
   int antes = desconhecidas;
   aplica();
@@ -836,7 +935,8 @@ void resolvedor::completa() {
     forma_grupos(t, indice, grupos, n_fronteira);
   }
   int interior = -1;
-  estado = com_contagem(grupos, desconhecidas - n_fronteira, restantes, nos, limite, d, interior);
+  estado = com_contagem(grupos, desconhecidas - n_fronteira, restantes, nos, limite, d, interior,
+                        {memoria_contagens, memoria_decisoes});
   if (estado == estado_resolucao::CONTRADICAO) return;
   aplica();
   if (interior < 0) return;

@@ -130,6 +130,9 @@ class resolvedor {
   // What the numbers alone decide in each frontier group met so far, by the
   // group written out whole; kept across recomeca.
   std::unordered_map<std::string, std::string> memoria;
+  // The same for the count phase: the mine counts each group can take, and
+  // what it decides under the counts the others leave it.
+  std::unordered_map<std::string, std::string> memoria_contagens, memoria_decisoes;
   std::vector<int> indice;  // scratch for the grouping
   // Scratch kept between calls, so that a game of many small steps does not
   // spend its time allocating: the grouping's lists, the pair rule's cells.
