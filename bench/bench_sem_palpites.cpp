@@ -165,8 +165,25 @@ void rejeicao(int colunas, int linhas, int minas, int sementes) {
 
 using gerador_fn = resultado_gerador (*)(int, int, int, int, int, uint64_t, const opcoes_gerador &);
 
+// Processor time of one board, the least of three runs when it is quick:
+// the work is the same each time (same seed), so the least is the one the
+// other programs on the machine disturbed least. The board of the first run.
+double tempo_de(gerador_fn gera, int colunas, int linhas, int minas, int c, int l, uint64_t semente,
+                resultado_gerador &r) {
+  double melhor = 1e300;
+  for (int vez = 0; vez < 3; vez++) {
+    double a = cpu_ms();
+    resultado_gerador x = gera(colunas, linhas, minas, c, l, semente, {});
+    melhor = std::min(melhor, cpu_ms() - a);
+    if (vez == 0) r = std::move(x);
+    if (melhor > 100) break;
+  }
+  return melhor;
+}
+
 // Today's generator against the reference on the same seeds, the two taking
-// turns board by board so that a change in the machine's load falls on both.
+// turns board by board (and which goes first) so that a change in the
+// machine's load falls on both.
 void compara(int colunas, int linhas, double d, int sementes) {
   int minas = minas_para(colunas * linhas, d);
   const gerador_fn geradores[2] = {gera_sem_palpites, gerador_referencia::gera};
@@ -175,10 +192,10 @@ void compara(int colunas, int linhas, double d, int sementes) {
   for (int s = 0; s < sementes; s++) {
     int c, l;
     clique(s, colunas, linhas, c, l);
-    for (int g = 0; g < 2; g++) {
-      double a = cpu_ms();
-      resultado_gerador r = geradores[g](colunas, linhas, minas, c, l, 1000003ULL * s + 17, {});
-      t[g].v.push_back(cpu_ms() - a);
+    for (int vez = 0; vez < 2; vez++) {
+      int g = (s + vez) % 2;
+      resultado_gerador r;
+      t[g].v.push_back(tempo_de(geradores[g], colunas, linhas, minas, c, l, 1000003ULL * s + 17, r));
       bool ganho = r.sucesso && joga(colunas, linhas, r.minas, c * linhas + l);
       if (r.sucesso && !ganho) std::printf("  FAULT: seed %d served a board the solver cannot win\n", s);
       sucessos[g] += ganho;
@@ -254,8 +271,15 @@ int main(int argc, char **argv) {
     else if (!std::strcmp(argv[i], "--comparacao")) comparacao = std::max(3, std::atoi(argv[++i]));
     else if (!std::strcmp(argv[i], "--uniformidade")) uniformidade = std::max(10, std::atoi(argv[++i]));
   }
+  // Both generators warmed up first (caches, the allocator's memory), so
+  // that neither pays for starting the program.
+  for (int s = 0; s < 20; s++) {
+    gera_sem_palpites(29, 27, minas_para(29 * 27, 0.25), 14, 13, s);
+    gerador_referencia::gera(29, 27, minas_para(29 * 27, 0.25), 14, 13, s);
+  }
   std::printf("Against the generator before the work on dense boards (reference), same seeds,"
-              " same run\n(processor ms per board: success, median, p99, max; then today / reference)\n"
+              " same run\n(processor ms per board, the least of three runs under 100 ms:"
+              " success, median, p99, max; then today / reference)\n"
               "                      | today                          | reference                      |"
               " ratio p50   p99   max\n");
   const struct {
