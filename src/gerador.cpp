@@ -41,18 +41,7 @@ struct partida {
 
   partida(int c, int l, int m, const opcoes_resolvedor &o)
       : colunas(c), linhas(l), n(c * l), minas(m), r(c, l, m, o) {
-    viz.reserve(8 * n);
-    viz_ini.assign(n + 1, 0);
-    for (int i = 0; i < n; i++) {
-      int ci = i / linhas, li = i % linhas;
-      for (int dc = -1; dc <= 1; dc++)
-        for (int dl = -1; dl <= 1; dl++) {
-          int cc = ci + dc, ll = li + dl;
-          if ((dc || dl) && cc >= 0 && cc < colunas && ll >= 0 && ll < linhas)
-            viz.push_back(cc * linhas + ll);
-        }
-      viz_ini[i + 1] = static_cast<int>(viz.size());
-    }
+    monta_vizinhos(colunas, linhas, viz_ini, viz);
   }
 
   void conta_numeros() {

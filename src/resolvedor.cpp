@@ -662,20 +662,27 @@ estado_resolucao com_contagem(const std::vector<grupo> &grupos, int I, int resta
 
 }  // namespace
 
-resolvedor::resolvedor(int colunas_, int linhas_, int minas, const opcoes_resolvedor &o)
-    : colunas(colunas_), linhas(linhas_), n(colunas_ * linhas_), minas_total(minas), opcoes(o) {
-  viz_ini.assign(n + 1, 0);
-  viz.reserve(8 * n);
+// The ranges are clipped to the board rather than each neighbour tested:
+// a generated board builds these tables afresh, and on 30 x 16 building them
+// was a tenth of the work.
+void monta_vizinhos(int colunas, int linhas, std::vector<int> &ini, std::vector<int> &viz) {
+  int n = colunas * linhas, k = 0;
+  ini.assign(n + 1, 0);
+  viz.resize(8 * static_cast<size_t>(n));
   for (int c = 0; c < colunas; c++)
     for (int l = 0; l < linhas; l++) {
-      for (int dc = -1; dc <= 1; dc++)
-        for (int dl = -1; dl <= 1; dl++) {
-          int cc = c + dc, ll = l + dl;
-          if ((dc || dl) && cc >= 0 && cc < colunas && ll >= 0 && ll < linhas)
-            viz.push_back(cc * linhas + ll);
-        }
-      viz_ini[c * linhas + l + 1] = static_cast<int>(viz.size());
+      ini[c * linhas + l] = k;
+      for (int cc = std::max(c - 1, 0); cc <= std::min(c + 1, colunas - 1); cc++)
+        for (int ll = std::max(l - 1, 0); ll <= std::min(l + 1, linhas - 1); ll++)
+          if (cc != c || ll != l) viz[k++] = cc * linhas + ll;
     }
+  ini[n] = k;
+  viz.resize(k);
+}
+
+resolvedor::resolvedor(int colunas_, int linhas_, int minas, const opcoes_resolvedor &o)
+    : colunas(colunas_), linhas(linhas_), n(colunas_ * linhas_), minas_total(minas), opcoes(o) {
+  monta_vizinhos(colunas, linhas, viz_ini, viz);
   recomeca();
 }
 

@@ -68,6 +68,10 @@ bool ganha_so_com_deducoes(
     int colunas, int linhas, const std::vector<char> &mina, int primeira,
     const std::function<resultado_resolucao(const posicao &)> &resolve_com = nullptr);
 
+// The neighbours of every cell of a colunas x linhas board (column-major):
+// those of cell i are viz[ini[i] .. ini[i + 1]), column by column, row by row.
+void monta_vizinhos(int colunas, int linhas, std::vector<int> &ini, std::vector<int> &viz);
+
 // The same solver, kept between moves: cells are uncovered one by one and what
 // is known is updated from there, which is how the generator plays a board.
 class resolvedor {
