@@ -413,6 +413,7 @@ struct vista_tabuleiro {
   const std::vector<signed char> &numero;
   const std::vector<unsigned char> &sabe;
   const std::vector<int> &falta, &incognitas;
+  const std::vector<int> &ativas;  // the numbers with unknown cells, in no order
   std::vector<int> &ativos, &fronteira, &pai, &qual, &var;  // scratch
 };
 
@@ -428,11 +429,10 @@ void forma_grupos(const vista_tabuleiro &t, std::vector<int> &indice, std::vecto
                   int &n_fronteira) {
   auto incognita = [&](int j) { return t.numero[j] < 0 && t.sabe[j] == DESCONHECIDA; };
   std::vector<int> &ativos = t.ativos, &celulas = t.fronteira, &pai = t.pai;
-  ativos.clear();
+  ativos = t.ativas;
+  std::sort(ativos.begin(), ativos.end());
   celulas.clear();
   pai.clear();
-  for (int k = 0; k < t.n; k++)
-    if (t.numero[k] >= 0 && t.incognitas[k] > 0) ativos.push_back(k);
   for (int k : ativos) {
     int primeira = -1;
     for (int q = t.viz_ini[k]; q < t.viz_ini[k + 1]; q++) {
@@ -693,6 +693,8 @@ void resolvedor::recomeca() {
   incognitas.assign(n, 0);
   na_fila.assign(n, 0);
   sujo.assign(n, 0);
+  lugar_ativa.assign(n, -1);
+  ativas.clear();
   fila.clear();
   sujos.clear();
   seguras.clear();
@@ -728,7 +730,7 @@ void resolvedor::esquece(int i) {
   for (int k = viz_ini[i]; k < viz_ini[i + 1]; k++) {
     int j = viz[k];
     if (numero[j] < 0) continue;
-    incognitas[j]++;
+    if (incognitas[j]++ == 0) ativa(j);
     if (mina) falta[j]++;
     enfileira(j);
   }
@@ -750,6 +752,21 @@ void resolvedor::enfileira(int i) {
   }
 }
 
+void resolvedor::ativa(int i) {
+  if (lugar_ativa[i] >= 0) return;
+  lugar_ativa[i] = static_cast<int>(ativas.size());
+  ativas.push_back(i);
+}
+
+void resolvedor::desativa(int i) {
+  int p = lugar_ativa[i];
+  if (p < 0) return;
+  lugar_ativa[ativas.back()] = p;
+  ativas[p] = ativas.back();
+  ativas.pop_back();
+  lugar_ativa[i] = -1;
+}
+
 void resolvedor::descobre(int i, int num) {
   if (numero[i] >= 0) return;
   if (sabe[i] == E_MINA) estado = estado_resolucao::CONTRADICAO;
@@ -765,6 +782,7 @@ void resolvedor::descobre(int i, int num) {
   }
   falta[i] = num - minas_viz;
   incognitas[i] = incog;
+  if (incog > 0) ativa(i);
   enfileira(i);
 }
 
@@ -777,7 +795,7 @@ void resolvedor::marca(int i, bool mina) {
   for (int k = viz_ini[i]; k < viz_ini[i + 1]; k++) {
     int j = viz[k];
     if (numero[j] < 0) continue;
-    incognitas[j]--;
+    if (--incognitas[j] == 0) desativa(j);
     if (mina) falta[j]--;
     enfileira(j);
   }
@@ -893,8 +911,8 @@ void resolvedor::deduz() {
 // next to no number, and which values each cell takes at the counts left.
 void resolvedor::completa() {
   long long limite = nos + opcoes.orcamento;
-  vista_tabuleiro t{n, viz_ini, viz, numero, sabe, falta, incognitas, ativos, fronteira, pai, qual,
-                    var};
+  vista_tabuleiro t{n,      viz_ini, viz, numero, sabe, falta, incognitas, ativas,
+                    ativos, fronteira, pai, qual, var};
   std::vector<grupo> grupos;
   int n_fronteira = 0;
   decisoes d;

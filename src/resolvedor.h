@@ -121,6 +121,9 @@ class resolvedor {
   std::vector<unsigned char> sabe; // covered cells: 0 unknown, 1 mine, 2 safe
   std::vector<int> falta;          // uncovered: mines still to place among its unknown neighbours
   std::vector<int> incognitas;     // uncovered: its unknown neighbours
+  std::vector<int> ativas;         // uncovered cells with unknown neighbours, in no order
+  std::vector<int> lugar_ativa;    // where each is in `ativas`, or -1: the grouping reads
+                                   // these rather than scan the board
   std::vector<int> fila;           // uncovered cells whose counts changed
   std::vector<unsigned char> na_fila;
   std::vector<int> sujos;          // uncovered cells changed since the last pair rule
@@ -144,6 +147,8 @@ class resolvedor {
 
   void marca(int celula, bool mina);
   void enfileira(int celula);
+  void ativa(int celula);
+  void desativa(int celula);
   bool regra_isolada(int k, bool &mudou);
   bool regra_subconjunto(bool &mudou);
   bool par_contido(int a, int b, bool &mudou);
