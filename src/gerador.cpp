@@ -78,25 +78,19 @@ struct partida {
     abre(primeira);
   }
 
-  // After mines moved: the cells uncovered so far stay uncovered (they are
-  // still mine-free), with their new numbers; nothing else is kept.
-  std::vector<char> antes;
-  void refaz() {
-    antes = aberta;
-    aberta.assign(n, 0);
-    vizinhas_abertas.assign(n, 0);
-    abertas = 0;
-    r.recomeca();
-    for (int i = 0; i < n; i++)
-      if (antes[i] && !mina[i]) abre(i);
-  }
-
-  // After a mine moved between two covered cells: the position keeps every
-  // uncovered cell, and the solver what it knew, but near the two cells (two
-  // steps at most: what the numbers around them could have told), which it
-  // forgets; the numbers around them change. Starting the solver again over
-  // the whole area instead (refaz) cost most of a repair's time.
+  // After a mine moved from `de` to `para`: the position keeps every
+  // uncovered cell but `para` (covered again when the mine lands on it), and
+  // the solver what it knew, but near the two cells (two steps at most: what
+  // the numbers around them could have told), which it forgets; the numbers
+  // around them change. Starting the solver again over the whole area
+  // instead cost most of a repair's time.
   void refaz_perto(int de, int para) {
+    if (aberta[para]) {
+      aberta[para] = 0;
+      abertas--;
+      for (int k = viz_ini[para]; k < viz_ini[para + 1]; k++) vizinhas_abertas[viz[k]]--;
+      r.cobre(para);
+    }
     for (int x : {de, para}) {
       int cx = x / linhas, lx = x % linhas;
       for (int c = std::max(cx - 2, 0); c <= std::min(cx + 2, colunas - 1); c++)
@@ -267,8 +261,7 @@ resultado_gerador gera_sem_palpites(int colunas, int linhas, int minas, int colu
     if (repara(p, permitida, rng, listas, de, para)) {
       res.reparacoes++;
       limpa = false;
-      if (p.aberta[para]) p.refaz();
-      else p.refaz_perto(de, para);
+      p.refaz_perto(de, para);
     } else {
       sorteia(p, permitida, rng);
       p.comeca(primeira);

@@ -745,6 +745,16 @@ void resolvedor::renumera(int i, int num) {
   estado = estado_resolucao::COMPLETA;
 }
 
+void resolvedor::cobre(int i) {
+  if (numero[i] < 0) return;
+  numero[i] = -1;
+  descobertas--;
+  desativa(i);
+  // Its counts are zeroed so that the rules pass over it if it is queued.
+  falta[i] = incognitas[i] = 0;
+  esquece(i);
+}
+
 void resolvedor::enfileira(int i) {
   if (!na_fila[i]) {
     na_fila[i] = 1;

@@ -107,11 +107,13 @@ class resolvedor {
 
   // For a caller that changes the layout under the position (the generator
   // moving a mine), so that it need not start again: what was known of
-  // covered cell `celula` is forgotten, and uncovered cell `celula` now shows
-  // `numero`. What is still known elsewhere is kept as it is: the caller
-  // forgets whatever the change may have made untrue.
+  // covered cell `celula` is forgotten, uncovered cell `celula` now shows
+  // `numero`, or is covered again (and unknown). What is still known
+  // elsewhere is kept as it is: the caller forgets whatever the change may
+  // have made untrue.
   void esquece(int celula);
   void renumera(int celula, int numero);
+  void cobre(int celula);
 
  private:
   int colunas, linhas, n, minas_total;

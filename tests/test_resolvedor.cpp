@@ -372,11 +372,13 @@ void abre_as_seguras(tabuleiro &t, resolvedor &s) {
 
 }  // namespace
 
-// A mine moved under a position, as the generator's repairs do: the kept
-// solver is told the numbers that changed (renumera) and forgets every covered
-// cell (esquece); it must then decide exactly what the literal enumeration of
-// the new position decides, hand out no cell it knew safe before the move, and
-// go on agreeing one step later. 300 small boards per density.
+// A mine moved under a position, as the generator's repairs do, from a covered
+// cell to a covered one (even boards) or to an uncovered one, covered again
+// (cobre; odd boards): the kept solver is told the numbers that changed
+// (renumera) and forgets every covered cell (esquece); it must then decide
+// exactly what the literal enumeration of the new position decides, hand out
+// no cell it knew safe before the move, and go on agreeing one step later.
+// 300 small boards per density.
 TEST(Resolvedor, MinaMovidaDebaixoDaPosicao) {
   std::mt19937 rng(777);
   long comparadas = 0;
@@ -397,16 +399,24 @@ TEST(Resolvedor, MinaMovidaDebaixoDaPosicao) {
       s.deduz();
       abre_as_seguras(t, s);
       s.deduz();
-      // The move: a covered mine to a covered mine-free cell.
+      // The move: a covered mine to a mine-free cell, covered or not (but
+      // never the first cell, whose area stays open).
+      bool cobre = tab % 2 == 1;
       std::vector<int> de, para;
-      for (int x = 0; x < n; x++)
-        if (!t.aberta[x]) (t.mina[x] ? de : para).push_back(x);
+      for (int x = 0; x < n; x++) {
+        if (!t.aberta[x] && t.mina[x]) de.push_back(x);
+        if (!t.mina[x] && x != ordem[0] && t.aberta[x] == cobre) para.push_back(x);
+      }
       if (de.empty() || para.empty()) continue;
       int a = de[rng() % de.size()], b = para[rng() % para.size()];
       mina[a] = 0;
       mina[b] = 1;
       tabuleiro u(colunas, linhas, mina);
       u.aberta = t.aberta;
+      if (cobre) {
+        u.aberta[b] = 0;
+        s.cobre(b);
+      }
       for (int x = 0; x < n; x++) {
         if (u.aberta[x] && u.numero[x] != t.numero[x]) s.renumera(x, u.numero[x]);
         if (!u.aberta[x]) s.esquece(x);
