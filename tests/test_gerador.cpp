@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "resolvedor.h"
@@ -113,20 +114,20 @@ TEST(Gerador, MesmaSementeMesmoTabuleiro) {
   EXPECT_NE(a.minas, c.minas);
 }
 
-// Repairs move mines around; they must not gather them anywhere. On 8 x 9 at
-// 25 % (where most boards need repairs), clicked in the centre, over 1,000
-// boards: every cell outside the first 3 x 3 against the uniform rate
-// (within 4.5 noise sigmas; chi-square per cell near 1), and the corners and
-// the edge as groups (whose means have far less noise). The full figure, on
-// 10,000 boards per density, is in the benchmark.
-TEST(Gerador, MinasUniformes) {
-  const int colunas = 8, linhas = 9, n = colunas * linhas, minas = minas_para(n, 0.25);
-  const int c = 4, l = 4, tabuleiros = 1000;
+namespace {
+
+// The mine rate of every cell outside the first 3 x 3 over `tabuleiros`
+// boards clicked at (c, l), against the uniform rate: each cell within 4.5
+// noise sigmas, chi-square per cell below 1.6, and the corners and the edge as
+// groups (whose means have far less noise). Returns the mines moved.
+long verifica_uniformes(int colunas, int linhas, double densidade, int c, int l, int tabuleiros) {
+  const int n = colunas * linhas, minas = minas_para(n, densidade);
   std::vector<long> conta(n, 0);
   long reparacoes = 0;
   for (int s = 0; s < tabuleiros; s++) {
     resultado_gerador r = gera_sem_palpites(colunas, linhas, minas, c, l, 1000 + s);
-    ASSERT_TRUE(r.sucesso);
+    EXPECT_TRUE(r.sucesso);
+    if (!r.sucesso) return reparacoes;
     reparacoes += r.reparacoes;
     for (int i = 0; i < n; i++) conta[i] += r.minas[i];
   }
@@ -155,7 +156,69 @@ TEST(Gerador, MinasUniformes) {
   double taxa_cantos = cantos / n_cantos / esperado, taxa_borda = borda / n_borda / esperado;
   EXPECT_NEAR(taxa_cantos, 1.0, 4.5 * sigma / esperado / std::sqrt(n_cantos));
   EXPECT_NEAR(taxa_borda, 1.0, 4.5 * sigma / esperado / std::sqrt(n_borda));
-  EXPECT_GT(reparacoes, tabuleiros) << "the boards should need repairs, or this tests nothing";
-  std::printf("chi2/cell %.2f, corners %.3f, edge %.3f of uniform, %.1f mines moved per board\n",
-              qui, taxa_cantos, taxa_borda, static_cast<double>(reparacoes) / tabuleiros);
+  std::printf("%dx%d at %.0f %%: chi2/cell %.2f, corners %.3f, edge %.3f of uniform, %.1f mines moved"
+              " per board\n",
+              colunas, linhas, 100 * densidade, qui, taxa_cantos, taxa_borda,
+              static_cast<double>(reparacoes) / tabuleiros);
+  return reparacoes;
+}
+
+}  // namespace
+
+// Repairs move mines around; they must not gather them anywhere. On 8 x 9 at
+// 25 % (where most boards need repairs), clicked in the centre, over 1,000
+// boards: every cell outside the first 3 x 3 against the uniform rate
+// (within 4.5 noise sigmas; chi-square per cell near 1), and the corners and
+// the edge as groups (whose means have far less noise). The full figure, on
+// 10,000 boards per density, is in the benchmark.
+TEST(Gerador, MinasUniformes) {
+  long reparacoes = verifica_uniformes(8, 9, 0.25, 4, 4, 1000);
+  EXPECT_GT(reparacoes, 1000) << "the boards should need repairs, or this tests nothing";
+}
+
+// The same on 16 x 14 at 30 %, where every board needs dozens of repairs and
+// the last unexplored cells, where repairs send mines, are the far corners.
+TEST(Gerador, MinasUniformesDensas) {
+  long reparacoes = verifica_uniformes(16, 14, 0.30, 8, 7, 1000);
+  EXPECT_GT(reparacoes, 10 * 1000) << "the boards should need repairs, or this tests nothing";
+}
+
+// Boards denser than the game's difficulties: every one served, with the
+// first click's area clear and the exact count, won by the solver; and the
+// repairs that make them do not undo each other: mines moved per board stay
+// a fraction of what drawing the other end from the whole board took (30 x
+// 16 at 30 %: 227 per board; 16 x 14 at 35 %: 1,277, over these seeds).
+TEST(Gerador, TabuleirosDensos) {
+  struct caso {
+    int colunas, linhas;
+    double densidade;
+    double movidas_max;  // mines moved per board, on average
+  } casos[] = {{30, 16, 0.30, 100}, {16, 14, 0.35, 200}, {37, 35, 0.35, 400}};
+  opcoes_gerador folgado;
+  folgado.tempo_max_ms = 20000;  // never reached: what is checked is the work
+  for (const caso &k : casos) {
+    SCOPED_TRACE(std::to_string(k.colunas) + "x" + std::to_string(k.linhas));
+    int n = k.colunas * k.linhas, minas = minas_para(n, k.densidade);
+    long movidas = 0;
+    const int sementes = 30;
+    for (int s = 1; s <= sementes; s++) {
+      int c = s % 3 == 0 ? k.colunas / 2 : s % 3 == 1 ? k.colunas - 1 : 0;
+      int l = s % 3 == 2 ? 0 : k.linhas / 2;
+      resultado_gerador r = gera_sem_palpites(k.colunas, k.linhas, minas, c, l, s, folgado);
+      ASSERT_TRUE(r.sucesso) << "seed " << s;
+      movidas += r.reparacoes;
+      int conta = 0;
+      for (int i = 0; i < n; i++) {
+        conta += r.minas[i];
+        if (vizinhas(i, c * k.linhas + l, k.linhas)) {
+          ASSERT_FALSE(r.minas[i]) << "cell " << i;
+        }
+      }
+      EXPECT_EQ(conta, minas);
+      if (s % 5 == 0) {
+        EXPECT_TRUE(ganha_so_com_deducoes(k.colunas, k.linhas, r.minas, c * k.linhas + l));
+      }
+    }
+    EXPECT_LT(static_cast<double>(movidas) / sementes, k.movidas_max);
+  }
 }

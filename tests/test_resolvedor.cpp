@@ -350,6 +350,92 @@ INSTANTIATE_TEST_SUITE_P(Densidades, Literal, ::testing::Range(0, 5));
 
 namespace {
 
+// The kept solver's verdicts on every cell, as a resolution.
+resultado_resolucao verditos(const resolvedor &s, int n) {
+  resultado_resolucao r;
+  r.estado = s.get_estado();
+  for (int x = 0; x < n; x++) r.celulas.push_back(s.get_decisao(x));
+  return r;
+}
+
+// Uncovers, in `t` and in the kept solver, every cell the solver hands out.
+void abre_as_seguras(tabuleiro &t, resolvedor &s) {
+  int x;
+  while (s.proxima_segura(x)) {
+    ASSERT_FALSE(t.mina[x]) << "the kept solver handed out a mine";
+    std::vector<char> antes = t.aberta;
+    t.abre(x);
+    for (size_t i = 0; i < antes.size(); i++)
+      if (!antes[i] && t.aberta[i]) s.descobre(static_cast<int>(i), t.numero[i]);
+  }
+}
+
+}  // namespace
+
+// A mine moved under a position, as the generator's repairs do, from a covered
+// cell to a covered one (even boards) or to an uncovered one, covered again
+// (cobre; odd boards): the kept solver is told the numbers that changed
+// (renumera) and forgets every covered cell (esquece); it must then decide
+// exactly what the literal enumeration of the new position decides, hand out
+// no cell it knew safe before the move, and go on agreeing one step later.
+// 300 small boards per density.
+TEST(Resolvedor, MinaMovidaDebaixoDaPosicao) {
+  std::mt19937 rng(777);
+  long comparadas = 0;
+  for (double densidade : DENSIDADES)
+    for (int tab = 0; tab < 300; tab++) {
+      int colunas = 2 + static_cast<int>(rng() % 4), linhas = 2 + static_cast<int>(rng() % 4);
+      int n = colunas * linhas, minas = std::max(1, minas_para(n, densidade));
+      std::vector<char> mina(n, 0);
+      std::vector<int> ordem(n);
+      for (int i = 0; i < n; i++) ordem[i] = i;
+      std::shuffle(ordem.begin(), ordem.end(), rng);
+      for (int k = 1; k <= minas && k < n; k++) mina[ordem[k]] = 1;
+      tabuleiro t(colunas, linhas, mina);
+      resolvedor s(colunas, linhas, minas);
+      t.abre(ordem[0]);
+      for (int x = 0; x < n; x++)
+        if (t.aberta[x]) s.descobre(x, t.numero[x]);
+      s.deduz();
+      abre_as_seguras(t, s);
+      s.deduz();
+      // The move: a covered mine to a mine-free cell, covered or not (but
+      // never the first cell, whose area stays open).
+      bool cobre = tab % 2 == 1;
+      std::vector<int> de, para;
+      for (int x = 0; x < n; x++) {
+        if (!t.aberta[x] && t.mina[x]) de.push_back(x);
+        if (!t.mina[x] && x != ordem[0] && t.aberta[x] == cobre) para.push_back(x);
+      }
+      if (de.empty() || para.empty()) continue;
+      int a = de[rng() % de.size()], b = para[rng() % para.size()];
+      mina[a] = 0;
+      mina[b] = 1;
+      tabuleiro u(colunas, linhas, mina);
+      u.aberta = t.aberta;
+      if (cobre) {
+        u.aberta[b] = 0;
+        s.cobre(b);
+      }
+      for (int x = 0; x < n; x++) {
+        if (u.aberta[x] && u.numero[x] != t.numero[x]) s.renumera(x, u.numero[x]);
+        if (!u.aberta[x]) s.esquece(x);
+      }
+      int x;
+      EXPECT_FALSE(s.proxima_segura(x)) << "a forgotten safe cell was handed out, board " << tab;
+      for (int passo = 0; passo < 2 && !u.ganho(); passo++) {
+        s.deduz();
+        posicao p = u.vista();
+        ASSERT_EQ(compara(p, enumera(p), verditos(s, n)), "") << "board " << tab << ", step " << passo;
+        comparadas++;
+        abre_as_seguras(u, s);
+      }
+    }
+  EXPECT_GT(comparadas, 1000);
+}
+
+namespace {
+
 // A position drawn row by row as seen: '.' covered, 'F' flagged, a digit a
 // number shown.
 posicao desenha(const std::vector<std::string> &linhas, int minas) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "gerador.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "resolvedor.h"
@@ -34,23 +35,13 @@ struct partida {
   std::vector<int> viz_ini, viz;
   std::vector<char> mina, aberta;
   std::vector<int> numero;
+  std::vector<unsigned char> vizinhas_abertas;  // of each cell, for the repairs' scan
   resolvedor r;
   int abertas = 0;
 
   partida(int c, int l, int m, const opcoes_resolvedor &o)
       : colunas(c), linhas(l), n(c * l), minas(m), r(c, l, m, o) {
-    viz.reserve(8 * n);
-    viz_ini.assign(n + 1, 0);
-    for (int i = 0; i < n; i++) {
-      int ci = i / linhas, li = i % linhas;
-      for (int dc = -1; dc <= 1; dc++)
-        for (int dl = -1; dl <= 1; dl++) {
-          int cc = ci + dc, ll = li + dl;
-          if ((dc || dl) && cc >= 0 && cc < colunas && ll >= 0 && ll < linhas)
-            viz.push_back(cc * linhas + ll);
-        }
-      viz_ini[i + 1] = static_cast<int>(viz.size());
-    }
+    monta_vizinhos(colunas, linhas, viz_ini, viz);
   }
 
   void conta_numeros() {
@@ -70,6 +61,7 @@ struct partida {
       if (aberta[x]) continue;
       aberta[x] = 1;
       abertas++;
+      for (int k = viz_ini[x]; k < viz_ini[x + 1]; k++) vizinhas_abertas[viz[k]]++;
       r.descobre(x, numero[x]);
       if (numero[x] == 0)
         for (int k = viz_ini[x]; k < viz_ini[x + 1]; k++)
@@ -80,20 +72,33 @@ struct partida {
   // A fresh game from the first click.
   void comeca(int primeira) {
     aberta.assign(n, 0);
+    vizinhas_abertas.assign(n, 0);
     abertas = 0;
     r.recomeca();
     abre(primeira);
   }
 
-  // After mines moved: the cells uncovered so far stay uncovered (they are
-  // still mine-free), with their new numbers; nothing else is kept.
-  void refaz() {
-    std::vector<char> antes = aberta;
-    aberta.assign(n, 0);
-    abertas = 0;
-    r.recomeca();
-    for (int i = 0; i < n; i++)
-      if (antes[i] && !mina[i]) abre(i);
+  // After a mine moved from `de` to `para`: the position keeps every
+  // uncovered cell but `para` (covered again when the mine lands on it), and
+  // the solver what it knew, but near the two cells (two steps at most: what
+  // the numbers around them could have told), which it forgets; the numbers
+  // around them change. Starting the solver again over the whole area
+  // instead cost most of a repair's time.
+  void refaz_perto(int de, int para) {
+    if (aberta[para]) {
+      aberta[para] = 0;
+      abertas--;
+      for (int k = viz_ini[para]; k < viz_ini[para + 1]; k++) vizinhas_abertas[viz[k]]--;
+      r.cobre(para);
+    }
+    for (int x : {de, para}) {
+      int cx = x / linhas, lx = x % linhas;
+      for (int c = std::max(cx - 2, 0); c <= std::min(cx + 2, colunas - 1); c++)
+        for (int l = std::max(lx - 2, 0); l <= std::min(lx + 2, linhas - 1); l++)
+          r.esquece(c * linhas + l);
+      for (int k = viz_ini[x]; k < viz_ini[x + 1]; k++)
+        if (aberta[viz[k]]) r.renumera(viz[k], numero[viz[k]]);
+    }
   }
 
   bool ganha() const { return abertas == n - minas; }
@@ -125,11 +130,7 @@ struct partida {
     }
   }
 
-  bool perto_de_aberta(int i) const {
-    for (int k = viz_ini[i]; k < viz_ini[i + 1]; k++)
-      if (aberta[viz[k]]) return true;
-    return false;
-  }
+  bool perto_de_aberta(int i) const { return vizinhas_abertas[i] != 0; }
 
   void move_mina(int de, int para) {
     mina[de] = 0;
@@ -164,19 +165,41 @@ void sorteia(partida &p, const std::vector<char> &permitida, aleatorio &rng) {
   p.conta_numeros();
 }
 
+// A cell drawn uniformly from those `aceita` takes: by rejection from the
+// whole board, which needs no list; when they are too few for that, from
+// their list (`lista` is scratch). -1 when there is none.
+template <class F>
+int sorteia_celula(const partida &p, aleatorio &rng, F aceita, std::vector<int> &lista) {
+  for (int t = 0; t < 32; t++) {
+    int i = rng.abaixo(p.n);
+    if (aceita(i)) return i;
+  }
+  lista.clear();
+  for (int i = 0; i < p.n; i++)
+    if (aceita(i)) lista.push_back(i);
+  return lista.empty() ? -1 : rng.escolhe(lista);
+}
+
 // The game is stuck: moves one mine so that something there becomes
 // decided. A covered undecided cell next to the uncovered area is chosen at
-// random and its content flipped: its mine goes to a cell drawn uniformly
-// from all the mine-free cells the first click leaves open to mines
-// (uncovered ones too: they are covered again), or the mine of a cell drawn
-// uniformly from all the mines comes to it. Drawing the other end from the
-// whole board keeps the mines from piling up anywhere, far corners
-// included. When every cell next to the area is decided (mines wall it in),
-// one of those proven mines is the one that leaves. False when no move fits.
-bool repara(partida &p, const std::vector<char> &permitida, aleatorio &rng) {
-  std::vector<int> borda, provadas, livres, minas;
+// random and its content flipped: its mine goes to a mine-free cell, or a
+// mine comes to it, the other end drawn uniformly from the cells the first
+// click leaves open to mines and no uncovered cell touches (the unexplored
+// part), so no number changes but around the chosen cell. Drawing it from the
+// uncovered area instead covers a cell there and changes the numbers around
+// it: late in a dense game that is where most mine-free cells are, and the
+// spot, stuck in turn, sends the mine on again (at 37 x 35, 30 %, the
+// slowest boards moved mines ~4,000 times, 9 in 10 moves undoing an earlier
+// one). Only when the unexplored part has no fitting cell is the other end
+// drawn from the whole board. When every cell next to the area is decided
+// (mines wall it in), one of those proven mines is the one that leaves.
+// False when no move fits.
+bool repara(partida &p, const std::vector<char> &permitida, aleatorio &rng,
+            std::vector<int> (&listas)[3], int &de, int &para) {
+  std::vector<int> &borda = listas[0], &provadas = listas[1];
+  borda.clear();
+  provadas.clear();
   for (int i = 0; i < p.n; i++) {
-    if (permitida[i]) (p.mina[i] ? minas : livres).push_back(i);
     if (p.aberta[i] || !p.perto_de_aberta(i)) continue;
     decisao d = p.r.get_decisao(i);
     if (d == decisao::INDECISA) borda.push_back(i);
@@ -184,13 +207,15 @@ bool repara(partida &p, const std::vector<char> &permitida, aleatorio &rng) {
   }
   if (borda.empty() && provadas.empty()) return false;
   int x = rng.escolhe(borda.empty() ? provadas : borda);
-  if (p.mina[x]) {
-    if (livres.empty()) return false;
-    p.move_mina(x, rng.escolhe(livres));
-  } else {
-    if (minas.empty()) return false;
-    p.move_mina(rng.escolhe(minas), x);
-  }
+  char quer = !p.mina[x];  // the other end holds the opposite
+  auto cabe = [&](int i) { return permitida[i] && p.mina[i] == quer; };
+  int y = sorteia_celula(
+      p, rng, [&](int i) { return cabe(i) && !p.aberta[i] && !p.perto_de_aberta(i); }, listas[2]);
+  if (y < 0) y = sorteia_celula(p, rng, cabe, listas[2]);
+  if (y < 0) return false;
+  de = p.mina[x] ? x : y;
+  para = p.mina[x] ? y : x;
+  p.move_mina(de, para);
   return true;
 }
 
@@ -219,6 +244,7 @@ resultado_gerador gera_sem_palpites(int colunas, int linhas, int minas, int colu
   // A win counts only when the game was played from the first click with no
   // mine moved since: that replay is the proof.
   bool limpa = true;
+  std::vector<int> listas[3];  // the repairs' scratch
   for (;;) {
     if (p.joga() && !p.erro) {
       if (limpa) {
@@ -231,10 +257,11 @@ resultado_gerador gera_sem_palpites(int colunas, int linhas, int minas, int colu
       continue;
     }
     if (decorrido() > o.tempo_max_ms || p.erro) break;
-    if (repara(p, permitida, rng)) {
+    int de, para;
+    if (repara(p, permitida, rng, listas, de, para)) {
       res.reparacoes++;
       limpa = false;
-      p.refaz();
+      p.refaz_perto(de, para);
     } else {
       sorteia(p, permitida, rng);
       p.comeca(primeira);

@@ -3,8 +3,9 @@
 // click so that the click opens an area and the solver (resolvedor.h) can
 // then win by uncovering, again and again, only cells it has proven free of
 // mines, with the game's flood over empty cells. A layout that gets stuck is
-// repaired (mines moved so the stuck cells become decided) and the whole
-// game replayed from the first click; a board is never served unproven.
+// repaired (a mine moved between the stuck edge and the unexplored part) and
+// the game goes on from there; once won, it is replayed from the first click
+// as the proof, and a board is never served unproven.
 // Plain C++, no Allegro.
 #pragma once
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -131,7 +132,59 @@ class busca {
   int limite_inf() const { return minas + lb; }
   int limite_sup() const { return minas + nao_atrib - ubs; }
 
+  // Every mine count a layout of the group can have (pode[k] for k mines), in
+  // one pass from the root: what the unset variables can still hold depends
+  // only on the residue, so each residue's counts are worked out once, where
+  // a search per count repeats the same residues for every count that turns
+  // out impossible. False when the budget ran out.
+  bool todas_as_contagens(std::vector<char> &pode) {
+    restringe(nullptr);
+    contas.clear();
+    pode.assign(n + 1, 0);
+    std::string r;
+    ordena(primeira_livre());
+    if (!conta(0, r)) return false;
+    for (size_t k = 0; k < r.size(); k++)
+      if (r[k]) pode[minas + k] = 1;
+    return true;
+  }
+
  private:
+  // Residue -> the counts of mines its unset variables can hold (r[k] for k).
+  std::unordered_map<std::string, std::string> contas;
+
+  bool conta(size_t i, std::string &r) {
+    if (++nos > orcamento) {
+      esgotado = true;
+      return false;
+    }
+    while (i < ordem.size() && val[ordem[i]] >= 0) i++;
+    if (i == ordem.size()) {
+      r.assign(1, 1);
+      return true;
+    }
+    chave();
+    auto lembrado = contas.find(chave_atual);
+    if (lembrado != contas.end()) {
+      r = lembrado->second;
+      return true;
+    }
+    std::string minha = chave_atual, sub;
+    r.assign(nao_atrib + 1, 0);
+    int v = ordem[i], antes = minas;
+    for (int b = 0; b < 2; b++) {
+      size_t marca = trilho.size();
+      atribui(v, b);
+      bool ok = propaga() && conta(i + 1, sub);
+      for (size_t k = 0; ok && k < sub.size(); k++)
+        if (sub[k]) r[minas - antes + k] = 1;
+      desfaz(marca);
+      if (esgotado) return false;
+    }
+    contas.emplace(std::move(minha), r);
+    return true;
+  }
+
   const grupo &g;
   int n, m;
   long long &nos;
@@ -360,6 +413,8 @@ struct vista_tabuleiro {
   const std::vector<signed char> &numero;
   const std::vector<unsigned char> &sabe;
   const std::vector<int> &falta, &incognitas;
+  const std::vector<int> &ativas;  // the numbers with unknown cells, in no order
+  std::vector<int> &ativos, &fronteira, &pai, &qual, &var;  // scratch
 };
 
 int raiz_de(std::vector<int> &pai, int x) {
@@ -373,9 +428,11 @@ int raiz_de(std::vector<int> &pai, int x) {
 void forma_grupos(const vista_tabuleiro &t, std::vector<int> &indice, std::vector<grupo> &grupos,
                   int &n_fronteira) {
   auto incognita = [&](int j) { return t.numero[j] < 0 && t.sabe[j] == DESCONHECIDA; };
-  std::vector<int> ativos, celulas, pai;
-  for (int k = 0; k < t.n; k++)
-    if (t.numero[k] >= 0 && t.incognitas[k] > 0) ativos.push_back(k);
+  std::vector<int> &ativos = t.ativos, &celulas = t.fronteira, &pai = t.pai;
+  ativos = t.ativas;
+  std::sort(ativos.begin(), ativos.end());
+  celulas.clear();
+  pai.clear();
   for (int k : ativos) {
     int primeira = -1;
     for (int q = t.viz_ini[k]; q < t.viz_ini[k + 1]; q++) {
@@ -392,7 +449,9 @@ void forma_grupos(const vista_tabuleiro &t, std::vector<int> &indice, std::vecto
     }
   }
   n_fronteira = static_cast<int>(celulas.size());
-  std::vector<int> qual(celulas.size(), -1), var(celulas.size());
+  std::vector<int> &qual = t.qual, &var = t.var;
+  qual.assign(celulas.size(), -1);
+  var.resize(celulas.size());
   for (size_t f = 0; f < celulas.size(); f++) {
     int r = raiz_de(pai, static_cast<int>(f));
     if (qual[r] < 0) {
@@ -448,32 +507,88 @@ struct decisoes {
         mina.push_back(static_cast<char>(b.val[v]));
       }
   }
+  // From a remembered answer: each variable 0 or 1 when settled, else 2.
+  void junta(const grupo &g, const std::string &resposta) {
+    for (size_t v = 0; v < g.celulas.size(); v++)
+      if (resposta[v] != 2) {
+        celulas.push_back(g.celulas[v]);
+        mina.push_back(resposta[v]);
+      }
+  }
 };
 
-// The mine counts a group can take: [lo, hi] bounds them, a search per count
-// not yet seen settles each. False when the budget ran out.
-bool contagens_do_grupo(busca &b, int n, std::vector<char> &pode) {
-  pode.assign(n + 1, 0);
-  std::vector<char> so(n + 1, 0);
-  for (int k = std::max(b.limite_inf(), 0); k <= std::min(b.limite_sup(), n); k++) {
-    if (!b.contagem_vista[k]) {
-      so[k] = 1;
-      b.restringe(&so);
-      b.procura(-1, 0);
-      so[k] = 0;
-      if (b.esgotado) return false;
-    }
-    pode[k] = b.contagem_vista[k];
+// A group's settled variables as remembered: 0 or 1, else 2.
+std::string resposta_de(const grupo &g, const busca &b) {
+  std::string r(g.celulas.size(), 2);
+  for (size_t v = 0; v < g.celulas.size(); v++)
+    if (b.val[v] >= 0) r[v] = static_cast<char>(b.val[v]);
+  return r;
+}
+
+// The mine counts a group can take. False when the budget ran out.
+bool contagens_do_grupo(busca &b, int, std::vector<char> &pode) {
+  return b.todas_as_contagens(pode);
+}
+
+// Answers already worked out, by the group written out whole (and, for the
+// decisions under the count, the counts allowed after it): the same group
+// is met at every step of a game and again in every replay, and proving a
+// count impossible can take a long search (on 30 x 16 at 21 %, half the
+// time of the slowest boards went on the counts of groups already seen).
+struct memorias {
+  std::unordered_map<std::string, std::string> &contagens, &decisoes;
+};
+
+void lembra(std::unordered_map<std::string, std::string> &m, std::string chave,
+            std::string valor) {
+  if (m.size() >= 4096) m.clear();
+  m.emplace(std::move(chave), std::move(valor));
+}
+
+// The search on one group for the count phase, built when a group is not
+// remembered. False on a contradiction.
+bool prepara_busca(std::unique_ptr<busca> &b, const grupo &g, long long &nos, long long limite) {
+  if (b) return true;
+  b.reset(new busca(g, nos, limite));
+  return b->raiz();
+}
+
+// What one group's cells hold at the counts `permitida` allows: remembered,
+// or searched (with the group's counts worked out again first: their
+// layouts are the witnesses that spare most searches).
+estado_resolucao decide_sob_contagem(const grupo &g, const std::string &chave,
+                                     const std::vector<char> &permitida,
+                                     std::unique_ptr<busca> &bp, long long &nos,
+                                     long long limite, decisoes &d, memorias mem) {
+  std::string chave_d = chave + std::string(permitida.begin(), permitida.end());
+  auto lembrado = mem.decisoes.find(chave_d);
+  if (lembrado != mem.decisoes.end()) {
+    d.junta(g, lembrado->second);
+    return estado_resolucao::COMPLETA;
   }
-  b.restringe(nullptr);
-  return true;
+  int nj = static_cast<int>(g.celulas.size());
+  std::vector<char> pode;
+  if (!bp && (!prepara_busca(bp, g, nos, limite) || !contagens_do_grupo(*bp, nj, pode)))
+    return bp->esgotado ? estado_resolucao::SEM_ORCAMENTO : estado_resolucao::CONTRADICAO;
+  busca &b = *bp;
+  b.restringe(&permitida);
+  bool ok = decide_variaveis(b, nj, [&](int v, unsigned char bit) {
+    for (int k = 0; k <= nj; k++)
+      if (permitida[k] && !b.vista_k[k].empty() && (b.vista_k[k][v] & bit)) return true;
+    return false;
+  });
+  d.junta(g, b);
+  if (!ok) return estado_resolucao::SEM_ORCAMENTO;
+  lembra(mem.decisoes, std::move(chave_d), resposta_de(g, b));
+  return estado_resolucao::COMPLETA;
 }
 
 // The groups, the I cells next to no number and the mines left, together.
 // `interior` becomes 0 or 1 when the cells next to no number are all safe or
 // all mines.
 estado_resolucao com_contagem(const std::vector<grupo> &grupos, int I, int restantes,
-                              long long &nos, long long limite, decisoes &d, int &interior) {
+                              long long &nos, long long limite, decisoes &d, int &interior,
+                              memorias mem) {
   const int R = restantes, ng = static_cast<int>(grupos.size());
   // Every combination of the groups' counts leaves 1..I-1 mines for the I
   // cells: the count changes nothing the numbers alone decided. Numbers
@@ -496,16 +611,20 @@ estado_resolucao com_contagem(const std::vector<grupo> &grupos, int I, int resta
     soma_hi += static_cast<int>(g.celulas.size()) - folga;
   }
   if (soma_hi <= R - 1 && R - soma_lo <= I - 1) return estado_resolucao::COMPLETA;
-  std::vector<std::unique_ptr<busca>> bs;
-  for (const grupo &g : grupos) {
-    bs.emplace_back(new busca(g, nos, limite));
-    if (!bs.back()->raiz()) return estado_resolucao::CONTRADICAO;
-  }
-
+  std::vector<std::unique_ptr<busca>> bs(ng);
+  std::vector<std::string> chaves(ng);
   std::vector<std::vector<char>> pode(ng);
   for (int j = 0; j < ng; j++) {
     int nj = static_cast<int>(grupos[j].celulas.size());
+    chaves[j] = chave_grupo(grupos[j]);
+    auto lembrado = mem.contagens.find(chaves[j]);
+    if (lembrado != mem.contagens.end()) {
+      pode[j].assign(lembrado->second.begin(), lembrado->second.end());
+      continue;
+    }
+    if (!prepara_busca(bs[j], grupos[j], nos, limite)) return estado_resolucao::CONTRADICAO;
     if (!contagens_do_grupo(*bs[j], nj, pode[j])) return estado_resolucao::SEM_ORCAMENTO;
+    lembra(mem.contagens, chaves[j], std::string(pode[j].begin(), pode[j].end()));
   }
   // Sums of the counts of the groups before j (ante[j]) and after it (pos[j + 1]).
   std::vector<std::vector<char>> ante(ng + 1), pos(ng + 1);
@@ -534,35 +653,36 @@ estado_resolucao com_contagem(const std::vector<grupo> &grupos, int I, int resta
     int nj = static_cast<int>(grupos[j].celulas.size());
     std::vector<char> permitida(nj + 1, 0);
     for (int k = 0; k <= nj; k++) permitida[k] = pode[j][k] && o.algum(R - k - I, R - k);
-    busca &b = *bs[j];
-    b.restringe(&permitida);
-    bool ok = decide_variaveis(b, nj, [&](int v, unsigned char bit) {
-      for (int k = 0; k <= nj; k++)
-        if (permitida[k] && !b.vista_k[k].empty() && (b.vista_k[k][v] & bit)) return true;
-      return false;
-    });
-    d.junta(grupos[j], b);
-    if (!ok) return estado_resolucao::SEM_ORCAMENTO;
+    estado_resolucao e = decide_sob_contagem(grupos[j], chaves[j], permitida, bs[j], nos, limite,
+                                             d, mem);
+    if (e != estado_resolucao::COMPLETA) return e;
   }
   return estado_resolucao::COMPLETA;
 }
 
 }  // namespace
 
-resolvedor::resolvedor(int colunas_, int linhas_, int minas, const opcoes_resolvedor &o)
-    : colunas(colunas_), linhas(linhas_), n(colunas_ * linhas_), minas_total(minas), opcoes(o) {
-  viz_ini.assign(n + 1, 0);
-  viz.reserve(8 * n);
+// The ranges are clipped to the board rather than each neighbour tested:
+// a generated board builds these tables afresh, and on 30 x 16 building them
+// was a tenth of the work.
+void monta_vizinhos(int colunas, int linhas, std::vector<int> &ini, std::vector<int> &viz) {
+  int n = colunas * linhas, k = 0;
+  ini.assign(n + 1, 0);
+  viz.resize(8 * static_cast<size_t>(n));
   for (int c = 0; c < colunas; c++)
     for (int l = 0; l < linhas; l++) {
-      for (int dc = -1; dc <= 1; dc++)
-        for (int dl = -1; dl <= 1; dl++) {
-          int cc = c + dc, ll = l + dl;
-          if ((dc || dl) && cc >= 0 && cc < colunas && ll >= 0 && ll < linhas)
-            viz.push_back(cc * linhas + ll);
-        }
-      viz_ini[c * linhas + l + 1] = static_cast<int>(viz.size());
+      ini[c * linhas + l] = k;
+      for (int cc = std::max(c - 1, 0); cc <= std::min(c + 1, colunas - 1); cc++)
+        for (int ll = std::max(l - 1, 0); ll <= std::min(l + 1, linhas - 1); ll++)
+          if (cc != c || ll != l) viz[k++] = cc * linhas + ll;
     }
+  ini[n] = k;
+  viz.resize(k);
+}
+
+resolvedor::resolvedor(int colunas_, int linhas_, int minas, const opcoes_resolvedor &o)
+    : colunas(colunas_), linhas(linhas_), n(colunas_ * linhas_), minas_total(minas), opcoes(o) {
+  monta_vizinhos(colunas, linhas, viz_ini, viz);
   recomeca();
 }
 
@@ -573,6 +693,8 @@ void resolvedor::recomeca() {
   incognitas.assign(n, 0);
   na_fila.assign(n, 0);
   sujo.assign(n, 0);
+  lugar_ativa.assign(n, -1);
+  ativas.clear();
   fila.clear();
   sujos.clear();
   seguras.clear();
@@ -594,9 +716,65 @@ bool resolvedor::proxima_segura(int &celula) {
   while (!seguras.empty()) {
     celula = seguras.back();
     seguras.pop_back();
-    if (numero[celula] < 0) return true;
+    if (numero[celula] < 0 && sabe[celula] == E_SEGURA) return true;
   }
   return false;
+}
+
+void resolvedor::esquece(int i) {
+  if (numero[i] >= 0 || sabe[i] == DESCONHECIDA) return;
+  bool mina = sabe[i] == E_MINA;
+  sabe[i] = DESCONHECIDA;
+  desconhecidas++;
+  if (mina) restantes++;
+  for (int k = viz_ini[i]; k < viz_ini[i + 1]; k++) {
+    int j = viz[k];
+    if (numero[j] < 0) continue;
+    if (incognitas[j]++ == 0) ativa(j);
+    if (mina) falta[j]++;
+    enfileira(j);
+  }
+  estado = estado_resolucao::COMPLETA;
+}
+
+void resolvedor::renumera(int i, int num) {
+  if (numero[i] < 0 || numero[i] == num) return;
+  falta[i] += num - numero[i];
+  numero[i] = static_cast<signed char>(num);
+  enfileira(i);
+  estado = estado_resolucao::COMPLETA;
+}
+
+void resolvedor::cobre(int i) {
+  if (numero[i] < 0) return;
+  numero[i] = -1;
+  descobertas--;
+  desativa(i);
+  // Its counts are zeroed so that the rules pass over it if it is queued.
+  falta[i] = incognitas[i] = 0;
+  esquece(i);
+}
+
+void resolvedor::enfileira(int i) {
+  if (!na_fila[i]) {
+    na_fila[i] = 1;
+    fila.push_back(i);
+  }
+}
+
+void resolvedor::ativa(int i) {
+  if (lugar_ativa[i] >= 0) return;
+  lugar_ativa[i] = static_cast<int>(ativas.size());
+  ativas.push_back(i);
+}
+
+void resolvedor::desativa(int i) {
+  int p = lugar_ativa[i];
+  if (p < 0) return;
+  lugar_ativa[ativas.back()] = p;
+  ativas[p] = ativas.back();
+  ativas.pop_back();
+  lugar_ativa[i] = -1;
 }
 
 void resolvedor::descobre(int i, int num) {
@@ -614,10 +792,8 @@ void resolvedor::descobre(int i, int num) {
   }
   falta[i] = num - minas_viz;
   incognitas[i] = incog;
-  if (!na_fila[i]) {
-    na_fila[i] = 1;
-    fila.push_back(i);
-  }
+  if (incog > 0) ativa(i);
+  enfileira(i);
 }
 
 // A covered cell becomes known; the numbers around it are told.
@@ -629,12 +805,9 @@ void resolvedor::marca(int i, bool mina) {
   for (int k = viz_ini[i]; k < viz_ini[i + 1]; k++) {
     int j = viz[k];
     if (numero[j] < 0) continue;
-    incognitas[j]--;
+    if (--incognitas[j] == 0) desativa(j);
     if (mina) falta[j]--;
-    if (!na_fila[j]) {
-      na_fila[j] = 1;
-      fila.push_back(j);
-    }
+    enfileira(j);
   }
 }
 
@@ -655,7 +828,8 @@ bool resolvedor::regra_isolada(int k, bool &mudou) {
 // cells hold falta[B] - falta[A] mines. Only pairs with a number changed
 // since the last pass can say anything new.
 bool resolvedor::regra_subconjunto(bool &mudou) {
-  std::vector<int> lista;
+  std::vector<int> &lista = pares;
+  lista.clear();
   lista.swap(sujos);
   for (int k : lista) sujo[k] = 0;
   for (int a : lista) {
@@ -747,7 +921,8 @@ void resolvedor::deduz() {
 // next to no number, and which values each cell takes at the counts left.
 void resolvedor::completa() {
   long long limite = nos + opcoes.orcamento;
-  vista_tabuleiro t{n, viz_ini, viz, numero, sabe, falta, incognitas};
+  vista_tabuleiro t{n,      viz_ini, viz, numero, sabe, falta, incognitas, ativas,
+                    ativos, fronteira, pai, qual, var};
   std::vector<grupo> grupos;
   int n_fronteira = 0;
   decisoes d;
@@ -765,11 +940,7 @@ void resolvedor::completa() {
     std::string chave = chave_grupo(g);
     auto lembrado = memoria.find(chave);
     if (lembrado != memoria.end()) {
-      for (size_t v = 0; v < g.celulas.size(); v++)
-        if (lembrado->second[v] != 2) {
-          d.celulas.push_back(g.celulas[v]);
-          d.mina.push_back(lembrado->second[v]);
-        }
+      d.junta(g, lembrado->second);
       continue;
     }
     busca b(g, nos, limite);
@@ -787,11 +958,7 @@ void resolvedor::completa() {
       estado = estado_resolucao::SEM_ORCAMENTO;
       return;
     }
-    if (memoria.size() >= 4096) memoria.clear();
-    std::string resposta(g.celulas.size(), 2);
-    for (size_t v = 0; v < g.celulas.size(); v++)
-      if (b.val[v] >= 0) resposta[v] = static_cast<char>(b.val[v]);
-    memoria.emplace(std::move(chave), std::move(resposta));
+    lembra(memoria, std::move(chave), resposta_de(g, b));
   }
   int antes = desconhecidas;
   aplica();
@@ -803,7 +970,8 @@ void resolvedor::completa() {
     forma_grupos(t, indice, grupos, n_fronteira);
   }
   int interior = -1;
-  estado = com_contagem(grupos, desconhecidas - n_fronteira, restantes, nos, limite, d, interior);
+  estado = com_contagem(grupos, desconhecidas - n_fronteira, restantes, nos, limite, d, interior,
+                        {memoria_contagens, memoria_decisoes});
   if (estado == estado_resolucao::CONTRADICAO) return;
   aplica();
   if (interior < 0) return;

@@ -68,6 +68,10 @@ bool ganha_so_com_deducoes(
     int colunas, int linhas, const std::vector<char> &mina, int primeira,
     const std::function<resultado_resolucao(const posicao &)> &resolve_com = nullptr);
 
+// The neighbours of every cell of a colunas x linhas board (column-major):
+// those of cell i are viz[ini[i] .. ini[i + 1]), column by column, row by row.
+void monta_vizinhos(int colunas, int linhas, std::vector<int> &ini, std::vector<int> &viz);
+
 // The same solver, kept between moves: cells are uncovered one by one and what
 // is known is updated from there, which is how the generator plays a board.
 class resolvedor {
@@ -101,6 +105,16 @@ class resolvedor {
   // uncovered; false when there is none.
   bool proxima_segura(int &celula);
 
+  // For a caller that changes the layout under the position (the generator
+  // moving a mine), so that it need not start again: what was known of
+  // covered cell `celula` is forgotten, uncovered cell `celula` now shows
+  // `numero`, or is covered again (and unknown). What is still known
+  // elsewhere is kept as it is: the caller forgets whatever the change may
+  // have made untrue.
+  void esquece(int celula);
+  void renumera(int celula, int numero);
+  void cobre(int celula);
+
  private:
   int colunas, linhas, n, minas_total;
   opcoes_resolvedor opcoes;
@@ -109,6 +123,9 @@ class resolvedor {
   std::vector<unsigned char> sabe; // covered cells: 0 unknown, 1 mine, 2 safe
   std::vector<int> falta;          // uncovered: mines still to place among its unknown neighbours
   std::vector<int> incognitas;     // uncovered: its unknown neighbours
+  std::vector<int> ativas;         // uncovered cells with unknown neighbours, in no order
+  std::vector<int> lugar_ativa;    // where each is in `ativas`, or -1: the grouping reads
+                                   // these rather than scan the board
   std::vector<int> fila;           // uncovered cells whose counts changed
   std::vector<unsigned char> na_fila;
   std::vector<int> sujos;          // uncovered cells changed since the last pair rule
@@ -122,9 +139,18 @@ class resolvedor {
   // What the numbers alone decide in each frontier group met so far, by the
   // group written out whole; kept across recomeca.
   std::unordered_map<std::string, std::string> memoria;
+  // The same for the count phase: the mine counts each group can take, and
+  // what it decides under the counts the others leave it.
+  std::unordered_map<std::string, std::string> memoria_contagens, memoria_decisoes;
   std::vector<int> indice;  // scratch for the grouping
+  // Scratch kept between calls, so that a game of many small steps does not
+  // spend its time allocating: the grouping's lists, the pair rule's cells.
+  std::vector<int> ativos, fronteira, pai, qual, var, pares;
 
   void marca(int celula, bool mina);
+  void enfileira(int celula);
+  void ativa(int celula);
+  void desativa(int celula);
   bool regra_isolada(int k, bool &mudou);
   bool regra_subconjunto(bool &mudou);
   bool par_contido(int a, int b, bool &mudou);
