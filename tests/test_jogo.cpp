@@ -18,6 +18,7 @@
 #include <chrono>
 #include <thread>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <utility>
@@ -25,6 +26,7 @@
 
 #include "disposicao.h"
 #include "sgif.h"
+#include "pastas.h"
 #include "reamostra.h"
 #include "vorel7.h"
 
@@ -1200,6 +1202,38 @@ TEST_F(Jogo, ImprimeWritesGreenTextAtItsPlaceAndItReachesTheScreen) {
     EXPECT_GE(dentro, 9 * 8) << "about a row of each letter";
     EXPECT_EQ(fora, 0);
   }
+}
+
+// A caller written from the older interface alone: the globals by their
+// names, the calls as they were named, nothing added. It compiles, and it
+// keeps its meaning: the table read with no argument is the ordinary one, a
+// result stored at the rank the caller chose lands there.
+static int chamador_antigo(char *iniciais, char *texto_tempo) {
+  ficheiros f;
+  linha_hs *tabela = f.high_scores();
+  int posicao = 0;
+  while (posicao < f.ler_max_hs() && !tabela[posicao].empty()) posicao++;
+  ficheiros g;
+  g.adicionar_hs(iniciais, mapa.get_dificuldade(), mapa.get_tamanho_mapa(), texto_tempo, posicao);
+  mg.imprime(0, 0, 0, "debug");
+  bool calmo = fim_jogo == 0 && !primeiro_click && tempo == 0 && !high_score_guardada &&
+               mg.acabei_animar() && sair == 0 && mouse_over_blocos() == 0;
+  return calmo ? posicao : -1;
+}
+
+TEST_F(Jogo, ACallerOfTheOlderInterfaceCompilesAndKeepsItsMeaning) {
+  std::remove(FICHEIRO_PONTUACOES);
+  std::ofstream(FICHEIRO_PONTUACOES) << "AAA-0-0-00:00:01\n";
+  std::ofstream(FICHEIRO_PONTUACOES_SP) << "SPX-4-4-00:00:01\nSPY-4-4-00:00:02\n";
+  char iniciais[] = "OLD", texto[] = "00:09:42";
+  ASSERT_EQ(chamador_antigo(iniciais, texto), 1) << "after the ordinary table's one line";
+  ficheiros f;
+  std::string esperado = "OLD-" + std::to_string(mapa.get_dificuldade()) + "-" +
+                         std::to_string(mapa.get_tamanho_mapa()) + "-00:09:42\n";
+  EXPECT_EQ(f.high_scores()[0], "AAA-0-0-00:00:01\n");
+  EXPECT_EQ(f.high_scores()[1], esperado) << "at the rank given, though a worse time";
+  std::remove(FICHEIRO_PONTUACOES);
+  std::remove(FICHEIRO_PONTUACOES_SP);
 }
 
 // The older global names read the engine's own font and menu buttons.
