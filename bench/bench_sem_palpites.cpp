@@ -27,18 +27,22 @@
 #include <string>
 #include <vector>
 
+#include "escolhas.h"
 #include "gerador.h"
 #include "gerador_referencia.h"
 #include "resolvedor.h"
 
 namespace {
 
-// The game's difficulties, and two denser ones.
-const double DENSIDADES[7] = {0.10, 0.14, 0.18, 0.21, 0.25, 0.30, 0.35};
-struct tamanho {
-  int colunas, linhas;
-};
-const tamanho TAMANHOS[5] = {{8, 9}, {13, 11}, {16, 14}, {22, 20}, {29, 27}};
+// The game's difficulties, from its own table, and two denser ones.
+const std::vector<double> DENSIDADES = [] {
+  std::vector<double> v;
+  for (const escolhas::dificuldade &d : escolhas::DIFICULDADES) v.push_back(d.densidade);
+  v.push_back(0.30);
+  v.push_back(0.35);
+  return v;
+}();
+using escolhas::TAMANHOS;
 
 // The game's rule: cells x density, truncated, the product exact.
 int minas_para(int celulas, double d) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "escolhas.h"
 #include "resolvedor.h"
 
 namespace {
@@ -19,7 +20,12 @@ int minas_para(int celulas, double densidade) {
   return static_cast<int>(static_cast<long double>(celulas) * densidade);
 }
 
-const double DENSIDADES[5] = {0.10, 0.14, 0.18, 0.21, 0.25};
+// The game's densities, read from its own table of choices.
+const std::vector<double> DENSIDADES = [] {
+  std::vector<double> v;
+  for (const escolhas::dificuldade &d : escolhas::DIFICULDADES) v.push_back(d.densidade);
+  return v;
+}();
 
 bool vizinhas(int a, int b, int linhas) {
   return std::abs(a / linhas - b / linhas) <= 1 && std::abs(a % linhas - b % linhas) <= 1;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The solver against a literal enumeration of every layout, on many small
 // boards played from a first click, and on a table of hostile positions.
+#include "escolhas.h"
 #include "resolvedor.h"
 
 #include <gtest/gtest.h>
@@ -245,7 +246,12 @@ int minas_para(int celulas, double densidade) {
   return static_cast<int>(static_cast<long double>(celulas) * densidade);
 }
 
-const double DENSIDADES[5] = {0.10, 0.14, 0.18, 0.21, 0.25};
+// The game's densities, read from its own table of choices.
+const std::vector<double> DENSIDADES = [] {
+  std::vector<double> v;
+  for (const escolhas::dificuldade &d : escolhas::DIFICULDADES) v.push_back(d.densidade);
+  return v;
+}();
 
 }  // namespace
 
