@@ -155,6 +155,47 @@ TEST_F(Pontuacoes, TheCallersRankIsWhereTheLineGoes) {
   EXPECT_EQ(f.high_scores()[14], "NEW-4-4-00:59:00\n") << "the table with no argument is the ordinary one";
 }
 
+// Another game holding the table's lock (stopped, a slow disk) is waited for
+// while the caller says so; then the score is kept for the next start, never
+// written without the lock, and that start stores it ranked afresh.
+TEST_F(Pontuacoes, AScoreIsNeverStoredWithoutTheLock) {
+  escreve(FICHEIRO_PONTUACOES, resultados(0, 2));
+  int tubo[2], pronto[2];
+  ASSERT_EQ(pipe(tubo), 0);
+  ASSERT_EQ(pipe(pronto), 0);
+  pid_t outro = fork();
+  if (outro == 0) {  // the other game: holds the lock until told to stop
+    close(tubo[1]);
+    tranca_ficheiro t(FICHEIRO_PONTUACOES);
+    char c = t.obtida() ? 1 : 0;
+    if (write(pronto[1], &c, 1) != 1) _exit(1);
+    _exit(read(tubo[0], &c, 1) < 0 ? 1 : 0);
+  }
+  char obtida = 0;
+  ASSERT_EQ(read(pronto[0], &obtida, 1), 1);
+  ASSERT_EQ(obtida, 1);
+  int perguntas = 0;
+  testing::internal::CaptureStderr();
+  ficheiros f;
+  int r = f.adicionar_hs(TABELA_NORMAL, "NEW", 4, 4, "00:00:01", [&] { return ++perguntas < 4; });
+  std::string erro = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(r, HS_PENDENTE);
+  EXPECT_EQ(perguntas, 4) << "asked while it waited";
+  EXPECT_EQ(le(FICHEIRO_PONTUACOES), resultados(0, 2)) << "not written without the lock";
+  EXPECT_NE(erro.find("the score NEW-4-4-00:00:01 is kept in"), std::string::npos) << erro;
+
+  close(tubo[1]);  // the other game lets go
+  waitpid(outro, nullptr, 0);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(guarda_pontuacoes_pendentes(), 1);
+  erro = testing::internal::GetCapturedStderr();
+  EXPECT_NE(erro.find("now stored at rank 1"), std::string::npos) << erro;
+  EXPECT_EQ(linhas(le(FICHEIRO_PONTUACOES)),
+            (std::vector<std::string>{"NEW-4-4-00:00:01", "R00-2-2-00:00:00", "R01-2-2-00:00:01"}));
+  EXPECT_EQ(guarda_pontuacoes_pendentes(), 0) << "stored once";
+  for (const std::string &n : nomes()) EXPECT_EQ(n.find(".pendente-"), std::string::npos) << n;
+}
+
 TEST_F(Pontuacoes, ALineBeginningWithNulIsAnEntry) {
   const std::string nul("\0AB-1-1-00:00:01\n", 17);
   escreve(FICHEIRO_PONTUACOES, "AAA-1-1-00:00:01\n" + nul + "CCC-1-1-00:00:02\n");

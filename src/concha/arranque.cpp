@@ -85,6 +85,7 @@ static bool abre_primeiro_jogo() {
   mg.set_escala_pedida(escala_linha_comandos, concha.mapa.get_escala());
   if (!mg.inicializa(&concha.mapa)) return false;
   prepara_ficheiros_jogador();
+  guarda_pontuacoes_pendentes();  // results an earlier game could not store
   comeca_jogo_novo();
   if (!concha.ciclo.janela_perdida) continua_jogo_guardado();
   if (concha.ciclo.janela_perdida) return false;

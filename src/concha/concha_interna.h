@@ -118,6 +118,10 @@ tabela_pontuacoes tabela_do_jogo();
 int posicao_do_tempo();
 int guarda_pontuacao(int posicao);
 void mostra_tabela_pontuacoes();
+// One pass of the initials dialogue while another game holds the score
+// table's lock: it says it waits; false once Esc is typed or the session
+// ends the game.
+bool passo_espera_tranca(const char *iniciais);
 
 // ---- the options menu (menu_opcoes.cpp) ----
 

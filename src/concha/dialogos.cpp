@@ -88,3 +88,14 @@ void mostra_tabela_pontuacoes() {
   }
   descarta_teclas();
 }
+
+bool passo_espera_tranca(const char *iniciais) {
+  le_entrada();
+  bool desiste = janela_fim_pedido();
+  for (int codigo : premidas) desiste = desiste || codigo == KEY_ESC;
+  concha.mg.high_score_menu(iniciais);
+  concha.mg.aviso_iniciais("WAITING - ESC");
+  apresenta(false);
+  return !desiste;
+}
+

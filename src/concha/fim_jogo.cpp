@@ -23,7 +23,9 @@ int posicao_do_tempo() {
 // The player must not believe a result was kept when it was not: the dialogue
 // says why until a key, a click or the close button.
 static void diz_nao_guardada(const std::string &iniciais, int guardada) {
-  const char *aviso = guardada == HS_FORA ? "NOT RANKED" : "NOT SAVED";
+  const char *aviso = guardada == HS_FORA       ? "NOT RANKED"
+                      : guardada == HS_PENDENTE ? "KEPT FOR LATER"
+                                                : "NOT SAVED";
   bool viu_botao = false;
   while (!passo_aviso_nao_guardada(iniciais.c_str(), viu_botao, aviso)) {
   }
@@ -38,9 +40,13 @@ int guarda_pontuacao(int posicao) {
   texto_tempo_hs(tempo, texto);
   // Ranked again under the table's lock: another game may have stored results
   // while the initials were typed.
+  // Another game holding the table's lock (stopped, or on a slow disk) is
+  // waited for as long as the player lets the dialogue say so; Esc keeps the
+  // result for the next start instead.
   ficheiros f;
   int guardada =
-      f.adicionar_hs(tabela_do_jogo(), iniciais.c_str(), dificuldade_jogo, tamanho_jogo, texto);
+      f.adicionar_hs(tabela_do_jogo(), iniciais.c_str(), dificuldade_jogo, tamanho_jogo, texto,
+                     [&iniciais] { return passo_espera_tranca(iniciais.c_str()); });
   if (guardada < 0) diz_nao_guardada(iniciais, guardada);
   return guardada;
 }

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "ficheiros.h"
 
+#include <dirent.h>
+#include <time.h>
+#include <unistd.h>
 #include <errno.h>
 #include <limits.h>
 #include <stdio.h>
@@ -378,19 +381,55 @@ static int posicao_pedida(const linha_hs *tabela, int max_hs, int pedida) {
 }
 
 int ficheiros::adicionar_hs(tabela_pontuacoes t, const char *iniciais, int dificuldade,
-                            int tamanho_mapa, const char *texto_tempo) {
-  return guarda_hs(t, iniciais, dificuldade, tamanho_mapa, texto_tempo, -1);
+                            int tamanho_mapa, const char *texto_tempo,
+                            const std::function<bool()> &continua) {
+  return guarda_hs(t, iniciais, dificuldade, tamanho_mapa, texto_tempo, -1, continua, true);
 }
 
 void ficheiros::adicionar_hs(const char *iniciais, int dificuldade, int tamanho_mapa,
                              const char *texto_tempo, int posicao) {
   guarda_hs(TABELA_NORMAL, iniciais, dificuldade, tamanho_mapa, texto_tempo,
-            posicao < 0 ? 0 : posicao);
+            posicao < 0 ? 0 : posicao, nullptr, true);
+}
+
+// A wait for the lock that ends after `ms` milliseconds.
+static std::function<bool()> espera_limitada(int ms) {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  long long limite = t.tv_sec * 1000LL + t.tv_nsec / 1000000 + ms;
+  return [limite] {
+    timespec a;
+    clock_gettime(CLOCK_MONOTONIC, &a);
+    return a.tv_sec * 1000LL + a.tv_nsec / 1000000 < limite;
+  };
+}
+
+const char SUFIXO_PENDENTE[] = ".pendente-";
+
+// A result whose table could not be locked, kept in a file of its own beside
+// the table (a name no other game uses, so no lock is needed) until a start
+// stores it.
+int ficheiros::guarda_pendente(int n, const std::string &resultado, const std::string &porque) {
+  char nome[64];
+  snprintf(nome, sizeof nome, "%s%ld-%lld", SUFIXO_PENDENTE, static_cast<long>(getpid()),
+           static_cast<long long>(time(nullptr)));
+  std::string caminho = ficheiro_hs[n] + nome, motivo;
+  if (substitui_ficheiro(caminho, resultado + "\n", &motivo)) {
+    fprintf(stderr, "brastavel: %s could not be locked (%s); the score %s is kept in %s and "
+            "stored at the next start\n", ficheiro_hs[n].c_str(), porque.c_str(),
+            resultado.c_str(), caminho.c_str());
+    return HS_PENDENTE;
+  }
+  fprintf(stderr, "brastavel: the score %s was not stored: %s could not be locked (%s) and %s "
+          "not written (%s)\n", resultado.c_str(), ficheiro_hs[n].c_str(), porque.c_str(),
+          caminho.c_str(), motivo.c_str());
+  return HS_NAO_GUARDADO;
 }
 
 // The line stored at the rank it earns (`pedida` < 0) or at `pedida`.
 int ficheiros::guarda_hs(tabela_pontuacoes t, const char *iniciais, int dificuldade,
-                         int tamanho_mapa, const char *texto_tempo, int pedida) {
+                         int tamanho_mapa, const char *texto_tempo, int pedida,
+                         const std::function<bool()> &continua, bool pendente) {
   const int n = indice_tabela(t);
   char nova[TAM_BUFFER];
   snprintf(nova, sizeof nova, "%s-%d-%d-%s\n", iniciais, dificuldade, tamanho_mapa,
@@ -399,10 +438,10 @@ int ficheiros::guarda_hs(tabela_pontuacoes t, const char *iniciais, int dificuld
 
   // Read, ranked and written under the lock: a game saving at the same moment
   // waits, then ranks its result in the table this one wrote.
-  tranca_ficheiro tranca(ficheiro_hs[n]);
-  if (!tranca.obtida())
-    fprintf(stderr, "brastavel: cannot lock %s (%s); the score %s is stored without the lock\n",
-            ficheiro_hs[n].c_str(), tranca.motivo().c_str(), resultado.c_str());
+  // Never without it: a game stopped while holding it would have its table
+  // written over. When the wait ends unheld the result is kept for later.
+  tranca_ficheiro tranca(ficheiro_hs[n], continua ? continua : espera_limitada(10000));
+  if (!tranca.obtida()) return pendente ? guarda_pendente(n, resultado, tranca.motivo()) : HS_PENDENTE;
   tem_tabela_hs[n] = false;
   linha_hs *tabela = high_scores(t);
   tem_tabela_hs[n] = false;
@@ -477,3 +516,47 @@ void prepara_ficheiros_jogador() {
   struct stat st;
   if (lstat(opcoes.c_str(), &st) != 0 && errno == ENOENT) ficheiros().grava_parametros();
 }
+
+// The pending results of one table's folder, each stored (ranked afresh)
+// under the lock, or left for the next start when the lock is still held.
+int guarda_pontuacoes_pendentes() {
+  int guardadas = 0;
+  const tabela_pontuacoes tabelas[] = {TABELA_NORMAL, TABELA_SEM_PALPITES};
+  const char *nomes[] = {FICHEIRO_PONTUACOES, FICHEIRO_PONTUACOES_SP};
+  std::string pasta = caminho_utilizador(".");
+  DIR *d = opendir(pasta.c_str());
+  if (d == nullptr) return 0;
+  std::vector<std::pair<int, std::string>> achados;
+  while (dirent *e = readdir(d))
+    for (int n = 0; n < 2; n++) {
+      std::string prefixo = std::string(nomes[n]) + SUFIXO_PENDENTE;
+      if (strncmp(e->d_name, prefixo.c_str(), prefixo.size()) == 0)
+        achados.push_back({n, caminho_utilizador(e->d_name)});
+    }
+  closedir(d);
+  for (const auto &[n, caminho] : achados) {
+    std::string texto, motivo, erro;
+    bool existe;
+    campos_hs c;
+    if (!le_ficheiro_pequeno(caminho, MAX_LINHA_HS, texto, existe, motivo) ||
+        !separa_linha_hs(texto, &c)) {
+      std::string destino;
+      if (poe_ficheiro_de_parte(caminho, ".damaged", destino, erro))
+        fprintf(stderr, "brastavel: a kept score %s cannot be read; set aside as %s\n",
+                caminho.c_str(), destino.c_str());
+      continue;
+    }
+    ficheiros f;
+    int r = f.guarda_hs(tabelas[n], c.iniciais, c.dificuldade, c.tamanho_mapa, c.tempo, -1,
+                        espera_limitada(2000), false);
+    if (r == HS_PENDENTE || r == HS_NAO_GUARDADO) continue;  // tried again at the next start
+    apaga_ficheiro(caminho, erro);
+    if (r >= 0) {
+      guardadas++;
+      fprintf(stderr, "brastavel: a score kept from an earlier game, %.16s, is now stored at "
+              "rank %d\n", texto.c_str(), r + 1);
+    }
+  }
+  return guardadas;
+}
+

@@ -8,6 +8,7 @@
 
 #include <stdio.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,6 +29,10 @@ enum tabela_pontuacoes { TABELA_NORMAL = 0, TABELA_SEM_PALPITES = 1 };
 // 15 best of the table as re-read, or refused by the file.
 constexpr int HS_FORA = -1;
 constexpr int HS_NAO_GUARDADO = -2;
+// ... or kept for later: the table's lock could not be had (another game held
+// it until the wait ended), so the result waits in a file of its own beside
+// the table and `guarda_pontuacoes_pendentes` stores it at the next start.
+constexpr int HS_PENDENTE = -3;
 
 class ficheiros {
  public:
@@ -114,10 +119,12 @@ class ficheiros {
   // kept table. Returns the rank the line was stored at; HS_FORA when the
   // table re-read holds 15 better results (nothing written); HS_NAO_GUARDADO
   // when the file refused it, the old file left as it was. Either failure is
-  // said on stderr with the result, the file and why. When the lock cannot be
-  // had (see `tranca_ficheiro`) the result is stored without it, with a note.
+  // said on stderr with the result, the file and why. The result is never
+  // stored without the lock: the wait goes on while `continua` says so (10 s
+  // when not given), and when it ends unheld the result is kept for the next
+  // start: HS_PENDENTE, with a note.
   int adicionar_hs(tabela_pontuacoes t, const char *iniciais, int dificuldade, int tamanho_mapa,
-                   const char *texto_tempo);
+                   const char *texto_tempo, const std::function<bool()> &continua = nullptr);
   // The same line stored in the ordinary table at the rank `posicao` the
   // caller worked out (0 the best; past the results held, the next line; a
   // negative one is 0), under the same lock and safe replacement, the 16th
@@ -154,7 +161,10 @@ class ficheiros {
   int valor_de(const char *chave) const;
 
   int guarda_hs(tabela_pontuacoes t, const char *iniciais, int dificuldade, int tamanho_mapa,
-                const char *texto_tempo, int pedida);
+                const char *texto_tempo, int pedida, const std::function<bool()> &continua,
+                bool pendente);
+  int guarda_pendente(int n, const std::string &resultado, const std::string &porque);
+  friend int guarda_pontuacoes_pendentes();
   // The lines of the open settings file `fp` (closed here); false, errno set,
   // on a read error.
   bool le_linhas_parametros(FILE *fp);
@@ -206,3 +216,8 @@ int posicao_hs(const linha_hs *tabela, int max_hs, int soma, const char *texto_t
 // copied into it (`prepara_pasta_utilizador`), and "options.cfg" written with
 // the defaults when it is still missing.
 void prepara_ficheiros_jogador();
+
+// At start: the results kept for later (HS_PENDENTE) stored, each ranked
+// afresh under its table's lock, with a note; those whose table is still
+// locked stay for the next start. Returns how many were stored.
+int guarda_pontuacoes_pendentes();

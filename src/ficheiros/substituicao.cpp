@@ -273,7 +273,11 @@ long long agora_ms() {
 
 }  // namespace
 
-tranca_ficheiro::tranca_ficheiro(const std::string &caminho, int espera_ms) : fd_(-1) {
+tranca_ficheiro::tranca_ficheiro(const std::string &caminho, int espera_ms)
+    : tranca_ficheiro(caminho, [limite = agora_ms() + espera_ms] { return agora_ms() < limite; }) {}
+
+tranca_ficheiro::tranca_ficheiro(const std::string &caminho, const std::function<bool()> &continua)
+    : fd_(-1) {
   // Beside the file a save would write, or beside the link itself when the
   // save would refuse the link; never through a link of its own.
   std::string alvo, porque;
@@ -290,18 +294,17 @@ tranca_ficheiro::tranca_ficheiro(const std::string &caminho, int espera_ms) : fd
     return;
   }
   // Another game holds it for a few milliseconds at most; one stopped while
-  // holding it must not hang this one for ever.
-  long long limite = agora_ms() + espera_ms;
+  // holding it must not hang this one for ever: the caller says how long.
   while (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
     int e = errno;
     if (e == EINTR) continue;
-    if (e != EWOULDBLOCK || agora_ms() >= limite) {
+    if (e != EWOULDBLOCK || !continua()) {
       motivo_ = e == EWOULDBLOCK ? "another game has held it too long" : strerror(e);
       close(fd_);
       fd_ = -1;
       return;
     }
-    timespec pausa = {0, 2000000};
+    timespec pausa = {0, 5000000};
     nanosleep(&pausa, nullptr);
   }
 }

@@ -6,6 +6,7 @@
 
 #include <stdio.h>
 
+#include <functional>
 #include <string>
 
 // Writes `conteudo` as the whole new contents of `caminho`. A symbolic link is
@@ -69,6 +70,10 @@ bool apaga_ficheiro(const std::string &caminho, std::string &erro);
 class tranca_ficheiro {
  public:
   explicit tranca_ficheiro(const std::string &caminho, int espera_ms = 10000);
+  // The same, waiting while `continua` says so: it is asked every 5 ms or so
+  // while another holds the lock (a dialogue draws and reads Esc there), and
+  // the wait ends, unheld, when it returns false.
+  tranca_ficheiro(const std::string &caminho, const std::function<bool()> &continua);
   ~tranca_ficheiro();
   tranca_ficheiro(const tranca_ficheiro &) = delete;
   tranca_ficheiro &operator=(const tranca_ficheiro &) = delete;
