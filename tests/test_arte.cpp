@@ -210,6 +210,10 @@ TEST(Arte, DigitsLandOnTheirDisplayWindows) {
         {X - 2 * s->w, Y, N, n->h},  // three digits and their blanks
         {X - m->w, Y, m->w, m->h},
         {X + ds - 2 * s->w, ys, 3 * s->w, s->h},
+        // four digits, drawn smaller still, and their blanks
+        {X - N, Y, 2 * N, n->h},
+        {X + N - 4 * CONTADOR_XS_W, Y + (n->h - CONTADOR_XS_H) / 2, 4 * CONTADOR_XS_W,
+         CONTADOR_XS_H},
         {c.sinal_x, SINAL_Y, sinal->w, sinal->h},  // the sign
     };
     for (const Ret &r : places)

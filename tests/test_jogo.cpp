@@ -1274,9 +1274,25 @@ TEST_F(Jogo, TheClockShowsMinutesSecondsAndHundredths) {
   }
 }
 
+// The small digit `d` drawn at the four-digit size, as the back buffer holds
+// it at (x, y), pixel for pixel.
+static bool digito_menor_em(int d, int x, int y) {
+  static BITMAP *menores[10] = {};  // made once, reachable to the end
+  if (menores[d] == NULL) {
+    BITMAP *s = imagem("gui/numeros/num_" + std::to_string(d) + "_s.bmp");
+    menores[d] = reamostra(s, CONTADOR_XS_W, CONTADOR_XS_H);
+    destroy_bitmap(s);
+  }
+  BITMAP *buf = mg.get_buffer();
+  for (int j = 0; j < menores[d]->h; j++)
+    for (int i = 0; i < menores[d]->w; i++)
+      if (getpixel(buf, x + i, y + j) != getpixel(menores[d], i, j)) return false;
+  return true;
+}
+
 // The number counter k shows, read from the back buffer against the digit
-// pictures (normal for one digit, medium for two, small for three); -1 when
-// none matches.
+// pictures (normal for one digit, medium for two, small for three, small drawn
+// smaller for four); -1 when none matches.
 static int contador_mostra(int k) {
   auto em = [](const std::string &nome, int x, int y) {
     ::testing::AssertionResult r = mostra("gui/numeros/" + nome + ".bmp", x, y);
@@ -1286,7 +1302,7 @@ static int contador_mostra(int k) {
   BITMAP *n0 = imagem("gui/numeros/num_0.bmp"), *m0 = imagem("gui/numeros/num_0_m.bmp"),
          *s0 = imagem("gui/numeros/num_0_s.bmp");
   const int N = n0->w, M = m0->w, S = s0->w;
-  const int ym = Y + (n0->h - m0->h) / 2, ys = Y + (n0->h - s0->h) / 2;
+  const int ym = Y + (n0->h - m0->h) / 2, ys = Y + (n0->h - s0->h) / 2, N_ALTURA = n0->h;
   destroy_bitmap(n0);
   destroy_bitmap(m0);
   destroy_bitmap(s0);
@@ -1305,7 +1321,16 @@ static int contador_mostra(int k) {
           for (char c : d)
             if (em(std::string("num_") + c + "_s", X + N - 3 * S, ys))
               return (c - '0') * 100 + (t - '0') * 10 + (u - '0');
-  return -1;
+  const int XS = CONTADOR_XS_W, yxs = Y + (N_ALTURA - CONTADOR_XS_H) / 2;
+  int v = 0;
+  for (int i = 0; i < 4; i++) {
+    int achado = -1;
+    for (int dd = 0; dd < 10 && achado < 0; dd++)
+      if (digito_menor_em(dd, X + N - (4 - i) * XS, yxs)) achado = dd;
+    if (achado < 0) return -1;
+    v = v * 10 + achado;
+  }
+  return v;
 }
 
 // A counter that drops by two or more counts down to its new value: never
@@ -1347,9 +1372,11 @@ TEST_F(Jogo, ACounterCountsDownToItsValueAndSettles) {
 }
 
 // The reader above finds a number only in the digits of its length at their
-// places: normal for one digit, medium for two, small for three.
+// places: normal for one digit, medium for two, small for three, smaller for
+// four; each length drawn over the one before, longer or shorter.
 TEST_F(Jogo, CountersUseNormalMediumAndSmallDigitsByLength) {
-  const int casos[][2] = {{7, 7}, {42, 42}, {123, 123}, {1500, 999}};  // 999 at most
+  const int casos[][2] = {{7, 7},       {42, 42},     {123, 123}, {1500, 1500},
+                          {1295, 1295}, {9999, 9999}, {12000, 9999}, {8, 8}};
   for (const auto &c : casos) {
     mg.reinicia_anims();
     mapa.set_n_bandeiras(c[0]);
@@ -1357,6 +1384,21 @@ TEST_F(Jogo, CountersUseNormalMediumAndSmallDigitsByLength) {
     EXPECT_EQ(contador_mostra(0), c[1]) << c[0];
     EXPECT_TRUE(mostra("gui/icones/icone_x.gif", CONTADORES[0].sinal_x, SINAL_Y));
   }
+}
+
+// The largest board the settings allow: the cells counter shows all 1,295.
+TEST_F(Jogo, TheCellsCounterShowsEveryCellOfTheLargestBoard) {
+  FILE *f = fopen("options.cfg", "w");
+  fputs("n_colunas=37\nn_linhas=35\nn_bombas=181\n", f);
+  fclose(f);
+  estado_de_arranque();
+  inicia_jogo();
+  mg.redimensiona_janela();
+  for (int i = 0; i < 3; i++) passo_simulado();
+  EXPECT_EQ(contador_mostra(1), 1295);
+  EXPECT_EQ(contador_mostra(0), mapa.get_n_bandeiras());
+  EXPECT_TRUE(mostra("gui/icones/icone_x.gif", CONTADORES[1].sinal_x, SINAL_Y));
+  remove("options.cfg");
 }
 
 // The pixels of an area of the back buffer.
