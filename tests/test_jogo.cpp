@@ -26,6 +26,7 @@
 #include "disposicao.h"
 #include "sgif.h"
 #include "reamostra.h"
+#include "entrada.h"
 #include "vorel7.h"
 
 using namespace disposicao;
@@ -217,9 +218,9 @@ TEST_F(Jogo, UncoveringAMineLosesStopsTheClockShowsTheMinesAndTintsTheFrameRed) 
   clique(cx(livre.first), cy(livre.second), 2);
   EXPECT_EQ(mapa.aberto(livre.first, livre.second), BLOCO_FECHADO);
   // A new game brings the plain frame back.
-  key[KEY_LSHIFT] = 1;
-  passo(0, 0);
-  key[KEY_LSHIFT] = 0;
+  simula_tecla(KEY_LSHIFT, true);
+  simula_tecla(KEY_LSHIFT, false);
+  for (int i = 0; i < 3; i++) passo(0, 0);
   EXPECT_EQ(fim_jogo, 0);
   EXPECT_EQ(mg.get_cor_moldura(), 0);
 }
@@ -451,11 +452,11 @@ TEST_F(Jogo, AHintWithNoProvenCellSaysAGuessIsNeeded) {
 
 // A no-guess board too small to be proven is dealt at random when first
 // uncovered, by the mouse or by Enter alike: the game is then an ordinary
-// one, and the panel says so. A new game in the same pass clears the notice.
+// one, and the panel says so. A new game (a Shift tapped after) clears the notice.
 TEST_F(Jogo, ANoGuessBoardThatCannotBeDealtBecomesAnOrdinaryGameAndSaysSo) {
   struct {
     const char *nome;
-    std::vector<int> teclas;  // down in one pass, up in the next; none: a left click
+    std::vector<int> teclas;  // each tapped, in order; none: a left click
     bool novo_depois;
   } casos[] = {
       {"left click", {}, false},
@@ -471,8 +472,10 @@ TEST_F(Jogo, ANoGuessBoardThatCannotBeDealtBecomesAnOrdinaryGameAndSaysSo) {
     inicia_jogo();
     mg.redimensiona_janela();
     ASSERT_TRUE(jogo.estado.sem_palpites);
-    for (int t : k.teclas) simula_tecla(t, true);
-    for (int t : k.teclas) simula_tecla(t, false);
+    for (int t : k.teclas) {
+      simula_tecla(t, true);
+      simula_tecla(t, false);
+    }
     if (k.teclas.empty()) clique(cx(0), cy(0), 1);
     for (int i = 0; i < 4; i++) passo(cx(0), cy(0));
     EXPECT_EQ(jogo.estado.sem_palpites, k.novo_depois) << "no proven board: an ordinary game";
@@ -1014,7 +1017,8 @@ static void toca(int k) {
 }
 
 // Keys typed faster than the frames all act, in the order typed: the cursor's
-// moves, Enter and F, and a Shift before or after an Enter in the same pass.
+// moves, Enter and F, and a lone Shift's release before or after an Enter in
+// the same pass.
 TEST_F(Jogo, KeysTypedQuicklyAllActInOrderOnTheCursorsCell) {
   passo(10, 200);
   for (int k : {KEY_RIGHT, KEY_RIGHT, KEY_DOWN, KEY_ENTER, KEY_LEFT, KEY_F}) toca(k);
@@ -1024,22 +1028,129 @@ TEST_F(Jogo, KeysTypedQuicklyAllActInOrderOnTheCursorsCell) {
   EXPECT_EQ(mapa.aberto(2, 1), BLOCO_ABERTO);
   EXPECT_EQ(mapa.aberto(1, 1) == BLOCO_PROTEGIDO, mapa.aberto(1, 1) != BLOCO_ABERTO)
       << "F flagged (1, 1) unless Enter's flood had uncovered it";
-  // Both keys down in one pass: each acts in its turn.
-  simula_tecla(KEY_ENTER, true);
+  // In one pass an Enter, then a lone Shift's release: each acts in its turn.
   simula_tecla(KEY_LSHIFT, true);
   passo_simulado();
-  EXPECT_FALSE(primeiro_click) << "Enter, then Shift: a fresh game";
+  EXPECT_TRUE(primeiro_click) << "a Shift does nothing while down";
+  simula_tecla(KEY_ENTER, true);
   simula_tecla(KEY_ENTER, false);
+  passo_simulado();
+  EXPECT_TRUE(primeiro_click) << "Enter with Shift held: the same game";
   simula_tecla(KEY_LSHIFT, false);
   passos_ate_vazia();
-  simula_tecla(KEY_LSHIFT, true);
+  EXPECT_TRUE(primeiro_click) << "a Shift with another key between starts nothing";
+  simula_tecla(KEY_RSHIFT, true);
+  passo_simulado();
+  simula_tecla(KEY_RSHIFT, false);
   simula_tecla(KEY_ENTER, true);
   passo_simulado();
-  EXPECT_TRUE(primeiro_click) << "Shift, then Enter: the new game's first uncovering";
+  EXPECT_TRUE(primeiro_click) << "Shift's release, then Enter: the new game's first uncovering";
   EXPECT_EQ(mapa.aberto(0, 0), BLOCO_ABERTO) << "the new game's cursor is at the top left";
-  simula_tecla(KEY_LSHIFT, false);
   simula_tecla(KEY_ENTER, false);
   passos_ate_vazia();
+  simula_tecla(KEY_ENTER, true);
+  passo_simulado();
+  simula_tecla(KEY_ENTER, false);
+  simula_tecla(KEY_LSHIFT, true);
+  passo_simulado();
+  simula_tecla(KEY_LSHIFT, false);
+  passo_simulado();
+  EXPECT_FALSE(primeiro_click) << "Enter, then a Shift tapped alone: a fresh game";
+  passos_ate_vazia();
+}
+
+// The rule of a key tapped alone, event by event: each case's events in
+// order ('S' Shift down, 's' up, 'F' F down, 'f' up, 'R' a repeat of Shift,
+// 'B' a mouse button down, 'b' up) and the events after which Shift counts
+// as tapped alone (any key may be; the game acts on Shift's alone).
+TEST(ToqueSozinho, OnlyAKeyPressedAndReleasedWithNothingBetweenIsATap) {
+  struct {
+    const char *eventos;
+    const char *toques;  // '1' where a tap of Shift ends, 'F' one of F, '.' elsewhere
+  } casos[] = {
+      {"Ss", ".1"},
+      {"SRRs", "...1"},
+      {"SFfs", "...."},      // a capital F
+      {"SFsf", "...."},      // F let go after Shift
+      {"FSsf", "...."},      // Shift while F is held
+      {"FSfs", "...."},
+      {"SBbs", "...."},      // a button pressed while Shift is down
+      {"BSsb", "...."},      // Shift while a button is held
+      {"SFfsSs", ".....1"},  // a capital, then Shift alone
+      {"FfSs", ".F.1"},      // F tapped alone, then Shift alone
+      {"SFfRs", "....."},    // a repeat does not make it alone again
+      {"SsSs", ".1.1"},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.eventos);
+    toque_sozinho t;
+    bool shift = false, f = false, botao = false;
+    std::string visto;
+    for (const char *e = c.eventos; *e; e++) {
+      int r = -1;
+      switch (*e) {
+        case 'S':
+        case 'R':
+          r = t.tecla_muda(KEY_LSHIFT, true, shift, f || botao);
+          shift = true;
+          break;
+        case 's':
+          r = t.tecla_muda(KEY_LSHIFT, false, shift, f || botao);
+          shift = false;
+          break;
+        case 'F':
+          r = t.tecla_muda(KEY_F, true, f, shift || botao);
+          f = true;
+          break;
+        case 'f':
+          r = t.tecla_muda(KEY_F, false, f, shift || botao);
+          f = false;
+          break;
+        case 'B':
+        case 'b':
+          t.botao_muda();
+          botao = *e == 'B';
+          break;
+      }
+      visto += r == KEY_LSHIFT ? '1' : r == KEY_F ? 'F' : r < 0 ? '.' : '?';
+    }
+    EXPECT_EQ(visto, c.toques);
+  }
+}
+
+// A capital letter typed on a game in progress keeps the game, whole; a Shift
+// tapped alone then starts a new one.
+TEST_F(Jogo, AShiftHeldForACapitalKeepsTheGameATapAloneStartsANewOne) {
+  clique(cx(3), cy(4), 1);
+  ASSERT_TRUE(primeiro_click);
+  const int abertas = mapa.get_espacos_vazios();
+  struct {
+    const char *nome;
+    std::vector<std::pair<int, bool>> eventos;
+  } casos[] = {
+      {"Shift+F", {{KEY_LSHIFT, true}, {KEY_F, true}, {KEY_F, false}, {KEY_LSHIFT, false}}},
+      {"Shift+A, A let go last", {{KEY_RSHIFT, true}, {KEY_A, true}, {KEY_RSHIFT, false}, {KEY_A, false}}},
+      {"Shift held with a click",
+       {{KEY_LSHIFT, true}, {KEY_LSHIFT, false}}},  // the click is pressed between, below
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.nome);
+    for (size_t i = 0; i < c.eventos.size(); i++) {
+      if (i == 1 && c.eventos.size() == 2) {
+        simula_rato(10, 300, 1);
+        simula_rato(10, 300, 0);
+      }
+      simula_tecla(c.eventos[i].first, c.eventos[i].second);
+    }
+    passos_ate_vazia(8);
+    EXPECT_TRUE(primeiro_click) << "the game goes on";
+    EXPECT_EQ(mapa.aberto(3, 4), BLOCO_ABERTO);
+    EXPECT_EQ(mapa.get_espacos_vazios(), abertas);
+  }
+  toca(KEY_LSHIFT);
+  passos_ate_vazia();
+  EXPECT_FALSE(primeiro_click) << "a Shift tapped alone: a new game";
+  EXPECT_EQ(mapa.aberto(3, 4), BLOCO_FECHADO);
 }
 
 // The glow shows the cursor after a key and the pointer's cell after the mouse
