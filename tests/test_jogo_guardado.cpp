@@ -393,6 +393,17 @@ TEST_F(JogoGuardado, DamagedForeignAndHostileTextsAreRefusedWithTheirReason) {
     EXPECT_NE(motivo.find(k.motivo), std::string::npos)
         << "expected \"" << k.motivo << "\", got \"" << motivo << "\"";
   }
+  // A board of one row: the reason ends in the singular.
+  jogo_guardado j;
+  std::string motivo;
+  EXPECT_FALSE(le_texto_jogo(
+      troca(troca(troca(BASE, "linhas=3", "linhas=1"), "dificuldade=0", "dificuldade=4"),
+            "por_descobrir=11", "por_descobrir=3"),
+      j, motivo));
+  const std::string fim = "line 14: more than the board's 1 row";
+  EXPECT_TRUE(motivo.size() >= fim.size() &&
+              motivo.compare(motivo.size() - fim.size(), fim.size(), fim) == 0)
+      << motivo;
 }
 
 // A board of the largest size and the longest time, within the file's bounds.

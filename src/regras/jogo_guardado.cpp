@@ -166,13 +166,13 @@ bool confere_cabecalho(const long long v[N_CHAVES], std::string &motivo) {
 bool le_grelha(const std::vector<std::string> &linhas, size_t n, jogo_guardado &j,
                std::vector<int> &vistos, std::string &motivo) {
   if (linhas.size() - n < static_cast<size_t>(j.linhas)) {
-    motivo = "cut short: " + em_texto(linhas.size() - n) + " of " + em_texto(j.linhas) +
-             " rows of the board";
+    motivo = "cut short: " + em_texto(linhas.size() - n) + " of " + conta(j.linhas, "row") +
+             " of the board";
     return false;
   }
   if (linhas.size() - n > static_cast<size_t>(j.linhas)) {
     motivo = "line " + em_texto(n + j.linhas + 1) + ": more than the board's " +
-             em_texto(j.linhas) + " rows";
+             conta(j.linhas, "row");
     return false;
   }
   j.celulas.assign(static_cast<size_t>(j.colunas) * j.linhas, bloco{BLOCO_FECHADO, 0});
