@@ -124,12 +124,14 @@ bool e_nossa(XID id) {
 }
 
 void lembra_janela(Window w) {
-  if (w == None || e_nossa(w)) return;
-  for (Window &v : janelas_vistas)
+  if (w == None) return;
+  for (Window &v : janelas_vistas) {
+    if (v == w) return;
     if (v == None) {
       v = w;
       return;
     }
+  }
   janelas_vistas[N_JANELAS_VISTAS - 1] = w;
 }
 
