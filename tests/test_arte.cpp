@@ -210,6 +210,10 @@ TEST(Arte, DigitsLandOnTheirDisplayWindows) {
         {X - 2 * s->w, Y, N, n->h},  // three digits and their blanks
         {X - m->w, Y, m->w, m->h},
         {X + ds - 2 * s->w, ys, 3 * s->w, s->h},
+        // four digits, drawn smaller still, and their blanks
+        {X - N, Y, 2 * N, n->h},
+        {X + N - 4 * CONTADOR_XS_W, Y + (n->h - CONTADOR_XS_H) / 2, 4 * CONTADOR_XS_W,
+         CONTADOR_XS_H},
         {c.sinal_x, SINAL_Y, sinal->w, sinal->h},  // the sign
     };
     for (const Ret &r : places)
@@ -341,6 +345,24 @@ TEST_F(ArteDanificada, EachDamagedFileIsRefusedAndNamed) {
   const Dano vazio = [](const std::string &) { return std::string(); };
   const std::string pequena = bytes_de(ARTE + "/" + IMAGENS[IMG_ICONE_X].caminho);
   const Dano outra = [pequena](const std::string &) { return pequena; };
+  // A whole GIF of one 8192 x 8192 image, built by hand.
+  const std::string gif_enorme(
+      "GIF89a"            // signature and version
+      "\x00\x20\x00\x20"  // logical screen: 8192 x 8192, little-endian
+      "\x80"              // a global colour table of 2 entries follows
+      "\x00\x00"          // background colour index, pixel aspect ratio
+      "\x00\x00\x00"      // colour 0: black
+      "\xff\xff\xff"      // colour 1: white
+      "\x2c"              // image descriptor
+      "\x00\x00\x00\x00"  // at (0, 0)
+      "\x00\x20\x00\x20"  // 8192 x 8192
+      "\x00"              // no local table, not interlaced
+      "\x02"              // LZW minimum code size
+      "\x01\x44"          // one sub-block of 1 byte: a clear code, then a 0
+      "\x00"              // the empty sub-block that ends the image's data
+      "\x3b",             // trailer
+      34);
+  const Dano enorme = [gif_enorme](const std::string &) { return gif_enorme; };
   // The picture redrawn at w x h (through a scratch file of its kind).
   const auto tamanho = [this](const char *tipo, int w, int h) {
     return Dano([this, tipo, w, h](const std::string &d) {
@@ -370,6 +392,14 @@ TEST_F(ArteDanificada, EachDamagedFileIsRefusedAndNamed) {
       // One pixel short of what is drawn from it, either way.
       {IMAGENS[IMG_BOTAO_GO].caminho, tamanho(".gif", 227, 57), "227 x 57, smaller than"},
       {IMAGENS[IMG_BLOCO].caminho, tamanho(".bmp", 20, 19), "20 x 19, smaller than the 20 x 20"},
+      // Larger than the largest scale could show, either way, by one pixel.
+      {IMAGENS[IMG_BOTAO_GO].caminho, tamanho(".gif", 913, 57),
+       "913 x 57, larger than 4 times the 228 x 57 the game draws from it"},
+      {IMAGENS[IMG_BLOCO].caminho, tamanho(".bmp", 20, 81),
+       "20 x 81, larger than 4 times the 20 x 20 the game draws from it"},
+      // A few bytes that would decode to 8192 x 8192 (128 MiB at 16 bits).
+      {IMAGENS[IMG_BOTAO_GO].caminho, enorme,
+       "8192 x 8192, larger than 4 times the 228 x 57 the game draws from it"},
       // A loss picture that is there must be whole, though a missing one is not needed.
       {IMAGENS[IMG_FLAG_ERRADA].caminho, metade, "cut short"},
   };
@@ -408,6 +438,9 @@ TEST_F(ArteDanificada, LargerPicturesAndMissingLossPicturesStartAndDrawRight) {
       {IMG_BOTAO_GO, 232, 57, IMG_BOTAO_GO, NOVO_JOGO, nullptr},
       {IMG_BOTAO_OPTIONS, 232, 25, IMG_BOTAO_OPTIONS, OPCOES, nullptr},
       {IMG_BLOCO, 24, 31, IMG_BLOCO, celula(2, 0), nullptr},
+      // As large as the largest scale shows: still a picture for the game.
+      {IMG_BOTAO_GO, 912, 228, IMG_BOTAO_GO, NOVO_JOGO, nullptr},
+      {IMG_BLOCO, 80, 80, IMG_BLOCO, celula(2, 0), nullptr},
       {IMG_MOLDURA_SUP_ESQ, 26, 20, IMG_MOLDURA_SUP_ESQ, zona{P, 0, F, F}, nullptr},
       {IMG_BOMBA_DETONADA, 0, 0, IMG_BOMBA, celula(0, 0),
        "no picture vorel/blocos/bomba_detonada.bmp (looked for "},

@@ -28,6 +28,7 @@
 #include "sgif.h"
 #include "pastas.h"
 #include "reamostra.h"
+#include "entrada.h"
 #include "vorel7.h"
 
 using namespace disposicao;
@@ -219,9 +220,9 @@ TEST_F(Jogo, UncoveringAMineLosesStopsTheClockShowsTheMinesAndTintsTheFrameRed) 
   clique(cx(livre.first), cy(livre.second), 2);
   EXPECT_EQ(mapa.aberto(livre.first, livre.second), BLOCO_FECHADO);
   // A new game brings the plain frame back.
-  key[KEY_LSHIFT] = 1;
-  passo(0, 0);
-  key[KEY_LSHIFT] = 0;
+  simula_tecla(KEY_LSHIFT, true);
+  simula_tecla(KEY_LSHIFT, false);
+  for (int i = 0; i < 3; i++) passo(0, 0);
   EXPECT_EQ(fim_jogo, 0);
   EXPECT_EQ(mg.get_cor_moldura(), 0);
 }
@@ -453,11 +454,11 @@ TEST_F(Jogo, AHintWithNoProvenCellSaysAGuessIsNeeded) {
 
 // A no-guess board too small to be proven is dealt at random when first
 // uncovered, by the mouse or by Enter alike: the game is then an ordinary
-// one, and the panel says so. A new game in the same pass clears the notice.
+// one, and the panel says so. A new game (a Shift tapped after) clears the notice.
 TEST_F(Jogo, ANoGuessBoardThatCannotBeDealtBecomesAnOrdinaryGameAndSaysSo) {
   struct {
     const char *nome;
-    std::vector<int> teclas;  // down in one pass, up in the next; none: a left click
+    std::vector<int> teclas;  // each tapped, in order; none: a left click
     bool novo_depois;
   } casos[] = {
       {"left click", {}, false},
@@ -473,8 +474,10 @@ TEST_F(Jogo, ANoGuessBoardThatCannotBeDealtBecomesAnOrdinaryGameAndSaysSo) {
     inicia_jogo();
     mg.redimensiona_janela();
     ASSERT_TRUE(jogo.estado.sem_palpites);
-    for (int t : k.teclas) simula_tecla(t, true);
-    for (int t : k.teclas) simula_tecla(t, false);
+    for (int t : k.teclas) {
+      simula_tecla(t, true);
+      simula_tecla(t, false);
+    }
     if (k.teclas.empty()) clique(cx(0), cy(0), 1);
     for (int i = 0; i < 4; i++) passo(cx(0), cy(0));
     EXPECT_EQ(jogo.estado.sem_palpites, k.novo_depois) << "no proven board: an ordinary game";
@@ -1016,7 +1019,8 @@ static void toca(int k) {
 }
 
 // Keys typed faster than the frames all act, in the order typed: the cursor's
-// moves, Enter and F, and a Shift before or after an Enter in the same pass.
+// moves, Enter and F, and a lone Shift's release before or after an Enter in
+// the same pass.
 TEST_F(Jogo, KeysTypedQuicklyAllActInOrderOnTheCursorsCell) {
   passo(10, 200);
   for (int k : {KEY_RIGHT, KEY_RIGHT, KEY_DOWN, KEY_ENTER, KEY_LEFT, KEY_F}) toca(k);
@@ -1026,22 +1030,129 @@ TEST_F(Jogo, KeysTypedQuicklyAllActInOrderOnTheCursorsCell) {
   EXPECT_EQ(mapa.aberto(2, 1), BLOCO_ABERTO);
   EXPECT_EQ(mapa.aberto(1, 1) == BLOCO_PROTEGIDO, mapa.aberto(1, 1) != BLOCO_ABERTO)
       << "F flagged (1, 1) unless Enter's flood had uncovered it";
-  // Both keys down in one pass: each acts in its turn.
-  simula_tecla(KEY_ENTER, true);
+  // In one pass an Enter, then a lone Shift's release: each acts in its turn.
   simula_tecla(KEY_LSHIFT, true);
   passo_simulado();
-  EXPECT_FALSE(primeiro_click) << "Enter, then Shift: a fresh game";
+  EXPECT_TRUE(primeiro_click) << "a Shift does nothing while down";
+  simula_tecla(KEY_ENTER, true);
   simula_tecla(KEY_ENTER, false);
+  passo_simulado();
+  EXPECT_TRUE(primeiro_click) << "Enter with Shift held: the same game";
   simula_tecla(KEY_LSHIFT, false);
   passos_ate_vazia();
-  simula_tecla(KEY_LSHIFT, true);
+  EXPECT_TRUE(primeiro_click) << "a Shift with another key between starts nothing";
+  simula_tecla(KEY_RSHIFT, true);
+  passo_simulado();
+  simula_tecla(KEY_RSHIFT, false);
   simula_tecla(KEY_ENTER, true);
   passo_simulado();
-  EXPECT_TRUE(primeiro_click) << "Shift, then Enter: the new game's first uncovering";
+  EXPECT_TRUE(primeiro_click) << "Shift's release, then Enter: the new game's first uncovering";
   EXPECT_EQ(mapa.aberto(0, 0), BLOCO_ABERTO) << "the new game's cursor is at the top left";
-  simula_tecla(KEY_LSHIFT, false);
   simula_tecla(KEY_ENTER, false);
   passos_ate_vazia();
+  simula_tecla(KEY_ENTER, true);
+  passo_simulado();
+  simula_tecla(KEY_ENTER, false);
+  simula_tecla(KEY_LSHIFT, true);
+  passo_simulado();
+  simula_tecla(KEY_LSHIFT, false);
+  passo_simulado();
+  EXPECT_FALSE(primeiro_click) << "Enter, then a Shift tapped alone: a fresh game";
+  passos_ate_vazia();
+}
+
+// The rule of a key tapped alone, event by event: each case's events in
+// order ('S' Shift down, 's' up, 'F' F down, 'f' up, 'R' a repeat of Shift,
+// 'B' a mouse button down, 'b' up) and the events after which Shift counts
+// as tapped alone (any key may be; the game acts on Shift's alone).
+TEST(ToqueSozinho, OnlyAKeyPressedAndReleasedWithNothingBetweenIsATap) {
+  struct {
+    const char *eventos;
+    const char *toques;  // '1' where a tap of Shift ends, 'F' one of F, '.' elsewhere
+  } casos[] = {
+      {"Ss", ".1"},
+      {"SRRs", "...1"},
+      {"SFfs", "...."},      // a capital F
+      {"SFsf", "...."},      // F let go after Shift
+      {"FSsf", "...."},      // Shift while F is held
+      {"FSfs", "...."},
+      {"SBbs", "...."},      // a button pressed while Shift is down
+      {"BSsb", "...."},      // Shift while a button is held
+      {"SFfsSs", ".....1"},  // a capital, then Shift alone
+      {"FfSs", ".F.1"},      // F tapped alone, then Shift alone
+      {"SFfRs", "....."},    // a repeat does not make it alone again
+      {"SsSs", ".1.1"},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.eventos);
+    toque_sozinho t;
+    bool shift = false, f = false, botao = false;
+    std::string visto;
+    for (const char *e = c.eventos; *e; e++) {
+      int r = -1;
+      switch (*e) {
+        case 'S':
+        case 'R':
+          r = t.tecla_muda(KEY_LSHIFT, true, shift, f || botao);
+          shift = true;
+          break;
+        case 's':
+          r = t.tecla_muda(KEY_LSHIFT, false, shift, f || botao);
+          shift = false;
+          break;
+        case 'F':
+          r = t.tecla_muda(KEY_F, true, f, shift || botao);
+          f = true;
+          break;
+        case 'f':
+          r = t.tecla_muda(KEY_F, false, f, shift || botao);
+          f = false;
+          break;
+        case 'B':
+        case 'b':
+          t.botao_muda();
+          botao = *e == 'B';
+          break;
+      }
+      visto += r == KEY_LSHIFT ? '1' : r == KEY_F ? 'F' : r < 0 ? '.' : '?';
+    }
+    EXPECT_EQ(visto, c.toques);
+  }
+}
+
+// A capital letter typed on a game in progress keeps the game, whole; a Shift
+// tapped alone then starts a new one.
+TEST_F(Jogo, AShiftHeldForACapitalKeepsTheGameATapAloneStartsANewOne) {
+  clique(cx(3), cy(4), 1);
+  ASSERT_TRUE(primeiro_click);
+  const int abertas = mapa.get_espacos_vazios();
+  struct {
+    const char *nome;
+    std::vector<std::pair<int, bool>> eventos;
+  } casos[] = {
+      {"Shift+F", {{KEY_LSHIFT, true}, {KEY_F, true}, {KEY_F, false}, {KEY_LSHIFT, false}}},
+      {"Shift+A, A let go last", {{KEY_RSHIFT, true}, {KEY_A, true}, {KEY_RSHIFT, false}, {KEY_A, false}}},
+      {"Shift held with a click",
+       {{KEY_LSHIFT, true}, {KEY_LSHIFT, false}}},  // the click is pressed between, below
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.nome);
+    for (size_t i = 0; i < c.eventos.size(); i++) {
+      if (i == 1 && c.eventos.size() == 2) {
+        simula_rato(10, 300, 1);
+        simula_rato(10, 300, 0);
+      }
+      simula_tecla(c.eventos[i].first, c.eventos[i].second);
+    }
+    passos_ate_vazia(8);
+    EXPECT_TRUE(primeiro_click) << "the game goes on";
+    EXPECT_EQ(mapa.aberto(3, 4), BLOCO_ABERTO);
+    EXPECT_EQ(mapa.get_espacos_vazios(), abertas);
+  }
+  toca(KEY_LSHIFT);
+  passos_ate_vazia();
+  EXPECT_FALSE(primeiro_click) << "a Shift tapped alone: a new game";
+  EXPECT_EQ(mapa.aberto(3, 4), BLOCO_FECHADO);
 }
 
 // The glow shows the cursor after a key and the pointer's cell after the mouse
@@ -1308,9 +1419,25 @@ TEST_F(Jogo, TheClockShowsMinutesSecondsAndHundredths) {
   }
 }
 
+// The small digit `d` drawn at the four-digit size, as the back buffer holds
+// it at (x, y), pixel for pixel.
+static bool digito_menor_em(int d, int x, int y) {
+  static BITMAP *menores[10] = {};  // made once, reachable to the end
+  if (menores[d] == NULL) {
+    BITMAP *s = imagem("gui/numeros/num_" + std::to_string(d) + "_s.bmp");
+    menores[d] = reamostra(s, CONTADOR_XS_W, CONTADOR_XS_H);
+    destroy_bitmap(s);
+  }
+  BITMAP *buf = mg.get_buffer();
+  for (int j = 0; j < menores[d]->h; j++)
+    for (int i = 0; i < menores[d]->w; i++)
+      if (getpixel(buf, x + i, y + j) != getpixel(menores[d], i, j)) return false;
+  return true;
+}
+
 // The number counter k shows, read from the back buffer against the digit
-// pictures (normal for one digit, medium for two, small for three); -1 when
-// none matches.
+// pictures (normal for one digit, medium for two, small for three, small drawn
+// smaller for four); -1 when none matches.
 static int contador_mostra(int k) {
   auto em = [](const std::string &nome, int x, int y) {
     ::testing::AssertionResult r = mostra("gui/numeros/" + nome + ".bmp", x, y);
@@ -1320,7 +1447,7 @@ static int contador_mostra(int k) {
   BITMAP *n0 = imagem("gui/numeros/num_0.bmp"), *m0 = imagem("gui/numeros/num_0_m.bmp"),
          *s0 = imagem("gui/numeros/num_0_s.bmp");
   const int N = n0->w, M = m0->w, S = s0->w;
-  const int ym = Y + (n0->h - m0->h) / 2, ys = Y + (n0->h - s0->h) / 2;
+  const int ym = Y + (n0->h - m0->h) / 2, ys = Y + (n0->h - s0->h) / 2, N_ALTURA = n0->h;
   destroy_bitmap(n0);
   destroy_bitmap(m0);
   destroy_bitmap(s0);
@@ -1339,7 +1466,16 @@ static int contador_mostra(int k) {
           for (char c : d)
             if (em(std::string("num_") + c + "_s", X + N - 3 * S, ys))
               return (c - '0') * 100 + (t - '0') * 10 + (u - '0');
-  return -1;
+  const int XS = CONTADOR_XS_W, yxs = Y + (N_ALTURA - CONTADOR_XS_H) / 2;
+  int v = 0;
+  for (int i = 0; i < 4; i++) {
+    int achado = -1;
+    for (int dd = 0; dd < 10 && achado < 0; dd++)
+      if (digito_menor_em(dd, X + N - (4 - i) * XS, yxs)) achado = dd;
+    if (achado < 0) return -1;
+    v = v * 10 + achado;
+  }
+  return v;
 }
 
 // A counter that drops by two or more counts down to its new value: never
@@ -1381,9 +1517,11 @@ TEST_F(Jogo, ACounterCountsDownToItsValueAndSettles) {
 }
 
 // The reader above finds a number only in the digits of its length at their
-// places: normal for one digit, medium for two, small for three.
+// places: normal for one digit, medium for two, small for three, smaller for
+// four; each length drawn over the one before, longer or shorter.
 TEST_F(Jogo, CountersUseNormalMediumAndSmallDigitsByLength) {
-  const int casos[][2] = {{7, 7}, {42, 42}, {123, 123}, {1500, 999}};  // 999 at most
+  const int casos[][2] = {{7, 7},       {42, 42},     {123, 123}, {1500, 1500},
+                          {1295, 1295}, {9999, 9999}, {12000, 9999}, {8, 8}};
   for (const auto &c : casos) {
     mg.reinicia_anims();
     mapa.set_n_bandeiras(c[0]);
@@ -1391,6 +1529,21 @@ TEST_F(Jogo, CountersUseNormalMediumAndSmallDigitsByLength) {
     EXPECT_EQ(contador_mostra(0), c[1]) << c[0];
     EXPECT_TRUE(mostra("gui/icones/icone_x.gif", CONTADORES[0].sinal_x, SINAL_Y));
   }
+}
+
+// The largest board the settings allow: the cells counter shows all 1,295.
+TEST_F(Jogo, TheCellsCounterShowsEveryCellOfTheLargestBoard) {
+  FILE *f = fopen("options.cfg", "w");
+  fputs("n_colunas=37\nn_linhas=35\nn_bombas=181\n", f);
+  fclose(f);
+  estado_de_arranque();
+  inicia_jogo();
+  mg.redimensiona_janela();
+  for (int i = 0; i < 3; i++) passo_simulado();
+  EXPECT_EQ(contador_mostra(1), 1295);
+  EXPECT_EQ(contador_mostra(0), mapa.get_n_bandeiras());
+  EXPECT_TRUE(mostra("gui/icones/icone_x.gif", CONTADORES[1].sinal_x, SINAL_Y));
+  remove("options.cfg");
 }
 
 // The pixels of an area of the back buffer.

@@ -365,15 +365,17 @@ TEST_F(JogoGuardado, DamagedForeignAndHostileTextsAreRefusedWithTheirReason) {
       {troca(BASE, "tamanho=0", "tamanho=1"), "size 1 is not the size of a 5 x 3 board"},
       {troca(BASE, "minas=1", "minas=3"), "3 mines where difficulty 0 deals 1 on 5 x 3"},
       {troca(troca(BASE, "dificuldade=0", "dificuldade=4"), "minas=1", "minas=3"),
-       "the board holds 1 mines, not minas=3"},
+       "the board holds 1 mine, not minas=3"},
       {troca(BASE, "bandeiras=0", "bandeiras=2"), "bandeiras=2 is outside 0..1"},
       {troca(BASE, "F1...", "*1..."), "do not leave bandeiras=0 of 1"},
-      {troca(BASE, "11...", "11.f."), "do not leave bandeiras=0 of 1"},
+      {troca(BASE, "11...", "11.f."), "2 flags on the board do not leave bandeiras=0 of 1"},
+      {troca(BASE, "bandeiras=0", "bandeiras=1"), "1 flag on the board does not leave bandeiras=1"},
       {troca(BASE, "por_descobrir=11", "por_descobrir=10"), "11 mine-free cells are still to uncover"},
       {troca(BASE, ".....\n", "....*\n"), "the board holds 2 mines, not minas=1"},
-      {troca(BASE, "F1...", "F2..."), "column 2, row 1 shows 2 but has 1 mines around it"},
+      {troca(BASE, "F1...", "F2..."), "column 2, row 1 shows 2 but has 1 mine around it"},
       {troca(BASE, "11...", "10..."), "column 2, row 2 shows 0 but has 1"},
       {troca(BASE, "F1...", "F1.."), "row 1 has 4 cells, not 5"},
+      {troca(BASE, "F1...", "F"), "row 1 has 1 cell, not 5"},
       {troca(BASE, "F1...", "F1...."), "row 1 has 6 cells, not 5"},
       {troca(BASE, "F1...", "F1.x."), "row 1 holds 'x', which is no cell"},
       {troca(BASE, "F1...", "F19.."), "row 1 holds '9'"},
@@ -391,6 +393,17 @@ TEST_F(JogoGuardado, DamagedForeignAndHostileTextsAreRefusedWithTheirReason) {
     EXPECT_NE(motivo.find(k.motivo), std::string::npos)
         << "expected \"" << k.motivo << "\", got \"" << motivo << "\"";
   }
+  // A board of one row: the reason ends in the singular.
+  jogo_guardado j;
+  std::string motivo;
+  EXPECT_FALSE(le_texto_jogo(
+      troca(troca(troca(BASE, "linhas=3", "linhas=1"), "dificuldade=0", "dificuldade=4"),
+            "por_descobrir=11", "por_descobrir=3"),
+      j, motivo));
+  const std::string fim = "line 14: more than the board's 1 row";
+  EXPECT_TRUE(motivo.size() >= fim.size() &&
+              motivo.compare(motivo.size() - fim.size(), fim.size(), fim) == 0)
+      << motivo;
 }
 
 // A board of the largest size and the longest time, within the file's bounds.

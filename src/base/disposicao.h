@@ -57,6 +57,9 @@ struct contador {
 constexpr contador CONTADORES[2] = {{{4, 167, 117, 69}, 87, 57}, {{120, 167, 116, 69}, 202, 173}};
 constexpr int CONTADOR_Y = 185;  // top of a normal-size digit
 constexpr int SINAL_Y = 199;
+// A four-digit number's digits: the small ones drawn at this size, so that four
+// end where one normal digit does and start after the sign (either counter).
+constexpr int CONTADOR_XS_W = 10, CONTADOR_XS_H = 17;
 
 // ---- the options menu ----
 

@@ -14,7 +14,7 @@ static_assert(ACCAO_ESQUERDA == static_cast<int>(TECLA_ESQUERDA) &&
 static const char SETAS[] = "move the cell cursor one cell";
 static const char ENTER[] = "uncover the cursor's cell (on a number: its other neighbours)";
 static const char CTRL[] = "light up every covered cell while held";
-static const char SHIFT[] = "start a new game";
+static const char SHIFT[] = "new game, on release if no other key or button came between";
 static const char SAIR[] = "quit; the settings and a game in progress are kept";
 
 const tecla_jogo TECLAS_JOGO[] = {
@@ -48,7 +48,7 @@ bool accao_em_baixo(accao_tecla accao, const bool *teclas) {
 }
 
 bool accao_enquanto_premida(accao_tecla accao) {
-  return accao == ACCAO_NOVO_JOGO || accao == ACCAO_ILUMINA || accao == ACCAO_SAIR;
+  return accao == ACCAO_ILUMINA || accao == ACCAO_SAIR;
 }
 
 void escreve_teclas(FILE *f) {

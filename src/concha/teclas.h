@@ -20,7 +20,7 @@ enum accao_tecla {
   ACCAO_BANDEIRA,
   // The shell's own.
   ACCAO_PISTA,      // on the press: the hint
-  ACCAO_NOVO_JOGO,  // on the press, and at every pass while held from before
+  ACCAO_NOVO_JOGO,  // on the release of a key tapped alone (toque_sozinho)
   ACCAO_ILUMINA,    // while held: every covered cell lit
   ACCAO_SAIR,       // while held: the main loop ends
 };

@@ -6,19 +6,10 @@
 #include "teclas.h"
 #include "vorel7.h"
 
-// Whether a key of `accao` went down in this pass.
-static bool premida_no_passo(accao_tecla accao) {
-  for (int codigo : premidas)
-    if (accao_da_tecla(codigo) == accao) return true;
-  return false;
-}
-
 void le_teclas() {
   if (accao_em_baixo(ACCAO_SAIR, vista.teclas)) concha.ciclo.sair = 1;
-  // A Shift pressed in this pass starts its game in turn among the keys typed
-  // (teclas_do_tabuleiro); one held from before starts one on every pass.
-  if (accao_em_baixo(ACCAO_NOVO_JOGO, vista.teclas) && !premida_no_passo(ACCAO_NOVO_JOGO))
-    comeca_jogo_novo();
+  // Shift starts its game when tapped alone, in turn among the keys typed
+  // (teclas_do_tabuleiro): never while held, nor with another key.
   if (accao_em_baixo(ACCAO_ILUMINA, vista.teclas) || (vista.b & 4)) concha.mg.ilumina_blocos();
   for (int codigo : premidas)
     if (accao_da_tecla(codigo) == ACCAO_PISTA) pede_pista();
@@ -37,23 +28,33 @@ static bool e_do_tabuleiro(accao_tecla accao) {
   return accao >= ACCAO_ESQUERDA && accao <= ACCAO_BANDEIRA;
 }
 
+// The new games of the Shifts tapped alone whose release came after `apos`
+// keys of the pass went down; whether there was one.
+static bool toques_apos(int apos) {
+  bool houve = false;
+  for (const toque &t : tocadas_sozinhas) {
+    if (t.apos != apos || accao_da_tecla(t.codigo) != ACCAO_NOVO_JOGO) continue;
+    comeca_jogo_novo();
+    concha.cursor_celula.mostrado = true;
+    houve = true;
+  }
+  return houve;
+}
+
 // Every key typed since the last pass, in order (a held arrow's repeats each
-// move a cell): the board's keys act through the cursor, and a Shift starts a
-// new game. The glow then follows the device used last: the cursor after one
-// of these keys, the pointer after it moved or a button changed.
+// move a cell): the board's keys act through the cursor, and a Shift tapped
+// alone starts a new game where its release falls among them. The glow then
+// follows the device used last: the cursor after one of these keys, the
+// pointer after it moved or a button changed.
 bool teclas_do_tabuleiro() {
   bool agiu = false;
   int ultima = -1;  // the last of `premidas` that used the keyboard on the board
-  for (size_t i = 0; i < premidas.size(); i++) {
+  for (size_t i = 0; i <= premidas.size(); i++) {
+    if (toques_apos(static_cast<int>(i))) ultima = static_cast<int>(i);
+    if (i == premidas.size()) break;
     accao_tecla accao = accao_da_tecla(premidas[i]);
-    if (accao == ACCAO_NOVO_JOGO) {
-      comeca_jogo_novo();
-      concha.cursor_celula.mostrado = true;
-    } else if (e_do_tabuleiro(accao)) {
-      agiu = tecla_no_tabuleiro(accao) || agiu;
-    } else {
-      continue;
-    }
+    if (!e_do_tabuleiro(accao)) continue;
+    agiu = tecla_no_tabuleiro(accao) || agiu;
     ultima = static_cast<int>(i);
   }
   if (rato_mexeu_apos > ultima) concha.cursor_celula.mostrado = false;

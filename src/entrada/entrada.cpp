@@ -6,6 +6,17 @@
 vista_entrada vista;
 std::vector<int> premidas;
 int rato_mexeu_apos = -1;
+std::vector<toque> tocadas_sozinhas;
+
+int toque_sozinho::tecla_muda(int codigo, bool premida, bool ja_em_baixo, bool outras_em_baixo) {
+  if (premida) {
+    if (!ja_em_baixo) tecla = outras_em_baixo ? -1 : codigo;  // a repeat changes nothing
+    return -1;
+  }
+  bool sozinha = tecla == codigo && !outras_em_baixo;
+  tecla = -1;  // any release ends what was down alone
+  return sozinha ? codigo : -1;
+}
 
 namespace {
 
@@ -17,6 +28,16 @@ struct evento {
   int x, y, b;
   int codigo;
 };
+
+toque_sozinho toque_atual;
+
+// Another key than `k`, or a mouse button, is down in the view.
+bool outras_em_baixo(int k) {
+  if (vista.b != 0) return true;
+  for (int j = 0; j < KEY_MAX; j++)
+    if (j != k && vista.teclas[j]) return true;
+  return false;
+}
 
 const int FILA_MAX = 512;
 evento fila[FILA_MAX];
@@ -52,7 +73,10 @@ void sincroniza_vista() {
   vista.x = x;
   vista.y = y;
   vista.b = mouse_b & 7;
-  for (int k = 0; k < KEY_MAX; k++) vista.teclas[k] = key[k] != 0;
+  for (int k = 0; k < KEY_MAX; k++) {
+    if (vista.teclas[k] != (key[k] != 0)) toque_atual = toque_sozinho();  // unseen changes
+    vista.teclas[k] = key[k] != 0;
+  }
 }
 
 }  // namespace
@@ -70,8 +94,12 @@ void recebe_tecla(int codigo) { poe_na_fila({true, false, 0, 0, 0, codigo}); }
 
 bool toma_entrada(bool descarta) {
   premidas.clear();
+  tocadas_sozinhas.clear();
   rato_mexeu_apos = -1;
-  if (descarta) fila_n = 0;
+  if (descarta) {
+    fila_n = 0;
+    toque_atual = toque_sozinho();
+  }
   int botoes_mudados = 0;
   bool tecla_mudada[KEY_MAX] = {};
   bool tomou = false;
@@ -81,6 +109,8 @@ bool toma_entrada(bool descarta) {
       int k = e.codigo & 0x7f;
       bool em_baixo = (e.codigo & 0x80) == 0;
       if (k >= KEY_MAX || tecla_mudada[k]) break;
+      if (toque_atual.tecla_muda(k, em_baixo, vista.teclas[k], outras_em_baixo(k)) >= 0)
+        tocadas_sozinhas.push_back({k, static_cast<int>(premidas.size())});
       if (em_baixo) premidas.push_back(k);
       if (vista.teclas[k] != em_baixo) tecla_mudada[k] = true;
       vista.teclas[k] = em_baixo;
@@ -88,6 +118,7 @@ bool toma_entrada(bool descarta) {
       int mudam = (e.b ^ vista.b) & 7;
       if ((mudam & botoes_mudados) || (botoes_mudados && (e.x != vista.x || e.y != vista.y))) break;
       botoes_mudados |= mudam;
+      if (mudam) toque_atual.botao_muda();
       if (mudam || e.x != vista.x || e.y != vista.y)
         rato_mexeu_apos = static_cast<int>(premidas.size());
       vista.x = e.x;
@@ -112,6 +143,7 @@ void descarta_teclas() {
     }
   }
   fila_n = escritos;
+  toque_atual = toque_sozinho();
 }
 
 bool entrada_pendente() { return fila_n > 0; }

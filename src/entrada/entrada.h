@@ -24,6 +24,27 @@ extern std::vector<int> premidas;
 // keyboard was used last); -1 when the mouse did nothing.
 extern int rato_mexeu_apos;
 
+// A key pressed and released alone: no other key or mouse button pressed,
+// released or held from its press to its release (a capital letter typed with
+// Shift held is no tap of Shift). Fed every key and button change in order.
+struct toque_sozinho {
+  int tecla = -1;  // the key down alone so far, or -1
+  // The key `codigo` going down (`premida`) or up; `ja_em_baixo`: it was down
+  // before (a repeat); `outras_em_baixo`: another key or a mouse button is
+  // held. Returns `codigo` when this release ends a tap alone, else -1.
+  int tecla_muda(int codigo, bool premida, bool ja_em_baixo, bool outras_em_baixo);
+  // A mouse button went down or up: no key held now is tapped alone.
+  void botao_muda() { tecla = -1; }
+};
+
+// A key tapped alone (toque_sozinho) in this pass, and how many of the keys
+// of `premidas` went down before its release: where it falls among them.
+struct toque {
+  int codigo;
+  int apos;
+};
+extern std::vector<toque> tocadas_sozinhas;
+
 // The library's mouse and keyboard callbacks: each change is queued (`flags`
 // as Allegro's mouse_callback, the wheel ignored; `codigo` a scan code, 0x80
 // added on release). A full queue drops the event; the view then catches up

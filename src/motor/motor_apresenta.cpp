@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "escala.h"
+#include "janela_x11.h"
 #include "motor_grafico.h"
 #include "motor_interno.h"
 #include "reamostra.h"
@@ -86,12 +87,13 @@ bool motor_grafico::copia_alterado() {
   painel_tocado = {0, 0, 0, 0};
   if (x1 <= x0 || y1 <= y0) return false;
   int n = escala::atual(), w = x1 - x0, h = y1 - y0;
+  bool para_janela = janela_aberta && !janela_sem_ecra();  // a destroyed one takes nothing
   if (n > 1) {
     // Magnified in memory, then sent as one copy: the screen bitmap of the X
     // driver updates the window once per call.
     amplia_regiao(buffer, ampliado, x0, y0, w, h, n);
-    if (janela_aberta) blit(ampliado, screen, x0 * n, y0 * n, x0 * n, y0 * n, w * n, h * n);
-  } else if (janela_aberta) {
+    if (para_janela) blit(ampliado, screen, x0 * n, y0 * n, x0 * n, y0 * n, w * n, h * n);
+  } else if (para_janela) {
     blit(buffer, screen, x0, y0, x0, y0, w, h);
   }
   blit(buffer, mostrado, x0, y0, x0, y0, x1 - x0, y1 - y0);

@@ -13,6 +13,7 @@
 
 #include <string>
 
+#include "escala.h"
 #include "ficheiros.h"
 #include "mapa_jogo.h"
 #include "motor_interno.h"
@@ -99,6 +100,46 @@ const char *datafile_danificado(const std::string &d) {
   return objectos == 0 ? "no object in it" : NULL;
 }
 
+// The size of the picture a whole stream holds, read from its header before
+// any pixel is decoded: a BMP's header, a GIF's first image of non-zero size
+// (the one the loader gives). False when the header does not say.
+bool tamanho_declarado(const std::string &d, bool gif, long &w, long &h) {
+  if (!gif) {
+    if (d.size() < 26) return false;
+    w = static_cast<int32_t>(le32(d, 18));
+    h = static_cast<int32_t>(le32(d, 22));
+    if (h < 0) h = -h;
+    return true;
+  }
+  const auto le16 = [&d](size_t i) {
+    return static_cast<long>(byte_em(d, i) | byte_em(d, i + 1) << 8);
+  };
+  // The colour table a packed byte announces, in bytes.
+  const auto tabela = [&d](size_t i) {
+    return (byte_em(d, i) & 0x80) ? 3u << ((byte_em(d, i) & 7) + 1) : 0u;
+  };
+  const auto salta_blocos = [&d](size_t p) {
+    while (p < d.size() && byte_em(d, p) != 0) p += 1 + byte_em(d, p);
+    return p + 1;
+  };
+  if (d.size() < 13) return false;
+  size_t p = 13 + tabela(10);  // signature and screen descriptor, global table
+  while (p < d.size()) {
+    unsigned bloco = byte_em(d, p);
+    if (bloco == 0x21) {  // an extension: its label, then sub-blocks
+      p = salta_blocos(p + 2);
+    } else if (bloco == 0x2C && p + 10 <= d.size()) {  // an image descriptor
+      w = le16(p + 5);
+      h = le16(p + 7);
+      if (w > 0 && h > 0) return true;
+      p = salta_blocos(p + 10 + tabela(p + 9) + 1);  // its table, code size, data
+    } else {
+      return false;
+    }
+  }
+  return false;
+}
+
 std::string relativo_de(const imagem &e) { return std::string(DIRECTORIO) + "/" + e.caminho; }
 
 // A picture larger than the game draws from it: its top-left w x h.
@@ -130,6 +171,17 @@ BITMAP *carrega_imagem(const imagem &e, bool *ausente = NULL) {
   // The decoder gives what a short GIF has, the rest in the transparent
   // colour: the GIF module says whether the stream is whole.
   const char *dano = gif ? gif_damage(dados.data(), dados.size()) : bmp_danificado(dados);
+  // Larger than the window's largest scale could show is no picture made for
+  // the game, and decoding it could take hundreds of megabytes: refused unread.
+  char maior[128];
+  long dw = 0, dh = 0;
+  if (dano == NULL && tamanho_declarado(dados, gif, dw, dh) &&
+      (dw > escala::ESCALA_MAX * static_cast<long>(e.w) || dh > escala::ESCALA_MAX * static_cast<long>(e.h))) {
+    snprintf(maior, sizeof maior,
+             "%ld x %ld, larger than %d times the %d x %d the game draws from it", dw, dh,
+             escala::ESCALA_MAX, e.w, e.h);
+    dano = maior;
+  }
   BITMAP *b = NULL;
   if (dano == NULL) {
     b = gif ? load_gif_memory_sized(dados.data(), dados.size(), NULL)
@@ -268,6 +320,8 @@ void motor_grafico::converte_graficos() {
   for (int i = 0; i < 3; i++) formato_carga[i] = agora[i];
   troca(botao_voltar_menu, recorta(img(IMG_OPTIONS_BG_EN), OP_VOLTAR));
   troca(botao_recordes_menu, recorta(img(IMG_OPTIONS_BG_EN), OP_RECORDES));
+  for (int d = 0; d < 10; d++)
+    troca(num_menores[d], reamostra(num_s(d), CONTADOR_XS_W, CONTADOR_XS_H));
 }
 
 // The pictures made for the default sizes are resampled to the settings'

@@ -255,6 +255,7 @@ class motor_grafico {
   BITMAP *num(int d) const { return imagens[recursos::IMG_NUM_0 + d]; }
   BITMAP *num_m(int d) const { return imagens[recursos::IMG_NUM_M_0 + d]; }
   BITMAP *num_s(int d) const { return imagens[recursos::IMG_NUM_S_0 + d]; }
+  BITMAP *num_xs(int d) const { return num_menores[d]; }
   FONT *fonte_iniciais() const { return static_cast<FONT *>(fonte_dados[0].dat); }
   void converte_graficos();
   // The cell and frame pictures at the settings' sizes (`ao_tamanho`) and the
@@ -326,5 +327,8 @@ class motor_grafico {
   DATAFILE *fonte_dados = NULL;
   BITMAP *botao_voltar_menu = NULL;
   BITMAP *botao_recordes_menu = NULL;
+  // The counters' digits for four places: the small ones drawn smaller still
+  // (made with the options menu's buttons, once converted).
+  BITMAP *num_menores[10] = {};
   static const motor_grafico *ultimo;
 };

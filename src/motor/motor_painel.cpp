@@ -114,16 +114,28 @@ void motor_grafico::desenha_botoes(int botao, bool clicou) {
   poe_aceso(botoes[botao - 1], areas[botao - 1].x, areas[botao - 1].y, 100);
 }
 
-// The number of counter `k` (0 flags, 1 cells) in normal, medium or small
-// digits by its length, its last digit ending where a normal digit at the
-// anchor would.
+// The number of counter `k` (0 flags, 1 cells) in normal, medium, small or
+// smaller digits by its length (one to four: the largest board has 1,295
+// cells), its last digit ending where a normal digit at the anchor would.
 void motor_grafico::desenha_numero(int k, int v) {
   const int X = CONTADORES[k].ancora_x, IX = CONTADORES[k].sinal_x, Y = CONTADOR_Y;
   BITMAP *bn = img(IMG_NUM_BLANK), *bm = img(IMG_NUM_BLANK_M), *sinal = img(IMG_ICONE_X);
-  if (v > 999) v = 999;
+  if (v > 9999) v = 9999;
   if (v < 0) v = 0;
   int u = v % 10, t = (v / 10) % 10, d = (v / 100) % 10;
-  if (v / 10 == 0) {
+  if (v >= 1000) {
+    // Two normal blanks clear whatever a shorter number left, the sign on top.
+    BITMAP *digitos[4] = {num_xs(v / 1000), num_xs(d), num_xs(t), num_xs(u)};
+    int fim = X + num(u)->w, y = Y + (num(u)->h - digitos[3]->h) / 2;
+    poe(bn, X - bn->w, Y);
+    poe(bn, X, Y);
+    poe(sinal, IX, SINAL_Y);
+    int x = fim;
+    for (int i = 3; i >= 0; i--) {
+      x -= digitos[i]->w;
+      poe(digitos[i], x, y);
+    }
+  } else if (v / 10 == 0) {
     poe(bn, X - bn->w, Y);
     poe(bn, X, Y);
     poe(sinal, IX, SINAL_Y);

@@ -103,8 +103,84 @@ void ligacao_fechada(Display *, void *) {
 
 int erro_io(Display *) { return 0; }
 
+// ---- the window destroyed by another program ----
+// A window manager's or a tool's destroy (not the close button's message)
+// takes the window from under the game: the X server reports it as
+// DestroyNotify (watched on the window) and answers every later drawing with
+// an error, which Xlib's default handler turns into exit(1). Both end the
+// game as the close button does, the game and the settings kept.
+
+bool janela_destruida = false;
+XErrorHandler erro_x_anterior = NULL;
+const int N_JANELAS_VISTAS = 8;
+Window janelas_vistas[N_JANELAS_VISTAS] = {};  // every window the library made for us
+
+bool e_nossa(XID id) {
+  if (id == None) return false;
+  if (id == _xwin.window || id == _xwin.wm_window) return true;
+  for (Window w : janelas_vistas)
+    if (w == id) return true;
+  return false;
+}
+
+void lembra_janela(Window w) {
+  if (w == None) return;
+  for (Window &v : janelas_vistas) {
+    if (v == w) return;
+    if (v == None) {
+      v = w;
+      return;
+    }
+  }
+  janelas_vistas[N_JANELAS_VISTAS - 1] = w;
+}
+
+void perde_a_janela() {
+  if (!janela_destruida)
+    fprintf(stderr, "brastavel: the window was destroyed by another program; ending the game\n");
+  janela_destruida = true;
+}
+
+// Errors about our window once it is gone (a drawing, a property, the
+// library's own destroy at exit) end the game instead of the process; any
+// error after that follows from the window's loss and is let pass too.
+int erro_x(Display *d, XErrorEvent *e) {
+  bool sem_janela = e->error_code == BadWindow || e->error_code == BadDrawable;
+  if (sem_janela && e_nossa(e->resourceid)) {
+    perde_a_janela();
+    return 0;
+  }
+  if (janela_destruida) return 0;
+  return erro_x_anterior != NULL ? erro_x_anterior(d, e) : 0;
+}
+
+// The window's destruction is reported to the game: StructureNotify on the
+// windows the library made (their other events are the library's as before).
+void vigia_janela() {
+  if (_xwin.display == NULL) return;
+  XLOCK();
+  for (Window w : {_xwin.wm_window, _xwin.window}) {
+    if (w == None) continue;
+    lembra_janela(w);
+    XWindowAttributes a;
+    if (XGetWindowAttributes(_xwin.display, w, &a))
+      XSelectInput(_xwin.display, w, a.your_event_mask | StructureNotifyMask);
+  }
+  XUNLOCK();
+}
+
+// Takes the DestroyNotify of our windows from Xlib's queue before the
+// library's handler reads (and drops) it.
+void ve_destruicao() {
+  XEvent ev;
+  XLOCK();
+  while (XCheckTypedEvent(_xwin.display, DestroyNotify, &ev))
+    if (e_nossa(ev.xdestroywindow.window)) perde_a_janela();
+  XUNLOCK();
+}
+
 void avisa_fim() {
-  if (fim_avisado || !(sinal_recebido || ligacao_perdida)) return;
+  if (fim_avisado || !(sinal_recebido || ligacao_perdida || janela_destruida)) return;
   fim_avisado = true;
   if (ao_fim != NULL) ao_fim();
 }
@@ -161,6 +237,7 @@ bool janela_instala_biblioteca() {
       instala_sinais();  // the driver put its own in place
       XSetIOErrorHandler(erro_io);
       XSetIOErrorExitHandler(_xwin.display, ligacao_fechada, NULL);
+      if (erro_x_anterior == NULL) erro_x_anterior = XSetErrorHandler(erro_x);
       assume_eventos();
       return true;
     }
@@ -198,8 +275,10 @@ void plataforma_corre_em_fundo() { set_display_switch_mode(SWITCH_BACKGROUND); }
 
 bool janela_fim_pedido() {
   avisa_fim();
-  return sinal_recebido || ligacao_perdida;
+  return sinal_recebido || ligacao_perdida || janela_destruida;
 }
+
+bool janela_sem_ecra() { return janela_destruida; }
 
 void janela_processa_eventos() {
   avisa_fim();
@@ -210,6 +289,7 @@ void janela_processa_eventos() {
   int chegados = XEventsQueued(_xwin.display, QueuedAfterFlush);
   XUNLOCK();
   if (chegados == 0 && _xwin.mouse_warped == 0) return;
+  ve_destruicao();
   _xwin_handle_input();
   avisa_fim();
 }
@@ -334,6 +414,7 @@ void repoe_ponteiro() {
 bool janela_abre(int largura, int altura) {
   guarda_ponteiro();
   if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, largura, altura, 0, 0) != 0) return false;
+  vigia_janela();
   janela_centra();
   repoe_ponteiro();  // the player's pointer is not pulled into the window
   return true;

@@ -23,7 +23,7 @@ bool janela_instala_biblioteca();
 struct plataforma_ligacoes {
   void (*rato)(int flags);    // each mouse change, as Allegro's mouse_callback
   void (*tecla)(int codigo);  // each key change, as keyboard_lowlevel_callback
-  void (*fim)();              // the close button, a signal, the X connection closing
+  void (*fim)();  // the close button, a signal, the X connection closing, the window destroyed
 };
 
 // Starts the library (janela_instala_biblioteca), its keyboard and its mouse.
@@ -45,9 +45,16 @@ void plataforma_corre_em_fundo();
 // named above or the X connection closing. Set before the first pump.
 void janela_ao_fim(void (*funcao)());
 
-// True once the session asked the game to end (signal or X connection lost):
+// True once the session asked the game to end (signal, X connection lost or
+// the window destroyed):
 // modal loops end on it too, and no further input acts.
 bool janela_fim_pedido();
+
+// True once another program destroyed the game's window (a window manager's
+// or a tool's destroy, not the close button): nothing can be shown any more,
+// and the game ends as by the close button (janela_fim_pedido, the `fim`
+// callback), the game and the settings kept.
+bool janela_sem_ecra();
 
 // Handles the X events waiting (keyboard, mouse, expose, the close button),
 // running the library's input callbacks on this thread.

@@ -40,6 +40,10 @@ char caracter_celula(const bloco &b) {
 }
 
 std::string em_texto(long long v) { return std::to_string(v); }
+// "1 mine", "2 mines": a count and its noun, singular for one.
+std::string conta(long long v, const char *nome) {
+  return em_texto(v) + " " + nome + (v == 1 ? "" : "s");
+}
 
 // The text of a line for a message: bounded, control characters shown as '?'.
 std::string mostra_linha(const std::string &linha) {
@@ -149,7 +153,7 @@ bool confere_cabecalho(const long long v[N_CHAVES], std::string &motivo) {
   }
   int minas = minas_da_dificuldade(celulas, static_cast<int>(v[DIFICULDADE]));
   if (v[MINAS] != minas) {
-    motivo = em_texto(v[MINAS]) + " mines where difficulty " + em_texto(v[DIFICULDADE]) +
+    motivo = conta(v[MINAS], "mine") + " where difficulty " + em_texto(v[DIFICULDADE]) +
              " deals " + em_texto(minas) + " on " + quadro;
     return false;
   }
@@ -162,13 +166,13 @@ bool confere_cabecalho(const long long v[N_CHAVES], std::string &motivo) {
 bool le_grelha(const std::vector<std::string> &linhas, size_t n, jogo_guardado &j,
                std::vector<int> &vistos, std::string &motivo) {
   if (linhas.size() - n < static_cast<size_t>(j.linhas)) {
-    motivo = "cut short: " + em_texto(linhas.size() - n) + " of " + em_texto(j.linhas) +
-             " rows of the board";
+    motivo = "cut short: " + em_texto(linhas.size() - n) + " of " + conta(j.linhas, "row") +
+             " of the board";
     return false;
   }
   if (linhas.size() - n > static_cast<size_t>(j.linhas)) {
     motivo = "line " + em_texto(n + j.linhas + 1) + ": more than the board's " +
-             em_texto(j.linhas) + " rows";
+             conta(j.linhas, "row");
     return false;
   }
   j.celulas.assign(static_cast<size_t>(j.colunas) * j.linhas, bloco{BLOCO_FECHADO, 0});
@@ -176,7 +180,8 @@ bool le_grelha(const std::vector<std::string> &linhas, size_t n, jogo_guardado &
   for (int l = 0; l < j.linhas; l++) {
     const std::string &linha = linhas[n + l];
     if (linha.size() != static_cast<size_t>(j.colunas)) {
-      motivo = "row " + em_texto(l + 1) + " has " + em_texto(linha.size()) + " cells, not " +
+      motivo = "row " + em_texto(l + 1) + " has " +
+               conta(static_cast<long long>(linha.size()), "cell") + ", not " +
                em_texto(j.colunas);
       return false;
     }
@@ -220,20 +225,22 @@ bool confere_grelha(jogo_guardado &j, const std::vector<int> &vistos,
       int visto = vistos[static_cast<size_t>(c) * j.linhas + l];
       if (visto >= 0 && visto != b.valor) {
         motivo = "the uncovered cell at column " + em_texto(c + 1) + ", row " + em_texto(l + 1) +
-                 " shows " + em_texto(visto) + " but has " + em_texto(b.valor) +
-                 " mines around it";
+                 " shows " + em_texto(visto) + " but has " + conta(b.valor, "mine") +
+                 " around it";
         return false;
       }
       if (b.estado != BLOCO_ABERTO) por_descobrir++;  // a flag on it leaves it to uncover
     }
   for (const bloco &b : j.celulas) bandeiras += b.estado == BLOCO_PROTEGIDO;
   if (minas != v[MINAS]) {
-    motivo = "the board holds " + em_texto(minas) + " mines, not minas=" + em_texto(v[MINAS]);
+    motivo = "the board holds " + conta(minas, "mine") + ", not minas=" + em_texto(v[MINAS]);
   } else if (bandeiras > minas || minas - bandeiras != v[BANDEIRAS]) {
-    motivo = em_texto(bandeiras) + " flags on the board do not leave bandeiras=" +
+    motivo = conta(bandeiras, "flag") + " on the board " +
+             (bandeiras == 1 ? "does" : "do") + " not leave bandeiras=" +
              em_texto(v[BANDEIRAS]) + " of " + em_texto(minas);
   } else if (por_descobrir != v[POR_DESCOBRIR]) {
-    motivo = em_texto(por_descobrir) + " mine-free cells are still to uncover, not por_descobrir=" +
+    motivo = conta(por_descobrir, "mine-free cell") + (por_descobrir == 1 ? " is" : " are") +
+             " still to uncover, not por_descobrir=" +
              em_texto(v[POR_DESCOBRIR]);
   } else if (por_descobrir == 0) {
     motivo = "the game is already won";

@@ -1,7 +1,8 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
 # Playing: a left click uncovers (the cells counter drops, the clock runs), a
-# right click flags and unflags (the flags counter moves), Shift starts anew.
+# right click flags and unflags (the flags counter moves), a capital F (Shift
+# held) keeps the game and flags as F does, Shift tapped alone starts anew.
 . "$(dirname "$0")/comum.sh"
 inicia_x
 inicia_partida_semeada
@@ -37,6 +38,19 @@ afasta
 espera_que contador_mostra 0 14
 espera_que grelha $(linhas "$resultado")
 ok "right click again unflags: flags counter 14"
+
+# Shift+F: F flags the cursor's cell (the top-left one) on the same game,
+# whose clock goes on; the Shift around it starts nothing.
+move 120 238
+xdotool keydown shift sleep $SEGURA keydown f sleep $SEGURA keyup f sleep $SEGURA keyup shift
+afasta
+com_f=$(calcula "$SEMENTE" L 4 4 R 0 0)
+espera_que grelha $(linhas "$com_f")
+read -r _ flags _ <<<"$(grep contadores <<<"$com_f")"
+espera_que contador_mostra 0 "$flags"
+agora=$(le_relogio) || falha "clock unreadable"
+espera_relogio_passa "$agora" >/dev/null
+ok "Shift+F flags the cursor's cell on the same game (flags counter $flags), the clock runs on"
 
 tecla shift
 afasta
