@@ -631,4 +631,36 @@ TEST_F(JogoGuardado, ANewGamesFirstSaveClaimsTheLowestFreeSlot) {
   EXPECT_FALSE(existe("jogo-4.txt"));
 }
 
+// Saved after every act: a failure that lasts is said once, not at each act,
+// and again once it comes back after a save went through.
+TEST_F(JogoGuardado, TheSameSaveFailureIsSaidOnce) {
+  jogo_guardado a;
+  std::string motivo;
+  ASSERT_TRUE(le_texto_jogo(BASE, a, motivo)) << motivo;
+  ASSERT_TRUE(grava_jogo(a));
+  ASSERT_EQ(remove("jogo.txt"), 0);
+  ASSERT_EQ(mkdir("jogo.txt", 0700), 0);
+  struct passo {
+    bool pasta;  // a folder in the file's place: the save fails
+    bool dito;   // a note on stderr
+  } passos[] = {{true, true}, {true, false}, {true, false}, {false, false}, {true, true}};
+  for (size_t i = 0; i < sizeof passos / sizeof passos[0]; i++) {
+    SCOPED_TRACE("save " + std::to_string(i + 1));
+    if (!passos[i].pasta && existe("jogo.txt")) {
+      ASSERT_EQ(rmdir("jogo.txt"), 0);
+    }
+    if (passos[i].pasta && !existe("jogo.txt")) {
+      ASSERT_EQ(mkdir("jogo.txt", 0700), 0);
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(grava_jogo(a), !passos[i].pasta);
+    std::string nota = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(nota.find("cannot save the game in progress") != std::string::npos, passos[i].dito)
+        << nota;
+    if (!passos[i].pasta) {
+      ASSERT_EQ(remove("jogo.txt"), 0);
+    }
+  }
+}
+
 }  // namespace

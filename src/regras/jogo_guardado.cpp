@@ -429,9 +429,16 @@ bool grava_jogo(const jogo_guardado &j) {
     return false;
   }
   std::string motivo;
-  if (substitui_ficheiro(posse().caminho, texto_jogo(j), &motivo)) return true;
-  fprintf(stderr, "brastavel: cannot save the game in progress in %s: %s\n",
-          posse().caminho.c_str(), motivo.c_str());
+  // Saved after every act: the same failure is said once, not at every act.
+  static std::string dito;
+  if (substitui_ficheiro(posse().caminho, texto_jogo(j), &motivo)) {
+    dito.clear();
+    return true;
+  }
+  std::string nota = "brastavel: cannot save the game in progress in " + posse().caminho + ": " +
+                     motivo + "\n";
+  if (nota != dito) fputs(nota.c_str(), stderr);
+  dito = nota;
   return false;
 }
 

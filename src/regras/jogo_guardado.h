@@ -120,7 +120,8 @@ int escolhe_jogo_a_continuar(const std::vector<jogo_a_espera> &espera, int &outr
 
 // Writes `j` to this game's own file through `substitui_ficheiro`, claiming a
 // slot first when it owns none. On failure says so on stderr (the file and
-// why) and returns false.
+// why; the same failure again is not said again until a save succeeds) and
+// returns false.
 bool grava_jogo(const jogo_guardado &j);
 
 enum resultado_jogo_guardado { SEM_JOGO_GUARDADO, JOGO_GUARDADO_LIDO, JOGO_GUARDADO_RECUSADO };
