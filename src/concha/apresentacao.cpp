@@ -47,8 +47,9 @@ static bool pode_esperar_entrada(bool pode_dormir) {
 // shows it, and then, when `pode_dormir` and nothing has changed on the
 // screen for PASSOS_QUIETOS frames, sleeps until the X server or a signal has
 // something. Every loop's pass keeps the game's file up to date here
-// (mantem_jogo_guardado). A frame tick already due (`desenha`, set by tests and tools)
-// skips both sleeps.
+// (mantem_jogo_guardado), and no loop sleeps while an act waits to be
+// written. A frame tick already due (`desenha`, set by tests and tools) skips
+// both sleeps.
 void apresenta(bool pode_dormir) {
   mantem_jogo_guardado();
   bool em_memoria = concha.ciclo.desenha != 0;
