@@ -25,10 +25,12 @@
 #include <vector>
 
 #include "disposicao.h"
+#include "jogo_guardado.h"
 #include "sgif.h"
 #include "pastas.h"
 #include "reamostra.h"
 #include "entrada.h"
+#include "substituicao.h"
 #include "vorel7.h"
 
 using namespace disposicao;
@@ -147,6 +149,8 @@ class Jogo : public ::testing::Test {
     // The default 10 x 10 board, as a first start builds it: a size picked in
     // the menu would give that size's own board, and no size is 10 x 10.
     remove("options.cfg");
+    // Every test's passes keep its game in a file: none is left for the next.
+    for (int n = 1; n <= MAX_LUGARES_JOGO; n++) remove(nome_lugar_jogo(n).c_str());
     estado_de_arranque();
     inicia_jogo();
     tamanho_janela_antiga = mapa.get_tamanho_mapa();
@@ -1647,7 +1651,7 @@ static void arranca_de_novo() {
 // Kept on a 13 x 11 board while the settings say 10 x 10: the next start
 // rebuilds the window for it and shows the same screen, counters and clock
 // included; the clock waits for the next act, and a new game is 10 x 10 again.
-TEST_F(Jogo, AGameKeptAtExitComesBackOnTheSameScreenAndTakenOnce) {
+TEST_F(Jogo, AGameKeptAtExitComesBackOnTheSameScreenItsFileKeptUntilItEnds) {
   mapa.set_tamanho_mapa(1);
   inicia_jogo();
   clique(cx(6), cy(5), 1);
@@ -1660,10 +1664,12 @@ TEST_F(Jogo, AGameKeptAtExitComesBackOnTheSameScreenAndTakenOnce) {
   int largura = mg.get_buffer()->w;
   guarda_jogo_em_curso();
   ASSERT_EQ(access("jogo.txt", F_OK), 0);
+  const std::string guardado = le_ficheiro("jogo.txt");
 
   remove("options.cfg");
   arranca_de_novo();
-  EXPECT_NE(access("jogo.txt", F_OK), 0) << "a game is continued once";
+  EXPECT_EQ(le_ficheiro("jogo.txt"), guardado)
+      << "the file stays, holding the continued game, so a kill now loses nothing";
   EXPECT_EQ(mg.get_buffer()->w, largura);
   avanca_ms(5000);  // time between the start and the next act does not count
   for (int i = 0; i < 20; i++) passo(2, 2);  // no click: the first frames must show it all
@@ -1721,6 +1727,103 @@ TEST_F(Jogo, AContinuedNoGuessGameRanksInItsOwnTableAndAHintedOneNowhere) {
     EXPECT_EQ(le_ficheiro("highscores.dta"), "");
   }
   remove("highscores_sp.dta");
+}
+
+// The game on the board as its file would hold it ("" for none).
+static std::string jogo_agora() {
+  jogo_guardado j;
+  return tira_jogo(mapa, jogo.estado, j) ? texto_jogo(j) : "";
+}
+// The cells and counters of a saved game's text: the time played left out.
+static std::string sem_tempo(std::string t) {
+  size_t i = t.find("tempo=");
+  if (i != std::string::npos) t.erase(i, t.find('\n', i) - i);
+  return t;
+}
+
+// Every act that changes the board reaches the file while the game is played,
+// a fast run of them one write per 250 ms at most and none later than that;
+// the file is removed when the game is lost or a new one is started.
+TEST_F(Jogo, ActsAreWrittenAsTheyArePlayedAtMostOneWriteEvery250ms) {
+  clique(cx(4), cy(4), 1);
+  ASSERT_EQ(fim_jogo, EM_JOGO);
+  EXPECT_EQ(sem_tempo(le_ficheiro("jogo.txt")), sem_tempo(jogo_agora()))
+      << "the first act after a quiet spell is written at once";
+  std::pair<int, int> minas[3];
+  for (auto &m : minas) {
+    m = procura(true);
+    clique(cx(m.first), cy(m.second), 2);  // a flag: each pass is 0 ms apart
+  }
+  const std::string escrito = le_ficheiro("jogo.txt");
+  EXPECT_NE(sem_tempo(escrito), sem_tempo(jogo_agora()));
+  avanca_ms(249);
+  passo(2, 2);
+  EXPECT_EQ(le_ficheiro("jogo.txt"), escrito) << "a write 249 ms after the last";
+  avanca_ms(1);
+  passo(2, 2);
+  EXPECT_EQ(sem_tempo(le_ficheiro("jogo.txt")), sem_tempo(jogo_agora()))
+      << "the run of flags written 250 ms after the last write";
+
+  // What a kill leaves: the next start continues the board played.
+  const std::string tabuleiro = jogo_agora();
+  estado_de_arranque();
+  inicia_jogo();
+  continua_jogo_guardado();
+  EXPECT_EQ(sem_tempo(jogo_agora()), sem_tempo(tabuleiro));
+
+  // Lost: the file goes (once the interval since the last write has passed).
+  avanca_ms(1000);
+  auto m = procura(true);
+  clique(cx(m.first), cy(m.second), 1);
+  ASSERT_EQ(fim_jogo, PERDIDO);
+  EXPECT_NE(access("jogo.txt", F_OK), 0) << "a lost game is not kept";
+
+  // A new game started over one in progress: the file goes.
+  inicia_jogo();
+  clique(cx(4), cy(4), 1);
+  avanca_ms(1000);
+  passo(2, 2);
+  ASSERT_EQ(access("jogo.txt", F_OK), 0);
+  inicia_jogo();
+  avanca_ms(1000);
+  passo(2, 2);
+  EXPECT_NE(access("jogo.txt", F_OK), 0) << "a new game started removes the old one's file";
+}
+
+// Two games quit in turn both come back, one at each start, the most recent
+// first; each game writes its own file, never the other's.
+TEST_F(Jogo, TwoGamesQuitInTurnComeBackOneAtEachStartTheLatestFirst) {
+  clique(cx(4), cy(4), 1);
+  guarda_jogo_em_curso();
+  const std::string primeiro = jogo_agora();
+  ASSERT_EQ(le_ficheiro("jogo.txt"), primeiro);
+  std::string segundo;
+  {
+    // The first game still running: its file's lock held (here by a lock of
+    // the test's own, this process having given its slot up).
+    estado_de_arranque();
+    tranca_ficheiro vivo("jogo.txt", 0);
+    ASSERT_TRUE(vivo.obtida());
+    inicia_jogo();
+    continua_jogo_guardado();
+    EXPECT_FALSE(primeiro_click) << "a live game's file is not continued";
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));  // file times are coarse
+    clique(cx(0), cy(9), 1);
+    guarda_jogo_em_curso();
+    segundo = jogo_agora();
+    ASSERT_NE(sem_tempo(segundo), sem_tempo(primeiro));
+    EXPECT_EQ(le_ficheiro("jogo.txt"), primeiro) << "the first game's file is not written over";
+    EXPECT_EQ(le_ficheiro("jogo-2.txt"), segundo);
+  }
+  // Both quit: the next start continues the second, quit last.
+  arranca_de_novo();
+  EXPECT_EQ(sem_tempo(jogo_agora()), sem_tempo(segundo));
+  inicia_jogo();  // a new game over it: its file goes
+  guarda_jogo_em_curso();
+  EXPECT_NE(access("jogo-2.txt", F_OK), 0);
+  // The start after continues the first.
+  arranca_de_novo();
+  EXPECT_EQ(sem_tempo(jogo_agora()), sem_tempo(primeiro));
 }
 
 // continuar=0: nothing is kept, and a kept game is neither continued nor

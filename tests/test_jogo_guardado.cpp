@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 
@@ -18,6 +19,7 @@
 #include "acesso_mapa.h"
 #include "dir_temporario.h"
 #include "pastas.h"
+#include "substituicao.h"
 
 namespace {
 
@@ -92,7 +94,18 @@ void continua(const mesa &origem, mesa &destino) {
   repoe_jogo(lido, *destino.mapa, *destino.jogo);
 }
 
-class JogoGuardado : public DirTemporario {};
+class JogoGuardado : public DirTemporario {
+ protected:
+  // The slot a test's game owned is not the next test's.
+  void SetUp() override {
+    DirTemporario::SetUp();
+    larga_jogo_guardado();
+  }
+  void TearDown() override {
+    larga_jogo_guardado();
+    DirTemporario::TearDown();
+  }
+};
 
 TEST_F(JogoGuardado, PositionsComeBackExactlyAndPlayOnAsTheOriginalDoes) {
   // The game's mode and hint come back too, into a game of the other mode.
@@ -434,7 +447,7 @@ TEST_F(JogoGuardado, TheFileIsReadLeftInPlaceAndRemovedOnRequest) {
   jogo_guardado lido;
   EXPECT_EQ(le_jogo_guardado(lido), JOGO_GUARDADO_LIDO);
   EXPECT_EQ(texto_jogo(lido), texto_jogo(j));
-  EXPECT_TRUE(existe(FICHEIRO_JOGO)) << "removed only once the game is shown";
+  EXPECT_TRUE(existe(FICHEIRO_JOGO)) << "left in place: the continued game's own file now";
   EXPECT_TRUE(apaga_jogo_guardado());
   EXPECT_FALSE(existe(FICHEIRO_JOGO));
 }
@@ -469,6 +482,197 @@ TEST_F(JogoGuardado, AFileThatCannotBeContinuedIsSetAsideWithANote) {
     EXPECT_TRUE(existe(posto));
     std::error_code ec;
     std::filesystem::remove_all(posto, ec);
+  }
+}
+
+// ---- each running game's own file ----
+
+TEST(LugaresJogo, SlotOneIsJogoTxtTheOthersAreNumbered) {
+  EXPECT_EQ(nome_lugar_jogo(1), "jogo.txt");
+  EXPECT_EQ(nome_lugar_jogo(2), "jogo-2.txt");
+  EXPECT_EQ(nome_lugar_jogo(MAX_LUGARES_JOGO), "jogo-16.txt");
+}
+
+// The choosing rule: the most recent valid game, a damaged one never.
+TEST(LugaresJogo, TheMostRecentValidGameIsChosenAndTheOthersCounted) {
+  struct caso {
+    const char *nome;
+    std::vector<jogo_a_espera> espera;
+    int escolhido, outros;
+  } casos[] = {
+      {"none waiting", {}, 0, 0},
+      {"one", {{1, 100, true}}, 1, 0},
+      {"the most recent of two, whatever the slots' order",
+       {{1, 100, true}, {2, 200, true}}, 2, 1},
+      {"the most recent in a lower slot", {{1, 300, true}, {2, 200, true}}, 1, 1},
+      {"a damaged one, even the most recent, is never chosen nor counted",
+       {{1, 100, true}, {2, 900, false}, {3, 200, true}}, 3, 1},
+      {"only damaged ones", {{1, 100, false}, {2, 200, false}}, 0, 0},
+      {"a tie goes to the lower slot", {{4, 500, true}, {2, 500, true}}, 2, 1},
+      {"three valid: two left waiting", {{1, 1, true}, {5, 3, true}, {9, 2, true}}, 5, 2},
+  };
+  for (const caso &k : casos) {
+    SCOPED_TRACE(k.nome);
+    int outros = -1;
+    EXPECT_EQ(escolhe_jogo_a_continuar(k.espera, outros), k.escolhido);
+    EXPECT_EQ(outros, k.outros);
+  }
+}
+
+// The coalescing rule: at most one write per interval, no act waiting longer.
+TEST(RitmoGravacao, AFastRunOfActsCostsOneWritePerIntervalAndNoneWaitsLonger) {
+  const long long I = INTERVALO_GRAVACAO_NS;
+  // Each step: an act at `acto` (or none, -1), then whether a write is due
+  // at `agora`; when it is, it is done then.
+  struct passo {
+    long long acto, agora;
+    bool devida;
+  };
+  struct caso {
+    const char *nome;
+    std::vector<passo> passos;
+  } casos[] = {
+      {"nothing done, nothing due", {{-1, 0, false}, {-1, 10 * I, false}}},
+      {"the first act is written at once", {{5 * MS, 5 * MS, true}}},
+      {"an act after a quiet spell is written at once",
+       {{0, 0, true}, {3 * I, 3 * I, true}}},
+      {"an act just after a write waits for the interval",
+       {{0, 0, true}, {10 * MS, 10 * MS, false}, {-1, I - 1, false}, {-1, I, true}}},
+      {"a run of acts: one write when the interval has passed, then quiet",
+       {{0, 0, true},
+        {1 * MS, 1 * MS, false},
+        {50 * MS, 50 * MS, false},
+        {200 * MS, 200 * MS, false},
+        {-1, I, true},
+        {-1, I + 1, false},
+        {-1, 5 * I, false}}},
+      {"a steady run: a write every interval",
+       {{0, 0, true},
+        {100 * MS, 100 * MS, false},
+        {200 * MS, 200 * MS, false},
+        {300 * MS, 300 * MS, true},
+        {400 * MS, 400 * MS, false},
+        {500 * MS, 500 * MS, false},
+        {550 * MS, 550 * MS, true}}},
+      {"an act long after the last write, then one at once after",
+       {{0, 0, true}, {I + 1, I + 1, true}, {I + 2, I + 2, false}, {-1, 2 * I + 1, true}}},
+  };
+  for (const caso &k : casos) {
+    SCOPED_TRACE(k.nome);
+    ritmo_gravacao r;
+    for (size_t i = 0; i < k.passos.size(); i++) {
+      const passo &p = k.passos[i];
+      SCOPED_TRACE("step " + std::to_string(i + 1));
+      if (p.acto >= 0) r.acto(p.acto);
+      EXPECT_EQ(r.devida(p.agora), p.devida);
+      if (r.devida(p.agora)) r.gravou(p.agora);
+      EXPECT_FALSE(r.devida(p.agora)) << "nothing due just after a write";
+    }
+  }
+}
+
+// Sets a file's last change to `s` seconds after an old date.
+void data_de(const std::string &nome, int s) {
+  timespec t[2] = {{1000000000 + s, 0}, {1000000000 + s, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, nome.c_str(), t, 0), 0) << nome;
+}
+
+// Waiting games: the most recent continued, the damaged set aside, a live
+// game's never touched, a note while another waits; one continued at each
+// start as each continued game ends.
+TEST_F(JogoGuardado, EachStartContinuesTheMostRecentWaitingGameAndSaysAnotherWaits) {
+  jogo_guardado a, b;
+  std::string motivo;
+  ASSERT_TRUE(le_texto_jogo(BASE, a, motivo)) << motivo;
+  ASSERT_TRUE(le_texto_jogo(troca(BASE, "tempo=", "tempo=7"), b, motivo)) << motivo;
+  ASSERT_NE(texto_jogo(a), texto_jogo(b));
+  escreve_ficheiro("jogo.txt", texto_jogo(a));
+  escreve_ficheiro("jogo-3.txt", texto_jogo(b));
+  escreve_ficheiro("jogo-2.txt", troca(BASE, "minas=1", "minas=2"));
+  escreve_ficheiro("jogo-4.txt", texto_jogo(a));  // a live game's
+  data_de("jogo.txt", 10);
+  data_de("jogo-3.txt", 20);
+  data_de("jogo-2.txt", 30);
+  data_de("jogo-4.txt", 40);
+  tranca_ficheiro vivo("jogo-4.txt", 0);
+  ASSERT_TRUE(vivo.obtida());
+
+  testing::internal::CaptureStderr();
+  jogo_guardado lido;
+  EXPECT_EQ(le_jogo_guardado(lido), JOGO_GUARDADO_LIDO);
+  std::string nota = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(texto_jogo(lido), texto_jogo(b)) << "the most recent waiting game";
+  EXPECT_EQ(caminho_jogo_proprio(), "jogo-3.txt");
+  EXPECT_NE(nota.find("another game in progress is waiting for the next start"),
+            std::string::npos) << nota;
+  EXPECT_NE(nota.find("jogo-2.txt cannot be continued"), std::string::npos) << nota;
+  EXPECT_TRUE(existe("jogo-2.txt.damaged"));
+  EXPECT_EQ(le_ficheiro("jogo-4.txt"), texto_jogo(a)) << "a live game's file is left alone";
+  EXPECT_TRUE(existe("jogo.txt"));
+
+  // The continued game writes its own file, no other.
+  ASSERT_TRUE(grava_jogo(a));
+  EXPECT_EQ(le_ficheiro("jogo-3.txt"), texto_jogo(a));
+  // It ends: its file goes, and the next start continues the other.
+  EXPECT_TRUE(apaga_jogo_guardado());
+  EXPECT_FALSE(existe("jogo-3.txt"));
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(le_jogo_guardado(lido), JOGO_GUARDADO_LIDO);
+  nota = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(caminho_jogo_proprio(), "jogo.txt");
+  EXPECT_EQ(nota.find("another game"), std::string::npos) << "none waits now: " << nota;
+  EXPECT_TRUE(apaga_jogo_guardado());
+  EXPECT_EQ(le_jogo_guardado(lido), SEM_JOGO_GUARDADO) << "the live game's file is not taken";
+}
+
+// A game that continued none claims the lowest slot that neither a live game
+// holds nor a waiting game fills.
+TEST_F(JogoGuardado, ANewGamesFirstSaveClaimsTheLowestFreeSlot) {
+  jogo_guardado a;
+  std::string motivo;
+  ASSERT_TRUE(le_texto_jogo(BASE, a, motivo)) << motivo;
+  escreve_ficheiro("jogo.txt", "waiting\n");           // a waiting game (even a damaged one)
+  tranca_ficheiro vivo("jogo-2.txt", 0);               // a live game yet to save
+  ASSERT_TRUE(vivo.obtida());
+  ASSERT_TRUE(grava_jogo(a));
+  EXPECT_EQ(caminho_jogo_proprio(), "jogo-3.txt");
+  EXPECT_EQ(le_ficheiro("jogo-3.txt"), texto_jogo(a));
+  EXPECT_EQ(le_ficheiro("jogo.txt"), "waiting\n");
+  EXPECT_FALSE(existe("jogo-2.txt"));
+  // Another save: the same file.
+  ASSERT_TRUE(grava_jogo(a));
+  EXPECT_FALSE(existe("jogo-4.txt"));
+}
+
+// Saved after every act: a failure that lasts is said once, not at each act,
+// and again once it comes back after a save went through.
+TEST_F(JogoGuardado, TheSameSaveFailureIsSaidOnce) {
+  jogo_guardado a;
+  std::string motivo;
+  ASSERT_TRUE(le_texto_jogo(BASE, a, motivo)) << motivo;
+  ASSERT_TRUE(grava_jogo(a));
+  ASSERT_EQ(remove("jogo.txt"), 0);
+  ASSERT_EQ(mkdir("jogo.txt", 0700), 0);
+  struct passo {
+    bool pasta;  // a folder in the file's place: the save fails
+    bool dito;   // a note on stderr
+  } passos[] = {{true, true}, {true, false}, {true, false}, {false, false}, {true, true}};
+  for (size_t i = 0; i < sizeof passos / sizeof passos[0]; i++) {
+    SCOPED_TRACE("save " + std::to_string(i + 1));
+    if (!passos[i].pasta && existe("jogo.txt")) {
+      ASSERT_EQ(rmdir("jogo.txt"), 0);
+    }
+    if (passos[i].pasta && !existe("jogo.txt")) {
+      ASSERT_EQ(mkdir("jogo.txt", 0700), 0);
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(grava_jogo(a), !passos[i].pasta);
+    std::string nota = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(nota.find("cannot save the game in progress") != std::string::npos, passos[i].dito)
+        << nota;
+    if (!passos[i].pasta) {
+      ASSERT_EQ(remove("jogo.txt"), 0);
+    }
   }
 }
 

@@ -332,4 +332,50 @@ TEST_F(Tranca, WritesInPlaceTakeTurns) {
   EXPECT_EQ(le("alvo"), "novo\n");
 }
 
+// A dead game's temporary files are removed at the next start once old
+// enough that no live game's save can still be writing them.
+TEST_F(Gravacao, AbandonedTemporaryFilesOldEnoughAreRemovedAtStart) {
+  struct caso {
+    const char *nome;
+    int idade_s;  // of the entry's last change
+    enum { FICHEIRO, PASTA, LIGACAO } tipo;
+    bool removido;
+  } casos[] = {
+      {"jogo.txt.tmp-Ab3xZ9", 60, caso::FICHEIRO, true},
+      {"options.cfg.tmp-000000", 11, caso::FICHEIRO, true},
+      {"jogo-2.txt.tmp-q1w2e3", 10, caso::FICHEIRO, true},
+      {"jogo.txt.tmp-young1", 9, caso::FICHEIRO, false},   // a live game may be writing it
+      {"jogo.txt.tmp-fresh2", 0, caso::FICHEIRO, false},
+      {"jogo.txt.tmp-abc12", 60, caso::FICHEIRO, false},   // not six characters
+      {"jogo.txt.tmp-abc1234", 60, caso::FICHEIRO, false},
+      {".tmp-abcdef", 60, caso::FICHEIRO, false},          // no file's name before it
+      {"jogo.txt", 60, caso::FICHEIRO, false},
+      {"notas.tmp.txt", 60, caso::FICHEIRO, false},
+      {"pasta.tmp-abcdef", 60, caso::PASTA, false},
+      {"ligacao.tmp-abcdef", 60, caso::LIGACAO, false},
+  };
+  ASSERT_EQ(mkdir("jogador", 0700), 0);
+  time_t agora = time(nullptr);
+  int esperados = 0;
+  for (const caso &k : casos) {
+    std::string c = std::string("jogador/") + k.nome;
+    if (k.tipo == caso::FICHEIRO) escreve(c.c_str(), "x");
+    if (k.tipo == caso::PASTA) {
+      ASSERT_EQ(mkdir(c.c_str(), 0700), 0);
+    }
+    if (k.tipo == caso::LIGACAO) {
+      ASSERT_EQ(symlink("jogo.txt", c.c_str()), 0);
+    }
+    timespec t[2] = {{agora - k.idade_s, 0}, {agora - k.idade_s, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, c.c_str(), t, AT_SYMLINK_NOFOLLOW), 0) << c;
+    esperados += k.removido;
+  }
+  EXPECT_EQ(remove_temporarios_abandonados("jogador", 10), esperados);
+  for (const caso &k : casos) {
+    struct stat st;
+    bool ha = lstat((std::string("jogador/") + k.nome).c_str(), &st) == 0;
+    EXPECT_EQ(ha, !k.removido) << k.nome;
+  }
+}
+
 }  // namespace

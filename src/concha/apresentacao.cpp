@@ -40,15 +40,18 @@ static void espera_vez() {
 static bool pode_esperar_entrada(bool pode_dormir) {
   const estado_concha::ciclo_t &c = concha.ciclo;
   return pode_dormir && concha.ritmo.quietos >= PASSOS_QUIETOS && !entrada_pendente() && !c.sair &&
-         !c.sair_op && !janela_rato_por_repor();
+         !c.sair_op && !janela_rato_por_repor() && !jogo_por_gravar();
 }
 
 // The frame wait and the presentation of every loop: waits for the frame,
 // shows it, and then, when `pode_dormir` and nothing has changed on the
 // screen for PASSOS_QUIETOS frames, sleeps until the X server or a signal has
-// something. A frame tick already due (`desenha`, set by tests and tools)
-// skips both sleeps.
+// something. Every loop's pass keeps the game's file up to date here
+// (mantem_jogo_guardado), and no loop sleeps while an act waits to be
+// written. A frame tick already due (`desenha`, set by tests and tools) skips
+// both sleeps.
 void apresenta(bool pode_dormir) {
+  mantem_jogo_guardado();
   bool em_memoria = concha.ciclo.desenha != 0;
   if (!em_memoria) espera_vez();
   motor_grafico &mg = concha.mg;

@@ -10,7 +10,13 @@
 #include "entrada.h"
 #include "janela_x11.h"
 #include "jogo_guardado.h"
+#include "pastas.h"
+#include "substituicao.h"
 #include "vorel7.h"
+
+// How old a temporary file beside the player's files must be to be taken for
+// a dead game's (see remove_temporarios_abandonados).
+static const int IDADE_TEMPORARIO_ABANDONADO_S = 10;
 
 // Nothing can be shown any more: the run ends, the settings unwritten.
 static void perde_janela() {
@@ -42,10 +48,35 @@ void comeca_jogo_novo() {
 
 void guarda_jogo_em_curso() {
   if (!concha.mapa.get_continuar()) return;
-  concha.jogo.actualiza_tempo(agora_relogio_ns());
+  long long agora = agora_relogio_ns();
+  concha.jogo.actualiza_tempo(agora);
+  estado_concha::guarda_t &g = concha.guarda;
   jogo_guardado j;
-  if (tira_jogo(concha.mapa, concha.jogo.estado, j)) grava_jogo(j);
+  g.em_curso = tira_jogo(concha.mapa, concha.jogo.estado, j);
+  if (g.em_curso) {
+    grava_jogo(j);
+    g.ultimo = j;
+  } else {
+    apaga_jogo_guardado();  // over, or a new game not yet begun: nothing to continue
+  }
+  g.ritmo.gravou(agora);
 }
+
+void mantem_jogo_guardado() {
+  if (!concha.mapa.get_continuar()) return;
+  estado_concha::guarda_t &g = concha.guarda;
+  long long agora = agora_relogio_ns();
+  jogo_guardado j;
+  bool em_curso = tira_jogo(concha.mapa, concha.jogo.estado, j);
+  if (em_curso != g.em_curso || (em_curso && !mesmo_jogo(j, g.ultimo))) {
+    g.ritmo.acto(agora);
+    g.em_curso = em_curso;
+    g.ultimo = j;
+  }
+  if (g.ritmo.devida(agora)) guarda_jogo_em_curso();
+}
+
+bool jogo_por_gravar() { return concha.guarda.ritmo.pendente(); }
 
 void continua_jogo_guardado() {
   if (!concha.mapa.get_continuar()) return;
@@ -62,8 +93,10 @@ void continua_jogo_guardado() {
   // Uncovered cells are drawn by a pass that handled a click: all at once now.
   mg.redesenha_jogo(-1, -1, tempo);
   fluxo_pontuacao_feito = false;
-  // A file that stays could be continued again after this game is lost.
-  if (!apaga_jogo_guardado()) comeca_jogo_novo();
+  // The file stays, now this game's own: written over as the game goes on, so
+  // a game killed after continuing is not lost; removed when it ends.
+  concha.guarda.em_curso = true;
+  concha.guarda.ultimo = j;
 }
 
 // The seed of the mine placement: the time, or for tests the number in
@@ -86,6 +119,10 @@ static bool abre_primeiro_jogo() {
   if (!mg.inicializa(&concha.mapa)) return false;
   prepara_ficheiros_jogador();
   guarda_pontuacoes_pendentes();  // results an earlier game could not store
+  // A save's temporary file is renamed within moments: one ten seconds old
+  // was left by a game killed mid-save, even with another game running.
+  if (pasta_utilizador_pronta())
+    remove_temporarios_abandonados(caminho_utilizador(""), IDADE_TEMPORARIO_ABANDONADO_S);
   comeca_jogo_novo();
   if (!concha.ciclo.janela_perdida) continua_jogo_guardado();
   if (concha.ciclo.janela_perdida) return false;

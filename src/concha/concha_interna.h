@@ -7,6 +7,7 @@
 #include <allegro.h>
 
 #include "ficheiros.h"
+#include "jogo_guardado.h"
 #include "mapa_jogo.h"
 #include "motor_grafico.h"
 #include "partida.h"
@@ -55,6 +56,14 @@ struct estado_concha {
     bool fluxo_pontuacao_feito = false;  // the won game's high-score flow ran
     bool recuou_sem_palpites = false;    // no proven board could be dealt; not yet told
   } partida_concha;
+
+  // The game in progress as its file last knew it (written, or waiting to be
+  // written as `ritmo` says).
+  struct guarda_t {
+    bool em_curso = false;  // false: no game to keep (the file removed or none)
+    jogo_guardado ultimo;
+    ritmo_gravacao ritmo;
+  } guarda;
 
   // The keys held when the initials dialogue opened, until seen up.
   struct iniciais_t {
@@ -130,3 +139,8 @@ void corre_menu_opcoes();
 // ---- start-up, new game, saved game (arranque.cpp) ----
 
 void comeca_jogo_novo();
+// Each pass: an act that changed the game is noted, and the game's file
+// written (or removed, the game over or a new one started) when due.
+void mantem_jogo_guardado();
+// Whether an act waits to be written: the loop must not sleep meanwhile.
+bool jogo_por_gravar();

@@ -96,14 +96,18 @@ void clique(int id);
 // the window when the size index changed (when it cannot, the run ends: `sair`
 // set, `corre_jogo` returns 1 and leaves the settings as they were).
 void inicia_jogo();
-// At exit: the game in progress (mines placed, not won or lost) kept in the
-// player's folder (jogo_guardado.h), its clock brought up to date first;
-// nothing when the setting `continuar` is 0.
+// The game's file brought to the game now (jogo_guardado.h): the game in
+// progress (mines placed, not won or lost) written to this game's own file,
+// its clock brought up to date first; with no game in progress (over, or a
+// new one not yet begun) the file this game owns is removed. Run at exit and,
+// coalesced, after every act that changes the game (each pass of every loop,
+// at most one write per 250 ms). Nothing when the setting `continuar` is 0.
 void guarda_jogo_em_curso();
 // At start-up, once the window is up and the first game set up: a kept game
 // is continued exactly (board, counters, clock waiting at its time for the
 // next act on the board, its size, difficulty, no-guess mode and hint for the
-// scores), and its file removed once the window shows it; a file that cannot
+// scores), and its file kept as this game's own (written over as it goes on,
+// removed when it ends); a file that cannot
 // be continued is set aside with a note and the new game stays. When the window cannot be rebuilt
 // for it the run ends as `inicia_jogo`'s does, the file left in place. With
 // `continuar` 0 nothing is read and the file is left alone.

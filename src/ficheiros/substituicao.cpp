@@ -250,6 +250,27 @@ bool substitui_ficheiro(const std::string &caminho, const std::string &conteudo,
   return true;
 }
 
+int remove_temporarios_abandonados(const std::string &pasta, int idade_s) {
+  static const char MARCA[] = ".tmp-";
+  const size_t n_marca = sizeof MARCA - 1, n_sufixo = n_marca + 6;
+  std::string dir = pasta.empty() ? "." : pasta;
+  DIR *d = opendir(dir.c_str());
+  if (d == nullptr) return 0;
+  time_t limite = time(nullptr) - idade_s;
+  int removidos = 0;
+  while (dirent *e = readdir(d)) {
+    std::string nome = e->d_name;
+    if (nome.size() <= n_sufixo || nome.compare(nome.size() - n_sufixo, n_marca, MARCA) != 0)
+      continue;
+    std::string caminho = dir + "/" + nome;
+    struct stat st;
+    if (lstat(caminho.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_mtime <= limite &&
+        unlink(caminho.c_str()) == 0)
+      removidos++;
+  }
+  closedir(d);
+  return removidos;
+}
 
 FILE *abre_para_ler(const std::string &caminho) {
   FILE *fp = fopen(caminho.c_str(), "r");
@@ -375,6 +396,14 @@ bool poe_ficheiro_de_parte(const std::string &caminho, const char *sufixo, std::
     posto = remove(destino.c_str()) == 0 && rename(caminho.c_str(), destino.c_str()) == 0;
   if (!posto) erro = strerror(errno);
   return posto;
+}
+
+bool ha_ficheiro(const std::string &caminho, long long *alterado_ns) {
+  struct stat st;
+  bool visto = lstat(caminho.c_str(), &st) == 0;
+  if (alterado_ns != nullptr)
+    *alterado_ns = visto ? st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec : 0;
+  return visto || errno != ENOENT;
 }
 
 bool apaga_ficheiro(const std::string &caminho, std::string &erro) {

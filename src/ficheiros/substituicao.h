@@ -29,6 +29,14 @@
 bool substitui_ficheiro(const std::string &caminho, const std::string &conteudo,
                         std::string *motivo = nullptr);
 
+// The temporary files a game killed mid-save left in the folder `pasta` (""
+// for the working folder): plain files named "<name>.tmp-XXXXXX" (six
+// characters, as `substitui_ficheiro` makes them) last changed `idade_s`
+// seconds ago or more, are removed. A save renames its temporary file within
+// moments, so one that old belongs to no live game's save, even with two
+// games running at once. Returns how many were removed.
+int remove_temporarios_abandonados(const std::string &pasta, int idade_s);
+
 // Opens the file `caminho` for reading (as fopen with "r") and takes a shared
 // lock on it, so that a write in place, which locks the file, is never read
 // half done; fclose releases it. Null with errno set when it cannot be opened.
@@ -55,6 +63,12 @@ bool le_ficheiro_pequeno(const std::string &caminho, size_t maximo, std::string 
 // way. True with `destino`; false with `erro` when it could not be moved.
 bool poe_ficheiro_de_parte(const std::string &caminho, const char *sufixo, std::string &destino,
                            std::string &erro);
+
+// Whether anything (a file, a folder, a link, even one that leads nowhere)
+// is at `caminho`; an entry that cannot be looked at counts as there. When
+// given, `alterado_ns` gets its last change in nanoseconds since the epoch
+// (0 when unknown).
+bool ha_ficheiro(const std::string &caminho, long long *alterado_ns = nullptr);
 
 // Removes a file; true when it is gone, or was never there; else `erro`.
 bool apaga_ficheiro(const std::string &caminho, std::string &erro);

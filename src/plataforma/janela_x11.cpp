@@ -20,7 +20,8 @@
 //   comes in as arguments).
 // - The driver installs its own SIGTERM and SIGINT handlers (src/x/xsystem.c)
 //   that kill the process after allegro_exit; ours replace them so that the
-//   game ends as by its close button, settings saved.
+//   game ends as by its close button, settings and game saved. SIGHUP,
+//   SIGQUIT, SIGUSR1 and SIGUSR2 end it the same way; SIGPIPE is ignored.
 #include "janela_x11.h"
 // The resource reader is X11 alone, part of this layer (olho uses it too).
 
@@ -90,7 +91,10 @@ void instala_sinais() {
   memset(&sa, 0, sizeof sa);
   sa.sa_handler = trata_sinal;
   sigemptyset(&sa.sa_mask);
-  for (int s : {SIGTERM, SIGHUP, SIGINT}) sigaction(s, &sa, NULL);
+  for (int s : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2}) sigaction(s, &sa, NULL);
+  // A write to a closed pipe or socket fails with EPIPE instead of killing
+  // the game with its board unsaved.
+  signal(SIGPIPE, SIG_IGN);
 }
 
 // Xlib calls this when the connection to the server breaks; returning (rather

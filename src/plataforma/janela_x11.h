@@ -15,7 +15,8 @@
 // bounded number of times when a step fails; on failure it prints on stderr the
 // step that failed, its reason and the DISPLAY tried, and returns false. Then
 // takes the X events over from the library's background thread and catches
-// SIGTERM, SIGHUP and SIGINT.
+// SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1 and SIGUSR2 (each ends the game as
+// its close button does); SIGPIPE is ignored.
 bool janela_instala_biblioteca();
 
 // The game's ends of the library's input and of the window's end: plain

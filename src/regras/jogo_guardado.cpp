@@ -4,6 +4,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <memory>
+
 #include "pastas.h"
 #include "substituicao.h"
 
@@ -17,7 +19,7 @@ const char VERSAO[] = "brastavel-jogo 2";
 const char VERSAO_1[] = "brastavel-jogo 1";
 const char PREFIXO_VERSAO[] = "brastavel-jogo ";
 const char COMENTARIO[] =
-    "# Written by brastavel when it quit during a game; continued (and removed) at its next start.";
+    "# Written by brastavel as a game is played; continued at its next start, removed when the game ends.";
 // No header line is longer; a grid row is at most MAX_COLS characters.
 const size_t MAX_LINHA = 128;
 
@@ -250,8 +252,6 @@ bool confere_grelha(jogo_guardado &j, const std::vector<int> &vistos,
   return false;
 }
 
-std::string caminho_jogo() { return caminho_utilizador(FICHEIRO_JOGO); }
-
 // A file that cannot be continued, set aside with a note.
 void poe_de_parte(const std::string &caminho, const std::string &motivo) {
   std::string destino, erro;
@@ -338,31 +338,189 @@ bool le_texto_jogo(const std::string &texto, jogo_guardado &j, std::string &moti
   return le_grelha(linhas, n, j, vistos, motivo) && confere_grelha(j, vistos, v, motivo);
 }
 
-bool grava_jogo(const jogo_guardado &j) {
-  std::string motivo;
-  if (substitui_ficheiro(caminho_jogo(), texto_jogo(j), &motivo)) return true;
-  fprintf(stderr, "brastavel: cannot save the game in progress in %s: %s\n",
-          caminho_jogo().c_str(), motivo.c_str());
+bool mesmo_jogo(const jogo_guardado &a, const jogo_guardado &b) {
+  if (a.colunas != b.colunas || a.linhas != b.linhas || a.tamanho_mapa != b.tamanho_mapa ||
+      a.dificuldade != b.dificuldade || a.sem_palpites != b.sem_palpites ||
+      a.pista_usada != b.pista_usada || a.celulas.size() != b.celulas.size())
+    return false;
+  for (size_t i = 0; i < a.celulas.size(); i++)
+    if (a.celulas[i].estado != b.celulas[i].estado || a.celulas[i].valor != b.celulas[i].valor)
+      return false;
+  return true;
+}
+
+std::string nome_lugar_jogo(int n) {
+  if (n <= 1) return FICHEIRO_JOGO;
+  std::string nome = FICHEIRO_JOGO;
+  size_t ponto = nome.rfind('.');
+  return nome.substr(0, ponto) + "-" + em_texto(n) + nome.substr(ponto);
+}
+
+int escolhe_jogo_a_continuar(const std::vector<jogo_a_espera> &espera, int &outros) {
+  const jogo_a_espera *melhor = nullptr;
+  int validos = 0;
+  for (const jogo_a_espera &e : espera) {
+    if (!e.valido) continue;
+    validos++;
+    if (melhor == nullptr || e.alterado_ns > melhor->alterado_ns ||
+        (e.alterado_ns == melhor->alterado_ns && e.lugar < melhor->lugar))
+      melhor = &e;
+  }
+  outros = validos > 0 ? validos - 1 : 0;
+  return melhor != nullptr ? melhor->lugar : 0;
+}
+
+void ritmo_gravacao::acto(long long) { pendente_ = true; }
+
+bool ritmo_gravacao::devida(long long agora_ns) const {
+  return pendente_ && (!escreveu_ || agora_ns - ultima_ns_ >= INTERVALO_GRAVACAO_NS);
+}
+
+void ritmo_gravacao::gravou(long long agora_ns) {
+  pendente_ = false;
+  escreveu_ = true;
+  ultima_ns_ = agora_ns;
+}
+
+namespace {
+
+// The slot this game owns: its lock held for as long as the game runs.
+struct posse_lugar {
+  std::unique_ptr<tranca_ficheiro> tranca;
+  std::string caminho;
+};
+posse_lugar &posse() {
+  static posse_lugar p;
+  return p;
+}
+
+bool existe_entrada(const std::string &caminho) { return ha_ficheiro(caminho); }
+
+// The lock of slot `caminho`, taken at once or not at all (a live game holds it).
+std::unique_ptr<tranca_ficheiro> tenta_tranca(const std::string &caminho) {
+  std::unique_ptr<tranca_ficheiro> t(new tranca_ficheiro(caminho, 0));
+  if (!t->obtida()) t.reset();
+  return t;
+}
+
+// The lowest slot with neither a live owner nor a waiting game, made this
+// game's own. False when every slot is taken.
+bool reclama_lugar() {
+  for (int n = 1; n <= MAX_LUGARES_JOGO; n++) {
+    std::string caminho = caminho_utilizador(nome_lugar_jogo(n));
+    if (existe_entrada(caminho)) continue;  // a waiting game, or a live one's
+    std::unique_ptr<tranca_ficheiro> t = tenta_tranca(caminho);
+    if (!t || existe_entrada(caminho)) continue;
+    posse().tranca = std::move(t);
+    posse().caminho = caminho;
+    return true;
+  }
   return false;
 }
 
-resultado_jogo_guardado le_jogo_guardado(jogo_guardado &j) {
-  std::string caminho = caminho_jogo(), texto, motivo;
+}  // namespace
+
+void larga_jogo_guardado() {
+  posse().tranca.reset();
+  posse().caminho.clear();
+}
+
+std::string caminho_jogo_proprio() { return posse().caminho; }
+
+bool grava_jogo(const jogo_guardado &j) {
+  if (posse().caminho.empty() && !reclama_lugar()) {
+    fprintf(stderr,
+            "brastavel: cannot save the game in progress: %d other games hold every file "
+            "for it in %s\n",
+            MAX_LUGARES_JOGO, caminho_utilizador("").c_str());
+    return false;
+  }
+  std::string motivo;
+  // Saved after every act: the same failure is said once, not at every act.
+  static std::string dito;
+  if (substitui_ficheiro(posse().caminho, texto_jogo(j), &motivo)) {
+    dito.clear();
+    return true;
+  }
+  std::string nota = "brastavel: cannot save the game in progress in " + posse().caminho + ": " +
+                     motivo + "\n";
+  if (nota != dito) fputs(nota.c_str(), stderr);
+  dito = nota;
+  return false;
+}
+
+namespace {
+
+// One slot's file read: true with `j` for a game to continue; a file that is
+// not one is set aside (`recusado`).
+bool le_lugar(const std::string &caminho, jogo_guardado &j, bool &recusado) {
+  std::string texto, motivo;
   bool existe;
   bool lido = le_ficheiro_pequeno(caminho, MAX_BYTES_JOGO, texto, existe, motivo);
   if (lido) tira_nulos_finais(texto);
-  if (lido && le_texto_jogo(texto, j, motivo)) return JOGO_GUARDADO_LIDO;
+  if (lido && le_texto_jogo(texto, j, motivo)) return true;
   if (!lido && texto.size() > MAX_BYTES_JOGO) motivo = "larger than any saved game";
-  if (!existe) return SEM_JOGO_GUARDADO;
+  if (!existe) return false;
   poe_de_parte(caminho, motivo);
-  return JOGO_GUARDADO_RECUSADO;
+  recusado = true;
+  return false;
+}
+
+long long alterado_ns(const std::string &caminho) {
+  long long ns = 0;
+  ha_ficheiro(caminho, &ns);
+  return ns;
+}
+
+}  // namespace
+
+resultado_jogo_guardado le_jogo_guardado(jogo_guardado &j) {
+  larga_jogo_guardado();
+  struct lido_t {
+    std::unique_ptr<tranca_ficheiro> tranca;
+    std::string caminho;
+    jogo_guardado jogo;
+  };
+  std::vector<lido_t> lidos;
+  std::vector<jogo_a_espera> espera;
+  bool recusado = false;
+  for (int n = 1; n <= MAX_LUGARES_JOGO; n++) {
+    std::string caminho = caminho_utilizador(nome_lugar_jogo(n));
+    if (!existe_entrada(caminho)) continue;
+    std::unique_ptr<tranca_ficheiro> t = tenta_tranca(caminho);
+    if (!t) continue;  // a live game's own
+    jogo_guardado lido;
+    if (!le_lugar(caminho, lido, recusado)) continue;
+    jogo_a_espera e;
+    e.lugar = n;
+    e.alterado_ns = alterado_ns(caminho);
+    e.valido = true;
+    espera.push_back(e);
+    lidos.push_back(lido_t{std::move(t), caminho, lido});
+  }
+  int outros = 0;
+  int lugar = escolhe_jogo_a_continuar(espera, outros);
+  if (lugar == 0) return recusado ? JOGO_GUARDADO_RECUSADO : SEM_JOGO_GUARDADO;
+  for (size_t i = 0; i < espera.size(); i++) {
+    if (espera[i].lugar != lugar) continue;
+    posse().tranca = std::move(lidos[i].tranca);
+    posse().caminho = lidos[i].caminho;
+    j = lidos[i].jogo;
+  }
+  if (outros > 0)
+    fprintf(stderr,
+            "brastavel: continuing the game in progress of %s; another game in progress is "
+            "waiting for the next start\n",
+            posse().caminho.c_str());
+  return JOGO_GUARDADO_LIDO;
 }
 
 bool apaga_jogo_guardado() {
-  std::string caminho = caminho_jogo();
+  std::string caminho = posse().caminho;
+  if (caminho.empty()) return true;
   std::string erro;
   if (apaga_ficheiro(caminho, erro)) return true;
-  fprintf(stderr, "brastavel: the saved game %s cannot be removed (%s), so it is not continued\n",
-          caminho.c_str(), erro.c_str());
+  fprintf(stderr, "brastavel: the saved game %s cannot be removed (%s)\n", caminho.c_str(),
+          erro.c_str());
   return false;
 }

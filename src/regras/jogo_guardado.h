@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The game in progress kept when the game quits, and continued at its next
-// start: "jogo.txt" in the player's folder (pastas.h), beside the settings.
+// The game in progress kept as it is played, and continued at the next start:
+// "jogo.txt" in the player's folder (pastas.h), beside the settings (or a file
+// of its own per running game, see "Each running game's own file" below).
 // A small text file, the version line first:
 //
 //   brastavel-jogo 2
@@ -78,19 +79,99 @@ std::string texto_jogo(const jogo_guardado &j);
 // unspecified.
 bool le_texto_jogo(const std::string &texto, jogo_guardado &j, std::string &motivo);
 
-// Writes `j` to FICHEIRO_JOGO through `substitui_ficheiro`. On failure says
-// so on stderr (the file and why) and returns false.
+// Whether `a` and `b` hold the same game but for the time played: the same
+// board, cells, size, difficulty, mode and hint. An act changed the board
+// when the game after it is not the same as before.
+bool mesmo_jogo(const jogo_guardado &a, const jogo_guardado &b);
+
+// ---- Each running game's own file ----
+//
+// Several games may run at once (two windows, two sessions of the player).
+// Each keeps its game in a file of its own, so that one's save never writes
+// over another's: slot 1 is FICHEIRO_JOGO ("jogo.txt"), slot n is
+// "jogo-<n>.txt", n = 2 to MAX_LUGARES_JOGO. A running game owns its slot by
+// holding the lock of "<file>.lock" (tranca_ficheiro) for as long as it runs,
+// so a file with no live owner is a game waiting to be continued, and a file
+// whose lock is held belongs to a live game and is never touched.
+//
+// At start (`le_jogo_guardado`) the most recent waiting game (the file's last
+// change) is continued and its file becomes this game's own: it is written
+// over as that game goes on, and removed when it ends. The others wait for
+// the next starts, one each, the most recent first, and stderr says so. A
+// game that continues none claims, at its first save, the lowest slot that
+// has neither a live owner nor a waiting game.
+constexpr int MAX_LUGARES_JOGO = 16;
+
+// The file name of slot `n` (1 to MAX_LUGARES_JOGO).
+std::string nome_lugar_jogo(int n);
+
+// A waiting game's file as the choosing rule sees it: its slot, its last
+// change (nanoseconds since the epoch), and whether it can be continued.
+struct jogo_a_espera {
+  int lugar = 0;
+  long long alterado_ns = 0;
+  bool valido = false;
+};
+
+// The choosing rule: the slot of the most recent valid game (on a tie, the
+// lower slot); 0 when none is valid. `outros` gets how many valid games are
+// left waiting. A game not valid is never chosen (it is set aside).
+int escolhe_jogo_a_continuar(const std::vector<jogo_a_espera> &espera, int &outros);
+
+// Writes `j` to this game's own file through `substitui_ficheiro`, claiming a
+// slot first when it owns none. On failure says so on stderr (the file and
+// why; the same failure again is not said again until a save succeeds) and
+// returns false.
 bool grava_jogo(const jogo_guardado &j);
 
 enum resultado_jogo_guardado { SEM_JOGO_GUARDADO, JOGO_GUARDADO_LIDO, JOGO_GUARDADO_RECUSADO };
 
-// Reads FICHEIRO_JOGO into `j`, leaving the file in place. No file:
-// SEM_JOGO_GUARDADO. A file that is not a game to continue (unreadable, not a
-// plain file, too large, or refused by `le_texto_jogo`) is renamed with
-// SUFIXO_POSTO_DE_PARTE (replacing an older one) and named on stderr with
-// the reason: JOGO_GUARDADO_RECUSADO. Never blocks on what is not a plain file.
+// Gives up the slot this game owns (its file stays), then reads the most
+// recent waiting game into `j` and owns its file, leaving the file in place:
+// JOGO_GUARDADO_LIDO. When other games are left waiting, says on stderr that
+// another is waiting for the next start. A waiting file that is not a game to
+// continue (unreadable, not a plain file, too large, or refused by
+// `le_texto_jogo`) is renamed with SUFIXO_POSTO_DE_PARTE (replacing an older
+// one) and named on stderr with the reason; when none could be continued
+// and one was set aside: JOGO_GUARDADO_RECUSADO. No waiting file:
+// SEM_JOGO_GUARDADO. Never blocks on what is not a plain file.
 resultado_jogo_guardado le_jogo_guardado(jogo_guardado &j);
 
-// Removes FICHEIRO_JOGO, so a game is continued once. True when it is gone
-// (or was not there); false, said on stderr, when it could not be removed.
+// Removes this game's own file (the game ended or a new one started); the
+// slot stays this game's. True when it is gone (or there was none); false,
+// said on stderr, when it could not be removed.
 bool apaga_jogo_guardado();
+
+// Gives up the slot this game owns, its file left as it is: the next start
+// (or `le_jogo_guardado`) may continue it.
+void larga_jogo_guardado();
+
+// The file this game owns ("" for none), for messages and tests.
+std::string caminho_jogo_proprio();
+
+// ---- When the game in progress is written ----
+//
+// After every act that changes the board the file is brought up to date, but
+// a fast run of acts costs at most one write per INTERVALO_GRAVACAO_NS: an
+// act after a quiet spell is written at once, an act within the interval
+// after a write waits until the interval has passed (then the latest state
+// is written). So no act waits longer than the interval to reach the disk.
+// Pure: the caller gives the clock.
+constexpr long long INTERVALO_GRAVACAO_NS = 250000000LL;
+
+class ritmo_gravacao {
+ public:
+  // An act changed the game at `agora_ns`.
+  void acto(long long agora_ns);
+  // Whether a write is due at `agora_ns`.
+  bool devida(long long agora_ns) const;
+  // The game was written at `agora_ns` (whatever was pending is on disk).
+  void gravou(long long agora_ns);
+  // An act waits to be written.
+  bool pendente() const { return pendente_; }
+
+ private:
+  bool pendente_ = false;
+  bool escreveu_ = false;
+  long long ultima_ns_ = 0;
+};

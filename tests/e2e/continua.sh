@@ -3,8 +3,8 @@
 # A game in progress survives quitting: left with Esc, Space, the close button
 # or SIGTERM, it is kept in jogo.txt and the next start shows the same screen
 # (board, flags, counters), the clock waiting at the saved time until the next
-# click; the file is taken once. A game quit again before any click comes back
-# pixel for pixel, clock included.
+# click; the file stays, holding the continued game, until it ends. A game
+# quit again before any click comes back pixel for pixel, clock included.
 . "$(dirname "$0")/comum.sh"
 inicia_x
 
@@ -85,15 +85,17 @@ for modo in esc space close sigterm; do
   sai $modo
   [ -s "$GUARDADO" ] || falha "$modo: no jogo.txt after quitting a game in progress"
   head -n1 "$GUARDADO" | grep -qx 'brastavel-jogo 2' || falha "$modo: $(head -n1 "$GUARDADO")"
+  cp "$GUARDADO" "$DIR/guardado.txt"
   recomeca
   espera_que contador_mostra 0 "$flags"
   espera_que contador_mostra 1 "$celulas"
   sem_relogio "$DIR/antes.bmp" "$DIR/antes_sr.bmp"
   espera_que ecra_igual_sem_relogio "$DIR/antes_sr.bmp"
   cp "$DIR/ecra.bmp" "$DIR/depois.bmp"
-  [ -e "$GUARDADO" ] && falha "$modo: jogo.txt still there once the game is continued"
+  cmp -s "$GUARDADO" "$DIR/guardado.txt" ||
+    falha "$modo: jogo.txt no longer holds the continued game once it is on screen"
   grep -q . "$DIR/saida.txt" && falha "$modo: said $(cat "$DIR/saida.txt")"
-  ok "$modo: the game comes back with the same board, flags and counters; jogo.txt taken"
+  ok "$modo: the game comes back with the same board, flags and counters; jogo.txt kept"
   [ $modo = sigterm ] || { sai esc; continue; }
 
   # The clock waits at the saved time; a quit before any click keeps it exact.
