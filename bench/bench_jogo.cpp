@@ -32,7 +32,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-
 void escreve_opcoes(const fs::path &dir, int colunas, int linhas, int bombas) {
   std::ofstream f(dir / "options.cfg");
   f << "tamanho=240\nn_colunas=" << colunas << "\nn_linhas=" << linhas << "\nn_bombas=" << bombas
@@ -180,7 +179,8 @@ medida uso(const std::vector<std::string> &programa, const fs::path &dir, accao 
   if (a == accao::relogio)
     cmd = std::string(procura) + "mousemove --window %1 " + std::to_string(330 * n) + " " +
           std::to_string(90 * n) + " click 1 sleep 0.3 mousemove 0 0";
-  if (system(cmd.c_str()) != 0) fprintf(stderr, "bench_jogo: no window for %s\n", programa[0].c_str());
+  if (system(cmd.c_str()) != 0)
+    fprintf(stderr, "bench_jogo: no window for %s\n", programa[0].c_str());
   pid_t mexe = -1;
   if (a == accao::rato) {
     mexe = fork();
@@ -190,7 +190,9 @@ medida uso(const std::vector<std::string> &programa, const fs::path &dir, accao 
       std::string mexe_cmd =
           "w=$(xdotool search --onlyvisible --name '^Brastavel$' | head -n1); "
           "while :; do for x in 280 320 360 400 440 400 360 320; do "
-          "xdotool mousemove --window $w $((x * " + n_ + ")) $((120 * " + n_ + ")); "
+          "xdotool mousemove --window $w $((x * " +
+          n_ + ")) $((120 * " + n_ +
+          ")); "
           "sleep 0.02; done; done";
       execlp("sh", "sh", "-c", mexe_cmd.c_str(), (char *)NULL);
       _exit(127);
@@ -239,13 +241,14 @@ void processador(const char *eu) {
     int segundos;
     const char *alvo;
     int n;  // the window's scale
-  } casos[] = {{"idle 10 x 10", 10, 10, 15, 480, 240, accao::nenhuma, 20, "<= 0.25 %, <= 50/s", 1},
-               {"idle 37 x 35", 37, 35, 324, 1020, 740, accao::nenhuma, 20, "<= 0.25 %, <= 50/s", 1},
-               {"idle scale 2", 10, 10, 15, 480, 240, accao::nenhuma, 10, "<= 0.25 %, <= 50/s", 2},
-               {"clock running", 10, 10, 15, 480, 240, accao::relogio, 10, "<= 1.5 %", 1},
-               {"clock, scale 2", 10, 10, 15, 480, 240, accao::relogio, 10, "<= 2 x scale 1", 2},
-               {"pointer moving", 10, 10, 15, 480, 240, accao::rato, 10, "reported", 1},
-               {"pointer, scale 2", 10, 10, 15, 480, 240, accao::rato, 10, "<= 2 x scale 1", 2}};
+  } casos[] = {
+      {"idle 10 x 10", 10, 10, 15, 480, 240, accao::nenhuma, 20, "<= 0.25 %, <= 50/s", 1},
+      {"idle 37 x 35", 37, 35, 324, 1020, 740, accao::nenhuma, 20, "<= 0.25 %, <= 50/s", 1},
+      {"idle scale 2", 10, 10, 15, 480, 240, accao::nenhuma, 10, "<= 0.25 %, <= 50/s", 2},
+      {"clock running", 10, 10, 15, 480, 240, accao::relogio, 10, "<= 1.5 %", 1},
+      {"clock, scale 2", 10, 10, 15, 480, 240, accao::relogio, 10, "<= 2 x scale 1", 2},
+      {"pointer moving", 10, 10, 15, 480, 240, accao::rato, 10, "reported", 1},
+      {"pointer, scale 2", 10, 10, 15, 480, 240, accao::rato, 10, "<= 2 x scale 1", 2}};
   printf("processor use on Xvfb (%% of one core and wake-ups per second, all threads)\n");
   printf("  %-16s %18s   %18s\n", "", "game", "bare Allegro window");
   double escala_1[2] = {0, 0};  // the clock's and the pointer's at scale 1

@@ -73,9 +73,15 @@ struct estatistica {
 // First click of seed s: centre, an edge (middle of the top row), a corner.
 void clique(int s, int colunas, int linhas, int &c, int &l) {
   switch (s % 3) {
-    case 0: c = colunas / 2, l = linhas / 2; break;
-    case 1: c = colunas / 2, l = 0; break;
-    default: c = 0, l = 0; break;
+    case 0:
+      c = colunas / 2, l = linhas / 2;
+      break;
+    case 1:
+      c = colunas / 2, l = 0;
+      break;
+    default:
+      c = 0, l = 0;
+      break;
   }
 }
 
@@ -126,7 +132,8 @@ void mede_par(int colunas, int linhas, double d, int sementes) {
     cpu.v.push_back(dt);
     parede.v.push_back(dw);
     bool ganho = r.sucesso && joga(colunas, linhas, r.minas, c * linhas + l);
-    if (r.sucesso && !ganho) std::printf("  FAULT: seed %d served a board the solver cannot win\n", s);
+    if (r.sucesso && !ganho)
+      std::printf("  FAULT: seed %d served a board the solver cannot win\n", s);
     sucessos += ganho && dw <= 1000;
     reparacoes += r.reparacoes;
   }
@@ -134,8 +141,10 @@ void mede_par(int colunas, int linhas, double d, int sementes) {
               colunas, linhas, minas, 100.0 * sucessos / sementes, cpu.quantil(0.5),
               cpu.quantil(0.99), cpu.quantil(1.0), parede.quantil(0.99),
               static_cast<double>(reparacoes) / sementes);
-  if (d <= 0.25) rejeicao(colunas, linhas, minas, sementes);
-  else std::printf(" (no rejection sampling above 25 %%: it never wins)\n");
+  if (d <= 0.25)
+    rejeicao(colunas, linhas, minas, sementes);
+  else
+    std::printf(" (no rejection sampling above 25 %%: it never wins)\n");
 }
 
 // Rejection sampling on the same seeds' clicks, each board capped.
@@ -199,9 +208,11 @@ void compara(int colunas, int linhas, double d, int sementes) {
     for (int vez = 0; vez < 2; vez++) {
       int g = (s + vez) % 2;
       resultado_gerador r;
-      t[g].v.push_back(tempo_de(geradores[g], colunas, linhas, minas, c, l, 1000003ULL * s + 17, r));
+      t[g].v.push_back(
+          tempo_de(geradores[g], colunas, linhas, minas, c, l, 1000003ULL * s + 17, r));
       bool ganho = r.sucesso && joga(colunas, linhas, r.minas, c * linhas + l);
-      if (r.sucesso && !ganho) std::printf("  FAULT: seed %d served a board the solver cannot win\n", s);
+      if (r.sucesso && !ganho)
+        std::printf("  FAULT: seed %d served a board the solver cannot win\n", s);
       sucessos[g] += ganho;
     }
   }
@@ -211,11 +222,12 @@ void compara(int colunas, int linhas, double d, int sementes) {
     q[g][1] = t[g].quantil(0.99);
     q[g][2] = t[g].quantil(1.0);
   }
-  std::printf("%2dx%-2d %2.0f%% %4d seeds | %5.1f%% %7.2f %7.2f %7.2f | %5.1f%% %7.2f %7.2f %7.2f |"
-              " %5.2f %5.2f %5.2f\n",
-              colunas, linhas, 100 * d, sementes, 100.0 * sucessos[0] / sementes, q[0][0], q[0][1],
-              q[0][2], 100.0 * sucessos[1] / sementes, q[1][0], q[1][1], q[1][2], q[0][0] / q[1][0],
-              q[0][1] / q[1][1], q[0][2] / q[1][2]);
+  std::printf(
+      "%2dx%-2d %2.0f%% %4d seeds | %5.1f%% %7.2f %7.2f %7.2f | %5.1f%% %7.2f %7.2f %7.2f |"
+      " %5.2f %5.2f %5.2f\n",
+      colunas, linhas, 100 * d, sementes, 100.0 * sucessos[0] / sementes, q[0][0], q[0][1], q[0][2],
+      100.0 * sucessos[1] / sementes, q[1][0], q[1][1], q[1][2], q[0][0] / q[1][0],
+      q[0][1] / q[1][1], q[0][2] / q[1][2]);
 }
 
 // Mine rate of every cell outside the first 3 x 3, over `tabuleiros` boards
@@ -241,22 +253,25 @@ void mede_uniformidade(int colunas, int linhas, double d, int c, int l, int tabu
     qui += (conta[i] - esperado) * (conta[i] - esperado) / (esperado * (1 - u));
   }
   double sigma = std::sqrt((1 - u) / (u * tabuleiros));
-  std::printf("%-9s %2dx%-2d %.2f click (%2d,%2d) %6d boards: rate min %.3f max %.3f of uniform"
-              " (noise sigma %.3f: %+.1f / %+.1f sigma), chi2/cells %.2f\n",
-              nome, colunas, linhas, d, c, l, tabuleiros, mn, mx, sigma, (mn - 1) / sigma,
-              (mx - 1) / sigma, qui / fora);
+  std::printf(
+      "%-9s %2dx%-2d %.2f click (%2d,%2d) %6d boards: rate min %.3f max %.3f of uniform"
+      " (noise sigma %.3f: %+.1f / %+.1f sigma), chi2/cells %.2f\n",
+      nome, colunas, linhas, d, c, l, tabuleiros, mn, mx, sigma, (mn - 1) / sigma, (mx - 1) / sigma,
+      qui / fora);
 }
 
 void mede_resolvedor(int sementes) {
   std::vector<double> tempos;
   for (int s = 0; s < sementes; s++) {
-    resultado_gerador r = gera_sem_palpites(37, 35, minas_para(37 * 35, 0.25), 18, 17, 99991ULL * s);
+    resultado_gerador r =
+        gera_sem_palpites(37, 35, minas_para(37 * 35, 0.25), 18, 17, 99991ULL * s);
     if (r.sucesso) joga(37, 35, r.minas, 18 * 35 + 17, &tempos);
   }
   estatistica e{tempos};
-  std::printf("37x35 25%%, %zu positions of %d served boards: median %.3f ms, p99 %.3f ms, "
-              "max %.3f ms per position\n",
-              tempos.size(), sementes, e.quantil(0.5), e.quantil(0.99), e.quantil(1.0));
+  std::printf(
+      "37x35 25%%, %zu positions of %d served boards: median %.3f ms, p99 %.3f ms, "
+      "max %.3f ms per position\n",
+      tempos.size(), sementes, e.quantil(0.5), e.quantil(0.99), e.quantil(1.0));
 }
 
 // The per-cell mine rate of today's generator, then of the reference.
@@ -271,9 +286,12 @@ int main(int argc, char **argv) {
   setvbuf(stdout, nullptr, _IOLBF, 0);  // lines show as they come, even into a file
   int sementes = 1000, comparacao = 600, uniformidade = 10000;
   for (int i = 1; i + 1 < argc; i++) {
-    if (!std::strcmp(argv[i], "--sementes")) sementes = std::max(3, std::atoi(argv[++i]));
-    else if (!std::strcmp(argv[i], "--comparacao")) comparacao = std::max(3, std::atoi(argv[++i]));
-    else if (!std::strcmp(argv[i], "--uniformidade")) uniformidade = std::max(10, std::atoi(argv[++i]));
+    if (!std::strcmp(argv[i], "--sementes"))
+      sementes = std::max(3, std::atoi(argv[++i]));
+    else if (!std::strcmp(argv[i], "--comparacao"))
+      comparacao = std::max(3, std::atoi(argv[++i]));
+    else if (!std::strcmp(argv[i], "--uniformidade"))
+      uniformidade = std::max(10, std::atoi(argv[++i]));
   }
   // Both generators warmed up first (caches, the allocator's memory), so
   // that neither pays for starting the program.
@@ -281,11 +299,12 @@ int main(int argc, char **argv) {
     gera_sem_palpites(29, 27, minas_para(29 * 27, 0.25), 14, 13, s);
     gerador_referencia::gera(29, 27, minas_para(29 * 27, 0.25), 14, 13, s);
   }
-  std::printf("Against the generator before the work on dense boards (reference), same seeds,"
-              " same run\n(processor ms per board, the least of three runs under 100 ms:"
-              " success, median, p99, max; then today / reference)\n"
-              "                      | today                          | reference                      |"
-              " ratio p50   p99   max\n");
+  std::printf(
+      "Against the generator before the work on dense boards (reference), same seeds,"
+      " same run\n(processor ms per board, the least of three runs under 100 ms:"
+      " success, median, p99, max; then today / reference)\n"
+      "                      | today                          | reference                      |"
+      " ratio p50   p99   max\n");
   const struct {
     int colunas, linhas;
     double d;
@@ -296,10 +315,11 @@ int main(int argc, char **argv) {
   for (auto &k : linhas_comparacao)
     compara(k.colunas, k.linhas, k.d, std::max(3, comparacao / k.parte));
 
-  std::printf("\nNo-guess generation, %d seeds per pair (processor ms per board: median, p99, max;"
-              " mines moved per board)\n"
-              "beside rejection sampling on the first %d of them, each board capped\n",
-              sementes, std::min(sementes, 200));
+  std::printf(
+      "\nNo-guess generation, %d seeds per pair (processor ms per board: median, p99, max;"
+      " mines moved per board)\n"
+      "beside rejection sampling on the first %d of them, each board capped\n",
+      sementes, std::min(sementes, 200));
   for (int t = 0; t < 5; t++)
     for (double d : DENSIDADES) mede_par(TAMANHOS[t].colunas, TAMANHOS[t].linhas, d, sementes);
   for (double d : {0.25, 0.30, 0.35}) mede_par(37, 35, d, sementes);

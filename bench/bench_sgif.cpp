@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Speed of the GIF module against giflib, every figure measured in the same
 // run, ours and giflib's in turns, and printed as the ratio of the median
-// times, ours/giflib (below 1: we are the faster). Decoding: load_gif_memory_sized or load_gif at the 8-bit load
-// depth against DGifSlurp from the same memory or file, on giflib's encodings
-// of deterministic pictures (photo-like, interlaced, 4096^2 with 256 and with
-// two colours, a 64^2 icon loaded 1,000 times, a 100-frame animation read with
-// load_gif_animated). Encoding: save_gif against EGifPutLine, both to a file
-// on tmpfs when there is one, so that the encoders are compared; then both to
-// the disk, where save_gif also waits for its fsync; and the cost the writer
+// times, ours/giflib (below 1: we are the faster). Decoding: load_gif_memory_sized or load_gif at
+// the 8-bit load depth against DGifSlurp from the same memory or file, on giflib's encodings of
+// deterministic pictures (photo-like, interlaced, 4096^2 with 256 and with two colours, a 64^2 icon
+// loaded 1,000 times, a 100-frame animation read with load_gif_animated). Encoding: save_gif
+// against EGifPutLine, both to a file on tmpfs when there is one, so that the encoders are
+// compared; then both to the disk, where save_gif also waits for its fsync; and the cost the writer
 // would have with a linear scan of the string table instead of its hash index.
 #include "mediana.h"
 #include "sgif.h"
@@ -31,9 +30,8 @@ const int W = 1024, H = 1024;
 
 // Median times of `ours` and `ref`, run in turns (ours, ref, ours, ...) so
 // that the other programs on the machine slow both alike.
-void paired_ms(int runs, const std::function<void()> &ours, const std::function<void()> &ref, double *ours_ms,
-               double *ref_ms)
-{
+void paired_ms(int runs, const std::function<void()> &ours, const std::function<void()> &ref,
+               double *ours_ms, double *ref_ms) {
   std::vector<double> a, b;
   for (int i = 0; i < runs; i++) {
     a.push_back(mediana_ms(1, ours));
@@ -45,14 +43,13 @@ void paired_ms(int runs, const std::function<void()> &ours, const std::function<
   *ref_ms = b[b.size() / 2];
 }
 
-void line(const char *what, double ours, const char *ref_name, double ref)
-{
-  printf("%-34s ours %9.2f ms   %-13s %9.2f ms   ours/giflib = %.2f\n", what, ours, ref_name, ref, ours / ref);
+void line(const char *what, double ours, const char *ref_name, double ref) {
+  printf("%-34s ours %9.2f ms   %-13s %9.2f ms   ours/giflib = %.2f\n", what, ours, ref_name, ref,
+         ours / ref);
 }
 
 // The image row of stream line n in the four-pass interlaced order.
-int interlaced_row(int h, int n)
-{
+int interlaced_row(int h, int n) {
   int r1 = (h - 1) / 8 + 1, r2 = h < 5 ? 0 : (h - 5) / 8 + 1, r3 = h < 3 ? 0 : (h - 3) / 4 + 1;
   if (n < r1) return 8 * n;
   if (n < r1 + r2) return 8 * (n - r1) + 4;
@@ -63,8 +60,7 @@ int interlaced_row(int h, int n)
 // giflib's encoding of the frames (w x h each, at (0, 0)) with one global
 // table of 2^bits colours from `pal768`, interlaced or not; to memory.
 Bytes giflib_encode_frames(const std::vector<std::vector<uint8_t>> &frames, int w, int h, int bits,
-                           const std::vector<uint8_t> &pal768, bool interlaced)
-{
+                           const std::vector<uint8_t> &pal768, bool interlaced) {
   Bytes out;
   int err = 0;
   GifFileType *g = EGifOpen(&out, giflib_write, &err);
@@ -85,15 +81,13 @@ Bytes giflib_encode_frames(const std::vector<std::vector<uint8_t>> &frames, int 
   return out;
 }
 
-void giflib_close(GifFileType *g)
-{
+void giflib_close(GifFileType *g) {
   int err;
   if (g) DGifCloseFile(g, &err);
 }
 
 // DGifSlurp of a file; NULL when it fails.
-GifFileType *giflib_slurp_file(const char *name)
-{
+GifFileType *giflib_slurp_file(const char *name) {
   int err = 0;
   GifFileType *g = DGifOpenFileName(name, &err);
   if (g && DGifSlurp(g) != GIF_OK) {
@@ -104,8 +98,7 @@ GifFileType *giflib_slurp_file(const char *name)
 }
 
 // Whether our loader gives giflib's pixels for the first image of `gif`.
-bool same_pixels(const Bytes &gif, BITMAP *ours)
-{
+bool same_pixels(const Bytes &gif, BITMAP *ours) {
   MemReader r;
   GifFileType *g = giflib_slurp(gif, &r);
   bool same = g && ours && ours->w == g->SWidth && ours->h == g->SHeight;
@@ -117,11 +110,11 @@ bool same_pixels(const Bytes &gif, BITMAP *ours)
 }
 
 // One decoding row: `times` loads from memory, or from the file `name`.
-bool decode_row(const char *what, const Bytes &gif, const std::string &name, int times, int runs)
-{
+bool decode_row(const char *what, const Bytes &gif, const std::string &name, int times, int runs) {
   bool file = !name.empty();
   if (file && !write_file(name, gif)) return false;
-  if (!same_pixels(gif, file ? load_gif(name.c_str(), NULL) : load_gif_memory_sized(gif.data(), gif.size(), NULL))) {
+  if (!same_pixels(gif, file ? load_gif(name.c_str(), NULL)
+                             : load_gif_memory_sized(gif.data(), gif.size(), NULL))) {
     fprintf(stderr, "%s: decoding gave a wrong picture\n", what);
     return false;
   }
@@ -130,7 +123,8 @@ bool decode_row(const char *what, const Bytes &gif, const std::string &name, int
       runs,
       [&] {
         for (int i = 0; i < times; i++)
-          destroy_bitmap(file ? load_gif(name.c_str(), NULL) : load_gif_memory_sized(gif.data(), gif.size(), NULL));
+          destroy_bitmap(file ? load_gif(name.c_str(), NULL)
+                              : load_gif_memory_sized(gif.data(), gif.size(), NULL));
       },
       [&] {
         for (int i = 0; i < times; i++) {
@@ -145,18 +139,19 @@ bool decode_row(const char *what, const Bytes &gif, const std::string &name, int
 }
 
 // The animation row: 100 frames of 512 x 512 read as a list from a file.
-bool animation_row(const std::string &name)
-{
+bool animation_row(const std::string &name) {
   std::vector<std::vector<uint8_t>> frames;
   for (int i = 0; i < 100; i++) {
     std::vector<uint8_t> px = photo_indices(512 + 4 * i, 512, 777 + i), f((size_t)512 * 512);
-    for (int y = 0; y < 512; y++) memcpy(&f[(size_t)y * 512], &px[(size_t)y * (512 + 4 * i) + 4 * i], 512);
+    for (int y = 0; y < 512; y++)
+      memcpy(&f[(size_t)y * 512], &px[(size_t)y * (512 + 4 * i) + 4 * i], 512);
     frames.push_back(f);
   }
   Bytes gif = giflib_encode_frames(frames, 512, 512, 8, photo_palette(), false);
   if (!write_file(name, gif)) return false;
   GIF_ANIM_STRUCT *a = load_gif_animated(name.c_str());
-  bool ok = a && a->count == 100 && memcmp(get_gifa_bitmapn(a, 99)->line[511], &frames[99][511 * 512], 512) == 0;
+  bool ok = a && a->count == 100 &&
+            memcmp(get_gifa_bitmapn(a, 99)->line[511], &frames[99][511 * 512], 512) == 0;
   free_gifa(a);
   if (!ok) {
     fprintf(stderr, "animation: decoding gave a wrong picture\n");
@@ -164,33 +159,38 @@ bool animation_row(const std::string &name)
   }
   double ours, ref;
   paired_ms(
-      7, [&] { free_gifa(load_gif_animated(name.c_str())); }, [&] { giflib_close(giflib_slurp_file(name.c_str())); },
-      &ours, &ref);
+      7, [&] { free_gifa(load_gif_animated(name.c_str())); },
+      [&] { giflib_close(giflib_slurp_file(name.c_str())); }, &ours, &ref);
   line("decode 100 x 512^2 frames (file)", ours, "DGifSlurp(f)", ref);
   unlink(name.c_str());
   return true;
 }
 
 // Decoding rows, each on giflib's encoding of its picture.
-bool decode_rows(const std::string &dir)
-{
+bool decode_rows(const std::string &dir) {
   std::vector<uint8_t> pal = photo_palette(), photo = photo_indices(W, H);
   std::vector<uint8_t> big = photo_indices(4096, 4096), two((size_t)4096 * 4096);
-  for (size_t i = 0; i < two.size(); i++) two[i] = (uint8_t)((big[i] >> 6) & 1);  // wide bands, noisy edges
+  for (size_t i = 0; i < two.size(); i++)
+    two[i] = (uint8_t)((big[i] >> 6) & 1);  // wide bands, noisy edges
   printf("decoding (8-bit load depth; pictures encoded by giflib):\n");
-  return decode_row("photo-like 1024^2 (memory)", giflib_encode_frames({photo}, W, H, 8, pal, false), "", 1, 21) &&
-         decode_row("interlaced 1024^2 (memory)", giflib_encode_frames({photo}, W, H, 8, pal, true), "", 1, 21) &&
-         decode_row("4096^2, 256 colours (file)", giflib_encode_frames({big}, 4096, 4096, 8, pal, false),
-                    dir + "/big.gif", 1, 7) &&
-         decode_row("4096^2, two colours (file)", giflib_encode_frames({two}, 4096, 4096, 1, pal, false),
-                    dir + "/two.gif", 1, 7) &&
+  return decode_row("photo-like 1024^2 (memory)",
+                    giflib_encode_frames({photo}, W, H, 8, pal, false), "", 1, 21) &&
+         decode_row("interlaced 1024^2 (memory)", giflib_encode_frames({photo}, W, H, 8, pal, true),
+                    "", 1, 21) &&
+         decode_row("4096^2, 256 colours (file)",
+                    giflib_encode_frames({big}, 4096, 4096, 8, pal, false), dir + "/big.gif", 1,
+                    7) &&
+         decode_row("4096^2, two colours (file)",
+                    giflib_encode_frames({two}, 4096, 4096, 1, pal, false), dir + "/two.gif", 1,
+                    7) &&
          decode_row("64^2 icon, 1,000 loads (memory)",
-                    giflib_encode_frames({photo_indices(64, 64)}, 64, 64, 8, pal, false), "", 1000, 15) &&
+                    giflib_encode_frames({photo_indices(64, 64)}, 64, 64, 8, pal, false), "", 1000,
+                    15) &&
          animation_row(dir + "/anim.gif");
 }
 
-bool giflib_save(const char *name, const std::vector<uint8_t> &px, const std::vector<uint8_t> &pal)
-{
+bool giflib_save(const char *name, const std::vector<uint8_t> &px,
+                 const std::vector<uint8_t> &pal) {
   int err = 0;
   GifFileType *g = EGifOpenFileName(name, false, &err);
   if (!g) return false;
@@ -208,8 +208,7 @@ bool giflib_save(const char *name, const std::vector<uint8_t> &px, const std::ve
 // The writer with SGIF_WRITE_COMPACT against giflib on a dithered picture:
 // time and size.
 bool compact_rows(const std::string &ours_file, const std::string &ref_file, RGB *pal,
-                  const std::vector<uint8_t> &pal768)
-{
+                  const std::vector<uint8_t> &pal768) {
   std::vector<uint8_t> px = dithered_indices(W, H);
   BITMAP *bmp = create_bitmap_ex(8, W, H);
   for (int y = 0; y < H; y++) memcpy(bmp->line[y], &px[(size_t)y * W], W);
@@ -217,8 +216,8 @@ bool compact_rows(const std::string &ours_file, const std::string &ref_file, RGB
   gif_a_settings = SGIF_WRITE_COMPACT;
   double enc, enc_ref;
   paired_ms(
-      21, [&] { save_gif(ours_file.c_str(), bmp, pal); }, [&] { giflib_save(ref_file.c_str(), px, pal768); }, &enc,
-      &enc_ref);
+      21, [&] { save_gif(ours_file.c_str(), bmp, pal); },
+      [&] { giflib_save(ref_file.c_str(), px, pal768); }, &enc, &enc_ref);
   gif_a_settings = 0;
   destroy_bitmap(bmp);
   line("encode compact (to tmpfs)", enc, "EGifPutLine", enc_ref);
@@ -232,15 +231,14 @@ bool compact_rows(const std::string &ours_file, const std::string &ref_file, RGB
     fprintf(stderr, "giflib reads the compact file wrong\n");
     return false;
   }
-  printf("%-34s ours %9zu B    %-13s %9zu B    ours/giflib = %.3f\n", "file size, compact", ours, "EGifPutLine",
-         ref, (double)ours / ref);
+  printf("%-34s ours %9zu B    %-13s %9zu B    ours/giflib = %.3f\n", "file size, compact", ours,
+         "EGifPutLine", ref, (double)ours / ref);
   return true;
 }
 
 }  // namespace
 
-int main()
-{
+int main() {
   allegro_at_depth(8);
   // Files in a scratch directory: in memory (tmpfs, where a sync costs
   // nothing) when there is one, and on the disk.
@@ -256,19 +254,21 @@ int main()
     pal[i] = {(unsigned char)(pal768[3 * i] >> 2), (unsigned char)(pal768[3 * i + 1] >> 2),
               (unsigned char)(pal768[3 * i + 2] >> 2), 0};
   printf("\nencoding (photo-like %d x %d, 256 colours):\n", W, H);
-  std::string ours_file = std::string(dir) + "/sgif.gif", ref_file = std::string(dir) + "/giflib.gif";
-  std::string ours_disk = std::string(disk_dir) + "/sgif.gif", ref_disk = std::string(disk_dir) + "/giflib.gif";
+  std::string ours_file = std::string(dir) + "/sgif.gif",
+              ref_file = std::string(dir) + "/giflib.gif";
+  std::string ours_disk = std::string(disk_dir) + "/sgif.gif",
+              ref_disk = std::string(disk_dir) + "/giflib.gif";
   BITMAP *bmp = create_bitmap_ex(8, W, H);
   for (int y = 0; y < H; y++) memcpy(bmp->line[y], &px[(size_t)y * W], W);
   gif_a_settings = 0;
   double enc, enc_ref, enc_disk, enc_disk_ref;
   paired_ms(
-      21, [&] { save_gif(ours_file.c_str(), bmp, pal); }, [&] { giflib_save(ref_file.c_str(), px, pal768); }, &enc,
-      &enc_ref);
+      21, [&] { save_gif(ours_file.c_str(), bmp, pal); },
+      [&] { giflib_save(ref_file.c_str(), px, pal768); }, &enc, &enc_ref);
   line(shm ? "encode (to tmpfs)" : "encode (to a file)", enc, "EGifPutLine", enc_ref);
   paired_ms(
-      21, [&] { save_gif(ours_disk.c_str(), bmp, pal); }, [&] { giflib_save(ref_disk.c_str(), px, pal768); },
-      &enc_disk, &enc_disk_ref);
+      21, [&] { save_gif(ours_disk.c_str(), bmp, pal); },
+      [&] { giflib_save(ref_disk.c_str(), px, pal768); }, &enc_disk, &enc_disk_ref);
   line("encode (to disk, synced)", enc_disk, "EGif, no sync", enc_disk_ref);
 
   // The same file by the plain algorithm with its linear table scan.
@@ -276,7 +276,8 @@ int main()
   img.w = W;
   img.h = H;
   img.px = px;
-  for (int i = 0; i < 256; i++) img.pal[i][0] = pal[i].r, img.pal[i][1] = pal[i].g, img.pal[i][2] = pal[i].b;
+  for (int i = 0; i < 256; i++)
+    img.pal[i][0] = pal[i].r, img.pal[i][1] = pal[i].g, img.pal[i][2] = pal[i].b;
   Bytes plain;
   double scan = mediana_ms(3, [&] { plain = sgif_ref::Writer(0).single(img); });
   if (plain != read_file(ours_file)) {

@@ -2,9 +2,8 @@
 // Bounds of the GIF readers against hostile files: every case of
 // test_sgif_hostile.h through every loader at 8, 16 and 32 bits per pixel, each
 // run in a fresh process (so its peak resident memory is its own), its
-// processor time measured around the one call. Prints every run and the worst case, and fails when a
-// run passes the bounds the module promises for files of a few KB: 1 s and
-// 300 MB.
+// processor time measured around the one call. Prints every run and the worst case, and fails when
+// a run passes the bounds the module promises for files of a few KB: 1 s and 300 MB.
 //   bench_sgif_limites [case-substring [loader-substring]]
 #include "sgif.h"
 
@@ -32,29 +31,32 @@ struct Loader {
   void (*run)(const char *file, const Bytes &b);
 };
 
-int discard(GIF_FRAME_STRUCT *f)
-{
+int discard(GIF_FRAME_STRUCT *f) {
   destroy_bitmap(f->bmp);
   return 0;
 }
 
-void done(BITMAP *b)
-{
+void done(BITMAP *b) {
   if (b) destroy_bitmap(b);
 }
 
 const Loader LOADERS[] = {
     {"load_gif", [](const char *f, const Bytes &) { done(load_gif(f, NULL)); }},
-    {"load_gif_memory", [](const char *, const Bytes &b) { done(load_gif_memory((void *)b.data(), NULL)); }},
+    {"load_gif_memory",
+     [](const char *, const Bytes &b) { done(load_gif_memory((void *)b.data(), NULL)); }},
     {"load_gif_memory_sized",
      [](const char *, const Bytes &b) { done(load_gif_memory_sized(b.data(), b.size(), NULL)); }},
     {"load_gif_animated", [](const char *f, const Bytes &) { free_gifa(load_gif_animated(f)); }},
     {"load_gif_animated_memory",
      [](const char *, const Bytes &b) { free_gifa(load_gif_animated_memory((void *)b.data())); }},
     {"load_gif_animated_memory_sized",
-     [](const char *, const Bytes &b) { free_gifa(load_gif_animated_memory_sized(b.data(), b.size())); }},
-    {"load_gif_animated_call", [](const char *f, const Bytes &) { load_gif_animated_call(f, discard); }},
-    {"load_gif_animated_frame(1)", [](const char *f, const Bytes &) { done(load_gif_animated_frame(f, NULL, 1)); }},
+     [](const char *, const Bytes &b) {
+       free_gifa(load_gif_animated_memory_sized(b.data(), b.size()));
+     }},
+    {"load_gif_animated_call",
+     [](const char *f, const Bytes &) { load_gif_animated_call(f, discard); }},
+    {"load_gif_animated_frame(1)",
+     [](const char *f, const Bytes &) { done(load_gif_animated_frame(f, NULL, 1)); }},
     {"load_gif_animated_frame(1e6)",
      [](const char *f, const Bytes &) { done(load_gif_animated_frame(f, NULL, 1000000)); }},
     {"load_gif_datafile",
@@ -74,16 +76,14 @@ const int N_LOADERS = sizeof LOADERS / sizeof LOADERS[0];
 
 // Processor time of this process: the machine is shared, and wall time would
 // measure the other programs as well.
-double cpu_seconds()
-{
+double cpu_seconds() {
   struct timespec t;
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return t.tv_sec + t.tv_nsec * 1e-9;
 }
 
 // The child: one loader on one case at one depth; prints the call's seconds.
-int run_child(int c, int l, int depth, const char *file)
-{
+int run_child(int c, int l, int depth, const char *file) {
   std::vector<HostileCase> cases = hostile_cases();
   allegro_at_depth(depth);
   double a = cpu_seconds();
@@ -97,8 +97,7 @@ struct Result {
   bool finished = false;
 };
 
-Result run_in_child(const char *self, int c, int l, int depth, const std::string &file)
-{
+Result run_in_child(const char *self, int c, int l, int depth, const std::string &file) {
   int fds[2];
   Result r;
   if (pipe(fds) != 0) return r;
@@ -126,8 +125,7 @@ Result run_in_child(const char *self, int c, int l, int depth, const std::string
 
 }  // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
   if (argc == 6 && std::string(argv[1]) == "--child")
     return run_child(atoi(argv[2]), atoi(argv[3]), atoi(argv[4]), argv[5]);
   if (getenv("BENCH_KILL_S")) KILL_AFTER_S = atoi(getenv("BENCH_KILL_S"));
@@ -152,10 +150,13 @@ int main(int argc, char **argv)
         Result r = run_in_child(argv[0], (int)c, l, depth, file);
         bool bad = !r.finished || r.seconds > MAX_SECONDS || r.mb > MAX_MB;
         over += bad;
-        if (r.finished) printf(" %6.3f s %4.0f MB%s", r.seconds, r.mb, bad ? "!" : " ");
-        else printf("   killed %4.0f MB!", r.mb);
+        if (r.finished)
+          printf(" %6.3f s %4.0f MB%s", r.seconds, r.mb, bad ? "!" : " ");
+        else
+          printf("   killed %4.0f MB!", r.mb);
         fflush(stdout);
-        std::string at = cases[c].name + ", " + LOADERS[l].name + ", " + std::to_string(depth) + " bpp";
+        std::string at =
+            cases[c].name + ", " + LOADERS[l].name + ", " + std::to_string(depth) + " bpp";
         double score = r.finished ? r.seconds : 1e9;
         if (score > worst_score) worst_score = score, worst_time = r, worst_time_at = at;
         if (r.mb > worst_mem.mb) worst_mem = r, worst_mem_at = at;
@@ -166,11 +167,13 @@ int main(int argc, char **argv)
   }
   rmdir(dir);
   if (worst_time.finished)
-    printf("worst time: %.3f s (%s); bound %.1f s\n", worst_time.seconds, worst_time_at.c_str(), MAX_SECONDS);
-  else
-    printf("worst time: killed after %d s (%s); bound %.1f s\n", KILL_AFTER_S, worst_time_at.c_str(),
+    printf("worst time: %.3f s (%s); bound %.1f s\n", worst_time.seconds, worst_time_at.c_str(),
            MAX_SECONDS);
-  printf("worst peak memory: %.0f MB (%s); bound %.0f MB\n", worst_mem.mb, worst_mem_at.c_str(), MAX_MB);
+  else
+    printf("worst time: killed after %d s (%s); bound %.1f s\n", KILL_AFTER_S,
+           worst_time_at.c_str(), MAX_SECONDS);
+  printf("worst peak memory: %.0f MB (%s); bound %.0f MB\n", worst_mem.mb, worst_mem_at.c_str(),
+         MAX_MB);
   if (over) printf("%d runs past the bounds (marked !)\n", over);
   return over ? 1 : 0;
 }

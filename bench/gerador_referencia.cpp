@@ -51,18 +51,18 @@ class resolvedor {
  private:
   int colunas, linhas, n, minas_total;
   opcoes_resolvedor opcoes;
-  std::vector<int> viz_ini, viz;   // neighbours of cell i: viz[viz_ini[i] .. viz_ini[i+1])
-  std::vector<signed char> numero; // -1 covered, else the number shown
-  std::vector<unsigned char> sabe; // covered cells: 0 unknown, 1 mine, 2 safe
-  std::vector<int> falta;          // uncovered: mines still to place among its unknown neighbours
-  std::vector<int> incognitas;     // uncovered: its unknown neighbours
-  std::vector<int> fila;           // uncovered cells whose counts changed
+  std::vector<int> viz_ini, viz;    // neighbours of cell i: viz[viz_ini[i] .. viz_ini[i+1])
+  std::vector<signed char> numero;  // -1 covered, else the number shown
+  std::vector<unsigned char> sabe;  // covered cells: 0 unknown, 1 mine, 2 safe
+  std::vector<int> falta;           // uncovered: mines still to place among its unknown neighbours
+  std::vector<int> incognitas;      // uncovered: its unknown neighbours
+  std::vector<int> fila;            // uncovered cells whose counts changed
   std::vector<unsigned char> na_fila;
-  std::vector<int> sujos;          // uncovered cells changed since the last pair rule
+  std::vector<int> sujos;  // uncovered cells changed since the last pair rule
   std::vector<unsigned char> sujo;
-  std::vector<int> seguras;        // safe cells found, to hand out
-  int restantes;                   // mines not yet known
-  int desconhecidas;               // covered cells not yet known
+  std::vector<int> seguras;  // safe cells found, to hand out
+  int restantes;             // mines not yet known
+  int desconhecidas;         // covered cells not yet known
   int descobertas = 0;
   long long nos = 0;
   estado_resolucao estado = estado_resolucao::COMPLETA;
@@ -110,9 +110,9 @@ struct listas {
 // A connected group of frontier cells: the unknown cells next to a number,
 // linked when they share a number. Variables are numbered 0..n-1.
 struct grupo {
-  std::vector<int> celulas;               // the board cell of each variable
-  listas rvars;                           // each number: its variables
-  std::vector<int> rval;                  // each number: mines among them
+  std::vector<int> celulas;  // the board cell of each variable
+  listas rvars;              // each number: its variables
+  std::vector<int> rval;     // each number: mines among them
 };
 
 // Counts as a set with prefix sums, so "is any count in [a, b] allowed" is O(1).
@@ -138,8 +138,11 @@ struct conjunto_contagens {
 class busca {
  public:
   busca(const grupo &g, long long &nos, long long orcamento)
-      : g(g), n(static_cast<int>(g.celulas.size())), m(static_cast<int>(g.rval.size())),
-        nos(nos), orcamento(orcamento) {
+      : g(g),
+        n(static_cast<int>(g.celulas.size())),
+        m(static_cast<int>(g.rval.size())),
+        nos(nos),
+        orcamento(orcamento) {
     val.assign(n, -1);
     vista.assign(n, 0);
     vista_k.assign(n + 1, {});
@@ -158,16 +161,18 @@ class busca {
     monta_adjacencia();
   }
 
-  std::vector<signed char> val;               // -1 unassigned, else 0/1
-  std::vector<unsigned char> vista;           // VISTA_* bits, any count
+  std::vector<signed char> val;                     // -1 unassigned, else 0/1
+  std::vector<unsigned char> vista;                 // VISTA_* bits, any count
   std::vector<std::vector<unsigned char>> vista_k;  // per count (empty: none seen)
   std::vector<char> contagem_vista;
   bool esgotado = false;
 
   // Only layouts whose mine count is allowed (nullptr: any count).
   void restringe(const std::vector<char> *permitida) {
-    if (permitida) contagens.define(*permitida);
-    else contagens.pref.clear();
+    if (permitida)
+      contagens.define(*permitida);
+    else
+      contagens.pref.clear();
     falhas.clear();
   }
 
@@ -230,9 +235,8 @@ class busca {
     pacote.assign(n, -1);
     std::vector<int> ordem_r(m);
     for (int c = 0; c < m; c++) ordem_r[c] = c;
-    std::stable_sort(ordem_r.begin(), ordem_r.end(), [&](int a, int b) {
-      return g.rvars[a].size() < g.rvars[b].size();
-    });
+    std::stable_sort(ordem_r.begin(), ordem_r.end(),
+                     [&](int a, int b) { return g.rvars[a].size() < g.rvars[b].size(); });
     for (int c : ordem_r) {
       bool livre = true;
       for (int v : g.rvars[c]) livre = livre && pacote[v] < 0;
@@ -459,8 +463,10 @@ void forma_grupos(const vista_tabuleiro &t, std::vector<int> &indice, std::vecto
         pai.push_back(indice[j]);
       }
       int r = raiz_de(pai, indice[j]);
-      if (primeira < 0) primeira = r;
-      else pai[r] = primeira = raiz_de(pai, primeira);
+      if (primeira < 0)
+        primeira = r;
+      else
+        pai[r] = primeira = raiz_de(pai, primeira);
     }
   }
   n_fronteira = static_cast<int>(celulas.size());
@@ -681,8 +687,10 @@ void resolvedor::descobre(int i, int num) {
   for (int k = viz_ini[i]; k < viz_ini[i + 1]; k++) {
     int j = viz[k];
     if (numero[j] >= 0) continue;
-    if (sabe[j] == E_MINA) minas_viz++;
-    else if (sabe[j] == DESCONHECIDA) incog++;
+    if (sabe[j] == E_MINA)
+      minas_viz++;
+    else if (sabe[j] == DESCONHECIDA)
+      incog++;
   }
   falta[i] = num - minas_viz;
   incognitas[i] = incog;
@@ -696,8 +704,10 @@ void resolvedor::descobre(int i, int num) {
 void resolvedor::marca(int i, bool mina) {
   sabe[i] = mina ? E_MINA : E_SEGURA;
   desconhecidas--;
-  if (mina) restantes--;
-  else seguras.push_back(i);
+  if (mina)
+    restantes--;
+  else
+    seguras.push_back(i);
   for (int k = viz_ini[i]; k < viz_ini[i + 1]; k++) {
     int j = viz[k];
     if (numero[j] < 0) continue;
@@ -849,10 +859,9 @@ void resolvedor::completa() {
       estado = estado_resolucao::CONTRADICAO;
       return;
     }
-    bool fim = b.esgotado || !decide_variaveis(b, static_cast<int>(g.celulas.size()),
-                                               [&](int v, unsigned char bit) {
-                                                 return (b.vista[v] & bit) != 0;
-                                               });
+    bool fim = b.esgotado ||
+               !decide_variaveis(b, static_cast<int>(g.celulas.size()),
+                                 [&](int v, unsigned char bit) { return (b.vista[v] & bit) != 0; });
     d.junta(g, b);
     if (fim) {
       aplica();
@@ -909,7 +918,9 @@ struct aleatorio {
     return static_cast<int>(x % static_cast<uint64_t>(n));
   }
   template <class T>
-  const T &escolhe(const std::vector<T> &v) { return v[abaixo(static_cast<int>(v.size()))]; }
+  const T &escolhe(const std::vector<T> &v) {
+    return v[abaixo(static_cast<int>(v.size()))];
+  }
 };
 
 // The board being built, and the solver's game on it.
@@ -990,8 +1001,10 @@ struct partida {
     bool abriu = false;
     int i;
     while (!erro && r.proxima_segura(i)) {
-      if (mina[i]) erro = true;
-      else abre(i);
+      if (mina[i])
+        erro = true;
+      else
+        abre(i);
       abriu = true;
     }
     return abriu && !erro;
@@ -1063,8 +1076,10 @@ bool repara(partida &p, const std::vector<char> &permitida, aleatorio &rng) {
     if (permitida[i]) (p.mina[i] ? minas : livres).push_back(i);
     if (p.aberta[i] || !p.perto_de_aberta(i)) continue;
     decisao d = p.r.get_decisao(i);
-    if (d == decisao::INDECISA) borda.push_back(i);
-    else if (d == decisao::MINA) provadas.push_back(i);
+    if (d == decisao::INDECISA)
+      borda.push_back(i);
+    else if (d == decisao::MINA)
+      provadas.push_back(i);
   }
   if (borda.empty() && provadas.empty()) return false;
   int x = rng.escolhe(borda.empty() ? provadas : borda);
@@ -1080,8 +1095,8 @@ bool repara(partida &p, const std::vector<char> &permitida, aleatorio &rng) {
 
 }  // namespace
 
-resultado_gerador gera(int colunas, int linhas, int minas, int coluna, int linha,
-                       uint64_t semente, const opcoes_gerador &o) {
+resultado_gerador gera(int colunas, int linhas, int minas, int coluna, int linha, uint64_t semente,
+                       const opcoes_gerador &o) {
   resultado_gerador res;
   if (colunas < 1 || linhas < 1 || coluna < 0 || coluna >= colunas || linha < 0 ||
       linha >= linhas || minas < 0 || minas > colunas * linhas - 1)

@@ -9,7 +9,7 @@
 
 namespace gerador_referencia {
 
-resultado_gerador gera(int colunas, int linhas, int minas, int coluna, int linha,
-                       uint64_t semente, const opcoes_gerador &o = {});
+resultado_gerador gera(int colunas, int linhas, int minas, int coluna, int linha, uint64_t semente,
+                       const opcoes_gerador &o = {});
 
 }  // namespace gerador_referencia

@@ -52,8 +52,8 @@ inline filho como_jogador(const std::function<int()> &corpo) {
   if (pid == 0) {
     close(tubo[0]);
     dup2(tubo[1], 2);
-    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(NOGROUP) != 0 ||
-                           setuid(NOBODY) != 0)) {
+    if (geteuid() == 0 &&
+        (setgroups(0, nullptr) != 0 || setgid(NOGROUP) != 0 || setuid(NOBODY) != 0)) {
       fprintf(stderr, "cannot become nobody\n");
       _exit(99);
     }

@@ -49,8 +49,7 @@ class Allegro : public ::testing::Environment {
     set_color_conversion(COLORCONV_TOTAL);
   }
 };
-[[maybe_unused]] const auto *const allegro =
-    ::testing::AddGlobalTestEnvironment(new Allegro);
+[[maybe_unused]] const auto *const allegro = ::testing::AddGlobalTestEnvironment(new Allegro);
 
 struct Liberta {
   void operator()(BITMAP *b) const { destroy_bitmap(b); }
@@ -178,9 +177,8 @@ TEST(Arte, OptionsButtonsFillTheirClickAreas) {
 // every clock digit, lies on the display window of its background (all of
 // the blank's colour), so no digit covers the plate round it.
 TEST(Arte, DigitsLandOnTheirDisplayWindows) {
-  Imagem n = carrega(IMG_NUM_0), m = carrega(IMG_NUM_M_0),
-         s = carrega(IMG_NUM_S_0), sinal = carrega(IMG_ICONE_X),
-         vazio = carrega(IMG_NUM_BLANK);
+  Imagem n = carrega(IMG_NUM_0), m = carrega(IMG_NUM_M_0), s = carrega(IMG_NUM_S_0),
+         sinal = carrega(IMG_ICONE_X), vazio = carrega(IMG_NUM_BLANK);
   ASSERT_TRUE(n && m && s && sinal && vazio);
   const int lcd = getpixel(vazio.get(), 0, 0);
 
@@ -430,10 +428,10 @@ TEST_F(ArteDanificada, LargerPicturesAndMissingLossPicturesStartAndDrawRight) {
   const auto celula = [=](int c, int r) { return zona{P + F + c * B, F + r * B, B, B}; };
   struct Caso {
     id_imagem muda;
-    int w, h;              // its new size; 0 x 0: removed
-    id_imagem desenhada;   // the picture of the tree that must be drawn
+    int w, h;             // its new size; 0 x 0: removed
+    id_imagem desenhada;  // the picture of the tree that must be drawn
     zona onde;
-    const char *nota;      // on stderr, or nothing at all
+    const char *nota;  // on stderr, or nothing at all
   } casos[] = {
       {IMG_BOTAO_GO, 232, 57, IMG_BOTAO_GO, NOVO_JOGO, nullptr},
       {IMG_BOTAO_OPTIONS, 232, 25, IMG_BOTAO_OPTIONS, OPCOES, nullptr},
@@ -541,8 +539,9 @@ TEST_F(ArteDanificada, ASetWithoutTheNoGuessPicturesStartsWithStandIns) {
 
   for (const Aviso &a : avisos) {
     SCOPED_TRACE(IMAGENS[a.id].caminho);
-    EXPECT_NE(erro.find(nota(a.id, "its words written on vorel/gui/relogio_fundo.gif are drawn "
-                                   "in its place")),
+    EXPECT_NE(erro.find(nota(a.id,
+                             "its words written on vorel/gui/relogio_fundo.gif are drawn "
+                             "in its place")),
               std::string::npos)
         << erro;
     Imagem esperada = carrega(IMG_RELOGIO_FUNDO);

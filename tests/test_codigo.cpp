@@ -158,13 +158,13 @@ TEST_F(Codigo, ThePageNamesEveryModuleAndFile) {
     EXPECT_TRUE(numeros.insert(m.numero).second) << "two rows numbered " << m.numero;
     EXPECT_FALSE(m.ficheiros.empty()) << "row " << m.numero << " names no file";
     for (const std::string &f : m.ficheiros)
-      EXPECT_TRUE(fs::exists(topo / f)) << "row " << m.numero << " names " << f
-                                        << ", which is not there";
+      EXPECT_TRUE(fs::exists(topo / f))
+          << "row " << m.numero << " names " << f << ", which is not there";
   }
   for (const modulo &m : modulos)
     for (int n : m.chamaveis)
-      EXPECT_TRUE(numeros.count(n)) << "row " << m.numero << " may call " << n
-                                    << ", which is no row";
+      EXPECT_TRUE(numeros.count(n))
+          << "row " << m.numero << " may call " << n << ", which is no row";
   for (const std::string &f : fontes())
     EXPECT_TRUE(dono.count(f)) << f << " belongs to no module of docs/codigo.md";
 }

@@ -70,8 +70,9 @@ TEST(Escala, GarbageTextsAreIgnored) {
     EXPECT_EQ(r.origem, ORIGEM_XFT_DPI) << "GDK_SCALE=\"" << g << "\"";
     EXPECT_EQ(r.n, 3) << "GDK_SCALE=\"" << g << "\"";
   }
-  const char *dpi_lixo[] = {"", "-5", "1e9", "0", "0.0", "abc", "96dpi", "9601",
-                            "99999999999999999999999", ".5", "96.0.0", "nan", "inf"};
+  const char *dpi_lixo[] = {
+      "",   "-5",     "1e9", "0",  "0.0", "abc", "96dpi", "9601", "99999999999999999999999",
+      ".5", "96.0.0", "nan", "inf"};
   for (const char *d : dpi_lixo) {
     entradas_escala e = nada();
     e.xft_dpi = d;

@@ -47,20 +47,20 @@ struct CasoLeitura {
 
 TEST_F(Parametros, ReadsKeysExactlyWithStrtolBaseZero) {
   const CasoLeitura casos[] = {
-      {"", 10, 10, 15, 240},                                // empty: defaults
-      {"n_colunas=0x10\n", 16, 10, 15, 240},                // hexadecimal
-      {"n_colunas=010\n", 8, 10, 15, 240},                  // octal
-      {"n_colunas=08\n", 0, 10, 15, 240},                   // octal stops at 8
-      {"n_colunas = 12\n", 10, 10, 15, 240},                // key "n_colunas " matches nothing
-      {"N_COLUNAS=12\n", 10, 10, 15, 240},                  // case matters
-      {"n_linhas=3\nn_linhas=7\n", 10, 7, 15, 240},          // last one wins
-      {"n_bombas=-3\n", 10, 10, -3, 240},                   // any integer
-      {"tamanho=300\ntamanho=\n", 10, 10, 15, 300},          // key with no value: no change
-      {"==n_linhas=6\r\n", 10, 6, 15, 240},                 // leading '=' skipped, CR ignored
-      {"n_linhas=abc\n", 10, 10, 15, 240},                  // no number: the value stays
-      {"n_linhas=  +9x\n", 10, 9, 15, 240},                 // spaces, sign, trailing junk
+      {"", 10, 10, 15, 240},                                    // empty: defaults
+      {"n_colunas=0x10\n", 16, 10, 15, 240},                    // hexadecimal
+      {"n_colunas=010\n", 8, 10, 15, 240},                      // octal
+      {"n_colunas=08\n", 0, 10, 15, 240},                       // octal stops at 8
+      {"n_colunas = 12\n", 10, 10, 15, 240},                    // key "n_colunas " matches nothing
+      {"N_COLUNAS=12\n", 10, 10, 15, 240},                      // case matters
+      {"n_linhas=3\nn_linhas=7\n", 10, 7, 15, 240},             // last one wins
+      {"n_bombas=-3\n", 10, 10, -3, 240},                       // any integer
+      {"tamanho=300\ntamanho=\n", 10, 10, 15, 300},             // key with no value: no change
+      {"==n_linhas=6\r\n", 10, 6, 15, 240},                     // leading '=' skipped, CR ignored
+      {"n_linhas=abc\n", 10, 10, 15, 240},                      // no number: the value stays
+      {"n_linhas=  +9x\n", 10, 9, 15, 240},                     // spaces, sign, trailing junk
       {"junk\nn_bombas\nfoo=1\nn_bombas=20", 10, 10, 20, 240},  // noise, no final newline
-      {"tamanho_bloco=30\ntamanho=200\n", 10, 10, 15, 200},  // "tamanho" is not a prefix match
+      {"tamanho_bloco=30\ntamanho=200\n", 10, 10, 15, 200},     // "tamanho" is not a prefix match
       // Beyond the int range: held at its nearest end, never wrapped.
       {"n_colunas=99999999999999999999\n", INT_MAX, 10, 15, 240},
       {"n_linhas=-99999999999999999999\n", 10, INT_MIN, 15, 240},
@@ -114,15 +114,14 @@ TEST_F(Parametros, ARewriteKeepsThePlayersOtherLines) {
   for (int i = 0; i < 3000; i++) muitas += "k" + std::to_string(i) + "=1\n";
   const Caso casos[] = {
       {"defaults only: the seven lines, byte for byte", PADRAO, ""},
-      {"unknown keys in their order, duplicates too",
-       "zeta=1\nn_colunas=10\nalfa= 2 \nzeta=3\n", "zeta=1\nalfa= 2 \nzeta=3\n"},
+      {"unknown keys in their order, duplicates too", "zeta=1\nn_colunas=10\nalfa= 2 \nzeta=3\n",
+       "zeta=1\nalfa= 2 \nzeta=3\n"},
       {"keys that only look like the game's", "N_COLUNAS=12\nn_colunas =12\n",
        "N_COLUNAS=12\nn_colunas =12\n"},
       {"lines that are no key=value are not settings", "# note\njunk\nvazio=\n=\nfica=1\n",
        "fica=1\n"},
       {"a last line without newline, and a CR kept", "a=1\r\nb=2", "a=1\r\nb=2\n"},
-      {"a later key at its default is not written", "escala=0\ncontinuar=1\nsem_palpites=0\n",
-       ""},
+      {"a later key at its default is not written", "escala=0\ncontinuar=1\nsem_palpites=0\n", ""},
       {"later keys away from their defaults, in their order",
        "sem_palpites=1\noutra=5\nescala=3\ncontinuar=0\n",
        "outra=5\ncontinuar=0\nescala=3\nsem_palpites=1\n"},

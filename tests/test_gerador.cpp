@@ -44,7 +44,8 @@ TEST(Gerador, PrimeiroCliqueEProva) {
   for (auto t : tamanhos)
     for (double d : DENSIDADES) {
       int n = t.colunas * t.linhas, minas = minas_para(n, d);
-      const int cliques[3][2] = {{t.colunas / 2, t.linhas / 2}, {t.colunas - 1, t.linhas / 2}, {0, 0}};
+      const int cliques[3][2] = {
+          {t.colunas / 2, t.linhas / 2}, {t.colunas - 1, t.linhas / 2}, {0, 0}};
       for (auto &c : cliques)
         for (uint64_t semente = 1; semente <= 4; semente++) {
           resultado_gerador r = gera_sem_palpites(t.colunas, t.linhas, minas, c[0], c[1], semente);
@@ -162,10 +163,11 @@ long verifica_uniformes(int colunas, int linhas, double densidade, int c, int l,
   double taxa_cantos = cantos / n_cantos / esperado, taxa_borda = borda / n_borda / esperado;
   EXPECT_NEAR(taxa_cantos, 1.0, 4.5 * sigma / esperado / std::sqrt(n_cantos));
   EXPECT_NEAR(taxa_borda, 1.0, 4.5 * sigma / esperado / std::sqrt(n_borda));
-  std::printf("%dx%d at %.0f %%: chi2/cell %.2f, corners %.3f, edge %.3f of uniform, %.1f mines moved"
-              " per board\n",
-              colunas, linhas, 100 * densidade, qui, taxa_cantos, taxa_borda,
-              static_cast<double>(reparacoes) / tabuleiros);
+  std::printf(
+      "%dx%d at %.0f %%: chi2/cell %.2f, corners %.3f, edge %.3f of uniform, %.1f mines moved"
+      " per board\n",
+      colunas, linhas, 100 * densidade, qui, taxa_cantos, taxa_borda,
+      static_cast<double>(reparacoes) / tabuleiros);
   return reparacoes;
 }
 

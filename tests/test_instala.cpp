@@ -40,7 +40,8 @@ TEST(PastaUtilizador, FollowsTheXdgConvention) {
   };
   for (const caso &c : casos)
     EXPECT_EQ(pasta_utilizador_para(c.xdg, c.home), c.esperado)
-        << "XDG_DATA_HOME=" << (c.xdg ? c.xdg : "(unset)") << " HOME=" << (c.home ? c.home : "(unset)");
+        << "XDG_DATA_HOME=" << (c.xdg ? c.xdg : "(unset)")
+        << " HOME=" << (c.home ? c.home : "(unset)");
 }
 
 class Pastas : public DirTemporario {
@@ -283,11 +284,13 @@ TEST(Pacote, ChangelogAndAppStreamTellTheSameRelease) {
   versao = versao.substr(11, versao.find(')') - 11);
   size_t assinatura = changelog.find("\n -- ");
   ASSERT_NE(assinatura, std::string::npos);
-  std::string data = changelog.substr(assinatura, changelog.find('\n', assinatura + 1) - assinatura);
+  std::string data =
+      changelog.substr(assinatura, changelog.find('\n', assinatura + 1) - assinatura);
   // " -- Name <address>  Wed, 16 Dec 2026 12:00:00 +0000": day, month, year.
   int dia = 0, ano = 0;
   char mes[4] = "";
-  ASSERT_EQ(sscanf(data.c_str() + data.find(">  ") + 3, "%*3s, %d %3s %d", &dia, mes, &ano), 3) << data;
+  ASSERT_EQ(sscanf(data.c_str() + data.find(">  ") + 3, "%*3s, %d %3s %d", &dia, mes, &ano), 3)
+      << data;
   const std::string meses = "JanFebMarAprMayJunJulAugSepOctNovDec";
   size_t m = meses.find(mes);
   ASSERT_TRUE(m != std::string::npos && m % 3 == 0) << mes;

@@ -76,8 +76,7 @@ class Ambiente : public ::testing::Environment {
     ASSERT_TRUE(mg.inicializa_em_memoria(&mapa));
   }
 };
-static ::testing::Environment *const ambiente =
-    ::testing::AddGlobalTestEnvironment(new Ambiente);
+static ::testing::Environment *const ambiente = ::testing::AddGlobalTestEnvironment(new Ambiente);
 
 const int P = PADRAO.painel, F = PADRAO.moldura, B = PADRAO.bloco;
 int cx(int c) { return P + F + c * B + B / 2; }
@@ -95,7 +94,7 @@ void clique(int x, int y, int botao) {
 BITMAP *imagem(const std::string &relativo) {
   std::string c = "vorel/" + relativo;
   BITMAP *b = c.size() > 4 && c.substr(c.size() - 4) == ".gif" ? load_gif(c.c_str(), NULL)
-                                                                : load_bmp(c.c_str(), NULL);
+                                                               : load_bmp(c.c_str(), NULL);
   EXPECT_NE(b, nullptr) << c;
   return b;
 }
@@ -115,8 +114,9 @@ BITMAP *imagem(const std::string &relativo) {
       if (getpixel(buf, x + i, y + j) != getpixel(img, i, j)) diferentes++;
   int w = img->w, h = img->h;
   if (diferentes == 0) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << relativo << " at (" << x << ", " << y << "): "
-                                       << diferentes << " of " << w * h << " pixels differ";
+  return ::testing::AssertionFailure()
+         << relativo << " at (" << x << ", " << y << "): " << diferentes << " of " << w * h
+         << " pixels differ";
 }
 
 // A pointer picture of the test's own (11 x 17, hot spot (1, 1)) in place of
@@ -554,7 +554,8 @@ TEST_F(Jogo, TheInitialsDialogueIsCentredAndShowsUnderscoresForUntypedPlaces) {
     std::string s;
     const int xs[3] = {73, 111, 148};
     for (int y = topo + 75; y < topo + 75 + 20; y++)
-      for (int x = esq + xs[i]; x < esq + xs[i] + 20; x++) s += std::to_string(getpixel(buf, x, y)) + ",";
+      for (int x = esq + xs[i]; x < esq + xs[i] + 20; x++)
+        s += std::to_string(getpixel(buf, x, y)) + ",";
     return s;
   };
   mg.high_score_menu("A__");
@@ -626,7 +627,7 @@ TEST_F(Jogo, TheFirstPixelColumnAndRowOfTheBoardAreOutsideIt) {
 TEST_F(Jogo, PanelButtonsByTheirEdges) {
   struct caso {
     int x, y, id;
-  } casos[] = {{5, 5, 1}, {232, 61, 1}, {5, 62, 2}, {232, 86, 2},
+  } casos[] = {{5, 5, 1},  {232, 61, 1}, {5, 62, 2},  {232, 86, 2},
                {4, 30, 0}, {233, 30, 0}, {100, 4, 0}, {100, 87, 0}};
   for (const caso &c : casos) {
     passo(c.x, c.y);  // the pass's view of the pointer is what the tests read
@@ -828,8 +829,8 @@ TEST_F(Jogo, InitialsTypedQuicklyAllCountInOrder) {
     const char *esperado;
   } casos[] = {
       {{KEY_X, KEY_Y, KEY_Z, KEY_ENTER}, "XYZ"},
-      {{KEY_ENTER}, "___"},                              // Enter with nothing typed
-      {{KEY_BACKSPACE, KEY_A, KEY_ENTER}, "A__"},        // Backspace with nothing typed
+      {{KEY_ENTER}, "___"},                        // Enter with nothing typed
+      {{KEY_BACKSPACE, KEY_A, KEY_ENTER}, "A__"},  // Backspace with nothing typed
       {{KEY_A, KEY_B, KEY_BACKSPACE, KEY_7, KEY_ENTER}, "A7_"},
       {{KEY_A, KEY_B, KEY_C, KEY_D, KEY_ENTER}, "ABC"},  // a fourth is ignored
       {{KEY_SPACE, KEY_ESC, KEY_ENTER_PAD, KEY_Q, KEY_ENTER}, "Q__"},
@@ -956,8 +957,8 @@ TEST_F(Jogo, ClicksRepaintTheBoardFromTheCellStates) {
   passo(0, 0);
   const char *nomes[] = {"bloco_c", "um",   "dois", "tres", "quatro",
                          "cinco",   "seis", "sete", "oito"};
-  EXPECT_TRUE(mostra(std::string("blocos/") + nomes[mapa.valor_bloco(9, 9)] + ".bmp",
-                     P + F + 9 * B, F + 9 * B));
+  EXPECT_TRUE(mostra(std::string("blocos/") + nomes[mapa.valor_bloco(9, 9)] + ".bmp", P + F + 9 * B,
+                     F + 9 * B));
 }
 
 // The sum of one colour channel (0 red, 1 green, 2 blue) over an area of the
@@ -1074,17 +1075,14 @@ TEST(ToqueSozinho, OnlyAKeyPressedAndReleasedWithNothingBetweenIsATap) {
     const char *eventos;
     const char *toques;  // '1' where a tap of Shift ends, 'F' one of F, '.' elsewhere
   } casos[] = {
-      {"Ss", ".1"},
-      {"SRRs", "...1"},
-      {"SFfs", "...."},      // a capital F
-      {"SFsf", "...."},      // F let go after Shift
-      {"FSsf", "...."},      // Shift while F is held
-      {"FSfs", "...."},
-      {"SBbs", "...."},      // a button pressed while Shift is down
-      {"BSsb", "...."},      // Shift while a button is held
-      {"SFfsSs", ".....1"},  // a capital, then Shift alone
-      {"FfSs", ".F.1"},      // F tapped alone, then Shift alone
-      {"SFfRs", "....."},    // a repeat does not make it alone again
+      {"Ss", ".1"},         {"SRRs", "...1"}, {"SFfs", "...."},  // a capital F
+      {"SFsf", "...."},                                          // F let go after Shift
+      {"FSsf", "...."},                                          // Shift while F is held
+      {"FSfs", "...."},     {"SBbs", "...."},  // a button pressed while Shift is down
+      {"BSsb", "...."},                        // Shift while a button is held
+      {"SFfsSs", ".....1"},                    // a capital, then Shift alone
+      {"FfSs", ".F.1"},                        // F tapped alone, then Shift alone
+      {"SFfRs", "....."},                      // a repeat does not make it alone again
       {"SsSs", ".1.1"},
   };
   for (const auto &c : casos) {
@@ -1135,7 +1133,8 @@ TEST_F(Jogo, AShiftHeldForACapitalKeepsTheGameATapAloneStartsANewOne) {
     std::vector<std::pair<int, bool>> eventos;
   } casos[] = {
       {"Shift+F", {{KEY_LSHIFT, true}, {KEY_F, true}, {KEY_F, false}, {KEY_LSHIFT, false}}},
-      {"Shift+A, A let go last", {{KEY_RSHIFT, true}, {KEY_A, true}, {KEY_RSHIFT, false}, {KEY_A, false}}},
+      {"Shift+A, A let go last",
+       {{KEY_RSHIFT, true}, {KEY_A, true}, {KEY_RSHIFT, false}, {KEY_A, false}}},
       {"Shift held with a click",
        {{KEY_LSHIFT, true}, {KEY_LSHIFT, false}}},  // the click is pressed between, below
   };
@@ -1179,7 +1178,8 @@ TEST_F(Jogo, TheGlowFollowsTheDeviceUsedLast) {
   toca(KEY_ENTER);
   passos_ate_vazia();
   ASSERT_EQ(mapa.aberto(0, 1), BLOCO_ABERTO);
-  const char *nomes[] = {"bloco_c", "um", "dois", "tres", "quatro", "cinco", "seis", "sete", "oito"};
+  const char *nomes[] = {"bloco_c", "um",   "dois", "tres", "quatro",
+                         "cinco",   "seis", "sete", "oito"};
   std::string aberta = std::string("blocos/") + nomes[mapa.valor_bloco(0, 1)] + ".bmp";
   EXPECT_FALSE(mostra(aberta, P + F, F + B)) << "lit";
   EXPECT_GT(canal(celula(0, 1), 0), canal(celula(0, 1), 2)) << "in red";
@@ -1411,8 +1411,8 @@ TEST_F(Jogo, TheClockShowsMinutesSecondsAndHundredths) {
   struct {
     int t;
     const char *digitos;
-  } casos[] = {{0, "00:00:00"},       {59999, "00:59:99"},   {60000, "01:00:00"},
-               {100000, "01:40:00"},  {754321, "12:34:32"},  {5999990, "99:59:99"},
+  } casos[] = {{0, "00:00:00"},      {59999, "00:59:99"},  {60000, "01:00:00"},
+               {100000, "01:40:00"}, {754321, "12:34:32"}, {5999990, "99:59:99"},
                {6000000, "00:00:00"}};  // minutes modulo 100, as the panel always showed
   for (const auto &c : casos) {
     mg.actualiza_relogio(c.t);
@@ -1524,7 +1524,7 @@ TEST_F(Jogo, ACounterCountsDownToItsValueAndSettles) {
 // places: normal for one digit, medium for two, small for three, smaller for
 // four; each length drawn over the one before, longer or shorter.
 TEST_F(Jogo, CountersUseNormalMediumAndSmallDigitsByLength) {
-  const int casos[][2] = {{7, 7},       {42, 42},     {123, 123}, {1500, 1500},
+  const int casos[][2] = {{7, 7},       {42, 42},     {123, 123},    {1500, 1500},
                           {1295, 1295}, {9999, 9999}, {12000, 9999}, {8, 8}};
   for (const auto &c : casos) {
     mg.reinicia_anims();
@@ -1865,8 +1865,11 @@ TEST_F(Jogo, PickingTheMarkedSizeOnTheDefaultBoardGivesItsOwnBoardAndWindow) {
 
 // Last, since it leaves the board at another size.
 TEST_F(Jogo, ANewSizeRebuildsTheBufferAndTheCellTable) {
-  const int tamanhos[5][4] = {
-      {8, 9, 440, 240}, {13, 11, 540, 260}, {16, 14, 600, 320}, {22, 20, 720, 440}, {29, 27, 860, 580}};
+  const int tamanhos[5][4] = {{8, 9, 440, 240},
+                              {13, 11, 540, 260},
+                              {16, 14, 600, 320},
+                              {22, 20, 720, 440},
+                              {29, 27, 860, 580}};
   for (int i : {0, 4, 2, 3, 1}) {
     mapa.set_tamanho_mapa(i);
     inicia_jogo();
@@ -1979,8 +1982,10 @@ TEST_F(Jogo, ALostGameShowsTheMineUncoveredAndTheWrongFlags) {
   clique(cx(perdida.first), cy(perdida.second), 1);
   ASSERT_EQ(fim_jogo, 1);
   for (int i = 0; i < 12; i++) passo(10, 200);  // the flags' glows over
-  clique(10, 200, 1);                            // and repainted
-  auto em = [](std::pair<int, int> c) { return std::make_pair(P + F + c.first * B, F + c.second * B); };
+  clique(10, 200, 1);                           // and repainted
+  auto em = [](std::pair<int, int> c) {
+    return std::make_pair(P + F + c.first * B, F + c.second * B);
+  };
   EXPECT_TRUE(mostra("blocos/bomba_detonada.bmp", em(perdida).first, em(perdida).second));
   EXPECT_TRUE(mostra("blocos/flag_errada.bmp", em(livre).first, em(livre).second));
   EXPECT_TRUE(mostra("blocos/flag.bmp", em(mina).first, em(mina).second));
@@ -1999,8 +2004,10 @@ TEST_F(Jogo, ALostGameShowsTheMineUncoveredAndTheWrongFlags) {
 // of it stays: the bare background beside and below the frame is cleared too.
 TEST_F(Jogo, NothingOfTheInitialsDialogueStaysOnASmallBoard) {
   FILE *f = fopen("options.cfg", "w");
-  fputs("tamanho=240\nn_colunas=3\nn_linhas=3\nn_bombas=0\nn_lados_peca=4\n"
-        "tamanho_bloco=20\ntamanho_moldura=20\n", f);
+  fputs(
+      "tamanho=240\nn_colunas=3\nn_linhas=3\nn_bombas=0\nn_lados_peca=4\n"
+      "tamanho_bloco=20\ntamanho_moldura=20\n",
+      f);
   fclose(f);
   estado_de_arranque();
   inicia_jogo();
@@ -2050,8 +2057,8 @@ TEST_F(Escala, EveryShownPixelIsABlockOfTheFramePresentedAtScaleOne) {
   srand(11);
   int erradas = 0, blocos = 0;
   // The edges first: an odd negative pixel rounds down, not toward zero.
-  const int bordas[][2] = {{-1, -1}, {-3, 8}, {0, 0}, {1, 1}, {2 * buf->w - 1, 2 * buf->h - 1},
-                           {2 * buf->w + 1, 9}};
+  const int bordas[][2] = {
+      {-1, -1}, {-3, 8}, {0, 0}, {1, 1}, {2 * buf->w - 1, 2 * buf->h - 1}, {2 * buf->w + 1, 9}};
   for (int i = 0; i < 60 && erradas + blocos == 0; i++) {
     int x = rand() % (2 * buf->w + 40) - 20, y = rand() % (2 * buf->h + 40) - 20;
     if (i < 6) x = bordas[i][0], y = bordas[i][1];
@@ -2147,9 +2154,10 @@ class Medidas : public ::testing::Test {
   }
   BITMAP *abre(int colunas, int linhas, int bloco, int moldura) {
     FILE *f = fopen("options.cfg", "w");
-    fprintf(f, "tamanho=240\nn_colunas=%d\nn_linhas=%d\nn_bombas=%d\nn_lados_peca=4\n"
-            "tamanho_bloco=%d\ntamanho_moldura=%d\n", colunas, linhas, colunas * linhas / 5,
-            bloco, moldura);
+    fprintf(f,
+            "tamanho=240\nn_colunas=%d\nn_linhas=%d\nn_bombas=%d\nn_lados_peca=4\n"
+            "tamanho_bloco=%d\ntamanho_moldura=%d\n",
+            colunas, linhas, colunas * linhas / 5, bloco, moldura);
     fclose(f);
     delete m;
     m = new mapa_jogo();
@@ -2264,8 +2272,8 @@ resposta responde(std::vector<std::string> args) {
   for (std::string &a : args) argv.push_back(&a[0]);
   argv.push_back(nullptr);
   FILE *saida = tmpfile(), *erros = tmpfile();
-  resposta r{responde_linha_comandos(static_cast<int>(args.size()), argv.data(), saida, erros),
-             "", ""};
+  resposta r{responde_linha_comandos(static_cast<int>(args.size()), argv.data(), saida, erros), "",
+             ""};
   r.saida = conteudo(saida);
   r.erros = conteudo(erros);
   fclose(saida);
@@ -2324,8 +2332,11 @@ TEST(LinhaComandos, ScaleIsKeptForTheWindow) {
   const struct {
     std::vector<std::string> args;
     int escala;
-  } casos[] = {{{}, 0}, {{"--scale", "2"}, 2}, {{"--scale=4"}, 4},
-               {{"--scale", "1", "--scale=3"}, 3}, {{"--scale", "0003"}, 3}};
+  } casos[] = {{{}, 0},
+               {{"--scale", "2"}, 2},
+               {{"--scale=4"}, 4},
+               {{"--scale", "1", "--scale=3"}, 3},
+               {{"--scale", "0003"}, 3}};
   for (const auto &c : casos) {
     escala_linha_comandos = -7;
     EXPECT_EQ(responde(c.args).estado, -1);

@@ -117,24 +117,29 @@ TEST_F(JogoGuardado, PositionsComeBackExactlyAndPlayOnAsTheOriginalDoes) {
       {"a flood, a right flag and a wrong one",
        {{'U', 2, 0}, {'F', 0, 0}, {'F', 0, 1}},
        {{'F', 0, 1}, {'U', 0, 2}},
-       true, true},
+       true,
+       true},
       {"the first uncovering on a flag: mines laid, nothing uncovered",
        {{'F', 1, 1}, {'U', 1, 1}},
        {{'F', 1, 1}, {'U', 2, 0}, {'U', 0, 2}},
-       true, false},
+       true,
+       false},
       {"a chord around a satisfied number, then a loss",
        {{'U', 2, 0}, {'F', 0, 0}, {'C', 1, 0}},
        {{'U', 3, 2}},
-       false, true},
+       false,
+       true},
       {"a wrong flag makes the chord lose",
        {{'U', 2, 0}, {'F', 0, 1}},
        {{'C', 1, 0}},
-       false, false},
+       false,
+       false},
   };
   for (const caso &k : casos) {
     SCOPED_TRACE(k.nome);
     mesa original(4, 3, 2);
-    original.jogo->set_coloca_minas([](mapa_jogo &m, int, int) { acesso_mapa::poe_minas(m, MINAS); });
+    original.jogo->set_coloca_minas(
+        [](mapa_jogo &m, int, int) { acesso_mapa::poe_minas(m, MINAS); });
     original.jogo->estado.sem_palpites = k.sem_palpites;
     original.jogo->estado.pista_usada = k.pista_usada;
     for (const acto &a : k.antes) original.faz(a.tipo, a.c, a.l, 1500 * MS);
@@ -359,7 +364,11 @@ TEST_F(JogoGuardado, DamagedForeignAndHostileTextsAreRefusedWithTheirReason) {
       {"GIF89a\n" + sem_versao, "not a saved game"},
       {"tamanho=240\nn_colunas=10\n", "not a saved game"},
       {troca(BASE, "\n", "\r\n"), "line 1 is not text"},
-      {troca(BASE, "tempo=4321", std::string("tempo=43\0" "21", 10)), "line 7 is not text"},
+      {troca(BASE, "tempo=4321",
+             std::string("tempo=43\0"
+                         "21",
+                         10)),
+       "line 7 is not text"},
       {troca(BASE, "# a comment", std::string(200, '#')), "line 2 is not text"},
       {BASE + std::string(5000, '.'), "larger than any saved game"},
       {troca(BASE, "tempo=4321\n", ""), "is not tempo=<number>"},
@@ -383,7 +392,8 @@ TEST_F(JogoGuardado, DamagedForeignAndHostileTextsAreRefusedWithTheirReason) {
       {troca(BASE, "F1...", "*1..."), "do not leave bandeiras=0 of 1"},
       {troca(BASE, "11...", "11.f."), "2 flags on the board do not leave bandeiras=0 of 1"},
       {troca(BASE, "bandeiras=0", "bandeiras=1"), "1 flag on the board does not leave bandeiras=1"},
-      {troca(BASE, "por_descobrir=11", "por_descobrir=10"), "11 mine-free cells are still to uncover"},
+      {troca(BASE, "por_descobrir=11", "por_descobrir=10"),
+       "11 mine-free cells are still to uncover"},
       {troca(BASE, ".....\n", "....*\n"), "the board holds 2 mines, not minas=1"},
       {troca(BASE, "F1...", "F2..."), "column 2, row 1 shows 2 but has 1 mine around it"},
       {troca(BASE, "11...", "10..."), "column 2, row 2 shows 0 but has 1"},
@@ -502,11 +512,12 @@ TEST(LugaresJogo, TheMostRecentValidGameIsChosenAndTheOthersCounted) {
   } casos[] = {
       {"none waiting", {}, 0, 0},
       {"one", {{1, 100, true}}, 1, 0},
-      {"the most recent of two, whatever the slots' order",
-       {{1, 100, true}, {2, 200, true}}, 2, 1},
+      {"the most recent of two, whatever the slots' order", {{1, 100, true}, {2, 200, true}}, 2, 1},
       {"the most recent in a lower slot", {{1, 300, true}, {2, 200, true}}, 1, 1},
       {"a damaged one, even the most recent, is never chosen nor counted",
-       {{1, 100, true}, {2, 900, false}, {3, 200, true}}, 3, 1},
+       {{1, 100, true}, {2, 900, false}, {3, 200, true}},
+       3,
+       1},
       {"only damaged ones", {{1, 100, false}, {2, 200, false}}, 0, 0},
       {"a tie goes to the lower slot", {{4, 500, true}, {2, 500, true}}, 2, 1},
       {"three valid: two left waiting", {{1, 1, true}, {5, 3, true}, {9, 2, true}}, 5, 2},
@@ -534,8 +545,7 @@ TEST(RitmoGravacao, AFastRunOfActsCostsOneWritePerIntervalAndNoneWaitsLonger) {
   } casos[] = {
       {"nothing done, nothing due", {{-1, 0, false}, {-1, 10 * I, false}}},
       {"the first act is written at once", {{5 * MS, 5 * MS, true}}},
-      {"an act after a quiet spell is written at once",
-       {{0, 0, true}, {3 * I, 3 * I, true}}},
+      {"an act after a quiet spell is written at once", {{0, 0, true}, {3 * I, 3 * I, true}}},
       {"an act just after a write waits for the interval",
        {{0, 0, true}, {10 * MS, 10 * MS, false}, {-1, I - 1, false}, {-1, I, true}}},
       {"a run of acts: one write when the interval has passed, then quiet",
@@ -603,8 +613,8 @@ TEST_F(JogoGuardado, EachStartContinuesTheMostRecentWaitingGameAndSaysAnotherWai
   std::string nota = testing::internal::GetCapturedStderr();
   EXPECT_EQ(texto_jogo(lido), texto_jogo(b)) << "the most recent waiting game";
   EXPECT_EQ(caminho_jogo_proprio(), "jogo-3.txt");
-  EXPECT_NE(nota.find("another game in progress is waiting for the next start"),
-            std::string::npos) << nota;
+  EXPECT_NE(nota.find("another game in progress is waiting for the next start"), std::string::npos)
+      << nota;
   EXPECT_NE(nota.find("jogo-2.txt cannot be continued"), std::string::npos) << nota;
   EXPECT_TRUE(existe("jogo-2.txt.damaged"));
   EXPECT_EQ(le_ficheiro("jogo-4.txt"), texto_jogo(a)) << "a live game's file is left alone";
@@ -631,8 +641,8 @@ TEST_F(JogoGuardado, ANewGamesFirstSaveClaimsTheLowestFreeSlot) {
   jogo_guardado a;
   std::string motivo;
   ASSERT_TRUE(le_texto_jogo(BASE, a, motivo)) << motivo;
-  escreve_ficheiro("jogo.txt", "waiting\n");           // a waiting game (even a damaged one)
-  tranca_ficheiro vivo("jogo-2.txt", 0);               // a live game yet to save
+  escreve_ficheiro("jogo.txt", "waiting\n");  // a waiting game (even a damaged one)
+  tranca_ficheiro vivo("jogo-2.txt", 0);      // a live game yet to save
   ASSERT_TRUE(vivo.obtida());
   ASSERT_TRUE(grava_jogo(a));
   EXPECT_EQ(caminho_jogo_proprio(), "jogo-3.txt");

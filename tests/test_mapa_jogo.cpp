@@ -21,8 +21,8 @@ namespace {
 
 void escreve_parametros(int colunas, int linhas, int bombas, const std::string &extra = "") {
   std::ofstream(FICHEIRO_OPCOES) << "n_colunas=" << colunas << "\nn_linhas=" << linhas
-                               << "\nn_bombas=" << bombas << "\n"
-                               << extra;
+                                 << "\nn_bombas=" << bombas << "\n"
+                                 << extra;
 }
 
 std::string le(const char *nome) {
@@ -157,8 +157,9 @@ TEST_F(Tabuleiro, LayoutValuesOutsideTheirRangeFallBackToDefaults) {
       {"tamanho=240", 240, 20, 20, ""},
       {"tamanho=1024", 1024, 20, 20, ""},
       {"tamanho=1025", 240, 20, 20, "\"tamanho=1025\" is too large for a window"},
-      {"tamanho_bloco=5000", 240, 20, 20, "\"tamanho_bloco=5000\" is too large for a window (16..64); "
-                                          "the default 20 is used"},
+      {"tamanho_bloco=5000", 240, 20, 20,
+       "\"tamanho_bloco=5000\" is too large for a window (16..64); "
+       "the default 20 is used"},
       {"tamanho_bloco=1", 240, 20, 20, "\"tamanho_bloco=1\" is too small to play"},
       {"tamanho_bloco=-4", 240, 20, 20, "too small"},
       {"tamanho_bloco=15", 240, 20, 20, "too small"},
@@ -169,7 +170,8 @@ TEST_F(Tabuleiro, LayoutValuesOutsideTheirRangeFallBackToDefaults) {
       {"tamanho_moldura=1", 240, 20, 1, ""},
       {"tamanho_moldura=128", 240, 20, 128, ""},
       {"tamanho_moldura=5000", 240, 20, 20, "too large"},
-      {"tamanho_bloco=99999999999999999999", 240, 20, 20, "\"tamanho_bloco=99999999999999999999\" is too large"},
+      {"tamanho_bloco=99999999999999999999", 240, 20, 20,
+       "\"tamanho_bloco=99999999999999999999\" is too large"},
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.linha);
@@ -244,7 +246,8 @@ TEST_F(Tabuleiro, AcabaWritesTheBoardTheNextGameWouldHave) {
     EXPECT_TRUE(m.acaba());
     std::ostringstream esperado;
     esperado << "tamanho=250\nn_colunas=" << c.colunas << "\nn_linhas=" << c.linhas
-             << "\nn_bombas=" << c.bombas << "\nn_lados_peca=6\ntamanho_bloco=22\ntamanho_moldura=18\n";
+             << "\nn_bombas=" << c.bombas
+             << "\nn_lados_peca=6\ntamanho_bloco=22\ntamanho_moldura=18\n";
     EXPECT_EQ(le(FICHEIRO_OPCOES), esperado.str());
   }
 }
@@ -264,11 +267,21 @@ TEST_F(Tabuleiro, AcabaSaysWhenTheSettingsCannotBeWritten) {
 // No settings value, however large or negative, gives undefined behaviour (the
 // sanitizer build runs this) or a board outside its bounds.
 TEST_F(Tabuleiro, HostileSettingsValues) {
-  const char *const chaves[] = {"n_colunas", "n_linhas", "n_bombas", "tamanho",
+  const char *const chaves[] = {"n_colunas",    "n_linhas",      "n_bombas",       "tamanho",
                                 "n_lados_peca", "tamanho_bloco", "tamanho_moldura"};
-  const char *const valores[] = {"99999999999999999999", "-99999999999999999999", "2147483647",
-                                 "-2147483648", "2147483648", "0x7fffffff", "0xffffffff",
-                                 "-1", "0", "1", "", "x", "037777777777"};
+  const char *const valores[] = {"99999999999999999999",
+                                 "-99999999999999999999",
+                                 "2147483647",
+                                 "-2147483648",
+                                 "2147483648",
+                                 "0x7fffffff",
+                                 "0xffffffff",
+                                 "-1",
+                                 "0",
+                                 "1",
+                                 "",
+                                 "x",
+                                 "037777777777"};
   for (const char *chave : chaves)
     for (const char *valor : valores) {
       SCOPED_TRACE(testing::Message() << chave << "=" << valor);
@@ -346,24 +359,16 @@ TEST_F(Jogo, FirstCellNeverAMineAtAQuarterDensity) {
 }
 
 TEST_F(Jogo, FloodFromACornerStopsAtNumbersAndFlags) {
-  prepara({"....*",
-           "..F..",
-           ".....",
-           "*...."});
+  prepara({"....*", "..F..", ".....", "*...."});
   EXPECT_EQ(m->revela_espacos(0, 0), 0);
-  EXPECT_EQ(estados(), (std::vector<std::string>{"0001#",
-                                                  "00F11",
-                                                  "11000",
-                                                  "#1000"}));
+  EXPECT_EQ(estados(), (std::vector<std::string>{"0001#", "00F11", "11000", "#1000"}));
   EXPECT_EQ(m->get_espacos_vazios(), 1) << "only the flagged cell";
   EXPECT_TRUE(m->protegido(2, 1));
   EXPECT_EQ(m->get_n_bandeiras(), 2 - 1);
 }
 
 TEST_F(Jogo, FlagWallKeepsRegionCovered) {
-  prepara({"..F..",
-           "..F..",
-           "..F.."});
+  prepara({"..F..", "..F..", "..F.."});
   m->revela_espacos(0, 0);
   EXPECT_EQ(estados(), (std::vector<std::string>{"00F##", "00F##", "00F##"}));
 }
@@ -380,23 +385,18 @@ TEST_F(Jogo, UncoveringTwiceOrAFlagOrOutsideChangesNothing) {
   m->revela_espacos(1, 0);
   auto antes = estados();
   int vazios = m->get_espacos_vazios();
-  for (auto [c, l] : std::vector<std::pair<int, int>>{{1, 0}, {2, 0}, {-1, 0}, {3, 0}, {0, 2}, {0, -1}})
+  for (auto [c, l] :
+       std::vector<std::pair<int, int>>{{1, 0}, {2, 0}, {-1, 0}, {3, 0}, {0, 2}, {0, -1}})
     EXPECT_EQ(m->revela_espacos(c, l), 0);
   EXPECT_EQ(estados(), antes);
   EXPECT_EQ(m->get_espacos_vazios(), vazios);
 }
 
 TEST_F(Jogo, LossRevealShowsMinesAndWrongFlagsOnly) {
-  prepara({"*.X.",
-           "F..*",
-           "....",
-           ".*.."});
+  prepara({"*.X.", "F..*", "....", ".*.."});
   int bandeiras = m->get_n_bandeiras(), vazios = m->get_espacos_vazios();
   EXPECT_EQ(m->revela_espacos(3, 1), 1);
-  EXPECT_EQ(estados(), (std::vector<std::string>{"*#F#",
-                                                  "1##*",
-                                                  "####",
-                                                  "#*##"}));
+  EXPECT_EQ(estados(), (std::vector<std::string>{"*#F#", "1##*", "####", "#*##"}));
   EXPECT_EQ(m->get_n_bandeiras(), bandeiras);
   EXPECT_EQ(m->get_espacos_vazios(), vazios);
 }
@@ -415,20 +415,14 @@ static std::vector<std::string> marcas(const mapa_jogo &m) {
 }
 
 TEST_F(Jogo, ALossMarksTheMineUncoveredAndTheWrongFlagsOnly) {
-  prepara({"*.X.",
-           "F..*",
-           "....",
-           ".*.."});
+  prepara({"*.X.", "F..*", "....", ".*.."});
   const std::vector<std::string> nada = {"....", "....", "....", "...."};
   m->revela_espacos(2, 2);
   m->protege(1, 2);
   EXPECT_EQ(marcas(*m), nada) << "playing: nothing marked";
   EXPECT_EQ(m->revela_espacos(3, 1), 1);
   // The flag on the mine at (2, 0) was right; those at (0, 1) and (1, 2) not.
-  EXPECT_EQ(marcas(*m), (std::vector<std::string>{"....",
-                                                  "W..D",
-                                                  ".W..",
-                                                  "...."}));
+  EXPECT_EQ(marcas(*m), (std::vector<std::string>{"....", "W..D", ".W..", "...."}));
   // The bloco record keeps its meaning: the wrong flags are uncovered cells.
   EXPECT_EQ(m->aberto(0, 1), BLOCO_ABERTO);
   EXPECT_EQ(m->aberto(2, 0), BLOCO_PROTEGIDO);

@@ -191,11 +191,11 @@ TEST_F(ArranqueDoJogo, AFileThatCannotBeCopiedIsSaidAndNotHalfCopied) {
       return 0;
     });
     EXPECT_EQ(f.estado, 0) << f.erro;
-    std::string esperado = std::string("cannot copy the ") +
-                           (std::string(c.ficheiro) == FICHEIRO_OPCOES ? "settings" : "high scores") +
-                           " of an earlier version from " + fs::canonical(d("jogo")).string() +
-                           "/" + c.ficheiro + " to " + jogador(c.ficheiro) + ": " + c.motivo +
-                           "; it stays where it was";
+    std::string esperado =
+        std::string("cannot copy the ") +
+        (std::string(c.ficheiro) == FICHEIRO_OPCOES ? "settings" : "high scores") +
+        " of an earlier version from " + fs::canonical(d("jogo")).string() + "/" + c.ficheiro +
+        " to " + jogador(c.ficheiro) + ": " + c.motivo + "; it stays where it was";
     EXPECT_NE(f.erro.find(esperado), std::string::npos) << f.erro;
     EXPECT_EQ(f.erro.find("copied "), std::string::npos) << f.erro;
     chmod(d("xdg/brastavel").c_str(), 0700);

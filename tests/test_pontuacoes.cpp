@@ -36,7 +36,8 @@ std::vector<std::string> linhas(const std::string &texto) {
 
 std::string tabela_cheia() {
   std::string t;
-  for (int i = 0; i < 15; i++) t += "L" + std::string(i < 10 ? "0" : "") + std::to_string(i) + "-1-1-00:00:00\n";
+  for (int i = 0; i < 15; i++)
+    t += "L" + std::string(i < 10 ? "0" : "") + std::to_string(i) + "-1-1-00:00:00\n";
   return t;
 }
 
@@ -63,8 +64,8 @@ TEST_F(Pontuacoes, InsertionCases) {
   struct Caso {
     const char *nome;
     std::string antes;
-    std::string nova;  // the result stored
-    int posicao;       // where it ranks, or HS_FORA
+    std::string nova;    // the result stored
+    int posicao;         // where it ranks, or HS_FORA
     std::string depois;  // the whole file
   };
   const std::string abc = "ABC-2-1-01:23:45\n";  // sum 3: below every result of resultados()
@@ -78,8 +79,8 @@ TEST_F(Pontuacoes, InsertionCases) {
        resultados(0, 1) + "ABC-2-2-00:00:01\n" + resultados(1, 1)},
       {"an empty line ranks below the results", "\n" + resultados(0, 2), "ABC-3-2-01:23:45\n", 0,
        "ABC-3-2-01:23:45\n" + resultados(0, 2) + "\n"},
-      {"malformed lines follow the results in their order", "X\n" + resultados(0, 1) + "\nY\n",
-       abc, 1, resultados(0, 1) + abc + "X\n\nY\n"},
+      {"malformed lines follow the results in their order", "X\n" + resultados(0, 1) + "\nY\n", abc,
+       1, resultados(0, 1) + abc + "X\n\nY\n"},
       {"a full table drops a malformed line, never a result", "\n" + resultados(0, 14), abc, 14,
        resultados(0, 14) + abc},
       {"past 15 lines dropped at the rewrite", resultados(0, 15) + "EXTRA\n", "ZZZ-2-2-00:00:14\n",
@@ -126,13 +127,21 @@ TEST_F(Pontuacoes, TheCallersRankIsWhereTheLineGoes) {
     std::vector<std::string> depois;
   } casos[] = {
       {"the first line of a missing file", "", 0, {"NEW-4-4-00:59:00"}},
-      {"at the top, whatever its time", resultados(0, 2), 0,
+      {"at the top, whatever its time",
+       resultados(0, 2),
+       0,
        {"NEW-4-4-00:59:00", "R00-2-2-00:00:00", "R01-2-2-00:00:01"}},
-      {"between two", resultados(0, 2), 1,
+      {"between two",
+       resultados(0, 2),
+       1,
        {"R00-2-2-00:00:00", "NEW-4-4-00:59:00", "R01-2-2-00:00:01"}},
-      {"past the last result: the next line", resultados(0, 1), 9,
+      {"past the last result: the next line",
+       resultados(0, 1),
+       9,
        {"R00-2-2-00:00:00", "NEW-4-4-00:59:00"}},
-      {"a negative rank is the top", resultados(0, 1), -3,
+      {"a negative rank is the top",
+       resultados(0, 1),
+       -3,
        {"NEW-4-4-00:59:00", "R00-2-2-00:00:00"}},
   };
   for (const caso &c : casos) {
@@ -152,7 +161,8 @@ TEST_F(Pontuacoes, TheCallersRankIsWhereTheLineGoes) {
   EXPECT_EQ(v[13], "R13-2-2-00:00:13");
   EXPECT_EQ(v[14], "NEW-4-4-00:59:00");
   ASSERT_NE(f.high_scores(), nullptr);
-  EXPECT_EQ(f.high_scores()[14], "NEW-4-4-00:59:00\n") << "the table with no argument is the ordinary one";
+  EXPECT_EQ(f.high_scores()[14], "NEW-4-4-00:59:00\n")
+      << "the table with no argument is the ordinary one";
 }
 
 // Another game holding the table's lock (stopped, a slow disk) is waited for
@@ -222,8 +232,7 @@ TEST_F(Pontuacoes, UnreadableTableIsNeverWrittenOver) {
   EXPECT_NE(f.erro.find("cannot read the high scores in highscores.dta: Permission denied"),
             std::string::npos)
       << f.erro;
-  EXPECT_NE(f.erro.find("the score ABC-2-1-01:23:45 was not stored"), std::string::npos)
-      << f.erro;
+  EXPECT_NE(f.erro.find("the score ABC-2-1-01:23:45 was not stored"), std::string::npos) << f.erro;
   chmod(FICHEIRO_PONTUACOES, 0644);
   EXPECT_EQ(le(FICHEIRO_PONTUACOES), resultados(0, 3));
 }
@@ -244,7 +253,8 @@ TEST_F(Pontuacoes, EachStoreReadsTheTableAgain) {
   ficheiros f;
   EXPECT_EQ(f.high_scores(TABELA_NORMAL)[0], "AAA-1-1-00:10:00\n");
   escreve(FICHEIRO_PONTUACOES, "BBB-1-1-00:10:00\n");
-  EXPECT_EQ(f.high_scores(TABELA_NORMAL)[0], "AAA-1-1-00:10:00\n") << "second call does not read again";
+  EXPECT_EQ(f.high_scores(TABELA_NORMAL)[0], "AAA-1-1-00:10:00\n")
+      << "second call does not read again";
   // Another game wrote the table since: the result is ranked in the table as
   // it is now, not as this object kept it.
   EXPECT_EQ(guarda(f, "CCC-1-1-00:05:00"), 0);
@@ -290,8 +300,8 @@ TEST_F(Pontuacoes, ManyGamesSavingAtOnceKeepEveryResultThatRanks) {
   };
   std::vector<resultado> todos;
   auto junta = [&todos](const std::string &ini, int d, int s, const std::string &tempo) {
-    todos.push_back({ini + "-" + std::to_string(d) + "-" + std::to_string(s) + "-" + tempo, d + s,
-                     tempo});
+    todos.push_back(
+        {ini + "-" + std::to_string(d) + "-" + std::to_string(s) + "-" + tempo, d + s, tempo});
   };
   auto por_ordem = [](std::vector<resultado> v) {
     std::stable_sort(v.begin(), v.end(), [](const resultado &a, const resultado &b) {
@@ -333,7 +343,8 @@ TEST_F(Pontuacoes, ManyGamesSavingAtOnceKeepEveryResultThatRanks) {
       char c;
       while (read(partida[0], &c, 1) < 0) {
       }
-      if (freopen("/dev/null", "w", stderr) == nullptr) _exit(102);  // the notes of results that no longer rank
+      if (freopen("/dev/null", "w", stderr) == nullptr)
+        _exit(102);  // the notes of results that no longer rank
       ficheiros f;
       int r = guarda(f, todos[6 + i].linha);
       _exit(r >= 0 ? r : r == HS_FORA ? 100 : 101);
@@ -364,9 +375,14 @@ TEST(LinhaHs, SplitsOnlyWellFormedLines) {
     bool valida;
   };
   const Caso casos[] = {
-      {"ABC-2-1-01:23:45\n", true}, {"A_1-0-4-99:59:99", true}, {"", false},
-      {"\n", false},                {"ABC-2-1-01:23", false},   {"ABC-x-1-01:23:45\n", false},
-      {"ABC+2-1-01:23:45\n", false}, {"ABC-2-1-01-23-45\n", false},
+      {"ABC-2-1-01:23:45\n", true},
+      {"A_1-0-4-99:59:99", true},
+      {"", false},
+      {"\n", false},
+      {"ABC-2-1-01:23", false},
+      {"ABC-x-1-01:23:45\n", false},
+      {"ABC+2-1-01:23:45\n", false},
+      {"ABC-2-1-01-23-45\n", false},
       {"A\tC-2-1-01:23:45\n", false},  // an initial that cannot be shown
       {"A C-2-1-01:23:45\n", true},
   };
@@ -389,11 +405,19 @@ TEST(LinhaHs, TimeText) {
     int ms;
     const char *texto;
   } casos[] = {
-      {0, "00:00:00"},          {83456, "01:23:45"},       {100000, "01:40:00"},
-      {59990, "00:59:99"},      {5999990, "99:59:99"},     {6000000, "99:59:99"},
-      {7200000, "99:59:99"},    {5999999, "99:59:99"},     {INT_MAX, "99:59:99"},
+      {0, "00:00:00"},
+      {83456, "01:23:45"},
+      {100000, "01:40:00"},
+      {59990, "00:59:99"},
+      {5999990, "99:59:99"},
+      {6000000, "99:59:99"},
+      {7200000, "99:59:99"},
+      {5999999, "99:59:99"},
+      {INT_MAX, "99:59:99"},
       // A negative count is a clock that overflowed or broke: the worst time.
-      {-5, "99:59:99"},         {-1, "99:59:99"},          {INT_MIN, "99:59:99"},
+      {-5, "99:59:99"},
+      {-1, "99:59:99"},
+      {INT_MIN, "99:59:99"},
   };
   for (const auto &c : casos) {
     char texto[9];
@@ -425,7 +449,8 @@ TEST(LinhaHs, Ranking) {
   // them and enters (the empty line is what falls off).
   std::vector<linha_hs> vazia_primeiro = tabela({""});
   vazia_primeiro[0] = "\n";
-  for (int i = 1; i < 15; i++) vazia_primeiro[i] = "TOP-4-4-00:00:0" + std::to_string(i % 10) + "\n";
+  for (int i = 1; i < 15; i++)
+    vazia_primeiro[i] = "TOP-4-4-00:00:0" + std::to_string(i % 10) + "\n";
   std::vector<linha_hs> so_lixo = tabela({"X", "Y"});
   std::vector<linha_hs> com_nul = tabela({"AAA-2-1-01:00:00"});
   com_nul[0] = std::string("\0AA-4-4-00:00:00\n", 17);
@@ -450,6 +475,5 @@ TEST(LinhaHs, Ranking) {
   for (const Caso &c : casos)
     EXPECT_EQ(posicao_hs(c.t->data(), 15, c.soma, c.tempo), c.posicao) << c.nome;
 }
-
 
 }  // namespace

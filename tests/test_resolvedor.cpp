@@ -255,14 +255,13 @@ const std::vector<double> DENSIDADES = [] {
 
 }  // namespace
 
-// 10,000 boards up to 6 x 6, 2,000 per density (one test per density), each played from a first click
-// by uncovering the cells the oracle calls safe, and now and then a random
-// mine-free cell to reach positions that need more. At every position every
-// cell is compared; positions with one number or the mine count altered check
-// that contradictions are seen. The weakened solver (no mine count), run on
-// every fourth board, must be caught by the same comparison, and never be
-// wrong in what it does decide. On every other board the solver kept from
-// position to position (as the generator keeps it) is compared too.
+// 10,000 boards up to 6 x 6, 2,000 per density (one test per density), each played from a first
+// click by uncovering the cells the oracle calls safe, and now and then a random mine-free cell to
+// reach positions that need more. At every position every cell is compared; positions with one
+// number or the mine count altered check that contradictions are seen. The weakened solver (no mine
+// count), run on every fourth board, must be caught by the same comparison, and never be wrong in
+// what it does decide. On every other board the solver kept from position to position (as the
+// generator keeps it) is compared too.
 class Literal : public ::testing::TestWithParam<int> {};
 
 TEST_P(Literal, IgualAEnumeracaoLiteral) {
@@ -322,8 +321,10 @@ TEST_P(Literal, IgualAEnumeracaoLiteral) {
       if (rng() % 5 == 0) {
         posicao q = p;
         int x = static_cast<int>(rng() % n);
-        if (q.celulas[x] >= 0) q.celulas[x] = static_cast<int>(rng() % 9);
-        else q.minas = std::max(0, q.minas + static_cast<int>(rng() % 5) - 2);
+        if (q.celulas[x] >= 0)
+          q.celulas[x] = static_cast<int>(rng() % 9);
+        else
+          q.minas = std::max(0, q.minas + static_cast<int>(rng() % 5) - 2);
         oraculo oq = enumera(q);
         contradicoes += !oq.alguma;
         ASSERT_EQ(compara(q, oq, resolve(q)), "") << "altered position, board " << tab;
@@ -347,9 +348,10 @@ TEST_P(Literal, IgualAEnumeracaoLiteral) {
   EXPECT_GT(contradicoes, 100);
   EXPECT_GT(brutas, 2000);
   RecordProperty("posicoes", static_cast<int>(posicoes));
-  std::printf("density %.2f: %ld positions compared (%ld also by brute force), %ld contradictions, "
-              "weakened solver wrong at %ld\n",
-              densidade, posicoes, brutas, contradicoes, fracas_diferentes);
+  std::printf(
+      "density %.2f: %ld positions compared (%ld also by brute force), %ld contradictions, "
+      "weakened solver wrong at %ld\n",
+      densidade, posicoes, brutas, contradicoes, fracas_diferentes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Densidades, Literal, ::testing::Range(0, 5));
@@ -432,7 +434,8 @@ TEST(Resolvedor, MinaMovidaDebaixoDaPosicao) {
       for (int passo = 0; passo < 2 && !u.ganho(); passo++) {
         s.deduz();
         posicao p = u.vista();
-        ASSERT_EQ(compara(p, enumera(p), verditos(s, n)), "") << "board " << tab << ", step " << passo;
+        ASSERT_EQ(compara(p, enumera(p), verditos(s, n)), "")
+            << "board " << tab << ", step " << passo;
         comparadas++;
         abre_as_seguras(u, s);
       }
@@ -464,8 +467,10 @@ std::vector<std::string> desenho(const posicao &p, const resultado_resolucao &r)
   for (int c = 0; c < p.colunas; c++)
     for (int l = 0; l < p.linhas; l++) {
       decisao x = r.celulas[c * p.linhas + l];
-      d[l][c] = x == decisao::DESCOBERTA ? '#' : x == decisao::MINA ? 'm'
-                : x == decisao::SEGURA   ? 's' : '?';
+      d[l][c] = x == decisao::DESCOBERTA ? '#'
+                : x == decisao::MINA     ? 'm'
+                : x == decisao::SEGURA   ? 's'
+                                         : '?';
     }
   return d;
 }
@@ -500,7 +505,10 @@ TEST(Resolvedor, PosicoesHostis) {
       {"the count fills the cells next to no number", {".1.."}, 2, C, {"?#?m"}},
       {"a flag is not trusted", {"0F."}, 1, C, {"#sm"}},
       {"flags where mines are: still only decided", {"F1F"}, 1, C, {"?#?"}},
-      {"the count settles a pair the numbers leave", {"..", "11", "..", ".1"}, 2, C,
+      {"the count settles a pair the numbers leave",
+       {"..", "11", "..", ".1"},
+       2,
+       C,
        {"??", "##", "ss", "m#"}},
   };
   for (const caso &k : casos) {

@@ -43,8 +43,8 @@ struct caso {
 // middle one: the first click opens an area, and proven cells alone (nearest
 // the last click, as the hint picks them) win the game.
 TEST_F(SemPalpites, DealtBoardsAreWonByProvenCellsAlone) {
-  const caso casos[] = {{8, 9, 4, 0, 0},   {8, 9, 4, 7, 8},     {8, 9, 4, 4, 4},
-                        {16, 14, 2, 8, 7}, {16, 14, 4, 0, 13},  {22, 20, 4, 21, 0},
+  const caso casos[] = {{8, 9, 4, 0, 0},     {8, 9, 4, 7, 8},    {8, 9, 4, 4, 4},
+                        {16, 14, 2, 8, 7},   {16, 14, 4, 0, 13}, {22, 20, 4, 21, 0},
                         {29, 27, 4, 14, 13}, {29, 27, 4, 0, 26}};
   for (const caso &k : casos) {
     SCOPED_TRACE(std::to_string(k.colunas) + "x" + std::to_string(k.linhas) + " at (" +
@@ -80,7 +80,8 @@ TEST_F(SemPalpites, ABoardThatCannotBeProvenIsNotLaid) {
   uint64_t n = 0;
   opcoes_gerador depressa;
   depressa.tempo_max_ms = 50;
-  EXPECT_FALSE(coloca_minas_sem_palpites(m, 0, 0, [&n] { return ++n; }, depressa));
+  EXPECT_FALSE(coloca_minas_sem_palpites(
+      m, 0, 0, [&n] { return ++n; }, depressa));
   for (int c = 0; c < 2; c++)
     for (int l = 0; l < 2; l++) EXPECT_FALSE(m.existe_bomba(c, l));
   EXPECT_LE(n, static_cast<uint64_t>(TENTATIVAS_SEM_PALPITES));
@@ -129,9 +130,9 @@ TEST_F(SemPalpites, MinesAreLaidOnlyWhenTheyFitTheBoard) {
   m.set_dificuldade(4);
   m.inicializa_mapa();
   ASSERT_EQ(m.get_bombas_total(), 1);
-  EXPECT_FALSE(m.poe_bombas(std::vector<char>(5, 0)));              // one entry short
-  EXPECT_FALSE(m.poe_bombas({1, 0, 0, 0, 0, 1}));                   // two mines
-  EXPECT_TRUE(m.poe_bombas({0, 0, 0, 0, 0, 1}));                    // cell (2, 1)
+  EXPECT_FALSE(m.poe_bombas(std::vector<char>(5, 0)));  // one entry short
+  EXPECT_FALSE(m.poe_bombas({1, 0, 0, 0, 0, 1}));       // two mines
+  EXPECT_TRUE(m.poe_bombas({0, 0, 0, 0, 0, 1}));        // cell (2, 1)
   EXPECT_EQ(acesso_mapa::estados(m), (std::vector<std::string>{"###", "###"}));
   EXPECT_TRUE(m.existe_bomba(2, 1));
   EXPECT_EQ(m.valor_bloco(1, 0), 1);

@@ -17,16 +17,15 @@ using SgifAnim = SgifTeste;
 
 struct Frame {
   int left, top, w, h;
-  int value;               // every pixel
+  int value;  // every pixel
   int disposal = 0;
-  int transparent = -1;    // -1: no transparency
+  int transparent = -1;  // -1: no transparency
   int delay = 0;
   std::vector<int> pixels = {};  // overrides `value` when not empty
 };
 
 // A stream with a 2-bit global table, screen sw x sh, background index `bg`.
-Bytes animation(int sw, int sh, int bg, const std::vector<Frame> &frames)
-{
+Bytes animation(int sw, int sh, int bg, const std::vector<Frame> &frames) {
   Bytes b = gif_header("GIF89a", sw, sh, 2, bg);
   for (const Frame &f : frames) {
     put_all(b, gif_gce(f.disposal, f.delay, f.transparent));
@@ -41,8 +40,7 @@ Bytes animation(int sw, int sh, int bg, const std::vector<Frame> &frames)
 GIF_ANIM_STRUCT *load(const Bytes &b) { return load_gif_animated_memory_sized(b.data(), b.size()); }
 
 // The snapshot of frame i as text rows, one character per pixel index.
-std::string rows(GIF_ANIM_STRUCT *a, int i)
-{
+std::string rows(GIF_ANIM_STRUCT *a, int i) {
   BITMAP *b = get_gifa_bitmapn(a, i);
   if (!b) return "(none)";
   std::string s;
@@ -53,33 +51,61 @@ std::string rows(GIF_ANIM_STRUCT *a, int i)
   return s;
 }
 
-TEST_F(SgifAnim, CompositionCases)
-{
+TEST_F(SgifAnim, CompositionCases) {
   struct {
     const char *name;
     int bg, settings;
     std::vector<Frame> frames;
     const char *last;  // the last snapshot on a 4 x 3 screen
   } cases[] = {
-      {"offset opaque frame over the first", 3, 0, {{0, 0, 4, 3, 1}, {1, 1, 2, 1, 2}}, "1111|1221|1111"},
-      {"transparent pixels show the frame before", 3, 0,
+      {"offset opaque frame over the first",
+       3,
+       0,
+       {{0, 0, 4, 3, 1}, {1, 1, 2, 1, 2}},
+       "1111|1221|1111"},
+      {"transparent pixels show the frame before",
+       3,
+       0,
        {{0, 0, 4, 3, 1}, {0, 0, 4, 3, 0, 0, 2, 0, {2, 3, 2, 3, 3, 2, 3, 2, 2, 2, 2, 2}}},
        "1313|3131|1111"},
       {"first fill: background colour", 3, 0, {{1, 1, 1, 1, 2}}, "3333|3233|3333"},
-      {"first fill: mask when the background index is 0", 0, 0, {{1, 1, 1, 1, 2}}, "0000|0200|0000"},
-      {"first fill: mask when background = transparent index", 3, 0, {{1, 1, 1, 1, 2, 0, 3}},
+      {"first fill: mask when the background index is 0",
+       0,
+       0,
+       {{1, 1, 1, 1, 2}},
+       "0000|0200|0000"},
+      {"first fill: mask when background = transparent index",
+       3,
+       0,
+       {{1, 1, 1, 1, 2, 0, 3}},
        "0000|0200|0000"},
       {"first fill: mask by setting 1", 3, 1, {{1, 1, 1, 1, 2}}, "0000|0200|0000"},
       {"disposal 2, whole screen", 3, 0, {{0, 0, 4, 3, 1, 2}, {0, 0, 1, 1, 2}}, "2333|3333|3333"},
-      {"disposal 2, whole screen, mask by setting 1", 3, 1, {{0, 0, 4, 3, 1, 2}, {0, 0, 1, 1, 2}},
+      {"disposal 2, whole screen, mask by setting 1",
+       3,
+       1,
+       {{0, 0, 4, 3, 1, 2}, {0, 0, 1, 1, 2}},
        "2000|0000|0000"},
-      {"disposal 2 fills only the frame's rectangle", 3, 0,
-       {{0, 0, 4, 3, 1}, {1, 0, 2, 2, 2, 2}, {3, 2, 1, 1, 2}}, "1331|1331|1112"},
-      {"disposal 3, whole screen: back to the frame before", 3, 0,
-       {{0, 0, 4, 3, 1}, {0, 0, 4, 3, 2, 3}, {0, 0, 1, 1, 0}}, "0111|1111|1111"},
-      {"disposal 3 restores the canvas as before the frame", 3, 0,
-       {{0, 0, 4, 3, 1, 2}, {1, 1, 2, 2, 2, 3}, {0, 0, 1, 1, 2}}, "2333|3333|3333"},
-      {"frame partly outside the screen", 3, 0, {{0, 0, 4, 3, 1}, {3, 2, 5, 5, 2}}, "1111|1111|1112"},
+      {"disposal 2 fills only the frame's rectangle",
+       3,
+       0,
+       {{0, 0, 4, 3, 1}, {1, 0, 2, 2, 2, 2}, {3, 2, 1, 1, 2}},
+       "1331|1331|1112"},
+      {"disposal 3, whole screen: back to the frame before",
+       3,
+       0,
+       {{0, 0, 4, 3, 1}, {0, 0, 4, 3, 2, 3}, {0, 0, 1, 1, 0}},
+       "0111|1111|1111"},
+      {"disposal 3 restores the canvas as before the frame",
+       3,
+       0,
+       {{0, 0, 4, 3, 1, 2}, {1, 1, 2, 2, 2, 3}, {0, 0, 1, 1, 2}},
+       "2333|3333|3333"},
+      {"frame partly outside the screen",
+       3,
+       0,
+       {{0, 0, 4, 3, 1}, {3, 2, 5, 5, 2}},
+       "1111|1111|1112"},
   };
   for (auto &c : cases) {
     gif_a_settings = c.settings;
@@ -91,8 +117,7 @@ TEST_F(SgifAnim, CompositionCases)
   }
 }
 
-TEST_F(SgifAnim, ImageWithoutDataLeavesTheNextImageAlone)
-{
+TEST_F(SgifAnim, ImageWithoutDataLeavesTheNextImageAlone) {
   Bytes b = gif_header("GIF89a", 2, 1, 2, 3);
   put_all(b, gif_descriptor(0, 0, 2, 1));
   put(b, {2, 0});  // minimum code size, then at once the terminator
@@ -107,8 +132,7 @@ TEST_F(SgifAnim, ImageWithoutDataLeavesTheNextImageAlone)
   free_gifa(a);
 }
 
-TEST_F(SgifAnim, SixteenBitFramesUseMagentaAsMask)
-{
+TEST_F(SgifAnim, SixteenBitFramesUseMagentaAsMask) {
   allegro_at_depth(16);
   GIF_ANIM_STRUCT *a = load(animation(3, 1, 0, {{1, 0, 1, 1, 2}}));
   ASSERT_NE(a, nullptr);
@@ -123,8 +147,7 @@ TEST_F(SgifAnim, SixteenBitFramesUseMagentaAsMask)
   free_gifa(a);
 }
 
-TEST_F(SgifAnim, RecordsOfTheAnimation)
-{
+TEST_F(SgifAnim, RecordsOfTheAnimation) {
   Bytes b = animation(4, 3, 2, {{0, 0, 4, 3, 1, 0, -1, 10}, {0, 0, 2, 2, 2, 0, -1, 20}});
   GIF_ANIM_STRUCT *a = load(b);
   ASSERT_NE(a, nullptr);
@@ -135,7 +158,7 @@ TEST_F(SgifAnim, RecordsOfTheAnimation)
   EXPECT_EQ(a->time, 0);
   EXPECT_EQ(get_gifa_framen(a, 0)->delay, 10);
   EXPECT_EQ(get_gifa_framen(a, 1)->delay, 20);
-  EXPECT_EQ(get_gifa_framen(a, 2), nullptr);   // n = count
+  EXPECT_EQ(get_gifa_framen(a, 2), nullptr);  // n = count
   EXPECT_EQ(get_gifa_framen(a, -1), nullptr);
   EXPECT_EQ(get_gifa_bitmapn(a, 5), nullptr);
   uint8_t c[3];
@@ -157,16 +180,15 @@ TEST_F(SgifAnim, RecordsOfTheAnimation)
   EXPECT_EQ(load_gif_animated_memory(NULL), nullptr);
 }
 
-TEST_F(SgifAnim, FrameByTime)
-{
+TEST_F(SgifAnim, FrameByTime) {
   GIF_FRAME_STRUCT f2 = {NULL, {}, 20, NULL}, f1 = {NULL, {}, 10, &f2};
   GIF_ANIM_STRUCT a = {&f1, 0, 1, 1, 2, 0, 0};
   struct {
     int ms;
     GIF_FRAME_STRUCT *frame;
     int time;
-  } steps[] = {{0, &f1, 0},   {99, &f1, 99},  {1, &f2, 100},  {199, &f2, 299},
-               {1, &f1, 0},   {350, &f1, -50}, {100, &f2, 150}, {150, &f1, 0}};
+  } steps[] = {{0, &f1, 0}, {99, &f1, 99},   {1, &f2, 100},   {199, &f2, 299},
+               {1, &f1, 0}, {350, &f1, -50}, {100, &f2, 150}, {150, &f1, 0}};
   for (auto &s : steps) {
     EXPECT_EQ(get_gifa_framet(&a, s.ms), s.frame) << "after " << s.ms;
     EXPECT_EQ(a.time, s.time) << "after " << s.ms;
@@ -178,15 +200,13 @@ TEST_F(SgifAnim, FrameByTime)
 
 int calls;
 std::vector<BITMAP *> called;
-int collect(GIF_FRAME_STRUCT *f)
-{
+int collect(GIF_FRAME_STRUCT *f) {
   calls++;
   called.push_back(f->bmp);
   return 7;
 }
 
-TEST_F(SgifAnim, FrameNCallbackAndDatafileLoaders)
-{
+TEST_F(SgifAnim, FrameNCallbackAndDatafileLoaders) {
   Bytes b = animation(4, 3, 3, {{0, 0, 4, 3, 1}, {0, 0, 1, 1, 2}, {3, 2, 1, 1, 0}});
   ASSERT_TRUE(write_file("three.gif", b));
   GIF_ANIM_STRUCT *a = load(b);
@@ -245,8 +265,7 @@ TEST_F(SgifAnim, FrameNCallbackAndDatafileLoaders)
   pack_fclose(f);
 }
 
-TEST_F(SgifAnim, EveryTruncatedPrefixLoadsWithoutHarm)
-{
+TEST_F(SgifAnim, EveryTruncatedPrefixLoadsWithoutHarm) {
   Bytes b = animation(6, 5, 3, {{0, 0, 6, 5, 1, 2, 1}, {1, 1, 3, 3, 2, 3}, {2, 0, 4, 2, 0, 1, 0}});
   for (size_t n = 0; n <= b.size(); n++) {
     GIF_ANIM_STRUCT *a = load_gif_animated_memory_sized(b.data(), n);
@@ -260,8 +279,7 @@ TEST_F(SgifAnim, EveryTruncatedPrefixLoadsWithoutHarm)
 // Our composed frames against ImageMagick's coalesced ones, on an animation
 // gifsicle puts together (offsets, transparency, disposals "none" and
 // "previous", which both tools treat alike).
-TEST_F(SgifAnim, ComposedFramesAgreeWithImageMagick)
-{
+TEST_F(SgifAnim, ComposedFramesAgreeWithImageMagick) {
   ASSERT_EQ(system("convert -seed 1 -size 24x16 plasma:fractal -colors 60 a.gif && "
                    "convert -seed 2 -size 9x7 plasma:fractal -colors 30 b.gif && "
                    "convert -size 11x5 xc:none -fill red -draw 'rectangle 2,1 8,3' c.gif && "
@@ -292,8 +310,7 @@ TEST_F(SgifAnim, ComposedFramesAgreeWithImageMagick)
 
 // Written animations read back: with a transparent index 0, a frame's 0 pixels
 // show the frame before.
-TEST_F(SgifAnim, WrittenAnimationsReadBack)
-{
+TEST_F(SgifAnim, WrittenAnimationsReadBack) {
   const int w = 150, h = 100;
   std::vector<std::vector<uint8_t>> px = {photo_indices(w, h, 1), photo_indices(w, h, 2),
                                           photo_indices(w, h, 3)};

@@ -18,28 +18,25 @@ using SgifHostile = SgifTeste;
 
 // Every loader's result on one stream, summed up for comparing.
 struct Results {
-  bool single;       // load_gif gave a bitmap (the memory loaders agree)
-  int frames;        // load_gif_animated's count (the memory loaders agree)
-  int called;        // frames handed to the callback
-  bool last_frame;   // load_gif_animated_frame(1000000) gave a bitmap
+  bool single;      // load_gif gave a bitmap (the memory loaders agree)
+  int frames;       // load_gif_animated's count (the memory loaders agree)
+  int called;       // frames handed to the callback
+  bool last_frame;  // load_gif_animated_frame(1000000) gave a bitmap
 };
 
 int called = 0;
-int count_call(GIF_FRAME_STRUCT *f)
-{
+int count_call(GIF_FRAME_STRUCT *f) {
   called++;
   destroy_bitmap(f->bmp);
   return 0;
 }
 
-bool gives(BITMAP *b)
-{
+bool gives(BITMAP *b) {
   if (b) destroy_bitmap(b);
   return b != NULL;
 }
 
-int frames_of(GIF_ANIM_STRUCT *a)
-{
+int frames_of(GIF_ANIM_STRUCT *a) {
   int n = a ? a->count : -1;
   free_gifa(a);
   return n;
@@ -48,8 +45,7 @@ int frames_of(GIF_ANIM_STRUCT *a)
 // Runs every loader (file, memory and sized memory; single, animated, one
 // frame, callback, datafile hooks) on `b` and checks that those of a family
 // agree.
-Results run_every_loader(const Bytes &b)
-{
+Results run_every_loader(const Bytes &b) {
   EXPECT_TRUE(write_file("h.gif", b));
   Results r;
   r.single = gives(load_gif("h.gif", NULL));
@@ -77,8 +73,7 @@ Results run_every_loader(const Bytes &b)
 
 // Every loader at every depth finds one image and `frames` frames, each handed
 // to the callback once.
-void expect_every_loader_finds(const Bytes &b, int frames)
-{
+void expect_every_loader_finds(const Bytes &b, int frames) {
   for (int depth : {8, 16, 32}) {
     SCOPED_TRACE(depth);
     allegro_at_depth(depth);
@@ -94,8 +89,7 @@ void expect_every_loader_finds(const Bytes &b, int frames)
 // SGIF_MAX_WORK divided by 64), so it sees what the bench sees, quickly.
 const int BIG = 1024;
 
-const HostileCase &hostile(const char *part_of_name)
-{
+const HostileCase &hostile(const char *part_of_name) {
   static std::vector<HostileCase> cases = hostile_cases(BIG);
   for (auto &c : cases)
     if (c.name.find(part_of_name) != std::string::npos) return c;
@@ -107,15 +101,14 @@ const HostileCase &hostile(const char *part_of_name)
 // (a huge bitmap alone passes the memory bound); at 16 bits what fits (a
 // huge screen with disposal 3 needs two screens at once: no frame); at 8 bits
 // the first image, the frames the bounds allow and the last of those.
-TEST_F(SgifHostile, HugeScreensAndImagesGiveWhatTheBoundsAllow)
-{
+TEST_F(SgifHostile, HugeScreensAndImagesGiveWhatTheBoundsAllow) {
   struct {
     const char *name;
     int max_frames;  // the list holds at most this many
   } cases[] = {
-      {"^2 image, empty data", 1},       {"^2 screen, 5 interlaced", 5},
-      {"^2 screen, 1 KB", 46},           {"^2 screen, 25 images", 25},
-      {"^2 screen, 1000 frames", 1000},  {"^2 image of one long run", 1},
+      {"^2 image, empty data", 1},      {"^2 screen, 5 interlaced", 5},
+      {"^2 screen, 1 KB", 46},          {"^2 screen, 25 images", 25},
+      {"^2 screen, 1000 frames", 1000}, {"^2 image of one long run", 1},
   };
   for (auto &c : cases)
     for (int depth : {8, 16, 32}) {
@@ -137,8 +130,7 @@ TEST_F(SgifHostile, HugeScreensAndImagesGiveWhatTheBoundsAllow)
 }
 
 // Huge images behind a 1 x 1 screen cost only the pixel that shows.
-TEST_F(SgifHostile, ImagesLargerThanTheScreenAreClipped)
-{
+TEST_F(SgifHostile, ImagesLargerThanTheScreenAreClipped) {
   for (int depth : {8, 16, 32}) {
     allegro_at_depth(depth);
     for (const char *name : {"1x1 screen, 10 ", "1x1 screen, 20 "}) {
@@ -153,8 +145,7 @@ TEST_F(SgifHostile, ImagesLargerThanTheScreenAreClipped)
 }
 
 // A 0 x 0 image (and a 0 x 4 one) before a real image: skipped, not the end.
-TEST_F(SgifHostile, ZeroSizeImagesAreSkipped)
-{
+TEST_F(SgifHostile, ZeroSizeImagesAreSkipped) {
   const Bytes &b = hostile("zero-size images").gif;
   expect_every_loader_finds(b, 1);
   allegro_at_depth(8);
@@ -184,8 +175,7 @@ TEST_F(SgifHostile, ZeroSizeImagesAreSkipped)
 
 // Bytes that follow an image's end code inside its sub-blocks are data: the
 // image separator, extension and trailer bytes there start nothing.
-TEST_F(SgifHostile, SubBlocksAfterTheEndCodeAreSkippedAsData)
-{
+TEST_F(SgifHostile, SubBlocksAfterTheEndCodeAreSkippedAsData) {
   const Bytes &b = hostile("sub-blocks after the end code").gif;
   expect_every_loader_finds(b, 2);
   allegro_at_depth(8);
@@ -199,8 +189,7 @@ TEST_F(SgifHostile, SubBlocksAfterTheEndCodeAreSkippedAsData)
 }
 
 // Frames whose data ends early draw only what their codes gave.
-TEST_F(SgifHostile, DataThatEndsEarlyDrawsOnlyItsPixels)
-{
+TEST_F(SgifHostile, DataThatEndsEarlyDrawsOnlyItsPixels) {
   Bytes b = gif_header("GIF89a", 4, 2, 2, 3);
   put_all(b, gif_descriptor(0, 0, 4, 2));
   put_all(b, literal_data(2, {1, 1, 1, 1, 1, 1, 1, 1}));
@@ -218,7 +207,8 @@ TEST_F(SgifHostile, DataThatEndsEarlyDrawsOnlyItsPixels)
     for (int x = 0; x < 4; x++)
       for (int y = 0; y < 2; y++) {
         bool drawn = y == 0;
-        EXPECT_EQ(getpixel(two, x, y) == getpixel(one, x, y), !drawn) << x << "," << y << " at " << depth;
+        EXPECT_EQ(getpixel(two, x, y) == getpixel(one, x, y), !drawn)
+            << x << "," << y << " at " << depth;
       }
     free_gifa(a);
   }
@@ -226,8 +216,7 @@ TEST_F(SgifHostile, DataThatEndsEarlyDrawsOnlyItsPixels)
 
 // The frame loader keeps only the canvas: the millionth frame of a thousand
 // tiny ones is the last, composed of them all.
-TEST_F(SgifHostile, FrameLoaderComposesWithoutSnapshots)
-{
+TEST_F(SgifHostile, FrameLoaderComposesWithoutSnapshots) {
   Bytes b = gif_header("GIF89a", 100, 10, 2, 3);
   for (int i = 0; i < 1000; i++) {
     put_all(b, gif_descriptor(i % 100, i / 100, 1, 1));

@@ -19,15 +19,11 @@ struct HostileCase {
 };
 
 // A header with no global table: screen sw x sh.
-inline Bytes bare_header(int sw, int sh)
-{
-  return gif_header("GIF89a", sw, sh, 0);
-}
+inline Bytes bare_header(int sw, int sh) { return gif_header("GIF89a", sw, sh, 0); }
 
 // An image descriptor of w x h at (0, 0) whose data is empty (minimum code
 // size 2, then at once the terminator).
-inline Bytes empty_image(int w, int h, int flags = 0)
-{
+inline Bytes empty_image(int w, int h, int flags = 0) {
   Bytes b = gif_descriptor(0, 0, w, h, flags);
   put(b, {2, 0});
   return b;
@@ -35,8 +31,7 @@ inline Bytes empty_image(int w, int h, int flags = 0)
 
 // An image of w x h whose data holds a few real codes and then ends without
 // its end code: the rest of the image is never paid for.
-inline Bytes short_image(int w, int h)
-{
+inline Bytes short_image(int w, int h) {
   Bytes b = gif_descriptor(0, 0, w, h);
   CodePacker p(2);
   p.codes({4, 1, 2, 3, 1, 6, 7});
@@ -47,8 +42,7 @@ inline Bytes short_image(int w, int h)
 // Every class of hostile file, each at most a few KB (most under 1 KB). BIG is
 // the size of the huge screens and images: 8192 against the module's own
 // bounds; the unit tests scale both down by the same factor to run quickly.
-inline std::vector<HostileCase> hostile_cases(int BIG = 8192)
-{
+inline std::vector<HostileCase> hostile_cases(int BIG = 8192) {
   std::vector<HostileCase> cases;
   auto add = [&](const std::string &name, Bytes b) {
     put(b, {0x3B});

@@ -20,20 +20,20 @@ namespace {
 using SgifRead = SgifTeste;
 
 // Pixel values of an 8-bit bitmap, row by row.
-std::vector<int> pixels_of(BITMAP *b)
-{
+std::vector<int> pixels_of(BITMAP *b) {
   std::vector<int> v;
   for (int y = 0; y < b->h; y++)
     for (int x = 0; x < b->w; x++) v.push_back(getpixel(b, x, y));
   return v;
 }
 
-BITMAP *load(const Bytes &b, RGB *pal = NULL) { return load_gif_memory_sized(b.data(), b.size(), pal); }
+BITMAP *load(const Bytes &b, RGB *pal = NULL) {
+  return load_gif_memory_sized(b.data(), b.size(), pal);
+}
 
 // A whole stream: 2-bit global table, optional extras before the image, one
 // image of w x h with the given data, trailer.
-Bytes simple_gif(int w, int h, const Bytes &image_data, const Bytes &before = {}, int flags = 0)
-{
+Bytes simple_gif(int w, int h, const Bytes &image_data, const Bytes &before = {}, int flags = 0) {
   Bytes b = gif_header("GIF89a", w, h, 2);
   put_all(b, before);
   put_all(b, gif_descriptor(0, 0, w, h, flags));
@@ -42,8 +42,7 @@ Bytes simple_gif(int w, int h, const Bytes &image_data, const Bytes &before = {}
   return b;
 }
 
-Bytes packed(int mcs, std::initializer_list<int> codes)
-{
+Bytes packed(int mcs, std::initializer_list<int> codes) {
   CodePacker p(mcs);
   p.codes(codes);
   return p.bytes();
@@ -51,12 +50,11 @@ Bytes packed(int mcs, std::initializer_list<int> codes)
 
 // ----- Signatures and palettes -----------------------------------------------
 
-TEST_F(SgifRead, SignaturesOnlyCheckTheLettersGIF)
-{
+TEST_F(SgifRead, SignaturesOnlyCheckTheLettersGIF) {
   struct {
     const char *sig;
     bool loads;
-  } cases[] = {{"GIF87a", true}, {"GIF89a", true}, {"GIFxyz", true},
+  } cases[] = {{"GIF87a", true},  {"GIF89a", true},  {"GIFxyz", true},
                {"GIX89a", false}, {"XIF89a", false}, {"GJF89a", false}};
   for (auto &c : cases) {
     Bytes b = gif_header(c.sig, 2, 1, 2);
@@ -72,8 +70,7 @@ TEST_F(SgifRead, SignaturesOnlyCheckTheLettersGIF)
   }
 }
 
-TEST_F(SgifRead, PaletteComponentsAreSixBitAndUngivenEntriesKept)
-{
+TEST_F(SgifRead, PaletteComponentsAreSixBitAndUngivenEntriesKept) {
   PALETTE pal;
   for (int i = 0; i < 256; i++) pal[i] = {1, 2, 3, 0};
   BITMAP *bmp = load(simple_gif(1, 1, literal_data(2, {0})), pal);
@@ -90,8 +87,7 @@ TEST_F(SgifRead, PaletteComponentsAreSixBitAndUngivenEntriesKept)
   destroy_bitmap(bmp);
 }
 
-TEST_F(SgifRead, NoColourTableLeavesThePaletteAlone)
-{
+TEST_F(SgifRead, NoColourTableLeavesThePaletteAlone) {
   Bytes b = gif_header("GIF89a", 2, 1, 0);  // no global table
   put_all(b, gif_descriptor(0, 0, 2, 1));
   put_all(b, literal_data(2, {1, 2}));
@@ -104,10 +100,9 @@ TEST_F(SgifRead, NoColourTableLeavesThePaletteAlone)
   destroy_bitmap(bmp);
 }
 
-TEST_F(SgifRead, LocalTableOfAnotherSizeReplacesTheGlobalEntries)
-{
-  Bytes b = gif_header("GIF89a", 2, 1, 2);         // 4 global colours
-  put_all(b, gif_descriptor(0, 0, 2, 1, 0x80 | 3)); // local table, 16 entries
+TEST_F(SgifRead, LocalTableOfAnotherSizeReplacesTheGlobalEntries) {
+  Bytes b = gif_header("GIF89a", 2, 1, 2);           // 4 global colours
+  put_all(b, gif_descriptor(0, 0, 2, 1, 0x80 | 3));  // local table, 16 entries
   for (int i = 0; i < 16; i++) put(b, {i * 10, i * 5, 250 - i});
   put_all(b, literal_data(4, {15, 7}));
   put(b, {0x3B});
@@ -126,13 +121,13 @@ TEST_F(SgifRead, LocalTableOfAnotherSizeReplacesTheGlobalEntries)
 
 // ----- Blocks before the image --------------------------------------------------
 
-TEST_F(SgifRead, ExtensionsAndStrayBytesBeforeTheImageArePassedOver)
-{
+TEST_F(SgifRead, ExtensionsAndStrayBytesBeforeTheImageArePassedOver) {
   Bytes comment = {0x21, 0xFE, 7, 'a', ',', 'b', '!', 'c', ';', 0x2C, 0};  // comment with , ! ;
   Bytes app = {0x21, 0xFF, 11};                                            // application ext.
   put_str(app, "NETSCAPE2.0");
-  put(app, {3, 1, 0x3B, 0x2C, 0});                                         // loop sub-block
-  Bytes text = {0x21, 0x01, 12, 0, 0, 0, 0, 8, 0, 8, 0, 8, 8, 1, 0, 2, 0x21, 0x3B, 0};  // plain text
+  put(app, {3, 1, 0x3B, 0x2C, 0});  // loop sub-block
+  Bytes text = {0x21, 0x01, 12, 0, 0, 0, 0,    8,    0, 8,
+                0,    8,    8,  1, 0, 2, 0x21, 0x3B, 0};  // plain text
   Bytes stray = {0x00, 0x42, 0xFF, 0x00};
   Bytes cases[] = {comment, app, text, stray};
   for (auto &before : cases) {
@@ -143,8 +138,7 @@ TEST_F(SgifRead, ExtensionsAndStrayBytesBeforeTheImageArePassedOver)
   }
 }
 
-TEST_F(SgifRead, StreamsWithoutAnImageGiveNull)
-{
+TEST_F(SgifRead, StreamsWithoutAnImageGiveNull) {
   Bytes header_trailer = gif_header("GIF89a", 4, 4, 2);
   put(header_trailer, {0x3B});
   Bytes header_only = gif_header("GIF89a", 4, 4, 2);
@@ -161,8 +155,7 @@ TEST_F(SgifRead, StreamsWithoutAnImageGiveNull)
   EXPECT_EQ(load_gif(NULL, NULL), nullptr);
 }
 
-TEST_F(SgifRead, FileAndMemoryLoadersAgree)
-{
+TEST_F(SgifRead, FileAndMemoryLoadersAgree) {
   Bytes b = simple_gif(3, 2, literal_data(2, {0, 1, 2, 3, 2, 1}), gif_gce(0, 0, 2));
   ASSERT_TRUE(write_file("a.gif", b));
   PALETTE p1, p2, p3;
@@ -195,8 +188,7 @@ struct DecodeCase {
   bool giflib_agrees;  // a stream that giflib decodes the same way
 };
 
-std::vector<int> range_values(int n, int mul)
-{
+std::vector<int> range_values(int n, int mul) {
   std::vector<int> v;
   for (int i = 0; i < n; i++) v.push_back((i * mul) & 255);
   return v;
@@ -204,8 +196,7 @@ std::vector<int> range_values(int n, int mul)
 
 // Codes filling the table to entry 4095 with literals (entry 258 + i is literal
 // i followed by literal i + 1), then more 12-bit codes without a clear.
-DecodeCase full_table_case()
-{
+DecodeCase full_table_case() {
   DecodeCase c{"table full, decoded on without a clear", 0, 1, {}, {}, true};
   std::vector<int> lit = range_values(3839, 7);
   CodePacker p(8);
@@ -229,37 +220,67 @@ DecodeCase full_table_case()
   return c;
 }
 
-DecodeCase straddle_case(int block)
-{
+DecodeCase straddle_case(int block) {
   // 9-bit codes growing to 10 bits after entry 511, in tiny sub-blocks: every
   // code straddles sub-blocks, the first 10-bit ones included.
   std::vector<int> lit = range_values(300, 13);
-  return {"codes straddling sub-blocks across the width growth", 300, 1,
-          literal_data(8, lit, block), lit, true};
+  return {"codes straddling sub-blocks across the width growth",
+          300,
+          1,
+          literal_data(8, lit, block),
+          lit,
+          true};
 }
 
-std::vector<DecodeCase> decode_cases()
-{
+std::vector<DecodeCase> decode_cases() {
   // Minimum code size 2: clear 4, end 5, first entry 6.
   std::vector<DecodeCase> v = {
       {"1 x 1", 1, 1, literal_data(2, {3}), {3}, true},
-      {"clear code mid-image resets the width", 4, 2,
-       gif_image_data(2, packed(2, {4, 1, 2, 6, 4, 3, 3, 6, 5})), {1, 2, 1, 2, 3, 3, 3, 3}, true},
+      {"clear code mid-image resets the width",
+       4,
+       2,
+       gif_image_data(2, packed(2, {4, 1, 2, 6, 4, 3, 3, 6, 5})),
+       {1, 2, 1, 2, 3, 3, 3, 3},
+       true},
       {"clear, clear, pixels", 2, 1, gif_image_data(2, packed(2, {4, 4, 1, 2, 5})), {1, 2}, true},
       {"clear, end: no pixels", 2, 2, gif_image_data(2, packed(2, {4, 5})), {0, 0, 0, 0}, false},
       {"no leading clear", 4, 1, gif_image_data(2, packed(2, {1, 2, 6, 5})), {1, 2, 1, 2}, true},
-      {"next free code (a run)", 6, 1, gif_image_data(2, packed(2, {4, 1, 6, 7, 5})),
-       {1, 1, 1, 1, 1, 1}, true},
-      {"more codes than pixels: the rest dropped", 3, 1,
-       gif_image_data(2, packed(2, {4, 1, 2, 3, 1, 2, 5})), {1, 2, 3}, true},
-      {"data ends without an end code", 3, 1, gif_image_data(2, packed(2, {4, 3, 3})), {3, 3, 0},
+      {"next free code (a run)",
+       6,
+       1,
+       gif_image_data(2, packed(2, {4, 1, 6, 7, 5})),
+       {1, 1, 1, 1, 1, 1},
+       true},
+      {"more codes than pixels: the rest dropped",
+       3,
+       1,
+       gif_image_data(2, packed(2, {4, 1, 2, 3, 1, 2, 5})),
+       {1, 2, 3},
+       true},
+      {"data ends without an end code",
+       3,
+       1,
+       gif_image_data(2, packed(2, {4, 3, 3})),
+       {3, 3, 0},
        false},
-      {"code above the next free code stops", 6, 1, gif_image_data(2, packed(2, {4, 1, 2, 3, 1, 15})),
-       {1, 2, 3, 1, 0, 0}, false},
-      {"next free code with no previous code stops", 2, 1, gif_image_data(2, packed(2, {4, 6})),
-       {0, 0}, false},
-      {"minimum code size 9: literals keep their low byte", 2, 1,
-       gif_image_data(9, packed(9, {512, 300, 7, 513})), {300 & 255, 7}, false},
+      {"code above the next free code stops",
+       6,
+       1,
+       gif_image_data(2, packed(2, {4, 1, 2, 3, 1, 15})),
+       {1, 2, 3, 1, 0, 0},
+       false},
+      {"next free code with no previous code stops",
+       2,
+       1,
+       gif_image_data(2, packed(2, {4, 6})),
+       {0, 0},
+       false},
+      {"minimum code size 9: literals keep their low byte",
+       2,
+       1,
+       gif_image_data(9, packed(9, {512, 300, 7, 513})),
+       {300 & 255, 7},
+       false},
       straddle_case(1),
       straddle_case(3),
       full_table_case(),
@@ -267,8 +288,7 @@ std::vector<DecodeCase> decode_cases()
   return v;
 }
 
-TEST_F(SgifRead, DecodingCases)
-{
+TEST_F(SgifRead, DecodingCases) {
   for (const DecodeCase &c : decode_cases()) {
     Bytes b = simple_gif(c.w, c.h, c.data);
     BITMAP *bmp = load(b);
@@ -286,8 +306,7 @@ TEST_F(SgifRead, DecodingCases)
   }
 }
 
-TEST_F(SgifRead, InterlacedImagesFillEveryRowOnce)
-{
+TEST_F(SgifRead, InterlacedImagesFillEveryRowOnce) {
   for (int h : {1, 2, 3, 4, 5, 8, 9, 17}) {
     std::vector<int> rows;  // rows in the order the passes send them
     for (int start : {0, 4, 2, 1})
@@ -320,8 +339,7 @@ TEST_F(SgifRead, InterlacedImagesFillEveryRowOnce)
 
 // ----- Transparency and load depth ---------------------------------------------------
 
-TEST_F(SgifRead, TransparentIndexSwapsWithZeroAtEightBits)
-{
+TEST_F(SgifRead, TransparentIndexSwapsWithZeroAtEightBits) {
   struct {
     int index;
     std::vector<int> expected;
@@ -346,8 +364,7 @@ TEST_F(SgifRead, TransparentIndexSwapsWithZeroAtEightBits)
   }
 }
 
-TEST_F(SgifRead, SixteenBitsMasksOnlyTransparentPixels)
-{
+TEST_F(SgifRead, SixteenBitsMasksOnlyTransparentPixels) {
   allegro_at_depth(16);
   const int magenta = makecol16(255, 0, 255);
   for (int transparent : {3, -1}) {
@@ -376,8 +393,7 @@ TEST_F(SgifRead, SixteenBitsMasksOnlyTransparentPixels)
 
 // ----- Hostile and broken streams ----------------------------------------------------------
 
-TEST_F(SgifRead, HostileStreamsAreBounded)
-{
+TEST_F(SgifRead, HostileStreamsAreBounded) {
   auto image = [](int sw, int sh, int l, int t, int w, int h, const Bytes &data) {
     Bytes b = gif_header("GIF89a", sw, sh, 2);
     put_all(b, gif_descriptor(l, t, w, h));
@@ -413,8 +429,7 @@ TEST_F(SgifRead, HostileStreamsAreBounded)
   }
 }
 
-TEST_F(SgifRead, ClearCodesUpToTheEndOfAFileStillEnd)
-{
+TEST_F(SgifRead, ClearCodesUpToTheEndOfAFileStillEnd) {
   // A full sub-block of nothing but clear codes, then the file ends: read past
   // its end the length byte is 255, which must not replay the block forever.
   CodePacker p(2);
@@ -434,8 +449,7 @@ TEST_F(SgifRead, ClearCodesUpToTheEndOfAFileStillEnd)
   destroy_bitmap(bmp);
 }
 
-TEST_F(SgifRead, EveryTruncatedPrefixLoadsWithoutHarm)
-{
+TEST_F(SgifRead, EveryTruncatedPrefixLoadsWithoutHarm) {
   // Extensions, transparency, a local table and interlacing in one stream.
   std::vector<int> px = range_values(12 * 9, 5);
   for (int &v : px) v &= 15;
@@ -471,25 +485,23 @@ TEST_F(SgifRead, EveryTruncatedPrefixLoadsWithoutHarm)
 
 // The image row of each stream line of an interlaced image of height h, pass
 // by pass.
-std::vector<int> interlaced_rows(int h)
-{
+std::vector<int> interlaced_rows(int h) {
   std::vector<int> rows;
   for (int pass : {0, 1, 2, 3})
-    for (int r = (int[]){0, 4, 2, 1}[pass]; r < h; r += (int[]){8, 8, 4, 2}[pass]) rows.push_back(r);
+    for (int r = (int[]){0, 4, 2, 1}[pass]; r < h; r += (int[]){8, 8, 4, 2}[pass])
+      rows.push_back(r);
   return rows;
 }
 
 // A picture LZW-encoded here code by code, so that the test knows where each
 // code's last bit lies and how many pixels the codes up to it give. The table
 // is cleared every 200 codes, so cuts fall on both sides of clear codes too.
-struct TracedData
-{
+struct TracedData {
   Bytes packed;
   std::vector<long> end_bit, pixels;  // per code that gives pixels: its last bit + 1, pixels so far
 };
 
-TracedData lzw_traced(const std::vector<int> &px, int mcs)
-{
+TracedData lzw_traced(const std::vector<int> &px, int mcs) {
   const int clear = 1 << mcs, eoi = clear + 1;
   CodePacker p(mcs);
   TracedData t;
@@ -530,8 +542,7 @@ TracedData lzw_traced(const std::vector<int> &px, int mcs)
 
 // The data bytes (sub-block lengths not counted) among the first n bytes of
 // a stream whose image data (its minimum code size byte) starts at `start`.
-long data_bytes_kept(const Bytes &gif, size_t start, size_t n)
-{
+long data_bytes_kept(const Bytes &gif, size_t start, size_t n) {
   long kept = 0;
   for (size_t pos = start + 1; pos < n && pos < gif.size() && gif[pos] != 0; pos += gif[pos] + 1) {
     size_t first = pos + 1, past = pos + 1 + gif[pos];
@@ -544,8 +555,7 @@ long data_bytes_kept(const Bytes &gif, size_t start, size_t n)
 // whole file has them, and index 0 for the rest: cut inside a sub-block,
 // between sub-blocks, inside a code, plain and interlaced, from memory and
 // from a file.
-TEST_F(SgifRead, ACutKeepsEveryPixelItsBytesHold)
-{
+TEST_F(SgifRead, ACutKeepsEveryPixelItsBytesHold) {
   const int w = 40, h = 30, mcs = 4;
   std::vector<int> px(w * h);
   for (int y = 0; y < h; y++)
@@ -555,7 +565,8 @@ TEST_F(SgifRead, ACutKeepsEveryPixelItsBytesHold)
   struct {
     const char *name;
     int flags, block;
-  } cases[] = {{"plain, full sub-blocks", 0, 255}, {"plain, 7-byte sub-blocks", 0, 7},
+  } cases[] = {{"plain, full sub-blocks", 0, 255},
+               {"plain, 7-byte sub-blocks", 0, 7},
                {"interlaced, 10-byte sub-blocks", 0x40, 10}};
   for (auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -575,7 +586,8 @@ TEST_F(SgifRead, ACutKeepsEveryPixelItsBytesHold)
     destroy_bitmap(whole);
     ASSERT_EQ(stream, px);
     ASSERT_TRUE(write_file("cut.gif", b));
-    for (size_t n = b.size() - 1; n >= start; n--) {  // downwards: the file is cut shorter each time
+    for (size_t n = b.size() - 1; n >= start;
+         n--) {  // downwards: the file is cut shorter each time
       long bits = 8 * data_bytes_kept(b, start, n), given = 0;
       for (size_t i = 0; i < t.end_bit.size() && t.end_bit[i] <= bits; i++) given = t.pixels[i];
       std::vector<int> want(w * h, 0);
@@ -597,9 +609,9 @@ TEST_F(SgifRead, ACutKeepsEveryPixelItsBytesHold)
 
 // A whole stream is whole; every prefix of it is cut short; bytes that start
 // no block, or a stream with no image, say so.
-TEST_F(SgifRead, GifDamageTellsAWholeStreamFromADamagedOne)
-{
-  for (const char *name : {"im_256col_interlaced_61x45.gif", "im_anim_local_table.gif", "im_1x1.gif"}) {
+TEST_F(SgifRead, GifDamageTellsAWholeStreamFromADamagedOne) {
+  for (const char *name :
+       {"im_256col_interlaced_61x45.gif", "im_anim_local_table.gif", "im_1x1.gif"}) {
     SCOPED_TRACE(name);
     Bytes b = read_file(std::string(SGIF_FIXTURES) + "/" + name);
     EXPECT_EQ(gif_damage(b.data(), b.size()), nullptr);
@@ -616,8 +628,7 @@ TEST_F(SgifRead, GifDamageTellsAWholeStreamFromADamagedOne)
 }
 
 // Inputs the fuzz target once crashed on, through every loader and depth.
-TEST_F(SgifRead, FuzzRegressionInputs)
-{
+TEST_F(SgifRead, FuzzRegressionInputs) {
   for (auto &e : std::filesystem::directory_iterator(SGIF_FIXTURES)) {
     if (e.path().filename().string().rfind("fuzz-", 0) != 0) continue;
     SCOPED_TRACE(e.path().filename().string());

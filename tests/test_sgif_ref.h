@@ -22,8 +22,7 @@ class Writer {
   explicit Writer(int settings) : settings_(settings) {}
 
   // save_gif: header, one frame, block terminator, trailer.
-  std::vector<uint8_t> single(const Image &img)
-  {
+  std::vector<uint8_t> single(const Image &img) {
     header(img.w, img.h, img.pal);
     frame(img);
     out_.push_back(0);
@@ -33,8 +32,7 @@ class Writer {
 
   // save_gif_anim: header with the first palette, each frame and its
   // terminator, trailer.
-  std::vector<uint8_t> anim(int w, int h, const std::vector<Image> &frames)
-  {
+  std::vector<uint8_t> anim(int w, int h, const std::vector<Image> &frames) {
     static const uint8_t none[256][3] = {};
     header(w, h, frames.empty() ? none : frames[0].pal);
     for (const Image &f : frames) {
@@ -59,18 +57,15 @@ class Writer {
   const Image *img_ = nullptr;
   long pixel_count_ = 0;
 
-  void put16(int v)
-  {
+  void put16(int v) {
     out_.push_back((uint8_t)(v & 255));
     out_.push_back((uint8_t)(v >> 8));
   }
-  void table(const uint8_t pal[256][3])
-  {
+  void table(const uint8_t pal[256][3]) {
     for (int i = 0; i < 256; i++)
       for (int c = 0; c < 3; c++) out_.push_back((uint8_t)(pal[i][c] * 4));
   }
-  void header(int w, int h, const uint8_t pal[256][3])
-  {
+  void header(int w, int h, const uint8_t pal[256][3]) {
     for (char c : {'G', 'I', 'F', '8', '9', 'a'}) out_.push_back((uint8_t)c);
     put16(w);
     put16(h);
@@ -81,16 +76,14 @@ class Writer {
   }
 
   // Row of line n in the four-pass order.
-  static int interlaced_row(int h, int n)
-  {
+  static int interlaced_row(int h, int n) {
     int r1 = (h - 1) / 8 + 1, r2 = h < 5 ? 0 : (h - 5) / 8 + 1, r3 = h < 3 ? 0 : (h - 3) / 4 + 1;
     if (n < r1) return 8 * n;
     if (n < r1 + r2) return 8 * (n - r1) + 4;
     if (n < r1 + r2 + r3) return 4 * (n - r1 - r2) + 2;
     return 2 * (n - r1 - r2 - r3) + 1;
   }
-  int get_pixel()
-  {
+  int get_pixel() {
     long p = pixel_count_++;
     long n = (long)img_->w * img_->h;
     if (p < n) {
@@ -103,14 +96,12 @@ class Writer {
     return -1;
   }
   // The linear scan: entries from `prefix` up to the highest defined code.
-  int find_code(int prefix, int value)
-  {
+  int find_code(int prefix, int value) {
     for (int i = prefix; i <= eoi_ + added_; i++)
       if (prefix_[i] == prefix && suffix_[i] == value) return i;
     return eoi_ + added_ + 1;
   }
-  void write_code(unsigned code)
-  {
+  void write_code(unsigned code) {
     bit_buffer_ |= code << bit_count_;
     bit_count_ += code_size_;
     while (bit_count_ > 7) {
@@ -125,12 +116,10 @@ class Writer {
       }
     }
   }
-  void flush_code()
-  {
+  void flush_code() {
     if (bit_count_ >= 0) block_[block_count_++] = (uint8_t)(bit_buffer_ & ((1u << bit_count_) - 1));
   }
-  void frame(const Image &img)
-  {
+  void frame(const Image &img) {
     for (int b : {0x21, 0xF9, 0x04, (settings_ & 8) ? 0 : 1}) out_.push_back((uint8_t)b);
     put16(img.delay);
     out_.push_back(0);

@@ -31,8 +31,7 @@ namespace {
 
 using SgifWrite = SgifTeste;
 
-sgif_ref::Image make_image(int w, int h, std::vector<uint8_t> px, int delay = 0)
-{
+sgif_ref::Image make_image(int w, int h, std::vector<uint8_t> px, int delay = 0) {
   sgif_ref::Image img;
   img.w = w;
   img.h = h;
@@ -46,8 +45,7 @@ sgif_ref::Image make_image(int w, int h, std::vector<uint8_t> px, int delay = 0)
   return img;
 }
 
-std::vector<uint8_t> random_px(int n, uint32_t seed, int colors = 256)
-{
+std::vector<uint8_t> random_px(int n, uint32_t seed, int colors = 256) {
   std::vector<uint8_t> v(n);
   for (auto &p : v) {
     seed = seed * 1103515245u + 12345u;
@@ -56,21 +54,18 @@ std::vector<uint8_t> random_px(int n, uint32_t seed, int colors = 256)
   return v;
 }
 
-BITMAP *to_bitmap(const sgif_ref::Image &img)
-{
+BITMAP *to_bitmap(const sgif_ref::Image &img) {
   BITMAP *b = create_bitmap_ex(8, img.w, img.h);
   for (int y = 0; y < img.h; y++)
     for (int x = 0; x < img.w; x++) b->line[y][x] = img.px[(size_t)y * img.w + x];
   return b;
 }
 
-void to_palette(const sgif_ref::Image &img, RGB *pal)
-{
+void to_palette(const sgif_ref::Image &img, RGB *pal) {
   for (int i = 0; i < 256; i++) pal[i] = {img.pal[i][0], img.pal[i][1], img.pal[i][2], 0};
 }
 
-Bytes save_with_module(const sgif_ref::Image &img)
-{
+Bytes save_with_module(const sgif_ref::Image &img) {
   BITMAP *b = to_bitmap(img);
   PALETTE pal;
   to_palette(img, pal);
@@ -79,14 +74,13 @@ Bytes save_with_module(const sgif_ref::Image &img)
   return read_file("out.gif");
 }
 
-std::vector<sgif_ref::Image> sample_images()
-{
+std::vector<sgif_ref::Image> sample_images() {
   std::vector<uint8_t> photo = photo_indices(200, 150);
   return {
       make_image(1, 1, {42}),
       make_image(37, 23, random_px(37 * 23, 1)),
       make_image(4, 4, random_px(16, 2, 4)),
-      make_image(200, 150, photo),               // fills the table, 12-bit codes after
+      make_image(200, 150, photo),  // fills the table, 12-bit codes after
       make_image(190, 170, std::vector<uint8_t>(190 * 170, 9)),  // one long run
       make_image(300, 2, random_px(600, 3, 2)),
   };
@@ -94,8 +88,7 @@ std::vector<sgif_ref::Image> sample_images()
 
 const int kSettings[] = {0, 2, 4, 8, 40, 2 | 4, 2 | 4 | 8, 1};
 
-TEST_F(SgifWrite, SameBytesAsThePlainAlgorithmAndRoundTrips)
-{
+TEST_F(SgifWrite, SameBytesAsThePlainAlgorithmAndRoundTrips) {
   for (int settings : kSettings)
     for (const sgif_ref::Image &img : sample_images()) {
       SCOPED_TRACE("settings " + std::to_string(settings) + ", " + std::to_string(img.w) + "x" +
@@ -120,7 +113,8 @@ TEST_F(SgifWrite, SameBytesAsThePlainAlgorithmAndRoundTrips)
       MemReader r;
       GifFileType *g = giflib_slurp(ours, &r);
       ASSERT_NE(g, nullptr);
-      EXPECT_TRUE(std::equal(img.px.begin(), img.px.end(), g->SavedImages[0].RasterBits)) << "giflib";
+      EXPECT_TRUE(std::equal(img.px.begin(), img.px.end(), g->SavedImages[0].RasterBits))
+          << "giflib";
       int err;
       DGifCloseFile(g, &err);
     }
@@ -134,8 +128,7 @@ const size_t kDataStart = 13 + 768 + 8 + 10;
 // a multiple of 255 bytes: the data never ends with a full sub-block. The
 // nearest case, a full sub-block and the flushed last bits alone in a one-byte
 // sub-block, shows the splitting and the flush.
-TEST_F(SgifWrite, DataEndingJustPastAFullSubBlock)
-{
+TEST_F(SgifWrite, DataEndingJustPastAFullSubBlock) {
   bool found = false;
   for (int n = 1; n < 400 && !found; n++) {
     sgif_ref::Image img = make_image(n, 1, random_px(n, 77));
@@ -152,14 +145,15 @@ TEST_F(SgifWrite, DataEndingJustPastAFullSubBlock)
   EXPECT_TRUE(found);
 }
 
-TEST_F(SgifWrite, SettingsChooseTheLayout)
-{
+TEST_F(SgifWrite, SettingsChooseTheLayout) {
   sgif_ref::Image img = make_image(3, 4, {0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3});
   struct {
     int settings;
     int screen_flags, background, gce_flags, image_flags;
-  } cases[] = {{0, 0xF7, 0, 1, 0x07},  {2, 0x77, 0, 1, 0x87},
-               {4, 0xF7, 0, 1, 0x47},  {8, 0xF7, 1, 0, 0x07},
+  } cases[] = {{0, 0xF7, 0, 1, 0x07},
+               {2, 0x77, 0, 1, 0x87},
+               {4, 0xF7, 0, 1, 0x47},
+               {8, 0xF7, 1, 0, 0x07},
                {40, 0xF7, 5, 0, 0x07}};
   for (auto &c : cases) {
     SCOPED_TRACE(c.settings);
@@ -181,8 +175,7 @@ TEST_F(SgifWrite, SettingsChooseTheLayout)
   }
 }
 
-TEST_F(SgifWrite, InterlacedRowsGoInFourPassOrder)
-{
+TEST_F(SgifWrite, InterlacedRowsGoInFourPassOrder) {
   gif_a_settings = 4;
   Bytes b = save_with_module(make_image(2, 4, {0, 0, 1, 1, 2, 2, 3, 3}));
   b[13 + 768 + 8 + 9] = 0x07;  // clear the interlace flag: rows come in stream order
@@ -195,8 +188,7 @@ TEST_F(SgifWrite, InterlacedRowsGoInFourPassOrder)
   destroy_bitmap(back);
 }
 
-TEST_F(SgifWrite, OtherDepthsAreReducedThroughThePalette)
-{
+TEST_F(SgifWrite, OtherDepthsAreReducedThroughThePalette) {
   PALETTE pal;
   for (int i = 0; i < 256; i++) pal[i] = {(unsigned char)(i / 8), 20, 30, 0};
   pal[7] = {60, 2, 1, 0};  // nearest to pure red
@@ -215,8 +207,7 @@ TEST_F(SgifWrite, OtherDepthsAreReducedThroughThePalette)
   }
 }
 
-TEST_F(SgifWrite, FailuresAndDefaults)
-{
+TEST_F(SgifWrite, FailuresAndDefaults) {
   BITMAP *b = create_bitmap_ex(8, 2, 2);
   clear_to_color(b, 1);
   EXPECT_EQ(save_gif("x.gif", NULL, NULL), -1);
@@ -232,8 +223,7 @@ TEST_F(SgifWrite, FailuresAndDefaults)
   destroy_bitmap(b);
 }
 
-TEST_F(SgifWrite, AnimationsMatchThePlainAlgorithm)
-{
+TEST_F(SgifWrite, AnimationsMatchThePlainAlgorithm) {
   std::vector<sgif_ref::Image> frames = {make_image(20, 10, random_px(200, 5), 10),
                                          make_image(20, 10, random_px(200, 6), 25),
                                          make_image(20, 10, random_px(200, 7, 3), 300)};
@@ -275,8 +265,7 @@ TEST_F(SgifWrite, AnimationsMatchThePlainAlgorithm)
 }
 
 // giflib reads every frame of `file` back as `frames`, and our reader the first.
-void expect_frames_read_back(const Bytes &file, const std::vector<sgif_ref::Image> &frames)
-{
+void expect_frames_read_back(const Bytes &file, const std::vector<sgif_ref::Image> &frames) {
   MemReader r;
   GifFileType *g = giflib_slurp(file, &r);
   ASSERT_NE(g, nullptr);
@@ -293,7 +282,8 @@ void expect_frames_read_back(const Bytes &file, const std::vector<sgif_ref::Imag
   ASSERT_NE(back, nullptr);
   long bad = 0;
   for (int y = 0; y < frames[0].h; y++)
-    for (int x = 0; x < frames[0].w; x++) bad += back->line[y][x] != frames[0].px[(size_t)y * frames[0].w + x];
+    for (int x = 0; x < frames[0].w; x++)
+      bad += back->line[y][x] != frames[0].px[(size_t)y * frames[0].w + x];
   EXPECT_EQ(bad, 0) << "our reader";
   destroy_bitmap(back);
 }
@@ -302,11 +292,10 @@ void expect_frames_read_back(const Bytes &file, const std::vector<sgif_ref::Imag
 // reads every pixel back, of single images and of each frame of an
 // animation, and a dithered picture (which a table kept full makes nearly
 // three times larger) comes out within 5 % of giflib's own encoding.
-TEST_F(SgifWrite, CompactFilesReadBackThroughGiflib)
-{
+TEST_F(SgifWrite, CompactFilesReadBackThroughGiflib) {
   std::vector<sgif_ref::Image> pictures = {
       make_image(512, 512, dithered_indices(512, 512)),  // fills the table dozens of times
-      make_image(300, 200, random_px(300 * 200, 4)),    // noise: a fill every ~3,800 pixels
+      make_image(300, 200, random_px(300 * 200, 4)),     // noise: a fill every ~3,800 pixels
       make_image(200, 150, photo_indices(200, 150)),
       make_image(190, 170, std::vector<uint8_t>(190 * 170, 9)),  // one long run, never full
       make_image(1, 1, {42}),
@@ -323,7 +312,8 @@ TEST_F(SgifWrite, CompactFilesReadBackThroughGiflib)
       }
     }
     SCOPED_TRACE("animation, settings " + std::to_string(settings));
-    std::vector<sgif_ref::Image> frames = {make_image(300, 200, dithered_indices(300, 200)), pictures[1]};
+    std::vector<sgif_ref::Image> frames = {make_image(300, 200, dithered_indices(300, 200)),
+                                           pictures[1]};
     GIF_FRAME_STRUCT recs[2] = {};
     for (int i = 0; i < 2; i++) {
       recs[i].bmp = to_bitmap(frames[i]);
@@ -344,17 +334,16 @@ TEST_F(SgifWrite, CompactFilesReadBackThroughGiflib)
 // ----- Failures the writer must report, and files it must not leave ---------
 
 // Names in the current directory, for "nothing was left behind".
-std::vector<std::string> files_here()
-{
+std::vector<std::string> files_here() {
   std::vector<std::string> v;
-  for (auto &e : std::filesystem::directory_iterator(".")) v.push_back(e.path().filename().string());
+  for (auto &e : std::filesystem::directory_iterator("."))
+    v.push_back(e.path().filename().string());
   std::sort(v.begin(), v.end());
   return v;
 }
 
 // Runs `body` in a child process; its exit status (a crash counts as 99).
-int in_child(const std::function<int()> &body)
-{
+int in_child(const std::function<int()> &body) {
   pid_t pid = fork();
   if (pid == 0) _exit(body());
   int status = 0;
@@ -362,11 +351,11 @@ int in_child(const std::function<int()> &body)
   return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
 }
 
-TEST_F(SgifWrite, ZeroSizeBitmapsGiveImagesWithoutPixels)
-{
+TEST_F(SgifWrite, ZeroSizeBitmapsGiveImagesWithoutPixels) {
   for (int settings : {0, 4, 2 | 4})
     for (auto wh : {std::pair<int, int>{0, 5}, {5, 0}, {0, 0}}) {
-      SCOPED_TRACE(std::to_string(settings) + ": " + std::to_string(wh.first) + "x" + std::to_string(wh.second));
+      SCOPED_TRACE(std::to_string(settings) + ": " + std::to_string(wh.first) + "x" +
+                   std::to_string(wh.second));
       gif_a_settings = settings;
       BITMAP *b = create_bitmap_ex(8, wh.first, wh.second);
       ASSERT_NE(b, nullptr);
@@ -384,8 +373,7 @@ TEST_F(SgifWrite, ZeroSizeBitmapsGiveImagesWithoutPixels)
     }
 }
 
-TEST_F(SgifWrite, FramesTooLargeForTheFormatAreRefused)
-{
+TEST_F(SgifWrite, FramesTooLargeForTheFormatAreRefused) {
   GIF_ANIM_STRUCT anim = {};
   anim.w = 4;
   anim.h = 4;
@@ -410,8 +398,7 @@ TEST_F(SgifWrite, FramesTooLargeForTheFormatAreRefused)
 // A file size limit makes every write past it fail: the call must say so and
 // leave neither a partial file nor a temporary one, and an older file of the
 // same name must keep its bytes.
-TEST_F(SgifWrite, FailedWritesReturnAnErrorAndLeaveNoFile)
-{
+TEST_F(SgifWrite, FailedWritesReturnAnErrorAndLeaveNoFile) {
   sgif_ref::Image img = make_image(200, 150, photo_indices(200, 150));
   ASSERT_TRUE(write_file("old.gif", {'o', 'l', 'd'}));
   int status = in_child([&] {
@@ -436,13 +423,11 @@ TEST_F(SgifWrite, FailedWritesReturnAnErrorAndLeaveNoFile)
   EXPECT_EQ(status, 0);
   EXPECT_EQ(files_here(), std::vector<std::string>{"old.gif"});
   EXPECT_EQ(read_file("old.gif"), (Bytes{'o', 'l', 'd'}));
-
 }
 
 // A device that is always full is written in place and left alone. Files
 // smaller than the writer's buffer reach the device only when closed.
-TEST_F(SgifWrite, WritesToAFullDeviceFail)
-{
+TEST_F(SgifWrite, WritesToAFullDeviceFail) {
   for (auto wh : {std::pair<int, int>{8, 8}, {64, 64}, {200, 150}}) {
     SCOPED_TRACE(std::to_string(wh.first) + "x" + std::to_string(wh.second));
     BITMAP *b = to_bitmap(make_image(wh.first, wh.second, photo_indices(wh.first, wh.second)));
@@ -462,11 +447,11 @@ TEST_F(SgifWrite, WritesToAFullDeviceFail)
 
 // ----- A full file system, mounted for one child process
 
-void write_text(const char *path, const std::string &text)
-{
+void write_text(const char *path, const std::string &text) {
   int fd = open(path, O_WRONLY);
   if (fd >= 0) {
-    if (write(fd, text.data(), text.size()) < 0) {}
+    if (write(fd, text.data(), text.size()) < 0) {
+    }
     close(fd);
   }
 }
@@ -474,8 +459,7 @@ void write_text(const char *path, const std::string &text)
 // Mounts a tmpfs with `options` on `dir`, seen by this process alone (a mount
 // namespace of its own; without root, inside a user namespace that maps us to
 // its root). "" when mounted, else why not.
-std::string mount_own_tmpfs(const char *dir, const char *options)
-{
+std::string mount_own_tmpfs(const char *dir, const char *options) {
   if (unshare(CLONE_NEWNS) != 0) {
     uid_t uid = getuid();
     gid_t gid = getgid();
@@ -495,8 +479,7 @@ std::string mount_own_tmpfs(const char *dir, const char *options)
 
 // Fills the file system of the current directory to its last byte with the
 // file "filler"; its size.
-off_t fill_disk()
-{
+off_t fill_disk() {
   int fd = open("filler", O_WRONLY | O_CREAT | O_TRUNC, 0644);
   static const char page[4096] = {0};
   off_t size = 0;
@@ -508,8 +491,8 @@ off_t fill_disk()
 // Runs `body` in a child process with the current directory on a tmpfs of
 // its own (mount `options`, 64 KiB by default). Its exit status; 77 with *why
 // set when no tmpfs could be mounted.
-int on_small_tmpfs(const std::function<int()> &body, std::string *why, const char *options = "size=64k")
-{
+int on_small_tmpfs(const std::function<int()> &body, std::string *why,
+                   const char *options = "size=64k") {
   std::filesystem::create_directory("small");
   int fds[2];
   if (pipe(fds) != 0) return 98;
@@ -518,7 +501,8 @@ int on_small_tmpfs(const std::function<int()> &body, std::string *why, const cha
     std::string err = mount_own_tmpfs("small", options);
     if (err.empty() && chdir("small") != 0) err = "can't enter the tmpfs";
     if (!err.empty()) {
-      if (write(fds[1], err.data(), err.size()) < 0) {}
+      if (write(fds[1], err.data(), err.size()) < 0) {
+      }
       return 77;
     }
     return body();
@@ -534,8 +518,7 @@ int on_small_tmpfs(const std::function<int()> &body, std::string *why, const cha
 // On a full disk the last buffered bytes are written only when the file is
 // closed: that failure must be seen, with small pictures as with large ones,
 // leaving the old file whole and no temporary file.
-TEST_F(SgifWrite, AFullFileSystemFailsTheWriteAndKeepsTheOldFile)
-{
+TEST_F(SgifWrite, AFullFileSystemFailsTheWriteAndKeepsTheOldFile) {
   BITMAP *small = to_bitmap(make_image(8, 8, random_px(64, 9)));
   BITMAP *large = to_bitmap(make_image(200, 150, photo_indices(200, 150)));
   BITMAP *old_pic = to_bitmap(make_image(4, 4, random_px(16, 10)));
@@ -593,8 +576,7 @@ TEST_F(SgifWrite, AFullFileSystemFailsTheWriteAndKeepsTheOldFile)
 // No new file can be made beside the old one (no inode left, though space
 // is): writing the old file in place instead would lose it if that write
 // failed, so the call fails and leaves it alone.
-TEST_F(SgifWrite, NoRoomForTheTemporaryFileKeepsTheOldFile)
-{
+TEST_F(SgifWrite, NoRoomForTheTemporaryFileKeepsTheOldFile) {
   BITMAP *pic = to_bitmap(make_image(8, 8, random_px(64, 11)));
   std::string why;
   int status = on_small_tmpfs(
@@ -622,8 +604,7 @@ TEST_F(SgifWrite, NoRoomForTheTemporaryFileKeepsTheOldFile)
 
 #if !defined(__SANITIZE_ADDRESS__)
 // No memory for the 8-bit copy of a frame: an error, not a file without it.
-TEST_F(SgifWrite, NoMemoryForTheReductionIsAnError)
-{
+TEST_F(SgifWrite, NoMemoryForTheReductionIsAnError) {
   int status = in_child([&] {
     allegro_at_depth(16);
     BITMAP *small = create_bitmap_ex(16, 4, 4), *large = create_bitmap_ex(16, 6000, 6000);

@@ -19,8 +19,7 @@ using SgifCrossCheck = SgifTeste;
 // Loads `gif` with the module and with giflib and compares the first image:
 // size, pixels (with the module's swap of 0 and the transparent index) and the
 // palette entries the file gives.
-void expect_same_as_giflib(const Bytes &gif, const std::string &name)
-{
+void expect_same_as_giflib(const Bytes &gif, const std::string &name) {
   SCOPED_TRACE(name);
   MemReader r;
   GifFileType *g = giflib_slurp(gif, &r);
@@ -40,8 +39,10 @@ void expect_same_as_giflib(const Bytes &gif, const std::string &name)
   for (int y = 0; y < bmp->h; y++)
     for (int x = 0; x < bmp->w; x++) {
       int theirs = img.RasterBits[y * bmp->w + x];
-      if (t > 0 && theirs == 0) theirs = t;
-      else if (t > 0 && theirs == t) theirs = 0;
+      if (t > 0 && theirs == 0)
+        theirs = t;
+      else if (t > 0 && theirs == t)
+        theirs = 0;
       bad += bmp->line[y][x] != theirs;
     }
   EXPECT_EQ(bad, 0) << "pixels differing";
@@ -66,8 +67,7 @@ void expect_same_as_giflib(const Bytes &gif, const std::string &name)
 }
 
 // The photo-like picture as a binary PPM.
-void write_photo_ppm(const std::string &name, int w, int h)
-{
+void write_photo_ppm(const std::string &name, int w, int h) {
   std::vector<uint8_t> px = photo_indices(w, h), pal = photo_palette();
   Bytes b;
   std::string head = "P6\n" + std::to_string(w) + " " + std::to_string(h) + "\n255\n";
@@ -76,8 +76,7 @@ void write_photo_ppm(const std::string &name, int w, int h)
   ASSERT_TRUE(write_file(name, b));
 }
 
-TEST_F(SgifCrossCheck, CommittedFixtures)
-{
+TEST_F(SgifCrossCheck, CommittedFixtures) {
   int n = 0;
   for (auto &e : std::filesystem::directory_iterator(SGIF_FIXTURES)) {
     if (e.path().extension() != ".gif" || e.path().filename().string().rfind("fuzz-", 0) == 0)
@@ -88,17 +87,16 @@ TEST_F(SgifCrossCheck, CommittedFixtures)
   EXPECT_GE(n, 8);
 }
 
-TEST_F(SgifCrossCheck, LargePhotoLikeImagesByImageMagick)
-{
+TEST_F(SgifCrossCheck, LargePhotoLikeImagesByImageMagick) {
   write_photo_ppm("photo.ppm", 400, 300);
   ASSERT_EQ(system("convert photo.ppm photo.gif"), 0);
   ASSERT_EQ(system("convert photo.ppm -interlace GIF photo_i.gif"), 0);
   ASSERT_EQ(system("convert photo.ppm -crop 77x3+5+5 +repage odd.gif"), 0);
-  for (const char *f : {"photo.gif", "photo_i.gif", "odd.gif"}) expect_same_as_giflib(read_file(f), f);
+  for (const char *f : {"photo.gif", "photo_i.gif", "odd.gif"})
+    expect_same_as_giflib(read_file(f), f);
 }
 
-TEST_F(SgifCrossCheck, GiflibEncodedImages)
-{
+TEST_F(SgifCrossCheck, GiflibEncodedImages) {
   std::vector<uint8_t> px = photo_indices(320, 240), pal = photo_palette();
   expect_same_as_giflib(giflib_encode(px, 320, 240, pal), "photo-like, table cleared often");
 

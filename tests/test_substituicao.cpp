@@ -40,23 +40,23 @@ struct CasoGravacao {
   bool resultado;
   const char *onde;  // the file that must hold `conteudo` afterwards
   std::string conteudo;
-  mode_t modo;          // of `onde`, 0 not checked
-  const char *motivo;   // part of the reason given on failure
-  bool ligacao;         // "alvo" must still be a symbolic link
+  mode_t modo;         // of `onde`, 0 not checked
+  const char *motivo;  // part of the reason given on failure
+  bool ligacao;        // "alvo" must still be a symbolic link
 };
 
 TEST_F(Gravacao, Cases) {
   const std::string curto = "v\n", longo = "velho e muito mais longo do que o novo\n";
   const CasoGravacao casos[] = {
       {"a new file: ordinary permissions", [] {}, true, "alvo", "novo\n", 0644, "", false},
-      {"keeps 0600", [] { ficheiro_do_jogador("alvo", "velho\n", 0600); }, true, "alvo",
-       "novo\n", 0600, "", false},
-      {"keeps 0664", [] { ficheiro_do_jogador("alvo", "velho\n", 0664); }, true, "alvo",
-       "novo\n", 0664, "", false},
+      {"keeps 0600", [] { ficheiro_do_jogador("alvo", "velho\n", 0600); }, true, "alvo", "novo\n",
+       0600, "", false},
+      {"keeps 0664", [] { ficheiro_do_jogador("alvo", "velho\n", 0664); }, true, "alvo", "novo\n",
+       0664, "", false},
       {"a read-only file stays", [] { ficheiro_do_jogador("alvo", "velho\n", 0444); }, false,
        "alvo", "velho\n", 0444, "the file is read-only", false},
-      {"another user's file stays", [] { escreve("alvo", "velho\n"); }, false, "alvo",
-       "velho\n", 0644, geteuid() == 0 ? "Permission denied" : "", false},
+      {"another user's file stays", [] { escreve("alvo", "velho\n"); }, false, "alvo", "velho\n",
+       0644, geteuid() == 0 ? "Permission denied" : "", false},
       {"a link: its file is written",
        [] {
          mkdir("dados", 0755);
@@ -264,8 +264,9 @@ using Tranca = DirTemporario;
 
 // Whether a game in another process gets the lock of `caminho` within 100 ms.
 bool outro_obtem(const char *caminho) {
-  return como_jogador([caminho] { return tranca_ficheiro(caminho, 100).obtida() ? 0 : 1; })
-             .estado == 0;
+  return como_jogador([caminho] {
+           return tranca_ficheiro(caminho, 100).obtida() ? 0 : 1;
+         }).estado == 0;
 }
 
 TEST_F(Tranca, GamesTakeTurnsAndAWaitEnds) {
@@ -344,11 +345,11 @@ TEST_F(Gravacao, AbandonedTemporaryFilesOldEnoughAreRemovedAtStart) {
       {"jogo.txt.tmp-Ab3xZ9", 60, caso::FICHEIRO, true},
       {"options.cfg.tmp-000000", 11, caso::FICHEIRO, true},
       {"jogo-2.txt.tmp-q1w2e3", 10, caso::FICHEIRO, true},
-      {"jogo.txt.tmp-young1", 9, caso::FICHEIRO, false},   // a live game may be writing it
+      {"jogo.txt.tmp-young1", 9, caso::FICHEIRO, false},  // a live game may be writing it
       {"jogo.txt.tmp-fresh2", 0, caso::FICHEIRO, false},
-      {"jogo.txt.tmp-abc12", 60, caso::FICHEIRO, false},   // not six characters
+      {"jogo.txt.tmp-abc12", 60, caso::FICHEIRO, false},  // not six characters
       {"jogo.txt.tmp-abc1234", 60, caso::FICHEIRO, false},
-      {".tmp-abcdef", 60, caso::FICHEIRO, false},          // no file's name before it
+      {".tmp-abcdef", 60, caso::FICHEIRO, false},  // no file's name before it
       {"jogo.txt", 60, caso::FICHEIRO, false},
       {"notas.tmp.txt", 60, caso::FICHEIRO, false},
       {"pasta.tmp-abcdef", 60, caso::PASTA, false},

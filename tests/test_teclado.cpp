@@ -108,10 +108,7 @@ TEST_F(Teclado, EveryKeyActsAsItsMouseActOnTheSameCell) {
        {{">>E", 'U'}, {"<<E", 'U'}, {"vvE", 'U'}, {">F", 'F'}},
        {"*100", "#111", "###*"},
        PERDIDO},
-      {"the last free cell wins",
-       {{">>E", 'U'}, {"<<vvE", 'U'}},
-       {"F100", "1111", "001F"},
-       GANHO},
+      {"the last free cell wins", {{">>E", 'U'}, {"<<vvE", 'U'}}, {"F100", "1111", "001F"}, GANHO},
   };
   for (const caso &k : casos) {
     SCOPED_TRACE(k.nome);
@@ -121,8 +118,8 @@ TEST_F(Teclado, EveryKeyActsAsItsMouseActOnTheSameCell) {
     for (const passo &p : k.passos) {
       bool agiu = false;
       for (char c : p.teclas) {
-        const tecla_tabuleiro t_de[] = {TECLA_ESQUERDA, TECLA_DIREITA, TECLA_CIMA,
-                                        TECLA_BAIXO, TECLA_DESCOBRE, TECLA_BANDEIRA};
+        const tecla_tabuleiro t_de[] = {TECLA_ESQUERDA, TECLA_DIREITA,  TECLA_CIMA,
+                                        TECLA_BAIXO,    TECLA_DESCOBRE, TECLA_BANDEIRA};
         const std::string letras = "<>^vEF";
         agiu = cursor.tecla(t_de[letras.find(c)], *por_teclas.jogo, *por_teclas.mapa, t += 1000);
       }

@@ -176,12 +176,8 @@ TEST(Teclas, TheHelpListsTheTablesKeys) {
   EXPECT_EQ(lista, nomes_da_tabela());
 }
 
-TEST(Teclas, TheManualNamesTheTablesKeys) {
-  EXPECT_EQ(teclas_do_manual(), conjunto_da_tabela());
-}
+TEST(Teclas, TheManualNamesTheTablesKeys) { EXPECT_EQ(teclas_do_manual(), conjunto_da_tabela()); }
 
-TEST(Teclas, TheReadmeNamesTheTablesKeys) {
-  EXPECT_EQ(teclas_do_readme(), conjunto_da_tabela());
-}
+TEST(Teclas, TheReadmeNamesTheTablesKeys) { EXPECT_EQ(teclas_do_readme(), conjunto_da_tabela()); }
 
 }  // namespace

@@ -70,8 +70,7 @@ constexpr int ESCALA_AA = 4;
 
 // Blends `c` into `dst` wherever the shapes painted by `desenha` cover it, with
 // the opacity of the covered fraction of each pixel times `alfa`.
-void forma_aa(BITMAP *dst, Cor c, const std::function<void(BITMAP *)> &desenha,
-              double alfa = 1.0);
+void forma_aa(BITMAP *dst, Cor c, const std::function<void(BITMAP *)> &desenha, double alfa = 1.0);
 // As above, the colour of pixel (x, y) being tinta(x, y): for gradients.
 void forma_aa(BITMAP *dst, const std::function<Cor(int, int)> &tinta,
               const std::function<void(BITMAP *)> &desenha, double alfa = 1.0);
@@ -109,8 +108,7 @@ int largura_texto(const std::string &texto, int escala);
 // `escala` x `escala` square of colour `c`.
 void texto(BITMAP *bmp, const std::string &texto, int x, int y, int escala, Cor c);
 // As `texto`, with a copy in `sombra` one pixel down and right first.
-void texto_sombra(BITMAP *bmp, const std::string &txt, int x, int y, int escala, Cor c,
-                  Cor sombra);
+void texto_sombra(BITMAP *bmp, const std::string &txt, int x, int y, int escala, Cor c, Cor sombra);
 // The x at which `texto` at `escala` is centred on the span [x1, x2].
 int centra_texto(const std::string &texto, int escala, int x1, int x2);
 
@@ -138,8 +136,7 @@ void janela_lcd(BITMAP *b, int x1, int y1, int x2, int y2);
 // segments fill the box [x1, x2) x [y1, y2) with strokes `esp` thick: every
 // segment faintly in LCD_APAGADO, the digit's own in LCD_ACESO with a soft
 // glow. Drawn over whatever is in the box.
-void digito_7seg(BITMAP *b, double x1, double y1, double x2, double y2, double esp,
-                 int digito);
+void digito_7seg(BITMAP *b, double x1, double y1, double x2, double y2, double esp, int digito);
 
 // ---------------------------------------------------------------------------
 // Output

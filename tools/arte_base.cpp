@@ -65,9 +65,9 @@ void relevo(BITMAP *bmp, int x1, int y1, int x2, int y2, int esp, Cor luz, Cor s
 // ---------------------------------------------------------------------------
 // Anti-aliased shapes
 
-void forma_aa(BITMAP *dst, Cor c, const std::function<void(BITMAP *)> &desenha,
-              double alfa) {
-  forma_aa(dst, [c](int, int) { return c; }, desenha, alfa);
+void forma_aa(BITMAP *dst, Cor c, const std::function<void(BITMAP *)> &desenha, double alfa) {
+  forma_aa(
+      dst, [c](int, int) { return c; }, desenha, alfa);
 }
 
 void forma_aa(BITMAP *dst, const std::function<Cor(int, int)> &tinta,
@@ -111,8 +111,8 @@ void m_poligono(BITMAP *m, const std::vector<double> &pontos) {
 
 void m_retangulo(BITMAP *m, double x1, double y1, double x2, double y2) {
   const int S = ESCALA_AA;
-  rectfill(m, int(std::lround(x1 * S)), int(std::lround(y1 * S)),
-           int(std::lround(x2 * S)) - 1, int(std::lround(y2 * S)) - 1, 255);
+  rectfill(m, int(std::lround(x1 * S)), int(std::lround(y1 * S)), int(std::lround(x2 * S)) - 1,
+           int(std::lround(y2 * S)) - 1, 255);
 }
 
 void m_ret_redondo(BITMAP *m, double x1, double y1, double x2, double y2, double r) {
@@ -167,8 +167,7 @@ std::map<int, Cor> agrupa(BITMAP *bmp, int bits) {
       s[0] += c.r, s[1] += c.g, s[2] += c.b, s[3] += 1;
     }
   std::map<int, Cor> grupos;
-  for (auto &[k, s] : soma)
-    grupos[k] = {int(s[0] / s[3]), int(s[1] / s[3]), int(s[2] / s[3])};
+  for (auto &[k, s] : soma) grupos[k] = {int(s[0] / s[3]), int(s[1] / s[3]), int(s[2] / s[3])};
   return grupos;
 }
 
@@ -179,8 +178,7 @@ void grava_gif(const std::string &caminho, BITMAP *bmp) {
   std::map<int, Cor> grupos = agrupa(bmp, bits);
   while (grupos.size() > 255) grupos = agrupa(bmp, --bits);
   if (bits < 6)
-    std::fprintf(stderr, "gera_arte: %s reduced to %d bits per channel\n", caminho.c_str(),
-                 bits);
+    std::fprintf(stderr, "gera_arte: %s reduced to %d bits per channel\n", caminho.c_str(), bits);
 
   PALETTE pal;
   for (int i = 0; i < PAL_SIZE; i++) pal[i] = {0, 0, 0, 0};
@@ -188,8 +186,7 @@ void grava_gif(const std::string &caminho, BITMAP *bmp) {
   std::map<int, int> indice;
   int n = 1;
   for (auto &[k, c] : grupos) {
-    pal[n] = {(unsigned char)(c.r >> 2), (unsigned char)(c.g >> 2),
-              (unsigned char)(c.b >> 2), 0};
+    pal[n] = {(unsigned char)(c.r >> 2), (unsigned char)(c.g >> 2), (unsigned char)(c.b >> 2), 0};
     indice[k] = n++;
   }
 

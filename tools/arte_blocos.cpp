@@ -16,9 +16,8 @@ const Cor CHAO = {222, 216, 206};
 const Cor CHAO_SULCO = {172, 164, 152};
 
 // The classic colours of the numbers, 1 to 8.
-const Cor CORES_NUMEROS[8] = {
-    {20, 50, 230}, {16, 128, 24}, {222, 28, 28}, {16, 20, 128},
-    {132, 16, 16}, {0, 128, 128}, {24, 24, 24}, {120, 120, 120}};
+const Cor CORES_NUMEROS[8] = {{20, 50, 230}, {16, 128, 24}, {222, 28, 28}, {16, 20, 128},
+                              {132, 16, 16}, {0, 128, 128}, {24, 24, 24},  {120, 120, 120}};
 
 // `lado` pixels square; the bevel keeps its share of the side (2 of 20).
 BITMAP *tampa(int lado = B) {
@@ -61,9 +60,12 @@ void bandeira(BITMAP *b, bool desbotada = false) {
   forma_aa(b, desbotada ? Cor{160, 150, 146} : Cor{214, 30, 30}, [](BITMAP *m) {
     m_poligono(m, {11.2, 3.2, 11.2, 10.8, 4.2, 7.0});
   });
-  forma_aa(b, desbotada ? Cor{196, 190, 184} : Cor{255, 120, 110}, [](BITMAP *m) {
-    m_poligono(m, {11.2, 3.2, 11.2, 5.2, 7.6, 5.2});
-  }, 0.6);
+  forma_aa(
+      b, desbotada ? Cor{196, 190, 184} : Cor{255, 120, 110},
+      [](BITMAP *m) {
+        m_poligono(m, {11.2, 3.2, 11.2, 5.2, 7.6, 5.2});
+      },
+      0.6);
 }
 
 // The mine that lost the game: the floor under it in alarm red, so it stands

@@ -36,17 +36,17 @@ const int SEGMENTOS[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F,
 
 // Paints into mask `m` the segments of `bits` in the box, each a hexagon laid
 // out for strokes t thick and drawn `f` times that thickness, grown by `engorda`.
-void segmentos(BITMAP *m, double x1, double y1, double x2, double y2, double t, int bits,
-               double f, double engorda) {
+void segmentos(BITMAP *m, double x1, double y1, double x2, double y2, double t, int bits, double f,
+               double engorda) {
   double h = t * f / 2 + engorda, g = 0.7 + t * (1 - f) / 2 - engorda;
   double ym = (y1 + y2) / 2;
   auto horizontal = [&](double yc) {
-    m_poligono(m, {x1 + g, yc, x1 + g + h, yc - h, x2 - g - h, yc - h, x2 - g, yc,
-                   x2 - g - h, yc + h, x1 + g + h, yc + h});
+    m_poligono(m, {x1 + g, yc, x1 + g + h, yc - h, x2 - g - h, yc - h, x2 - g, yc, x2 - g - h,
+                   yc + h, x1 + g + h, yc + h});
   };
   auto vertical = [&](double xc, double ya, double yb) {
-    m_poligono(m, {xc, ya + g, xc + h, ya + g + h, xc + h, yb - g - h, xc, yb - g,
-                   xc - h, yb - g - h, xc - h, ya + g + h});
+    m_poligono(m, {xc, ya + g, xc + h, ya + g + h, xc + h, yb - g - h, xc, yb - g, xc - h,
+                   yb - g - h, xc - h, ya + g + h});
   };
   double xl = x1 + t / 2, xr = x2 - t / 2, yt = y1 + t / 2, yb = y2 - t / 2;
   if (bits & 0x01) horizontal(yt);
@@ -61,14 +61,13 @@ void segmentos(BITMAP *m, double x1, double y1, double x2, double y2, double t, 
 }  // namespace
 
 void botao(BITMAP *b, int x1, int y1, int x2, int y2) {
-  forma_aa(b, BOTAO_CONTORNO,
-           [=](BITMAP *m) { m_ret_redondo(m, x1, y1, x2 + 1, y2 + 1, 4); });
+  forma_aa(b, BOTAO_CONTORNO, [=](BITMAP *m) { m_ret_redondo(m, x1, y1, x2 + 1, y2 + 1, 4); });
   forma_aa(b, degrade(y1 + 1, y2 - 1, BOTAO_CIMA, BOTAO_BAIXO),
            [=](BITMAP *m) { m_ret_redondo(m, x1 + 1, y1 + 1, x2, y2, 3); });
-  forma_aa(b, BOTAO_BRILHO,
-           [=](BITMAP *m) { m_retangulo(m, x1 + 4, y1 + 1, x2 - 3, y1 + 2); }, 0.8);
-  forma_aa(b, BOTAO_CONTORNO,
-           [=](BITMAP *m) { m_retangulo(m, x1 + 3, y2 - 1, x2 - 2, y2); }, 0.35);
+  forma_aa(
+      b, BOTAO_BRILHO, [=](BITMAP *m) { m_retangulo(m, x1 + 4, y1 + 1, x2 - 3, y1 + 2); }, 0.8);
+  forma_aa(
+      b, BOTAO_CONTORNO, [=](BITMAP *m) { m_retangulo(m, x1 + 3, y2 - 1, x2 - 2, y2); }, 0.35);
 }
 
 void rotulo_botao(BITMAP *b, const std::string &txt, int x, int y, int escala) {
@@ -78,12 +77,11 @@ void rotulo_botao(BITMAP *b, const std::string &txt, int x, int y, int escala) {
 }
 
 void placa(BITMAP *b, int x1, int y1, int x2, int y2) {
-  forma_aa(b, PLACA_CONTORNO,
-           [=](BITMAP *m) { m_ret_redondo(m, x1, y1, x2 + 1, y2 + 1, 4); });
+  forma_aa(b, PLACA_CONTORNO, [=](BITMAP *m) { m_ret_redondo(m, x1, y1, x2 + 1, y2 + 1, 4); });
   forma_aa(b, degrade(y1 + 1, y2 - 1, PLACA_CIMA, PLACA_BAIXO),
            [=](BITMAP *m) { m_ret_redondo(m, x1 + 1, y1 + 1, x2, y2, 3); });
-  forma_aa(b, {246, 242, 236},
-           [=](BITMAP *m) { m_retangulo(m, x1 + 4, y1 + 1, x2 - 3, y1 + 2); }, 0.8);
+  forma_aa(
+      b, {246, 242, 236}, [=](BITMAP *m) { m_retangulo(m, x1 + 4, y1 + 1, x2 - 3, y1 + 2); }, 0.8);
 }
 
 void janela_lcd(BITMAP *b, int x1, int y1, int x2, int y2) {
@@ -92,14 +90,13 @@ void janela_lcd(BITMAP *b, int x1, int y1, int x2, int y2) {
   rectfill(b, x1 + 2, y1 + 2, x2 - 2, y2 - 2, px(LCD_FUNDO));
 }
 
-void digito_7seg(BITMAP *b, double x1, double y1, double x2, double y2, double esp,
-                 int digito) {
+void digito_7seg(BITMAP *b, double x1, double y1, double x2, double y2, double esp, int digito) {
   int bits = digito >= 0 && digito <= 9 ? SEGMENTOS[digito] : 0;
   forma_aa(b, LCD_APAGADO, [=](BITMAP *m) { segmentos(m, x1, y1, x2, y2, esp, 0x7F, 1, 0); });
   if (!bits) return;
-  forma_aa(b, LCD_ACESO, [=](BITMAP *m) { segmentos(m, x1, y1, x2, y2, esp, bits, 1, 1.0); },
-           0.22);
+  forma_aa(
+      b, LCD_ACESO, [=](BITMAP *m) { segmentos(m, x1, y1, x2, y2, esp, bits, 1, 1.0); }, 0.22);
   forma_aa(b, LCD_ACESO, [=](BITMAP *m) { segmentos(m, x1, y1, x2, y2, esp, bits, 1, 0); });
-  forma_aa(b, {255, 176, 140},
-           [=](BITMAP *m) { segmentos(m, x1, y1, x2, y2, esp, bits, 0.3, 0); }, 0.5);
+  forma_aa(
+      b, {255, 176, 140}, [=](BITMAP *m) { segmentos(m, x1, y1, x2, y2, esp, bits, 0.3, 0); }, 0.5);
 }

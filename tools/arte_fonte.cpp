@@ -49,8 +49,8 @@ std::string glifo(int c) {
 
 void gera_fonte(const std::string &dir) {
   std::string fonte;
-  be16(fonte, 0);  // the current font format (a fixed height here means the old one)
-  be16(fonte, 1);  // one range of glyphs
+  be16(fonte, 0);    // the current font format (a fixed height here means the old one)
+  be16(fonte, 1);    // one range of glyphs
   fonte += char(1);  // mono
   be32(fonte, PRIMEIRO);
   be32(fonte, ULTIMO);

@@ -79,16 +79,15 @@ const char *const TIL[2] = {".##.#", "#.##."};
 const char *const CEDILHA[2] = {"..#..", ".##.."};
 
 struct Acentuada {
-  int c;      // the accented capital
-  int base;   // the capital it is drawn on
+  int c;     // the accented capital
+  int base;  // the capital it is drawn on
   const char *const *marca;
 };
 
 const Acentuada ACENTUADAS[] = {
-    {0xC0, 'A', GRAVE},       {0xC1, 'A', AGUDO}, {0xC2, 'A', CIRCUNFLEXO},
-    {0xC3, 'A', TIL},         {0xC7, 'C', CEDILHA}, {0xC9, 'E', AGUDO},
-    {0xCA, 'E', CIRCUNFLEXO}, {0xCD, 'I', AGUDO}, {0xD3, 'O', AGUDO},
-    {0xD4, 'O', CIRCUNFLEXO}, {0xD5, 'O', TIL},   {0xDA, 'U', AGUDO},
+    {0xC0, 'A', GRAVE},   {0xC1, 'A', AGUDO},       {0xC2, 'A', CIRCUNFLEXO}, {0xC3, 'A', TIL},
+    {0xC7, 'C', CEDILHA}, {0xC9, 'E', AGUDO},       {0xCA, 'E', CIRCUNFLEXO}, {0xCD, 'I', AGUDO},
+    {0xD3, 'O', AGUDO},   {0xD4, 'O', CIRCUNFLEXO}, {0xD5, 'O', TIL},         {0xDA, 'U', AGUDO},
 };
 
 const Glifo *procura(int c) {
@@ -165,8 +164,7 @@ void texto(BITMAP *bmp, const std::string &t, int x, int y, int escala, Cor c) {
   }
 }
 
-void texto_sombra(BITMAP *bmp, const std::string &t, int x, int y, int escala, Cor c,
-                  Cor sombra) {
+void texto_sombra(BITMAP *bmp, const std::string &t, int x, int y, int escala, Cor c, Cor sombra) {
   texto(bmp, t, x + 1, y + 1, escala, sombra);
   texto(bmp, t, x, y, escala, c);
 }

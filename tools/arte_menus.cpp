@@ -34,11 +34,11 @@ void sulco(BITMAP *b, int x1, int x2, int y) {
   hline(b, x1, y + 1, x2, px(LUZ));
 }
 
-// A row of the five choices of a table (escolhas.h), whose buttons take clicks from y over the layout's
-// columns. The labels fill the top seven rows, each centred over its marker
-// (held inside the screen); rows y + 8 to y + 15 are left bare, since the
-// engine clears them across the screen and draws the marker of the chosen
-// column there; the bottom two rows are a groove split at the columns' bounds.
+// A row of the five choices of a table (escolhas.h), whose buttons take clicks from y over the
+// layout's columns. The labels fill the top seven rows, each centred over its marker (held inside
+// the screen); rows y + 8 to y + 15 are left bare, since the engine clears them across the screen
+// and draws the marker of the chosen column there; the bottom two rows are a groove split at the
+// columns' bounds.
 template <class Escolha>
 void fila(BITMAP *b, int y, const Escolha (&tabela)[5]) {
   for (int k = 0; k < 5; k++) {

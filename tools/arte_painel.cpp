@@ -33,7 +33,8 @@ void icone_mina(BITMAP *b, double cx, double cy, double r, Cor corpo) {
     m_traco(m, cx - d, cy - d, cx + d, cy + d, e * 0.9);
     m_traco(m, cx + d, cy - d, cx - d, cy + d, e * 0.9);
   });
-  forma_aa(b, {250, 250, 250}, [=](BITMAP *m) { m_disco(m, cx - r * 0.35, cy - r * 0.35, r * 0.3); });
+  forma_aa(b, {250, 250, 250},
+           [=](BITMAP *m) { m_disco(m, cx - r * 0.35, cy - r * 0.35, r * 0.3); });
 }
 
 // The two panel buttons, each filling the area where it takes clicks.
@@ -76,7 +77,8 @@ void relogio(const std::string &dir) {
   }
   b = nova_tela(SEPARADOR_L, RELOGIO_A, LCD_FUNDO);
   for (double y : {RELOGIO_A * 0.33, RELOGIO_A * 0.67}) {
-    forma_aa(b, LCD_ACESO, [=](BITMAP *m) { m_disco(m, 3, y, 3.2); }, 0.22);
+    forma_aa(
+        b, LCD_ACESO, [=](BITMAP *m) { m_disco(m, 3, y, 3.2); }, 0.22);
     forma_aa(b, LCD_ACESO, [=](BITMAP *m) { m_ret_redondo(m, 1, y - 2, 5, y + 2, 1); });
   }
   grava_e_liberta(dir, IMG_DIGITO_SEP, b);
@@ -105,9 +107,12 @@ void icone_bandeira(BITMAP *b, double cx) {
   forma_aa(b, {210, 32, 30}, [=](BITMAP *m) {
     m_poligono(m, {cx + 2.5, 10, cx + 2.5, 29, cx - 14, 19.5});
   });
-  forma_aa(b, {255, 130, 120}, [=](BITMAP *m) {
-    m_poligono(m, {cx + 2.5, 10, cx + 2.5, 14, cx - 5, 14});
-  }, 0.55);
+  forma_aa(
+      b, {255, 130, 120},
+      [=](BITMAP *m) {
+        m_poligono(m, {cx + 2.5, 10, cx + 2.5, 14, cx - 5, 14});
+      },
+      0.55);
 }
 
 void icone_blocos(BITMAP *b, int x, int y) {

@@ -204,7 +204,8 @@ void recordes(const std::string &saida) {
   const char *linhas[] = {"ZEK-4-4-04:12:37", "ANA-4-3-03:05:11", "RUI-3-3-02:58:40",
                           "JMS-2-4-05:41:02", "BOB-3-2-01:49:66", "EVA-2-2-01:12:09",
                           "MAX-1-2-00:58:31", "LIA-2-0-00:21:75", "TOM-0-1-00:19:02"};
-  for (size_t i = 0; i < sizeof linhas / sizeof *linhas; i++) tabela[i] = std::string(linhas[i]) + "\n";
+  for (size_t i = 0; i < sizeof linhas / sizeof *linhas; i++)
+    tabela[i] = std::string(linhas[i]) + "\n";
   mg.show_high_scores(tabela);
   grava(saida, "5-recordes.bmp");
 }

@@ -11,8 +11,9 @@ int escala_atual = ESCALA_MIN;
 
 int atual() { return escala_atual; }
 
-void define_atual(int n) { escala_atual = n < ESCALA_MIN ? ESCALA_MIN : n > ESCALA_MAX ? ESCALA_MAX : n; }
-
+void define_atual(int n) {
+  escala_atual = n < ESCALA_MIN ? ESCALA_MIN : n > ESCALA_MAX ? ESCALA_MAX : n;
+}
 
 namespace {
 
@@ -107,11 +108,16 @@ const char *le_argumento_escala(const char *texto, int *n) {
 
 const char *nome_origem(origem_escala o) {
   switch (o) {
-    case ORIGEM_LINHA_COMANDOS: return "--scale";
-    case ORIGEM_DEFINICOES: return "escala in options.cfg";
-    case ORIGEM_GDK_SCALE: return "GDK_SCALE";
-    case ORIGEM_XFT_DPI: return "Xft.dpi";
-    case ORIGEM_OMISSAO: break;
+    case ORIGEM_LINHA_COMANDOS:
+      return "--scale";
+    case ORIGEM_DEFINICOES:
+      return "escala in options.cfg";
+    case ORIGEM_GDK_SCALE:
+      return "GDK_SCALE";
+    case ORIGEM_XFT_DPI:
+      return "Xft.dpi";
+    case ORIGEM_OMISSAO:
+      break;
   }
   return "the default";
 }

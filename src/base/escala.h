@@ -21,12 +21,12 @@ enum origem_escala {
 };
 
 struct entradas_escala {
-  int linha_comandos;     // from --scale (1..4), 0 when not given
-  int definicao;          // escala= of the settings; 0 (or anything outside 1..4): automatic
-  const char *gdk_scale;  // the environment variable's text, NULL when unset
-  const char *xft_dpi;    // the X resource's text, NULL when unset
-  int janela_l, janela_a; // the window at scale 1
-  int ecra_l, ecra_a;     // the screen (or the part a window may take); <= 0: unknown
+  int linha_comandos;      // from --scale (1..4), 0 when not given
+  int definicao;           // escala= of the settings; 0 (or anything outside 1..4): automatic
+  const char *gdk_scale;   // the environment variable's text, NULL when unset
+  const char *xft_dpi;     // the X resource's text, NULL when unset
+  int janela_l, janela_a;  // the window at scale 1
+  int ecra_l, ecra_a;      // the screen (or the part a window may take); <= 0: unknown
 };
 
 struct escolha_escala {

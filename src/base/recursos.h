@@ -9,89 +9,89 @@
 #include "disposicao.h"
 
 // X(id, path under the asset directory, width, height, role)
-#define BRASTAVEL_IMAGENS(X)                                                                    \
-  X(IMG_BLOCO, "blocos/bloco.bmp", CEL, CEL, "covered cell")                                   \
-  X(IMG_BLOCO_C, "blocos/bloco_c.bmp", CEL, CEL, "uncovered cell, no mine around")            \
-  X(IMG_BOMBA, "blocos/bomba.bmp", CEL, CEL, "uncovered mine")                                 \
-  X(IMG_FLAG, "blocos/flag.bmp", CEL, CEL, "flagged cell")                                     \
-  X(IMG_UM, "blocos/um.bmp", CEL, CEL, "uncovered cell, 1 mine around")                        \
-  X(IMG_DOIS, "blocos/dois.bmp", CEL, CEL, "2 mines around")                                   \
-  X(IMG_TRES, "blocos/tres.bmp", CEL, CEL, "3 mines around")                                   \
-  X(IMG_QUATRO, "blocos/quatro.bmp", CEL, CEL, "4 mines around")                               \
-  X(IMG_CINCO, "blocos/cinco.bmp", CEL, CEL, "5 mines around")                                 \
-  X(IMG_SEIS, "blocos/seis.bmp", CEL, CEL, "6 mines around")                                   \
-  X(IMG_SETE, "blocos/sete.bmp", CEL, CEL, "7 mines around")                                   \
-  X(IMG_OITO, "blocos/oito.bmp", CEL, CEL, "8 mines around")                                   \
-  X(IMG_BOMBA_DETONADA, "blocos/bomba_detonada.bmp", CEL, CEL, "the mine that lost the game")  \
-  X(IMG_FLAG_ERRADA, "blocos/flag_errada.bmp", CEL, CEL, "a flag where no mine was")           \
-  X(IMG_BOTAO_GO, "gui/botao_go.gif", NOVO_JOGO.w, NOVO_JOGO.h, "new-game button")             \
-  X(IMG_BOTAO_OPTIONS, "gui/botao_options.gif", OPCOES.w, OPCOES.h, "options button")          \
-  X(IMG_RELOGIO_FUNDO, "gui/relogio_fundo.gif", RELOGIO.w, RELOGIO.h, "clock background")      \
-  X(IMG_ICONE_BANDEIRA, "gui/icones/icone_bandeira.gif", CONTADORES[0].fundo.w,                \
-    CONTADORES[0].fundo.h, "flags-counter background")                                         \
-  X(IMG_ICONE_BLOCOS, "gui/icones/icone_blocos.gif", CONTADORES[1].fundo.w,                    \
-    CONTADORES[1].fundo.h, "cells-counter background")                                         \
-  X(IMG_ICONE_X, "gui/icones/icone_x.gif", 7, 7, "sign before each counter")                   \
-  X(IMG_OPTIONS_BG_EN, "gui/options_bg_en.gif", PAINEL, PAINEL, "options menu background")     \
-  X(IMG_SETA_OPCOES, "gui/icones/icone_seta_opcoes.gif", 9, 7, "chosen difficulty and size")   \
-  X(IMG_VERSION_NUM, "gui/version_num.gif", 25, 9, "version number in the options menu")       \
-  X(IMG_HS_INICIAIS, "gui/high_scores_inserir_iniciais.gif", 236, 128, "initials dialogue")    \
-  X(IMG_HS_FUNDO, "gui/high_scores_back.gif", PAINEL, PAINEL, "high-score table background")   \
-  X(IMG_HS_FUNDO_SP, "gui/high_scores_back_sp.gif", PAINEL, PAINEL, "no-guess table background") \
-  X(IMG_AVISO_SEM_PISTA, "gui/aviso_sem_pista.gif", RELOGIO.w, RELOGIO.h, "hint: none proven")  \
-  X(IMG_AVISO_QUALQUER, "gui/aviso_qualquer.gif", RELOGIO.w, RELOGIO.h, "hint: any first cell") \
-  X(IMG_AVISO_NAO_CLASSIFICADA, "gui/aviso_nao_classificada.gif", RELOGIO.w, RELOGIO.h,         \
-    "a won game with hints is not ranked")                                                     \
-  X(IMG_AVISO_SEM_TABULEIRO, "gui/aviso_sem_tabuleiro.gif", RELOGIO.w, RELOGIO.h,               \
-    "no no-guess board: an ordinary game")                                                     \
-  X(IMG_NUM_0, "gui/numeros/num_0.bmp", 22, 35, "counter digit 0, normal")                     \
-  X(IMG_NUM_1, "gui/numeros/num_1.bmp", 22, 35, "counter digit 1, normal")                     \
-  X(IMG_NUM_2, "gui/numeros/num_2.bmp", 22, 35, "counter digit 2, normal")                     \
-  X(IMG_NUM_3, "gui/numeros/num_3.bmp", 22, 35, "counter digit 3, normal")                     \
-  X(IMG_NUM_4, "gui/numeros/num_4.bmp", 22, 35, "counter digit 4, normal")                     \
-  X(IMG_NUM_5, "gui/numeros/num_5.bmp", 22, 35, "counter digit 5, normal")                     \
-  X(IMG_NUM_6, "gui/numeros/num_6.bmp", 22, 35, "counter digit 6, normal")                     \
-  X(IMG_NUM_7, "gui/numeros/num_7.bmp", 22, 35, "counter digit 7, normal")                     \
-  X(IMG_NUM_8, "gui/numeros/num_8.bmp", 22, 35, "counter digit 8, normal")                     \
-  X(IMG_NUM_9, "gui/numeros/num_9.bmp", 22, 35, "counter digit 9, normal")                     \
-  X(IMG_NUM_M_0, "gui/numeros/num_0_m.bmp", 18, 28, "counter digit 0, medium")                 \
-  X(IMG_NUM_M_1, "gui/numeros/num_1_m.bmp", 18, 28, "counter digit 1, medium")                 \
-  X(IMG_NUM_M_2, "gui/numeros/num_2_m.bmp", 18, 28, "counter digit 2, medium")                 \
-  X(IMG_NUM_M_3, "gui/numeros/num_3_m.bmp", 18, 28, "counter digit 3, medium")                 \
-  X(IMG_NUM_M_4, "gui/numeros/num_4_m.bmp", 18, 28, "counter digit 4, medium")                 \
-  X(IMG_NUM_M_5, "gui/numeros/num_5_m.bmp", 18, 28, "counter digit 5, medium")                 \
-  X(IMG_NUM_M_6, "gui/numeros/num_6_m.bmp", 18, 28, "counter digit 6, medium")                 \
-  X(IMG_NUM_M_7, "gui/numeros/num_7_m.bmp", 18, 28, "counter digit 7, medium")                 \
-  X(IMG_NUM_M_8, "gui/numeros/num_8_m.bmp", 18, 28, "counter digit 8, medium")                 \
-  X(IMG_NUM_M_9, "gui/numeros/num_9_m.bmp", 18, 28, "counter digit 9, medium")                 \
-  X(IMG_NUM_S_0, "gui/numeros/num_0_s.bmp", 13, 22, "counter digit 0, small")                  \
-  X(IMG_NUM_S_1, "gui/numeros/num_1_s.bmp", 13, 22, "counter digit 1, small")                  \
-  X(IMG_NUM_S_2, "gui/numeros/num_2_s.bmp", 13, 22, "counter digit 2, small")                  \
-  X(IMG_NUM_S_3, "gui/numeros/num_3_s.bmp", 13, 22, "counter digit 3, small")                  \
-  X(IMG_NUM_S_4, "gui/numeros/num_4_s.bmp", 13, 22, "counter digit 4, small")                  \
-  X(IMG_NUM_S_5, "gui/numeros/num_5_s.bmp", 13, 22, "counter digit 5, small")                  \
-  X(IMG_NUM_S_6, "gui/numeros/num_6_s.bmp", 13, 22, "counter digit 6, small")                  \
-  X(IMG_NUM_S_7, "gui/numeros/num_7_s.bmp", 13, 22, "counter digit 7, small")                  \
-  X(IMG_NUM_S_8, "gui/numeros/num_8_s.bmp", 13, 22, "counter digit 8, small")                  \
-  X(IMG_NUM_S_9, "gui/numeros/num_9_s.bmp", 13, 22, "counter digit 9, small")                  \
-  X(IMG_NUM_BLANK, "gui/numeros/num_blank.bmp", 22, 35, "blank counter digit, normal")         \
-  X(IMG_NUM_BLANK_M, "gui/numeros/num_blank_m.bmp", 18, 28, "blank counter digit, medium")     \
-  X(IMG_MOLDURA_SUP_ESQ, "gui/moldura_sup_esq.gif", MOL, MOL, "frame corner, top left")        \
-  X(IMG_MOLDURA_SUP_DIR, "gui/moldura_sup_dir.gif", MOL, MOL, "frame corner, top right")       \
-  X(IMG_MOLDURA_INF_ESQ, "gui/moldura_inf_esq.gif", MOL, MOL, "frame corner, bottom left")     \
-  X(IMG_MOLDURA_INF_DIR, "gui/moldura_inf_dir.gif", MOL, MOL, "frame corner, bottom right")    \
-  X(IMG_MOLDURA_VERTICAL, "gui/moldura_vertical.gif", MOL, 1, "left and right frame edges")    \
-  X(IMG_MOLDURA_HORIZONTAL, "gui/moldura_horizontal.gif", 1, MOL, "top and bottom edges")      \
-  X(IMG_DIGITO_0, "digitos/v1-0.gif", 31, 44, "clock digit 0")                                 \
-  X(IMG_DIGITO_1, "digitos/v1-1.gif", 31, 44, "clock digit 1")                                 \
-  X(IMG_DIGITO_2, "digitos/v1-2.gif", 31, 44, "clock digit 2")                                 \
-  X(IMG_DIGITO_3, "digitos/v1-3.gif", 31, 44, "clock digit 3")                                 \
-  X(IMG_DIGITO_4, "digitos/v1-4.gif", 31, 44, "clock digit 4")                                 \
-  X(IMG_DIGITO_5, "digitos/v1-5.gif", 31, 44, "clock digit 5")                                 \
-  X(IMG_DIGITO_6, "digitos/v1-6.gif", 31, 44, "clock digit 6")                                 \
-  X(IMG_DIGITO_7, "digitos/v1-7.gif", 31, 44, "clock digit 7")                                 \
-  X(IMG_DIGITO_8, "digitos/v1-8.gif", 31, 44, "clock digit 8")                                 \
-  X(IMG_DIGITO_9, "digitos/v1-9.gif", 31, 44, "clock digit 9")                                 \
+#define BRASTAVEL_IMAGENS(X)                                                                       \
+  X(IMG_BLOCO, "blocos/bloco.bmp", CEL, CEL, "covered cell")                                       \
+  X(IMG_BLOCO_C, "blocos/bloco_c.bmp", CEL, CEL, "uncovered cell, no mine around")                 \
+  X(IMG_BOMBA, "blocos/bomba.bmp", CEL, CEL, "uncovered mine")                                     \
+  X(IMG_FLAG, "blocos/flag.bmp", CEL, CEL, "flagged cell")                                         \
+  X(IMG_UM, "blocos/um.bmp", CEL, CEL, "uncovered cell, 1 mine around")                            \
+  X(IMG_DOIS, "blocos/dois.bmp", CEL, CEL, "2 mines around")                                       \
+  X(IMG_TRES, "blocos/tres.bmp", CEL, CEL, "3 mines around")                                       \
+  X(IMG_QUATRO, "blocos/quatro.bmp", CEL, CEL, "4 mines around")                                   \
+  X(IMG_CINCO, "blocos/cinco.bmp", CEL, CEL, "5 mines around")                                     \
+  X(IMG_SEIS, "blocos/seis.bmp", CEL, CEL, "6 mines around")                                       \
+  X(IMG_SETE, "blocos/sete.bmp", CEL, CEL, "7 mines around")                                       \
+  X(IMG_OITO, "blocos/oito.bmp", CEL, CEL, "8 mines around")                                       \
+  X(IMG_BOMBA_DETONADA, "blocos/bomba_detonada.bmp", CEL, CEL, "the mine that lost the game")      \
+  X(IMG_FLAG_ERRADA, "blocos/flag_errada.bmp", CEL, CEL, "a flag where no mine was")               \
+  X(IMG_BOTAO_GO, "gui/botao_go.gif", NOVO_JOGO.w, NOVO_JOGO.h, "new-game button")                 \
+  X(IMG_BOTAO_OPTIONS, "gui/botao_options.gif", OPCOES.w, OPCOES.h, "options button")              \
+  X(IMG_RELOGIO_FUNDO, "gui/relogio_fundo.gif", RELOGIO.w, RELOGIO.h, "clock background")          \
+  X(IMG_ICONE_BANDEIRA, "gui/icones/icone_bandeira.gif", CONTADORES[0].fundo.w,                    \
+    CONTADORES[0].fundo.h, "flags-counter background")                                             \
+  X(IMG_ICONE_BLOCOS, "gui/icones/icone_blocos.gif", CONTADORES[1].fundo.w, CONTADORES[1].fundo.h, \
+    "cells-counter background")                                                                    \
+  X(IMG_ICONE_X, "gui/icones/icone_x.gif", 7, 7, "sign before each counter")                       \
+  X(IMG_OPTIONS_BG_EN, "gui/options_bg_en.gif", PAINEL, PAINEL, "options menu background")         \
+  X(IMG_SETA_OPCOES, "gui/icones/icone_seta_opcoes.gif", 9, 7, "chosen difficulty and size")       \
+  X(IMG_VERSION_NUM, "gui/version_num.gif", 25, 9, "version number in the options menu")           \
+  X(IMG_HS_INICIAIS, "gui/high_scores_inserir_iniciais.gif", 236, 128, "initials dialogue")        \
+  X(IMG_HS_FUNDO, "gui/high_scores_back.gif", PAINEL, PAINEL, "high-score table background")       \
+  X(IMG_HS_FUNDO_SP, "gui/high_scores_back_sp.gif", PAINEL, PAINEL, "no-guess table background")   \
+  X(IMG_AVISO_SEM_PISTA, "gui/aviso_sem_pista.gif", RELOGIO.w, RELOGIO.h, "hint: none proven")     \
+  X(IMG_AVISO_QUALQUER, "gui/aviso_qualquer.gif", RELOGIO.w, RELOGIO.h, "hint: any first cell")    \
+  X(IMG_AVISO_NAO_CLASSIFICADA, "gui/aviso_nao_classificada.gif", RELOGIO.w, RELOGIO.h,            \
+    "a won game with hints is not ranked")                                                         \
+  X(IMG_AVISO_SEM_TABULEIRO, "gui/aviso_sem_tabuleiro.gif", RELOGIO.w, RELOGIO.h,                  \
+    "no no-guess board: an ordinary game")                                                         \
+  X(IMG_NUM_0, "gui/numeros/num_0.bmp", 22, 35, "counter digit 0, normal")                         \
+  X(IMG_NUM_1, "gui/numeros/num_1.bmp", 22, 35, "counter digit 1, normal")                         \
+  X(IMG_NUM_2, "gui/numeros/num_2.bmp", 22, 35, "counter digit 2, normal")                         \
+  X(IMG_NUM_3, "gui/numeros/num_3.bmp", 22, 35, "counter digit 3, normal")                         \
+  X(IMG_NUM_4, "gui/numeros/num_4.bmp", 22, 35, "counter digit 4, normal")                         \
+  X(IMG_NUM_5, "gui/numeros/num_5.bmp", 22, 35, "counter digit 5, normal")                         \
+  X(IMG_NUM_6, "gui/numeros/num_6.bmp", 22, 35, "counter digit 6, normal")                         \
+  X(IMG_NUM_7, "gui/numeros/num_7.bmp", 22, 35, "counter digit 7, normal")                         \
+  X(IMG_NUM_8, "gui/numeros/num_8.bmp", 22, 35, "counter digit 8, normal")                         \
+  X(IMG_NUM_9, "gui/numeros/num_9.bmp", 22, 35, "counter digit 9, normal")                         \
+  X(IMG_NUM_M_0, "gui/numeros/num_0_m.bmp", 18, 28, "counter digit 0, medium")                     \
+  X(IMG_NUM_M_1, "gui/numeros/num_1_m.bmp", 18, 28, "counter digit 1, medium")                     \
+  X(IMG_NUM_M_2, "gui/numeros/num_2_m.bmp", 18, 28, "counter digit 2, medium")                     \
+  X(IMG_NUM_M_3, "gui/numeros/num_3_m.bmp", 18, 28, "counter digit 3, medium")                     \
+  X(IMG_NUM_M_4, "gui/numeros/num_4_m.bmp", 18, 28, "counter digit 4, medium")                     \
+  X(IMG_NUM_M_5, "gui/numeros/num_5_m.bmp", 18, 28, "counter digit 5, medium")                     \
+  X(IMG_NUM_M_6, "gui/numeros/num_6_m.bmp", 18, 28, "counter digit 6, medium")                     \
+  X(IMG_NUM_M_7, "gui/numeros/num_7_m.bmp", 18, 28, "counter digit 7, medium")                     \
+  X(IMG_NUM_M_8, "gui/numeros/num_8_m.bmp", 18, 28, "counter digit 8, medium")                     \
+  X(IMG_NUM_M_9, "gui/numeros/num_9_m.bmp", 18, 28, "counter digit 9, medium")                     \
+  X(IMG_NUM_S_0, "gui/numeros/num_0_s.bmp", 13, 22, "counter digit 0, small")                      \
+  X(IMG_NUM_S_1, "gui/numeros/num_1_s.bmp", 13, 22, "counter digit 1, small")                      \
+  X(IMG_NUM_S_2, "gui/numeros/num_2_s.bmp", 13, 22, "counter digit 2, small")                      \
+  X(IMG_NUM_S_3, "gui/numeros/num_3_s.bmp", 13, 22, "counter digit 3, small")                      \
+  X(IMG_NUM_S_4, "gui/numeros/num_4_s.bmp", 13, 22, "counter digit 4, small")                      \
+  X(IMG_NUM_S_5, "gui/numeros/num_5_s.bmp", 13, 22, "counter digit 5, small")                      \
+  X(IMG_NUM_S_6, "gui/numeros/num_6_s.bmp", 13, 22, "counter digit 6, small")                      \
+  X(IMG_NUM_S_7, "gui/numeros/num_7_s.bmp", 13, 22, "counter digit 7, small")                      \
+  X(IMG_NUM_S_8, "gui/numeros/num_8_s.bmp", 13, 22, "counter digit 8, small")                      \
+  X(IMG_NUM_S_9, "gui/numeros/num_9_s.bmp", 13, 22, "counter digit 9, small")                      \
+  X(IMG_NUM_BLANK, "gui/numeros/num_blank.bmp", 22, 35, "blank counter digit, normal")             \
+  X(IMG_NUM_BLANK_M, "gui/numeros/num_blank_m.bmp", 18, 28, "blank counter digit, medium")         \
+  X(IMG_MOLDURA_SUP_ESQ, "gui/moldura_sup_esq.gif", MOL, MOL, "frame corner, top left")            \
+  X(IMG_MOLDURA_SUP_DIR, "gui/moldura_sup_dir.gif", MOL, MOL, "frame corner, top right")           \
+  X(IMG_MOLDURA_INF_ESQ, "gui/moldura_inf_esq.gif", MOL, MOL, "frame corner, bottom left")         \
+  X(IMG_MOLDURA_INF_DIR, "gui/moldura_inf_dir.gif", MOL, MOL, "frame corner, bottom right")        \
+  X(IMG_MOLDURA_VERTICAL, "gui/moldura_vertical.gif", MOL, 1, "left and right frame edges")        \
+  X(IMG_MOLDURA_HORIZONTAL, "gui/moldura_horizontal.gif", 1, MOL, "top and bottom edges")          \
+  X(IMG_DIGITO_0, "digitos/v1-0.gif", 31, 44, "clock digit 0")                                     \
+  X(IMG_DIGITO_1, "digitos/v1-1.gif", 31, 44, "clock digit 1")                                     \
+  X(IMG_DIGITO_2, "digitos/v1-2.gif", 31, 44, "clock digit 2")                                     \
+  X(IMG_DIGITO_3, "digitos/v1-3.gif", 31, 44, "clock digit 3")                                     \
+  X(IMG_DIGITO_4, "digitos/v1-4.gif", 31, 44, "clock digit 4")                                     \
+  X(IMG_DIGITO_5, "digitos/v1-5.gif", 31, 44, "clock digit 5")                                     \
+  X(IMG_DIGITO_6, "digitos/v1-6.gif", 31, 44, "clock digit 6")                                     \
+  X(IMG_DIGITO_7, "digitos/v1-7.gif", 31, 44, "clock digit 7")                                     \
+  X(IMG_DIGITO_8, "digitos/v1-8.gif", 31, 44, "clock digit 8")                                     \
+  X(IMG_DIGITO_9, "digitos/v1-9.gif", 31, 44, "clock digit 9")                                     \
   X(IMG_DIGITO_SEP, "digitos/v1-sep.gif", 6, 44, "clock separator")
 
 namespace recursos {

@@ -98,4 +98,3 @@ bool passo_espera_tranca(const char *iniciais) {
   apresenta(false);
   return !desiste;
 }
-

@@ -32,7 +32,7 @@ void passo_ciclo() {
   int coluna, linha;
   bool clicou = actos_do_rato(coluna, linha);
   if (clicou || tecla_agiu) mg.set_pista(-1, -1);  // the hint lasts until the player acts
-  if (cursor_celula.mostrado) {  // the glow shows where the keys act
+  if (cursor_celula.mostrado) {                    // the glow shows where the keys act
     coluna = cursor_celula.coluna;
     linha = cursor_celula.linha;
   }

@@ -46,19 +46,19 @@ extern partida &jogo;
 // glow shows it while the keyboard was used last.
 extern cursor_teclado &cursor_celula;
 
-extern const int fps;                  // 60: the frame period is 1000 / fps = 16 ms
+extern const int fps;  // 60: the frame period is 1000 / fps = 16 ms
 // The game's state by the names the rest of the game knows it by: they are
 // the fields of `jogo.estado` (partida.h).
-extern int &fim_jogo;                  // a fim_de_jogo: 0 playing, 1 lost, 2 won
-extern bool &minas_postas;             // the mines are placed and the clock started
-extern bool &primeiro_click;           // the same, by its old name
-extern int &tempo;                     // milliseconds of play
-extern bool &fluxo_pontuacao_feito;    // the won game's high-score flow is done (stored or not)
-extern bool &high_score_guardada;      // the same, by its old name
-extern int &tamanho_janela_antiga;     // size index the window was last built for
-extern int &sair;                      // non-zero ends the main loop
-extern int &sair_op;                   // non-zero ends the options menu
-extern int &desenha;                   // set: the next frame is due at once (tests, tools)
+extern int &fim_jogo;                    // a fim_de_jogo: 0 playing, 1 lost, 2 won
+extern bool &minas_postas;               // the mines are placed and the clock started
+extern bool &primeiro_click;             // the same, by its old name
+extern int &tempo;                       // milliseconds of play
+extern bool &fluxo_pontuacao_feito;      // the won game's high-score flow is done (stored or not)
+extern bool &high_score_guardada;        // the same, by its old name
+extern int &tamanho_janela_antiga;       // size index the window was last built for
+extern int &sair;                        // non-zero ends the main loop
+extern int &sair_op;                     // non-zero ends the options menu
+extern int &desenha;                     // set: the next frame is due at once (tests, tools)
 extern bool &esq_premido, &dir_premido;  // button seen down since its last release
 
 // Puts the whole state back as a fresh start has it: the board built again
@@ -162,8 +162,8 @@ bool passo_iniciais(char iniciais[4], int &escritas);
 void mostrar_highscores();
 
 // Start-up after `init`: seeds the generator, routes input to the event queue
-// and the close button to `saida` (plataforma_liga), titles and opens the window, starts the first game
-// and presents it. Returns false (nothing written over the settings) when the window or the
+// and the close button to `saida` (plataforma_liga), titles and opens the window, starts the first
+// game and presents it. Returns false (nothing written over the settings) when the window or the
 // artwork cannot be set up.
 bool arranca();
 

@@ -85,12 +85,10 @@ void recebe_rato(int flags) {
   const int botoes = MOUSE_FLAG_LEFT_DOWN | MOUSE_FLAG_LEFT_UP | MOUSE_FLAG_RIGHT_DOWN |
                      MOUSE_FLAG_RIGHT_UP | MOUSE_FLAG_MIDDLE_DOWN | MOUSE_FLAG_MIDDLE_UP;
   if ((flags & (botoes | MOUSE_FLAG_MOVE)) == 0) return;  // the wheel plays no part
-  poe_na_fila({false, (flags & botoes) == 0, pixel_x(),
-               pixel_y(), mouse_b & 7, 0});
+  poe_na_fila({false, (flags & botoes) == 0, pixel_x(), pixel_y(), mouse_b & 7, 0});
 }
 
 void recebe_tecla(int codigo) { poe_na_fila({true, false, 0, 0, 0, codigo}); }
-
 
 bool toma_entrada(bool descarta) {
   premidas.clear();

@@ -65,7 +65,8 @@ const chave_parametro *chave_conhecida(const char *chave) {
 
 ficheiros::ficheiros()
     : ficheiro_parametros(caminho_utilizador(FICHEIRO_OPCOES)),
-      ficheiro_hs{caminho_utilizador(FICHEIRO_PONTUACOES), caminho_utilizador(FICHEIRO_PONTUACOES_SP)},
+      ficheiro_hs{caminho_utilizador(FICHEIRO_PONTUACOES),
+                  caminho_utilizador(FICHEIRO_PONTUACOES_SP)},
       tem_tabela_hs{false, false},
       parametros_ilegiveis(false),
       hs_ilegivel{false, false},
@@ -233,8 +234,10 @@ void ficheiros::le_parametros() {
 
 bool ficheiros::grava_parametros() {
   if (parametros_ilegiveis) {
-    fprintf(stderr, "brastavel: the settings were not saved: %s could not be read, so it is "
-            "left as it is\n", ficheiro_parametros.c_str());
+    fprintf(stderr,
+            "brastavel: the settings were not saved: %s could not be read, so it is "
+            "left as it is\n",
+            ficheiro_parametros.c_str());
     return false;
   }
   std::string conteudo;
@@ -250,9 +253,10 @@ bool ficheiros::grava_parametros() {
   FILE *fp = abre_para_ler(ficheiro_parametros);
   bool relido = fp != nullptr && atual.le_linhas_parametros(fp);
   if (fp != nullptr && !relido && errno == EFBIG) {
-    fprintf(stderr, "brastavel: the settings were not saved: %s has grown past %lld bytes, so it "
-            "is left as it is\n", ficheiro_parametros.c_str(),
-            static_cast<long long>(MAX_BYTES_OPCOES));
+    fprintf(stderr,
+            "brastavel: the settings were not saved: %s has grown past %lld bytes, so it "
+            "is left as it is\n",
+            ficheiro_parametros.c_str(), static_cast<long long>(MAX_BYTES_OPCOES));
     return false;
   }
   for (const std::string &l : relido ? atual.outras_linhas : outras_linhas) conteudo += l + "\n";
@@ -375,7 +379,8 @@ static std::string insere_hs(const linha_hs *tabela, int max_hs, const std::stri
 static int posicao_pedida(const linha_hs *tabela, int max_hs, int pedida) {
   int resultados = 0;
   campos_hs c;
-  for (int k = 0; k < max_hs && !tabela[k].empty(); k++) resultados += separa_linha_hs(tabela[k], &c);
+  for (int k = 0; k < max_hs && !tabela[k].empty(); k++)
+    resultados += separa_linha_hs(tabela[k], &c);
   int posicao = pedida < resultados ? pedida : resultados;
   return posicao < max_hs ? posicao : -1;
 }
@@ -415,14 +420,17 @@ int ficheiros::guarda_pendente(int n, const std::string &resultado, const std::s
            static_cast<long long>(time(nullptr)));
   std::string caminho = ficheiro_hs[n] + nome, motivo;
   if (substitui_ficheiro(caminho, resultado + "\n", &motivo)) {
-    fprintf(stderr, "brastavel: %s could not be locked (%s); the score %s is kept in %s and "
-            "stored at the next start\n", ficheiro_hs[n].c_str(), porque.c_str(),
-            resultado.c_str(), caminho.c_str());
+    fprintf(stderr,
+            "brastavel: %s could not be locked (%s); the score %s is kept in %s and "
+            "stored at the next start\n",
+            ficheiro_hs[n].c_str(), porque.c_str(), resultado.c_str(), caminho.c_str());
     return HS_PENDENTE;
   }
-  fprintf(stderr, "brastavel: the score %s was not stored: %s could not be locked (%s) and %s "
-          "not written (%s)\n", resultado.c_str(), ficheiro_hs[n].c_str(), porque.c_str(),
-          caminho.c_str(), motivo.c_str());
+  fprintf(stderr,
+          "brastavel: the score %s was not stored: %s could not be locked (%s) and %s "
+          "not written (%s)\n",
+          resultado.c_str(), ficheiro_hs[n].c_str(), porque.c_str(), caminho.c_str(),
+          motivo.c_str());
   return HS_NAO_GUARDADO;
 }
 
@@ -432,8 +440,7 @@ int ficheiros::guarda_hs(tabela_pontuacoes t, const char *iniciais, int dificuld
                          const std::function<bool()> &continua, bool pendente) {
   const int n = indice_tabela(t);
   char nova[TAM_BUFFER];
-  snprintf(nova, sizeof nova, "%s-%d-%d-%s\n", iniciais, dificuldade, tamanho_mapa,
-           texto_tempo);
+  snprintf(nova, sizeof nova, "%s-%d-%d-%s\n", iniciais, dificuldade, tamanho_mapa, texto_tempo);
   std::string resultado(nova, strcspn(nova, "\n"));
 
   // Read, ranked and written under the lock: a game saving at the same moment
@@ -441,20 +448,25 @@ int ficheiros::guarda_hs(tabela_pontuacoes t, const char *iniciais, int dificuld
   // Never without it: a game stopped while holding it would have its table
   // written over. When the wait ends unheld the result is kept for later.
   tranca_ficheiro tranca(ficheiro_hs[n], continua ? continua : espera_limitada(10000));
-  if (!tranca.obtida()) return pendente ? guarda_pendente(n, resultado, tranca.motivo()) : HS_PENDENTE;
+  if (!tranca.obtida())
+    return pendente ? guarda_pendente(n, resultado, tranca.motivo()) : HS_PENDENTE;
   tem_tabela_hs[n] = false;
   linha_hs *tabela = high_scores(t);
   tem_tabela_hs[n] = false;
   if (hs_ilegivel[n]) {
-    fprintf(stderr, "brastavel: the score %s was not stored: %s could not be read, so it is "
-            "left as it is\n", resultado.c_str(), ficheiro_hs[n].c_str());
+    fprintf(stderr,
+            "brastavel: the score %s was not stored: %s could not be read, so it is "
+            "left as it is\n",
+            resultado.c_str(), ficheiro_hs[n].c_str());
     return HS_NAO_GUARDADO;
   }
   int posicao = pedida >= 0 ? posicao_pedida(tabela, max_hs, pedida)
                             : posicao_hs(tabela, max_hs, dificuldade + tamanho_mapa, texto_tempo);
   if (posicao < 0) {
-    fprintf(stderr, "brastavel: the score %s was not stored in %s: it no longer ranks among "
-            "the %d best results there\n", resultado.c_str(), ficheiro_hs[n].c_str(), max_hs);
+    fprintf(stderr,
+            "brastavel: the score %s was not stored in %s: it no longer ranks among "
+            "the %d best results there\n",
+            resultado.c_str(), ficheiro_hs[n].c_str(), max_hs);
     return HS_FORA;
   }
   std::string motivo;
@@ -553,10 +565,11 @@ int guarda_pontuacoes_pendentes() {
     apaga_ficheiro(caminho, erro);
     if (r >= 0) {
       guardadas++;
-      fprintf(stderr, "brastavel: a score kept from an earlier game, %.16s, is now stored at "
-              "rank %d\n", texto.c_str(), r + 1);
+      fprintf(stderr,
+              "brastavel: a score kept from an earlier game, %.16s, is now stored at "
+              "rank %d\n",
+              texto.c_str(), r + 1);
     }
   }
   return guardadas;
 }
-

@@ -155,7 +155,7 @@ class ficheiros {
   int escala;
   int sem_palpites;
   int max_hs;
-  std::vector<std::string> outras_linhas;  // other keys' lines, without newline
+  std::vector<std::string> outras_linhas;           // other keys' lines, without newline
   std::map<std::string, std::string> linhas_lidas;  // each own key's last line, quoted form
 
   int valor_de(const char *chave) const;

@@ -24,7 +24,6 @@
 // directory: the unit tests and the build's tools run the board, the files and
 // the engine in a scratch working directory and count on that.
 
-
 // The names of the player's files, one place for the game, its tests and
 // tools: the settings, the two score tables, the game left in progress.
 inline constexpr char FICHEIRO_OPCOES[] = "options.cfg";

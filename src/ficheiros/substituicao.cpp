@@ -72,8 +72,8 @@ bool ligacao_aceite(const std::string &alvo, std::string &motivo) {
             casa != nullptr && realpath(alvo.c_str(), real) != nullptr &&
             realpath(casa, real_casa) != nullptr && dentro_de(real, real_casa);
   if (!ok)
-    motivo = "it is a link to " + alvo +
-             ", which is not a plain file of yours inside your home folder";
+    motivo =
+        "it is a link to " + alvo + ", which is not a plain file of yours inside your home folder";
   return ok;
 }
 

@@ -13,8 +13,7 @@ int gif_a_settings = 0;
 // ---------------------------------------------------------------------------
 // Byte sources
 
-static unsigned char gmem_getc(GIF_DATA_STRUCT *data)
-{
+static unsigned char gmem_getc(GIF_DATA_STRUCT *data) {
   if (data->mem_end && data->mem >= data->mem_end) {
     data->at_end = 1;
     return 255;  // as a file past its end
@@ -24,8 +23,7 @@ static unsigned char gmem_getc(GIF_DATA_STRUCT *data)
 }
 
 // Copies up to n bytes; a sized source copies what it has left. Returns the count.
-static int gmem_fread(void *buf, int n, GIF_DATA_STRUCT *data)
-{
+static int gmem_fread(void *buf, int n, GIF_DATA_STRUCT *data) {
   if (n <= 0) return 0;
   if (data->mem_end && data->mem_end - data->mem < n) {
     n = (int)(data->mem_end - data->mem);
@@ -37,12 +35,13 @@ static int gmem_fread(void *buf, int n, GIF_DATA_STRUCT *data)
   return n;
 }
 
-int gif_getc(GIF_DATA_STRUCT *data)
-{
+int gif_getc(GIF_DATA_STRUCT *data) {
   if (data->file) {
     int c = pack_getc(data->file);
-    if (c == EOF) data->at_end = 1;
-    else data->bytes_read++;
+    if (c == EOF)
+      data->at_end = 1;
+    else
+      data->bytes_read++;
     return c & 255;
   }
   if (data->mem) return gmem_getc(data);
@@ -50,8 +49,7 @@ int gif_getc(GIF_DATA_STRUCT *data)
   return 0;
 }
 
-int gif_fread(void *buf, int n, GIF_DATA_STRUCT *data)
-{
+int gif_fread(void *buf, int n, GIF_DATA_STRUCT *data) {
   if (data->file) {
     int got = pack_fread(buf, n, data->file);
     if (got < n) data->at_end = 1;
@@ -78,8 +76,7 @@ static long stdio_fwrite(const void *, long, void *) { return 0; }
 static int stdio_fseek(void *f, int offset) { return fseek((FILE *)f, offset, SEEK_CUR); }
 static int stdio_ferror(void *f) { return ferror((FILE *)f); }
 
-static int stdio_feof(void *userdata)
-{
+static int stdio_feof(void *userdata) {
   FILE *f = (FILE *)userdata;
   int c = getc_unlocked(f);
   if (c == EOF) return 1;
@@ -87,11 +84,11 @@ static int stdio_feof(void *userdata)
   return 0;
 }
 
-static const PACKFILE_VTABLE STDIO_VTABLE = {stdio_fclose, stdio_getc,   stdio_ungetc, stdio_fread, stdio_putc,
-                                             stdio_fwrite, stdio_fseek, stdio_feof,   stdio_ferror};
+static const PACKFILE_VTABLE STDIO_VTABLE = {stdio_fclose, stdio_getc, stdio_ungetc,
+                                             stdio_fread,  stdio_putc, stdio_fwrite,
+                                             stdio_fseek,  stdio_feof, stdio_ferror};
 
-PACKFILE *open_gif_file(const char *filename)
-{
+PACKFILE *open_gif_file(const char *filename) {
   FILE *f = filename ? fopen(filename, "rbe") : NULL;  // e: closed across exec
   if (!f) return NULL;
   setvbuf(f, NULL, _IOFBF, 1 << 16);  // fewer, larger reads
@@ -102,15 +99,13 @@ PACKFILE *open_gif_file(const char *filename)
 
 // The end test of the block scan: a file at its end, or a sized memory source
 // used up. An unsized memory source has no end.
-static int gif_eof(GIF_DATA_STRUCT *data)
-{
+static int gif_eof(GIF_DATA_STRUCT *data) {
   if (data->file) return pack_feof(data->file) || data->at_end;
   if (data->mem) return data->mem_end && (data->at_end || data->mem >= data->mem_end);
   return 1;
 }
 
-static int gif_get16(GIF_DATA_STRUCT *data)
-{
+static int gif_get16(GIF_DATA_STRUCT *data) {
   int lo = gif_getc(data);
   return lo | (gif_getc(data) << 8);
 }
@@ -119,8 +114,7 @@ static int gif_get16(GIF_DATA_STRUCT *data)
 // Headers
 
 // Reads `count` colour entries of three bytes into pal[0] onward.
-static void read_color_table(GIF_DATA_STRUCT *data, RGB *pal, int count)
-{
+static void read_color_table(GIF_DATA_STRUCT *data, RGB *pal, int count) {
   unsigned char rgb[256 * 3];
   int got = gif_fread(rgb, count * 3, data) / 3;
   for (int i = 0; i < got; i++) {
@@ -130,13 +124,9 @@ static void read_color_table(GIF_DATA_STRUCT *data, RGB *pal, int count)
   }
 }
 
-static int table_entries(int packed)
-{
-  return 1 << ((packed & GIF_TABLE_SIZE) + 1);
-}
+static int table_entries(int packed) { return 1 << ((packed & GIF_TABLE_SIZE) + 1); }
 
-GIF_READ load_gif_header(GIF_DATA_STRUCT *data, RGB *pal)
-{
+GIF_READ load_gif_header(GIF_DATA_STRUCT *data, RGB *pal) {
   unsigned char signature[6] = {0};  // "GIF87a" or "GIF89a"; only the letters are checked
   gif_fread(signature, sizeof signature, data);
   if (memcmp(signature, "GIF", 3) != 0) return READ_NOT_GIF;
@@ -145,14 +135,14 @@ GIF_READ load_gif_header(GIF_DATA_STRUCT *data, RGB *pal)
   data->screen_flags = (unsigned char)gif_getc(data);
   data->background = (unsigned char)gif_getc(data);
   gif_getc(data);  // pixel aspect ratio
-  if (data->screen_flags & GIF_HAS_COLOR_TABLE) read_color_table(data, pal, table_entries(data->screen_flags));
+  if (data->screen_flags & GIF_HAS_COLOR_TABLE)
+    read_color_table(data, pal, table_entries(data->screen_flags));
   return READ_OK;
 }
 
 // Takes in a graphic control extension's first sub-block; one shorter than its
 // four bytes is ignored.
-static void read_graphic_control(GIF_DATA_STRUCT *data, const unsigned char *b, int len)
-{
+static void read_graphic_control(GIF_DATA_STRUCT *data, const unsigned char *b, int len) {
   if (len < GCE_BLOCK_SIZE) return;
   data->disposal = (b[0] >> GCE_DISPOSAL_SHIFT) & GCE_DISPOSAL_MASK;
   data->delay = (unsigned short)(b[1] | (b[2] << 8));
@@ -162,8 +152,7 @@ static void read_graphic_control(GIF_DATA_STRUCT *data, const unsigned char *b, 
 
 // Reads an extension after its introducer, up to its terminating empty
 // sub-block. READ_OK, or READ_ENDED when the source ended first.
-static GIF_READ read_extension(GIF_DATA_STRUCT *data)
-{
+static GIF_READ read_extension(GIF_DATA_STRUCT *data) {
   int label = gif_getc(data);
   for (int first = 1;; first = 0) {
     if (gif_eof(data)) return READ_ENDED;
@@ -177,8 +166,7 @@ static GIF_READ read_extension(GIF_DATA_STRUCT *data)
 
 // Scans for the next image separator, taking in the extensions on the way:
 // READ_OK found, READ_ENDED or READ_TRAILER.
-static GIF_READ scan_to_image(GIF_DATA_STRUCT *data)
-{
+static GIF_READ scan_to_image(GIF_DATA_STRUCT *data) {
   for (;;) {
     int c = gif_getc(data);
     if (c == GIF_TRAILER && !data->at_end) return READ_TRAILER;
@@ -188,8 +176,7 @@ static GIF_READ scan_to_image(GIF_DATA_STRUCT *data)
   }
 }
 
-GIF_READ load_gimage_header(GIF_DATA_STRUCT *data, LZW_STRUCT *lzw, RGB *pal)
-{
+GIF_READ load_gimage_header(GIF_DATA_STRUCT *data, LZW_STRUCT *lzw, RGB *pal) {
   for (;;) {
     data->transparent = 0;
     data->has_transparent = 0;
@@ -224,8 +211,7 @@ GIF_READ load_gimage_header(GIF_DATA_STRUCT *data, LZW_STRUCT *lzw, RGB *pal)
 // Single-image loaders
 
 // Reads the first image of the stream set up in `data`; NULL when there is none.
-static BITMAP *load_first_image(GIF_DATA_STRUCT *data, RGB *pal)
-{
+static BITMAP *load_first_image(GIF_DATA_STRUCT *data, RGB *pal) {
   LZW_STRUCT lzw;
   create_lzw_table(&lzw, LZW_BITS);
   PALETTE temp;
@@ -240,8 +226,7 @@ static BITMAP *load_first_image(GIF_DATA_STRUCT *data, RGB *pal)
   return result;
 }
 
-BITMAP *load_gif(const char *filename, RGB *pal)
-{
+BITMAP *load_gif(const char *filename, RGB *pal) {
   PACKFILE *f = open_gif_file(filename);
   if (!f) return NULL;
   GIF_DATA_STRUCT data;
@@ -252,16 +237,14 @@ BITMAP *load_gif(const char *filename, RGB *pal)
   return bmp;
 }
 
-BITMAP *load_gif_memory(void *mem, RGB *pal)
-{
+BITMAP *load_gif_memory(void *mem, RGB *pal) {
   GIF_DATA_STRUCT data;
   memset(&data, 0, sizeof data);
   data.mem = (const unsigned char *)mem;
   return load_first_image(&data, pal);
 }
 
-BITMAP *load_gif_memory_sized(const void *mem, size_t size, RGB *pal)
-{
+BITMAP *load_gif_memory_sized(const void *mem, size_t size, RGB *pal) {
   if (!mem) return NULL;
   GIF_DATA_STRUCT data;
   memset(&data, 0, sizeof data);
@@ -270,8 +253,7 @@ BITMAP *load_gif_memory_sized(const void *mem, size_t size, RGB *pal)
   return load_first_image(&data, pal);
 }
 
-const char *gif_damage(const void *mem, size_t size)
-{
+const char *gif_damage(const void *mem, size_t size) {
   if (!mem) return "not a GIF file";
   GIF_DATA_STRUCT data;
   memset(&data, 0, sizeof data);
@@ -291,7 +273,8 @@ const char *gif_damage(const void *mem, size_t size)
     if (c != GIF_IMAGE_SEPARATOR) return "garbage in it";
     unsigned char descriptor[9] = {0};  // left, top, width, height, packed fields
     gif_fread(descriptor, sizeof descriptor, &data);
-    if (descriptor[8] & GIF_HAS_COLOR_TABLE) read_color_table(&data, pal, table_entries(descriptor[8]));
+    if (descriptor[8] & GIF_HAS_COLOR_TABLE)
+      read_color_table(&data, pal, table_entries(descriptor[8]));
     gif_getc(&data);  // the LZW minimum code size
     data.data_ended = 0;
     skip_image_data(&data);
@@ -300,8 +283,7 @@ const char *gif_damage(const void *mem, size_t size)
   }
 }
 
-void *load_gif_datafile(PACKFILE *f, long size)
-{
+void *load_gif_datafile(PACKFILE *f, long size) {
   if (size == 0 || !f) return NULL;
   GIF_IMAGE_STRUCT *obj = (GIF_IMAGE_STRUCT *)calloc(1, sizeof *obj);
   if (!obj) return NULL;
@@ -316,8 +298,7 @@ void *load_gif_datafile(PACKFILE *f, long size)
   return obj;
 }
 
-void destroy_gif_datafile(void *image)
-{
+void destroy_gif_datafile(void *image) {
   GIF_IMAGE_STRUCT *obj = (GIF_IMAGE_STRUCT *)image;
   if (!obj) return;
   if (obj->bmp) destroy_bitmap(obj->bmp);

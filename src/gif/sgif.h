@@ -121,19 +121,19 @@ const char *gif_damage(const void *data, size_t size);
 // shows, in the colour depth current at load time (owned by the frame).
 struct GIF_FRAME_STRUCT {
   BITMAP *bmp;
-  RGB pal[256];             // palette in force for this frame (6-bit components)
-  unsigned short delay;     // how long it shows, in hundredths of a second
-  GIF_FRAME_STRUCT *next;   // NULL for the last frame
+  RGB pal[256];            // palette in force for this frame (6-bit components)
+  unsigned short delay;    // how long it shows, in hundredths of a second
+  GIF_FRAME_STRUCT *next;  // NULL for the last frame
 };
 
 // An animation: owns its frame records and their bitmaps.
 struct GIF_ANIM_STRUCT {
-  GIF_FRAME_STRUCT *frames; // first frame; NULL when the stream held no image
-  int background;           // background colour index of the logical screen
-  int w, h;                 // logical screen size
-  int count;                // number of frames
-  char has_global_palette;  // 1 when the stream had a global colour table
-  int time;                 // clock of get_gifa_framet, in milliseconds
+  GIF_FRAME_STRUCT *frames;  // first frame; NULL when the stream held no image
+  int background;            // background colour index of the logical screen
+  int w, h;                  // logical screen size
+  int count;                 // number of frames
+  char has_global_palette;   // 1 when the stream had a global colour table
+  int time;                  // clock of get_gifa_framet, in milliseconds
 };
 
 // The object made by load_gif_datafile: the first image (owned) and its palette.

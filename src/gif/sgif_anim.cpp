@@ -10,8 +10,7 @@
 // The colour of canvas fills (the first fill and disposal 2): the mask colour
 // when the background index is 0 or the transparent one, or when the settings
 // ask for it; else the background entry of the palette.
-static int fill_color(GIF_DATA_STRUCT *data, RGB *pal, BITMAP *canvas)
-{
+static int fill_color(GIF_DATA_STRUCT *data, RGB *pal, BITMAP *canvas) {
   int depth = bitmap_color_depth(canvas);
   bool mask = data->background == 0 || (gif_a_settings & SGIF_MASK_FILL) ||
               (data->has_transparent && data->background == data->transparent);
@@ -21,8 +20,7 @@ static int fill_color(GIF_DATA_STRUCT *data, RGB *pal, BITMAP *canvas)
   return makecol_depth(depth, c.r * 4, c.g * 4, c.b * 4);
 }
 
-static void free_frames(GIF_FRAME_STRUCT *f, bool with_bitmaps)
-{
+static void free_frames(GIF_FRAME_STRUCT *f, bool with_bitmaps) {
   while (f) {
     GIF_FRAME_STRUCT *next = f->next;
     if (with_bitmaps && f->bmp) destroy_bitmap(f->bmp);
@@ -45,23 +43,22 @@ enum ANIM_MODE {
 // budget leaves the canvas showing its last whole frame.
 struct ANIM_READ {
   ANIM_MODE mode;
-  int n;                             // frame mode: the frame wanted, from 1
+  int n;  // frame mode: the frame wanted, from 1
   int (*callback)(GIF_FRAME_STRUCT *);
-  GIF_ANIM_STRUCT *anim;             // list mode
-  GIF_FRAME_STRUCT *last;            // list mode: the newest record
-  GIF_FRAME_STRUCT shown;            // call mode: the frame on the canvas
-  PALETTE shown_pal;                 // frame mode: the palette of the frame shown
+  GIF_ANIM_STRUCT *anim;   // list mode
+  GIF_FRAME_STRUCT *last;  // list mode: the newest record
+  GIF_FRAME_STRUCT shown;  // call mode: the frame on the canvas
+  PALETTE shown_pal;       // frame mode: the palette of the frame shown
   BITMAP *canvas;
-  int frames;                        // frames drawn
-  bool failed;                       // out of memory for a record
+  int frames;   // frames drawn
+  bool failed;  // out of memory for a record
   // The frame on the canvas, to be disposed of before the next is drawn.
   int disposal, dx, dy, dw, dh, fill;
-  BITMAP *saved;                     // disposal 3: the rectangle as it was
+  BITMAP *saved;  // disposal 3: the rectangle as it was
 };
 
 // A fresh read in `mode`, everything else empty.
-static ANIM_READ anim_read(ANIM_MODE mode)
-{
+static ANIM_READ anim_read(ANIM_MODE mode) {
   ANIM_READ r;
   memset(&r, 0, sizeof r);
   r.mode = mode;
@@ -70,8 +67,7 @@ static ANIM_READ anim_read(ANIM_MODE mode)
 
 // A canvas of the logical screen, filled as the first frame asks; NULL when the
 // screen is empty or the budget can't hold it.
-static BITMAP *create_canvas(GIF_DATA_STRUCT *data, RGB *pal)
-{
+static BITMAP *create_canvas(GIF_DATA_STRUCT *data, RGB *pal) {
   int depth = get_color_depth();
   long long work = (long long)data->screen_w * data->screen_h * bytes_per_pixel(depth);
   if (data->screen_w == 0 || data->screen_h == 0 || !charge_work(data, work)) return NULL;
@@ -82,8 +78,7 @@ static BITMAP *create_canvas(GIF_DATA_STRUCT *data, RGB *pal)
 
 // Hands out the snapshot of the frame on the canvas, which is not the last:
 // a copy of the canvas. False when the budget or the memory can't hold it.
-static bool snapshot_shown_frame(GIF_DATA_STRUCT *data, ANIM_READ *r)
-{
+static bool snapshot_shown_frame(GIF_DATA_STRUCT *data, ANIM_READ *r) {
   if (r->mode == ANIM_FRAME) return true;
   BITMAP *c = r->canvas;
   BITMAP *snap = budget_bitmap(data, bitmap_color_depth(c), c->w, c->h);
@@ -94,15 +89,16 @@ static bool snapshot_shown_frame(GIF_DATA_STRUCT *data, ANIM_READ *r)
   } else {
     release_bitmap(data, snap, false);  // the callback's from now on
     r->shown.bmp = snap;
-    if (r->callback) r->callback(&r->shown);
-    else destroy_bitmap(snap);
+    if (r->callback)
+      r->callback(&r->shown);
+    else
+      destroy_bitmap(snap);
   }
   return true;
 }
 
 // The rectangle of the current image on the canvas; false when none of it shows.
-static bool visible_rect(GIF_DATA_STRUCT *data, BITMAP *canvas, int *x, int *y, int *w, int *h)
-{
+static bool visible_rect(GIF_DATA_STRUCT *data, BITMAP *canvas, int *x, int *y, int *w, int *h) {
   *x = data->left;
   *y = data->top;
   *w = data->width < canvas->w - *x ? data->width : canvas->w - *x;
@@ -113,15 +109,15 @@ static bool visible_rect(GIF_DATA_STRUCT *data, BITMAP *canvas, int *x, int *y, 
 // Draws the decoded image onto the canvas after disposing of the frame shown,
 // and records the new frame. False when the budget can't cover it: the canvas
 // then still shows the frame before.
-static bool add_frame(GIF_DATA_STRUCT *data, ANIM_READ *r, RGB *pal, const unsigned char *px, long produced)
-{
+static bool add_frame(GIF_DATA_STRUCT *data, ANIM_READ *r, RGB *pal, const unsigned char *px,
+                      long produced) {
   BITMAP *c = r->canvas;
   int x, y, w, h;
   bool shows = visible_rect(data, c, &x, &y, &w, &h);
   long long bpp = bytes_per_pixel(bitmap_color_depth(c));
   long long work = place_cost(data, c, x, y, produced, true);
   if (r->frames > 0) {
-    if (r->mode != ANIM_FRAME) work += (long long)c->w * c->h * bpp;                 // snapshot
+    if (r->mode != ANIM_FRAME) work += (long long)c->w * c->h * bpp;  // snapshot
     if (r->disposal == DISPOSE_BACKGROUND || r->saved) work += (long long)r->dw * r->dh * bpp;
   }
   bool save = shows && data->disposal == DISPOSE_PREVIOUS;
@@ -136,7 +132,8 @@ static bool add_frame(GIF_DATA_STRUCT *data, ANIM_READ *r, RGB *pal, const unsig
   }
   // From here on the frame shown is left behind.
   if (r->frames > 0) {
-    if (r->disposal == DISPOSE_BACKGROUND) rectfill(c, r->dx, r->dy, r->dx + r->dw - 1, r->dy + r->dh - 1, r->fill);
+    if (r->disposal == DISPOSE_BACKGROUND)
+      rectfill(c, r->dx, r->dy, r->dx + r->dw - 1, r->dy + r->dh - 1, r->fill);
     if (r->saved) {
       blit(r->saved, c, 0, 0, r->dx, r->dy, r->dw, r->dh);
       release_bitmap(data, r->saved, true);
@@ -159,8 +156,10 @@ static bool add_frame(GIF_DATA_STRUCT *data, ANIM_READ *r, RGB *pal, const unsig
     }
     f->delay = data->delay;
     memcpy(f->pal, pal, sizeof f->pal);  // all 256: a local table may be the larger
-    if (r->last) r->last->next = f;
-    else r->anim->frames = f;
+    if (r->last)
+      r->last->next = f;
+    else
+      r->anim->frames = f;
     r->last = f;
     r->anim->count++;
   } else if (r->mode == ANIM_CALL) {
@@ -174,8 +173,7 @@ static bool add_frame(GIF_DATA_STRUCT *data, ANIM_READ *r, RGB *pal, const unsig
 }
 
 // The canvas, showing the last frame read, becomes that frame's snapshot.
-static void finish_animation(GIF_DATA_STRUCT *data, ANIM_READ *r)
-{
+static void finish_animation(GIF_DATA_STRUCT *data, ANIM_READ *r) {
   release_bitmap(data, r->saved, true);
   r->saved = NULL;
   if (r->frames == 0 || r->failed) {
@@ -187,8 +185,10 @@ static void finish_animation(GIF_DATA_STRUCT *data, ANIM_READ *r)
     r->last->bmp = r->canvas;
   } else if (r->mode == ANIM_CALL) {
     r->shown.bmp = r->canvas;
-    if (r->callback) r->callback(&r->shown);
-    else destroy_bitmap(r->canvas);
+    if (r->callback)
+      r->callback(&r->shown);
+    else
+      destroy_bitmap(r->canvas);
   } else {
     data->bmp = r->canvas;
   }
@@ -198,8 +198,7 @@ static void finish_animation(GIF_DATA_STRUCT *data, ANIM_READ *r)
 // Reads the images of a stream whose header is read, handing out the frames
 // as r->mode asks. Stops at the trailer, the end of the source, the frame
 // wanted (frame mode), or the first image the budget can't cover.
-static void create_gif_a(GIF_DATA_STRUCT *data, LZW_STRUCT *lzw, RGB *pal, ANIM_READ *r)
-{
+static void create_gif_a(GIF_DATA_STRUCT *data, LZW_STRUCT *lzw, RGB *pal, ANIM_READ *r) {
   unsigned char small[SMALL_IMAGE + LZW_ROOM];  // the pixels of small images
   while (load_gimage_header(data, lzw, pal) == READ_OK) {
     if (!r->canvas && !(r->canvas = create_canvas(data, pal))) break;
@@ -217,15 +216,15 @@ static void create_gif_a(GIF_DATA_STRUCT *data, LZW_STRUCT *lzw, RGB *pal, ANIM_
 }
 
 // Reads the animation of the stream set up in `data`, with a temporary palette.
-static GIF_ANIM_STRUCT *load_animation(GIF_DATA_STRUCT *data)
-{
+static GIF_ANIM_STRUCT *load_animation(GIF_DATA_STRUCT *data) {
   LZW_STRUCT lzw;
   create_lzw_table(&lzw, LZW_BITS);
   PALETTE pal;
   memset(pal, 0, sizeof pal);
   start_budget(data);
   GIF_ANIM_STRUCT *anim = NULL;
-  if (load_gif_header(data, pal) == READ_OK && (anim = (GIF_ANIM_STRUCT *)calloc(1, sizeof *anim))) {
+  if (load_gif_header(data, pal) == READ_OK &&
+      (anim = (GIF_ANIM_STRUCT *)calloc(1, sizeof *anim))) {
     ANIM_READ r = anim_read(ANIM_LIST);
     r.anim = anim;
     create_gif_a(data, &lzw, pal, &r);
@@ -244,8 +243,7 @@ static GIF_ANIM_STRUCT *load_animation(GIF_DATA_STRUCT *data)
   return anim;
 }
 
-GIF_ANIM_STRUCT *load_gif_animated(const char *filename)
-{
+GIF_ANIM_STRUCT *load_gif_animated(const char *filename) {
   PACKFILE *f = open_gif_file(filename);
   if (!f) return NULL;
   GIF_DATA_STRUCT data;
@@ -256,16 +254,14 @@ GIF_ANIM_STRUCT *load_gif_animated(const char *filename)
   return anim;
 }
 
-GIF_ANIM_STRUCT *load_gif_animated_memory(void *mem)
-{
+GIF_ANIM_STRUCT *load_gif_animated_memory(void *mem) {
   GIF_DATA_STRUCT data;
   memset(&data, 0, sizeof data);
   data.mem = (const unsigned char *)mem;
   return load_animation(&data);
 }
 
-GIF_ANIM_STRUCT *load_gif_animated_memory_sized(const void *mem, size_t size)
-{
+GIF_ANIM_STRUCT *load_gif_animated_memory_sized(const void *mem, size_t size) {
   if (!mem) return NULL;
   GIF_DATA_STRUCT data;
   memset(&data, 0, sizeof data);
@@ -276,8 +272,8 @@ GIF_ANIM_STRUCT *load_gif_animated_memory_sized(const void *mem, size_t size)
 
 // Reads the animation of the file in call or frame mode; SGIF_FAILED when the
 // file can't be opened or isn't a GIF.
-static int read_animation_file(const char *filename, RGB *pal, ANIM_READ *r, GIF_DATA_STRUCT *data)
-{
+static int read_animation_file(const char *filename, RGB *pal, ANIM_READ *r,
+                               GIF_DATA_STRUCT *data) {
   PACKFILE *f = open_gif_file(filename);
   if (!f) return SGIF_FAILED;
   LZW_STRUCT lzw;
@@ -294,8 +290,7 @@ static int read_animation_file(const char *filename, RGB *pal, ANIM_READ *r, GIF
   return result;
 }
 
-int load_gif_animated_call(const char *filename, int (*callback)(GIF_FRAME_STRUCT *))
-{
+int load_gif_animated_call(const char *filename, int (*callback)(GIF_FRAME_STRUCT *)) {
   PALETTE pal;
   memset(pal, 0, sizeof pal);
   ANIM_READ r = anim_read(ANIM_CALL);
@@ -304,8 +299,7 @@ int load_gif_animated_call(const char *filename, int (*callback)(GIF_FRAME_STRUC
   return read_animation_file(filename, pal, &r, &data);
 }
 
-BITMAP *load_gif_animated_frame(const char *filename, RGB *pal, int n)
-{
+BITMAP *load_gif_animated_frame(const char *filename, RGB *pal, int n) {
   if (n <= 0) return NULL;
   PALETTE temp;
   memset(temp, 0, sizeof temp);
@@ -317,16 +311,14 @@ BITMAP *load_gif_animated_frame(const char *filename, RGB *pal, int n)
   return data.bmp;
 }
 
-void free_gifa(GIF_ANIM_STRUCT *anim)
-{
+void free_gifa(GIF_ANIM_STRUCT *anim) {
   if (!anim) return;
   free_frames(anim->frames, true);
   free(anim);
 }
 
 // The frame showing `t` ms into a cycle (0 <= t < the cycle's length).
-static GIF_FRAME_STRUCT *frame_at(GIF_FRAME_STRUCT *f, long long t)
-{
+static GIF_FRAME_STRUCT *frame_at(GIF_FRAME_STRUCT *f, long long t) {
   t -= f->delay * 10LL;
   while (f && t >= 0) {
     f = f->next;
@@ -335,8 +327,7 @@ static GIF_FRAME_STRUCT *frame_at(GIF_FRAME_STRUCT *f, long long t)
   return f;
 }
 
-GIF_FRAME_STRUCT *get_gifa_framet(GIF_ANIM_STRUCT *anim, int ms)
-{
+GIF_FRAME_STRUCT *get_gifa_framet(GIF_ANIM_STRUCT *anim, int ms) {
   if (!anim || !anim->frames) return NULL;
   long long total = 0;
   for (GIF_FRAME_STRUCT *f = anim->frames; f; f = f->next) total += f->delay * 10LL;
@@ -356,28 +347,24 @@ GIF_FRAME_STRUCT *get_gifa_framet(GIF_ANIM_STRUCT *anim, int ms)
   return f ? f : anim->frames;
 }
 
-BITMAP *get_gifa_bitmapt(GIF_ANIM_STRUCT *anim, int ms)
-{
+BITMAP *get_gifa_bitmapt(GIF_ANIM_STRUCT *anim, int ms) {
   GIF_FRAME_STRUCT *f = get_gifa_framet(anim, ms);
   return f ? f->bmp : NULL;
 }
 
-GIF_FRAME_STRUCT *get_gifa_framen(GIF_ANIM_STRUCT *anim, int n)
-{
+GIF_FRAME_STRUCT *get_gifa_framen(GIF_ANIM_STRUCT *anim, int n) {
   if (!anim || n < 0 || n > anim->count) return NULL;
   GIF_FRAME_STRUCT *f = anim->frames;
   for (int i = 0; i < n && f; i++) f = f->next;
   return f;
 }
 
-BITMAP *get_gifa_bitmapn(GIF_ANIM_STRUCT *anim, int n)
-{
+BITMAP *get_gifa_bitmapn(GIF_ANIM_STRUCT *anim, int n) {
   GIF_FRAME_STRUCT *f = get_gifa_framen(anim, n);
   return f ? f->bmp : NULL;
 }
 
-void *load_gif_anim_datafile(PACKFILE *f, long size)
-{
+void *load_gif_anim_datafile(PACKFILE *f, long size) {
   if (size == 0 || !f) return NULL;
   GIF_DATA_STRUCT data;
   memset(&data, 0, sizeof data);
@@ -385,7 +372,4 @@ void *load_gif_anim_datafile(PACKFILE *f, long size)
   return load_animation(&data);
 }
 
-void destroy_gif_anim_datafile(void *anim)
-{
-  free_gifa((GIF_ANIM_STRUCT *)anim);
-}
+void destroy_gif_anim_datafile(void *anim) { free_gifa((GIF_ANIM_STRUCT *)anim); }

@@ -52,15 +52,15 @@ const long LZW_ROOM = LZW_LONGEST_STRING + LZW_COPY_SLACK;
 // The whole state of one GIF stream being read or written; zeroed at the start
 // of every call.
 struct GIF_DATA_STRUCT {
-  BITMAP *bmp;                   // frame loader: the snapshot; writer: the bitmap written
-  unsigned char block[256];      // current data sub-block
-  unsigned short delay;          // of the last graphic control extension
+  BITMAP *bmp;               // frame loader: the snapshot; writer: the bitmap written
+  unsigned char block[256];  // current data sub-block
+  unsigned short delay;      // of the last graphic control extension
   unsigned short screen_w, screen_h;
   unsigned char screen_flags;
   unsigned char background;
   unsigned char transparent;
   unsigned char has_transparent;
-  int pixel_count;               // writer: pixels fetched
+  int pixel_count;  // writer: pixels fetched
   unsigned short min_code_size;
   unsigned char interlaced;
   unsigned char disposal;
@@ -81,15 +81,15 @@ struct GIF_DATA_STRUCT {
 // strings themselves live elsewhere: the decoder keeps them as positions in
 // its output, the writer looks them up in its own index.
 struct LZW_STRUCT {
-  unsigned short added;          // entries added since the last reset
-  unsigned short eoi_code;       // codes up to it are single bytes
-  unsigned short max_code;       // highest table index
-  unsigned int bit_buffer;       // least significant bit first
+  unsigned short added;     // entries added since the last reset
+  unsigned short eoi_code;  // codes up to it are single bytes
+  unsigned short max_code;  // highest table index
+  unsigned int bit_buffer;  // least significant bit first
   signed char bit_count;
-  int code_size;                 // current code width
-  unsigned short block_len;      // reader: length of the first data sub-block
-  unsigned short block_count;    // writer: bytes in block
-  struct LZW_INDEX *index;       // writer: (prefix, value) -> code; NULL when reading
+  int code_size;               // current code width
+  unsigned short block_len;    // reader: length of the first data sub-block
+  unsigned short block_count;  // writer: bytes in block
+  struct LZW_INDEX *index;     // writer: (prefix, value) -> code; NULL when reading
 };
 
 // What a step of reading a stream found.
@@ -107,9 +107,9 @@ enum GIF_READ {
 // the fast copy (small images are decoded into one on the stack).
 struct PIXEL_BUFFER {
   unsigned char *p;
-  long total;   // the image's pixels
-  long cap;     // bytes allocated (owned) or given
-  long ready;   // bytes the decoder may write
+  long total;  // the image's pixels
+  long cap;    // bytes allocated (owned) or given
+  long ready;  // bytes the decoder may write
   bool owned;
 };
 
@@ -173,25 +173,23 @@ long decode_gif_image(GIF_DATA_STRUCT *data, LZW_STRUCT *lzw, PIXEL_BUFFER *out)
 BITMAP *decode_single_image(GIF_DATA_STRUCT *data, LZW_STRUCT *lzw, RGB *pal);
 
 // The pixel work of place_image with the same arguments (charge it first).
-long long place_cost(GIF_DATA_STRUCT *data, BITMAP *dst, int dx, int dy, long produced, bool over_canvas);
+long long place_cost(GIF_DATA_STRUCT *data, BITMAP *dst, int dx, int dy, long produced,
+                     bool over_canvas);
 
 // The decoded image, `produced` pixels in stream order, drawn at (dx, dy) onto
 // `dst` through `pal` and clipped to it. As a frame over a canvas
 // (`over_canvas`) only the pixels the data produced are drawn and transparent
 // ones pass over; as a whole image every pixel is written, those no code
 // reached as value 0.
-void place_image(GIF_DATA_STRUCT *data, const unsigned char *px, long produced, BITMAP *dst, int dx, int dy,
-                 RGB *pal, bool over_canvas);
+void place_image(GIF_DATA_STRUCT *data, const unsigned char *px, long produced, BITMAP *dst, int dx,
+                 int dy, RGB *pal, bool over_canvas);
 
 // Images of at most this many pixels are decoded into a buffer on the stack
 // (SMALL_IMAGE + LZW_ROOM bytes).
 const long SMALL_IMAGE = 16384;
 
 // The depth an 8-bit image is to be loaded in.
-inline int load_depth(void)
-{
-  return _color_load_depth(8, 0);
-}
+inline int load_depth(void) { return _color_load_depth(8, 0); }
 
 // ---------------------------------------------------------------------------
 // The budget of one reading call (sgif_budget.cpp): bitmap memory held at
@@ -204,10 +202,7 @@ inline int load_depth(void)
 const long long FRESH_BYTE_WORK = 12;
 const long long DECODE_WORK = 2;
 
-inline long long bytes_per_pixel(int depth)
-{
-  return (depth + 7) / 8;
-}
+inline long long bytes_per_pixel(int depth) { return (depth + 7) / 8; }
 
 // The whole allowance, at the start of a reading call.
 void start_budget(GIF_DATA_STRUCT *data);

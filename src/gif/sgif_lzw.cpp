@@ -9,8 +9,7 @@
 // ---------------------------------------------------------------------------
 // LZW table (counters only; see LZW_STRUCT)
 
-void clear_lzw_tablef(LZW_STRUCT *lzw, int width)
-{
+void clear_lzw_tablef(LZW_STRUCT *lzw, int width) {
   lzw->added = 0;
   lzw->eoi_code = 255;
   lzw->bit_buffer = 0;
@@ -20,8 +19,7 @@ void clear_lzw_tablef(LZW_STRUCT *lzw, int width)
   lzw->block_count = 0;
 }
 
-void create_lzw_table(LZW_STRUCT *lzw, int n)
-{
+void create_lzw_table(LZW_STRUCT *lzw, int n) {
   memset(lzw, 0, sizeof *lzw);
   lzw->max_code = (unsigned short)((1 << n) - 1);
   clear_lzw_tablef(lzw, n);
@@ -30,8 +28,7 @@ void create_lzw_table(LZW_STRUCT *lzw, int n)
 // ---------------------------------------------------------------------------
 // Decoding
 
-void skip_image_data(GIF_DATA_STRUCT *data)
-{
+void skip_image_data(GIF_DATA_STRUCT *data) {
   while (!data->data_ended) {
     int len = gif_getc(data);
     if (data->at_end || len == 0) break;
@@ -40,8 +37,7 @@ void skip_image_data(GIF_DATA_STRUCT *data)
   data->data_ended = 1;
 }
 
-int calc_interlaced_line(GIF_DATA_STRUCT *data, long pos)
-{
+int calc_interlaced_line(GIF_DATA_STRUCT *data, long pos) {
   long w = data->width, h = data->height;
   long n = pos / w;
   long r1 = (h - 1) / 8 + 1;
@@ -54,14 +50,12 @@ int calc_interlaced_line(GIF_DATA_STRUCT *data, long pos)
 }
 
 // The bitmap row of stream line n of the current image.
-static int image_row(GIF_DATA_STRUCT *data, long n)
-{
+static int image_row(GIF_DATA_STRUCT *data, long n) {
   return data->interlaced ? calc_interlaced_line(data, n * data->width) : (int)n;
 }
 
 // The transparency swap of pixel values: 0 and the transparent index trade places.
-static void make_swap_map(const GIF_DATA_STRUCT *data, unsigned char map[256])
-{
+static void make_swap_map(const GIF_DATA_STRUCT *data, unsigned char map[256]) {
   for (int i = 0; i < 256; i++) map[i] = (unsigned char)i;
   if (data->has_transparent) {
     map[0] = data->transparent;
@@ -75,8 +69,7 @@ static void make_swap_map(const GIF_DATA_STRUCT *data, unsigned char map[256])
 // the code loop reads it with 8-byte loads, so zero bytes follow what it holds.
 const int GATHER_BYTES = 32768, GATHER_PAD = 8;
 
-struct DATA_PIECE
-{
+struct DATA_PIECE {
   unsigned char b[GATHER_BYTES + GATHER_PAD];
   int pos, len;  // next byte to read, bytes held
 };
@@ -84,17 +77,14 @@ struct DATA_PIECE
 // Keeps the bytes not yet read, at the front, and appends whole sub-blocks
 // while one more fits. The data ends at an empty sub-block or the end of the
 // source (data_ended set); a sub-block the source cuts short gives what it has.
-static void gather_data(GIF_DATA_STRUCT *data, DATA_PIECE *d)
-{
+static void gather_data(GIF_DATA_STRUCT *data, DATA_PIECE *d) {
   int left = d->len - d->pos;
   memmove(d->b, d->b + d->pos, left);
   d->pos = 0;
   d->len = left;
-  while (!data->data_ended && d->len + 255 <= GATHER_BYTES)
-  {
+  while (!data->data_ended && d->len + 255 <= GATHER_BYTES) {
     int len = gif_getc(data);
-    if (data->at_end || len == 0)
-    {
+    if (data->at_end || len == 0) {
       data->data_ended = 1;
       break;
     }
@@ -107,16 +97,15 @@ static void gather_data(GIF_DATA_STRUCT *data, DATA_PIECE *d)
 
 // The bit buffer: least significant bit first; the bits above `n` are those
 // of the bytes that follow (an 8-byte load takes more than it counts), or 0.
-struct BITS
-{
+struct BITS {
   uint64_t v;
   unsigned n;
 };
 
 // Adds the whole bytes at `in` that fit to the bit buffer (v, n) with one
 // 8-byte load, when 8 are at hand before `in_end` (it counts 7 or 6 of them).
-static inline bool top_up_wide(uint64_t &v, unsigned &n, const unsigned char *&in, const unsigned char *in_end)
-{
+static inline bool top_up_wide(uint64_t &v, unsigned &n, const unsigned char *&in,
+                               const unsigned char *in_end) {
   if (in_end - in < 8) return false;
   uint64_t x;
   memcpy(&x, in, 8);
@@ -128,17 +117,14 @@ static inline bool top_up_wide(uint64_t &v, unsigned &n, const unsigned char *&i
 
 // Adds whole bytes of `d` to `r`: with one 8-byte load when 8 are at hand,
 // else one by one.
-static inline void top_up(BITS *r, DATA_PIECE *d)
-{
+static inline void top_up(BITS *r, DATA_PIECE *d) {
   const unsigned char *in = d->b + d->pos;
-  if (top_up_wide(r->v, r->n, in, d->b + d->len))
-  {
+  if (top_up_wide(r->v, r->n, in, d->b + d->len)) {
     d->pos = (int)(in - d->b);
     return;
   }
   r->v &= r->n ? ~0ull >> (64 - r->n) : 0;  // no stale bytes above what is counted
-  while (r->n <= 56 && d->pos < d->len)
-  {
+  while (r->n <= 56 && d->pos < d->len) {
     r->v |= (uint64_t)d->b[d->pos++] << r->n;
     r->n += 8;
   }
@@ -146,8 +132,7 @@ static inline void top_up(BITS *r, DATA_PIECE *d)
 
 // Tops the bit buffer up when the piece runs short: gathers the next
 // sub-blocks first. A code whose bits the data doesn't all hold is not read.
-static void top_up_slow(GIF_DATA_STRUCT *data, DATA_PIECE *d, BITS *r)
-{
+static void top_up_slow(GIF_DATA_STRUCT *data, DATA_PIECE *d, BITS *r) {
   if (d->len - d->pos < 8 && !data->data_ended) gather_data(data, d);
   top_up(r, d);
 }
@@ -157,8 +142,7 @@ static void top_up_slow(GIF_DATA_STRUCT *data, DATA_PIECE *d, BITS *r)
 // A table entry: a string the output already holds, where and how long. A
 // single byte's entry points at the first place the output got it; until
 // then, like the clear and end codes, its length is 0.
-struct LZW_ENTRY
-{
+struct LZW_ENTRY {
   uint32_t pos;
   uint32_t len;
 };
@@ -170,20 +154,17 @@ const long COPY_SLACK = LZW_COPY_SLACK;
 // pieces of 8, 16, then 64 bytes. Each piece is loaded before it is stored,
 // and every byte of the string read comes from before `to`, so the bytes
 // past the string that a piece rereads only ever land past the string too.
-static inline void copy_fast(unsigned char *to, const unsigned char *from, unsigned len)
-{
+static inline void copy_fast(unsigned char *to, const unsigned char *from, unsigned len) {
   uint64_t a, b;
   memcpy(&a, from, 8);
-  if (len <= 8)
-  {
+  if (len <= 8) {
     memcpy(to, &a, 8);
     return;
   }
   memcpy(&b, from + 8, 8);
   memcpy(to, &a, 8);
   memcpy(to + 8, &b, 8);
-  for (unsigned i = 16; i < len; i += 64)
-  {
+  for (unsigned i = 16; i < len; i += 64) {
     unsigned char piece[64];
     memcpy(piece, from + i, 64);
     memcpy(to + i, piece, 64);
@@ -194,23 +175,23 @@ static inline void copy_fast(unsigned char *to, const unsigned char *from, unsig
 // room for the longest one (ROOMY) or for this one, else an exact one that
 // drops what falls past `end`, the end of the output.
 template <bool ROOMY>
-static inline void put_string(unsigned char *to, const unsigned char *from, unsigned len, const unsigned char *end)
-{
-  if (ROOMY || end - to >= (long)len + COPY_SLACK) copy_fast(to, from, len);
-  else memcpy(to, from, end - to < (long)len ? end - to : (long)len);
+static inline void put_string(unsigned char *to, const unsigned char *from, unsigned len,
+                              const unsigned char *end) {
+  if (ROOMY || end - to >= (long)len + COPY_SLACK)
+    copy_fast(to, from, len);
+  else
+    memcpy(to, from, end - to < (long)len ? end - to : (long)len);
 }
 
 // The state of the code loop, kept in registers while it runs.
-struct LZW_STATE
-{
+struct LZW_STATE {
   unsigned code_size, next;  // current width, next free code
   unsigned prev_len;         // the length of the string just before `w`; 0 after a clear
   unsigned char *w;          // where the next string goes
 };
 
 // The codes' table and what the loop never changes.
-struct LZW_TABLE
-{
+struct LZW_TABLE {
   LZW_ENTRY e[1 << LZW_BITS];
   unsigned clear, first_size;  // the clear code; the width after it
   unsigned char map[256];      // single bytes through the transparency swap
@@ -219,8 +200,7 @@ struct LZW_TABLE
 // A code below the clear code whose entry is not made yet: its byte is
 // written at `w` and the entry points there. Its length, 1; 0 for any other
 // code (the end code, or one the table doesn't hold).
-static inline unsigned first_byte(LZW_TABLE *t, unsigned k, unsigned char *o, unsigned char *w)
-{
+static inline unsigned first_byte(LZW_TABLE *t, unsigned k, unsigned char *o, unsigned char *w) {
   if (k >= t->clear) return 0;
   *w = t->map[k & 255];  // code sizes 9 to 11: the low byte
   t->e[k] = {(uint32_t)(w - o), 1};
@@ -230,13 +210,11 @@ static inline unsigned first_byte(LZW_TABLE *t, unsigned k, unsigned char *o, un
 // Makes the next code the `len` bytes at `pos` (the string before plus the
 // first byte of the one just written), unless the table is full, and widens
 // the codes once the next one needs another bit.
-static inline void add_entry(LZW_TABLE *t, unsigned &next, unsigned &code_size, unsigned &mask, uint32_t pos,
-                             unsigned len)
-{
+static inline void add_entry(LZW_TABLE *t, unsigned &next, unsigned &code_size, unsigned &mask,
+                             uint32_t pos, unsigned len) {
   if (next >= (1u << LZW_BITS)) return;
   t->e[next] = {pos, len};
-  if (++next > mask && code_size < LZW_BITS)
-  {
+  if (++next > mask && code_size < LZW_BITS) {
     code_size++;
     mask = mask * 2 + 1;
   }
@@ -249,8 +227,7 @@ static inline void add_entry(LZW_TABLE *t, unsigned &next, unsigned &code_size, 
 // can't alias. False at the end code or a code the table doesn't hold.
 template <bool ROOMY>
 static bool decode_run(unsigned char *o, const unsigned char *limit, const unsigned char *end,
-                       LZW_TABLE *__restrict t, LZW_STATE *state, BITS *bits, DATA_PIECE *d)
-{
+                       LZW_TABLE *__restrict t, LZW_STATE *state, BITS *bits, DATA_PIECE *d) {
   unsigned code_size = state->code_size, next = state->next, prev_len = state->prev_len;
   unsigned mask = (1u << code_size) - 1;
   unsigned char *__restrict w = state->w;
@@ -258,32 +235,25 @@ static bool decode_run(unsigned char *o, const unsigned char *limit, const unsig
   unsigned n = bits->n;
   const unsigned char *in = d->b + d->pos, *in_end = d->b + d->len;
   bool more = true;
-  while (w < limit)
-  {
+  while (w < limit) {
     if (n < code_size && !top_up_wide(v, n, in, in_end)) break;
     unsigned k = (unsigned)v & mask, len;
     v >>= code_size;
     n -= code_size;
-    if (k < next && (len = t->e[k].len) != 0)
-    {
+    if (k < next && (len = t->e[k].len) != 0) {
       put_string<ROOMY>(w, o + t->e[k].pos, len, end);
-    }
-    else if (k == next && prev_len)  // the string before plus its own first byte
+    } else if (k == next && prev_len)  // the string before plus its own first byte
     {
       put_string<ROOMY>(w, w - prev_len, prev_len, end);
       if (ROOMY || w + prev_len < end) w[prev_len] = w[0];
       len = prev_len + 1;
-    }
-    else if (k == t->clear)
-    {
+    } else if (k == t->clear) {
       code_size = t->first_size;
       mask = (1u << code_size) - 1;
       next = t->clear + 2;
       prev_len = 0;
       continue;
-    }
-    else if ((len = first_byte(t, k, o, w)) == 0)
-    {
+    } else if ((len = first_byte(t, k, o, w)) == 0) {
       more = false;
       break;
     }
@@ -299,8 +269,7 @@ static bool decode_run(unsigned char *o, const unsigned char *limit, const unsig
 }
 
 // A fresh table: no single byte written yet, the clear and end codes.
-static void start_table(GIF_DATA_STRUCT *data, LZW_TABLE *t)
-{
+static void start_table(GIF_DATA_STRUCT *data, LZW_TABLE *t) {
   make_swap_map(data, t->map);
   t->clear = 1u << data->min_code_size;
   t->first_size = data->min_code_size + 1u;
@@ -316,27 +285,22 @@ static void start_table(GIF_DATA_STRUCT *data, LZW_TABLE *t)
 // transparency swap applies to single bytes; copies carry it. The output is
 // paid for a block at a time, before it is written. Returns the pixels
 // produced.
-static long decode_codes(GIF_DATA_STRUCT *data, PIXEL_BUFFER *out, DATA_PIECE *d, bool *over)
-{
+static long decode_codes(GIF_DATA_STRUCT *data, PIXEL_BUFFER *out, DATA_PIECE *d, bool *over) {
   LZW_TABLE t;
   start_table(data, &t);
   LZW_STATE s = {t.first_size, t.clear + 2, 0, out->p};
   BITS bits = {0, 0};
   const long room = LZW_ROOM;
   bool slack = out->cap - out->total >= room;  // fast copies may pass the image's end
-  for (;;)
-  {
+  for (;;) {
     long pos = s.w - out->p;
     if (pos >= out->total) break;
-    if (bits.n < s.code_size)
-    {
+    if (bits.n < s.code_size) {
       top_up_slow(data, d, &bits);
       if (bits.n < s.code_size) break;  // the data has ended: nothing more is paid for
     }
-    if (pos + room > out->ready && out->ready < out->total)
-    {
-      if (!extend_buffer(data, out, pos))
-      {
+    if (pos + room > out->ready && out->ready < out->total) {
+      if (!extend_buffer(data, out, pos)) {
         *over = true;
         break;
       }
@@ -345,20 +309,24 @@ static long decode_codes(GIF_DATA_STRUCT *data, PIXEL_BUFFER *out, DATA_PIECE *d
     // Short of room only at the end of the image: then ready is total.
     unsigned char *o = out->p, *end = o + out->ready;
     bool more;
-    if (slack && out->ready == out->total) more = decode_run<true>(o, end, end + room, &t, &s, &bits, d);
-    else if (out->ready - pos >= room) more = decode_run<true>(o, end - room + 1, end, &t, &s, &bits, d);
-    else more = decode_run<false>(o, end, end, &t, &s, &bits, d);
+    if (slack && out->ready == out->total)
+      more = decode_run<true>(o, end, end + room, &t, &s, &bits, d);
+    else if (out->ready - pos >= room)
+      more = decode_run<true>(o, end - room + 1, end, &t, &s, &bits, d);
+    else
+      more = decode_run<false>(o, end, end, &t, &s, &bits, d);
     if (!more) break;
   }
   long pos = s.w - out->p;
   return pos < out->total ? pos : out->total;
 }
 
-long decode_gif_image(GIF_DATA_STRUCT *data, LZW_STRUCT *lzw, PIXEL_BUFFER *out)
-{
+long decode_gif_image(GIF_DATA_STRUCT *data, LZW_STRUCT *lzw, PIXEL_BUFFER *out) {
   DATA_PIECE d;
   d.pos = 0;
-  d.len = data->data_ended ? 0 : gif_fread(d.b, lzw->block_len, data);  // the sub-block the header began
+  d.len = data->data_ended
+              ? 0
+              : gif_fread(d.b, lzw->block_len, data);  // the sub-block the header began
   if (d.len < lzw->block_len) data->data_ended = 1;
   gather_data(data, &d);
   bool over = false;
@@ -373,48 +341,59 @@ long decode_gif_image(GIF_DATA_STRUCT *data, LZW_STRUCT *lzw, PIXEL_BUFFER *out)
 // What each pixel value becomes in a bitmap of `depth`: the index itself at 8
 // bits, else the palette colour as Allegro converts it (the transparent index
 // 0 becomes the mask colour).
-static void make_color_lut(GIF_DATA_STRUCT *data, RGB *pal, int depth, uint32_t lut[256])
-{
+static void make_color_lut(GIF_DATA_STRUCT *data, RGB *pal, int depth, uint32_t lut[256]) {
   for (int i = 0; i < 256; i++)
     lut[i] = depth == 8 ? (uint32_t)i
                         : (uint32_t)makecol_depth(depth, _rgb_scale_6[pal[i].r & 63],
-                                                  _rgb_scale_6[pal[i].g & 63], _rgb_scale_6[pal[i].b & 63]);
+                                                  _rgb_scale_6[pal[i].g & 63],
+                                                  _rgb_scale_6[pal[i].b & 63]);
   if (data->has_transparent && depth != 8) lut[0] = (uint32_t)makecol_depth(depth, 255, 0, 255);
 }
 
 // Writes n pixel values through `lut` to a row of BPP-byte pixels, passing
 // over the value 0 when `skip0` (transparent pixels over a canvas).
 template <int BPP>
-static void put_row(unsigned char *dst, const unsigned char *src, long n, const uint32_t *lut, bool skip0)
-{
+static void put_row(unsigned char *dst, const unsigned char *src, long n, const uint32_t *lut,
+                    bool skip0) {
   for (long i = 0; i < n; i++) {
     unsigned v = src[i];
     if (skip0 && v == 0) continue;
     uint32_t c = lut[v];
-    if (BPP == 1) dst[i] = (unsigned char)c;
-    else if (BPP == 2) ((uint16_t *)dst)[i] = (uint16_t)c;
-    else if (BPP == 4) ((uint32_t *)dst)[i] = c;
-    else memcpy(dst + 3 * i, &c, 3);  // little-endian: the low three bytes
+    if (BPP == 1)
+      dst[i] = (unsigned char)c;
+    else if (BPP == 2)
+      ((uint16_t *)dst)[i] = (uint16_t)c;
+    else if (BPP == 4)
+      ((uint32_t *)dst)[i] = c;
+    else
+      memcpy(dst + 3 * i, &c, 3);  // little-endian: the low three bytes
   }
 }
 
-static void put_pixels(int bpp, unsigned char *dst, const unsigned char *src, long n, const uint32_t *lut,
-                       bool skip0)
-{
+static void put_pixels(int bpp, unsigned char *dst, const unsigned char *src, long n,
+                       const uint32_t *lut, bool skip0) {
   if (n <= 0) return;
   switch (bpp) {
     case 1:
-      if (!skip0 && lut[1] == 1 && lut[255] == 255) memcpy(dst, src, n);  // indices as they are
-      else put_row<1>(dst, src, n, lut, skip0);
+      if (!skip0 && lut[1] == 1 && lut[255] == 255)
+        memcpy(dst, src, n);  // indices as they are
+      else
+        put_row<1>(dst, src, n, lut, skip0);
       break;
-    case 2: put_row<2>(dst, src, n, lut, skip0); break;
-    case 3: put_row<3>(dst, src, n, lut, skip0); break;
-    default: put_row<4>(dst, src, n, lut, skip0); break;
+    case 2:
+      put_row<2>(dst, src, n, lut, skip0);
+      break;
+    case 3:
+      put_row<3>(dst, src, n, lut, skip0);
+      break;
+    default:
+      put_row<4>(dst, src, n, lut, skip0);
+      break;
   }
 }
 
-long long place_cost(GIF_DATA_STRUCT *data, BITMAP *dst, int dx, int dy, long produced, bool over_canvas)
-{
+long long place_cost(GIF_DATA_STRUCT *data, BITMAP *dst, int dx, int dy, long produced,
+                     bool over_canvas) {
   long w = data->width, h = data->height;
   long x0 = dx < 0 ? -dx : 0, x1 = dst->w - dx < w ? dst->w - dx : w;
   long y1 = dst->h - dy < h ? dst->h - dy : h;
@@ -423,9 +402,8 @@ long long place_cost(GIF_DATA_STRUCT *data, BITMAP *dst, int dx, int dy, long pr
   return (long long)lines * (x1 - x0) * bytes_per_pixel(bitmap_color_depth(dst));
 }
 
-void place_image(GIF_DATA_STRUCT *data, const unsigned char *px, long produced, BITMAP *dst, int dx, int dy,
-                 RGB *pal, bool over_canvas)
-{
+void place_image(GIF_DATA_STRUCT *data, const unsigned char *px, long produced, BITMAP *dst, int dx,
+                 int dy, RGB *pal, bool over_canvas) {
   long w = data->width, h = data->height;
   long x0 = dx < 0 ? -dx : 0, x1 = dst->w - dx < w ? dst->w - dx : w;
   if (x1 <= x0) return;
@@ -457,8 +435,7 @@ void place_image(GIF_DATA_STRUCT *data, const unsigned char *px, long produced, 
 // Straight into the bitmap's memory when it is 8-bit with its rows as one
 // block in stream order, else through a buffer placed row by row: on the
 // stack for a small image (its strings then all take the fast copy).
-BITMAP *decode_single_image(GIF_DATA_STRUCT *data, LZW_STRUCT *lzw, RGB *pal)
-{
+BITMAP *decode_single_image(GIF_DATA_STRUCT *data, LZW_STRUCT *lzw, RGB *pal) {
   int depth = load_depth();
   BITMAP *b = budget_bitmap(data, depth, data->width, data->height);
   if (!b) return NULL;

@@ -24,13 +24,9 @@ struct LZW_INDEX {
   int used_count;
 };
 
-static inline unsigned index_slot(uint32_t key)
-{
-  return (key * 2654435761u) >> (32 - 16);
-}
+static inline unsigned index_slot(uint32_t key) { return (key * 2654435761u) >> (32 - 16); }
 
-static void index_add(LZW_INDEX *ix, int prefix, int value, int code)
-{
+static void index_add(LZW_INDEX *ix, int prefix, int value, int code) {
   if (value > 255) return;
   uint32_t key = (uint32_t)prefix << 8 | (uint32_t)value;
   unsigned i = index_slot(key);
@@ -40,8 +36,7 @@ static void index_add(LZW_INDEX *ix, int prefix, int value, int code)
 }
 
 // Empties the index for a table started afresh.
-static void index_clear(LZW_INDEX *ix)
-{
+static void index_clear(LZW_INDEX *ix) {
   for (int i = 0; i < ix->used_count; i++) ix->slot[ix->used[i]] = LZW_INDEX::EMPTY;
   ix->used_count = 0;
 }
@@ -49,8 +44,7 @@ static void index_clear(LZW_INDEX *ix)
 // The code of the string prefix + value, or the next free code when the table
 // doesn't hold it. Each pair enters the table at most once, so the index finds
 // the same code a scan from `prefix` upward would.
-static inline int lzw_find_code(LZW_STRUCT *lzw, int prefix, int value)
-{
+static inline int lzw_find_code(LZW_STRUCT *lzw, int prefix, int value) {
   int next = lzw->eoi_code + lzw->added + 1;
   if (value > 255) return next;
   uint32_t key = (uint32_t)prefix << 8 | (uint32_t)value;
@@ -63,8 +57,7 @@ static inline int lzw_find_code(LZW_STRUCT *lzw, int prefix, int value)
 
 // Appends one code to the output sub-block, writing the sub-block out when it
 // holds 255 bytes.
-static inline void gif_write_code(LZW_STRUCT *lzw, GIF_DATA_STRUCT *data, unsigned code)
-{
+static inline void gif_write_code(LZW_STRUCT *lzw, GIF_DATA_STRUCT *data, unsigned code) {
   lzw->bit_buffer |= code << lzw->bit_count;
   lzw->bit_count += lzw->code_size;
   while (lzw->bit_count > 7) {
@@ -81,15 +74,14 @@ static inline void gif_write_code(LZW_STRUCT *lzw, GIF_DATA_STRUCT *data, unsign
 }
 
 // Appends the bits still buffered as one last byte (a 0 byte when none are).
-static void gif_flush_code(LZW_STRUCT *lzw, GIF_DATA_STRUCT *data)
-{
+static void gif_flush_code(LZW_STRUCT *lzw, GIF_DATA_STRUCT *data) {
   if (lzw->bit_count >= 0)
-    data->block[lzw->block_count++] = (unsigned char)(lzw->bit_buffer & ((1u << lzw->bit_count) - 1));
+    data->block[lzw->block_count++] =
+        (unsigned char)(lzw->bit_buffer & ((1u << lzw->bit_count) - 1));
 }
 
 // The bitmap row that line n of the image goes to, in plain or interlaced order.
-static int written_row(GIF_DATA_STRUCT *data, long line)
-{
+static int written_row(GIF_DATA_STRUCT *data, long line) {
   if (!(gif_a_settings & SGIF_WRITE_INTERLACED)) return (int)line;
   return calc_interlaced_line(data, line * data->width);
 }
@@ -97,8 +89,7 @@ static int written_row(GIF_DATA_STRUCT *data, long line)
 // The next value for the encoder: the pixels in row order (or interlaced), then
 // 257 (the end code, written by the encoder's ordinary path), then 0, then -1.
 // The encoder reads the pixels row by row itself and asks this for the rest.
-static int gif_get_pixel(GIF_DATA_STRUCT *data)
-{
+static int gif_get_pixel(GIF_DATA_STRUCT *data) {
   long p = data->pixel_count++;
   long n = (long)data->bmp->w * data->bmp->h;
   if (p < n) return data->bmp->line[written_row(data, p / data->bmp->w)][p % data->bmp->w];
@@ -107,14 +98,12 @@ static int gif_get_pixel(GIF_DATA_STRUCT *data)
   return -1;
 }
 
-static void put16(PACKFILE *f, int v)
-{
+static void put16(PACKFILE *f, int v) {
   pack_putc(v & 255, f);
   pack_putc((v >> 8) & 255, f);
 }
 
-static void write_color_table(PACKFILE *f, const RGB *pal)
-{
+static void write_color_table(PACKFILE *f, const RGB *pal) {
   unsigned char rgb[768];
   for (int i = 0; i < 256; i++) {
     rgb[3 * i] = (unsigned char)(pal[i].r << 2);
@@ -126,8 +115,7 @@ static void write_color_table(PACKFILE *f, const RGB *pal)
 
 // Signature, logical screen descriptor and, unless each image gets its own
 // table, the global colour table.
-static void write_gif_header(PACKFILE *f, int w, int h, RGB *pal)
-{
+static void write_gif_header(PACKFILE *f, int w, int h, RGB *pal) {
   if (!pal) pal = default_palette;
   bool global = !(gif_a_settings & SGIF_WRITE_LOCAL_TABLES);
   pack_fwrite("GIF89a", 6, f);
@@ -141,8 +129,7 @@ static void write_gif_header(PACKFILE *f, int w, int h, RGB *pal)
 
 // Graphic control extension, image descriptor, local table when due and the
 // minimum code size of the image in data->bmp.
-static void write_image_header(PACKFILE *f, GIF_DATA_STRUCT *data, RGB *pal)
-{
+static void write_image_header(PACKFILE *f, GIF_DATA_STRUCT *data, RGB *pal) {
   bool local = gif_a_settings & SGIF_WRITE_LOCAL_TABLES;
   pack_putc(GIF_EXTENSION, f);
   pack_putc(GIF_LABEL_GRAPHIC_CONTROL, f);
@@ -169,8 +156,7 @@ static void write_image_header(PACKFILE *f, GIF_DATA_STRUCT *data, RGB *pal)
 // SGIF_WRITE_COMPACT a full table is started afresh after that code (a clear
 // code, which a decoder reads at the width of the full table).
 static inline void encode_value(LZW_STRUCT *lzw, GIF_DATA_STRUCT *data, int *code_bits, int *prefix,
-                                int v, bool *wrote)
-{
+                                int v, bool *wrote) {
   int k = lzw_find_code(lzw, *prefix, v);
   if (k <= lzw->eoi_code + lzw->added) {  // in use (found in the index)
     *prefix = k;
@@ -205,8 +191,7 @@ static inline void encode_value(LZW_STRUCT *lzw, GIF_DATA_STRUCT *data, int *cod
 // works on a local copy of the LZW record, which the byte stores into the
 // output block can't alias, so its fields stay in registers. An image of zero
 // width or height has no pixel: its data is the clear and end codes.
-static void write_codes(LZW_STRUCT *lzw_record, GIF_DATA_STRUCT *data)
-{
+static void write_codes(LZW_STRUCT *lzw_record, GIF_DATA_STRUCT *data) {
   LZW_STRUCT lzw = *lzw_record;
   int code_bits = data->code_bits;
   gif_write_code(&lzw, data, 256);  // clear
@@ -232,8 +217,7 @@ static void write_codes(LZW_STRUCT *lzw_record, GIF_DATA_STRUCT *data)
 // its data, all but the block terminator. `f` is data->file. SGIF_OK when
 // written; SGIF_FAILED when there is no memory for the encoder's index
 // (nothing written then). Write errors are left in the file's error flag.
-static int write_gif_frame(PACKFILE *f, GIF_DATA_STRUCT *data, RGB *pal)
-{
+static int write_gif_frame(PACKFILE *f, GIF_DATA_STRUCT *data, RGB *pal) {
   if (!pal) pal = default_palette;
   LZW_INDEX *index = (LZW_INDEX *)malloc(sizeof(LZW_INDEX));
   if (!index) return SGIF_FAILED;
@@ -267,8 +251,7 @@ static int write_gif_frame(PACKFILE *f, GIF_DATA_STRUCT *data, RGB *pal)
 // The bitmap to write for `bmp`: `bmp` itself when it is 8-bit, else an
 // 8-bit copy made through `pal` (each colour to the nearest entry), put in
 // *copy. NULL when the copy can't be made.
-static BITMAP *reduce_to_8_bits(BITMAP *bmp, RGB *pal, BITMAP **copy)
-{
+static BITMAP *reduce_to_8_bits(BITMAP *bmp, RGB *pal, BITMAP **copy) {
   *copy = NULL;
   if (bitmap_color_depth(bmp) == 8) return bmp;
   BITMAP *b = create_bitmap_ex(8, bmp->w, bmp->h);
@@ -290,10 +273,7 @@ static BITMAP *reduce_to_8_bits(BITMAP *bmp, RGB *pal, BITMAP **copy)
   return b;
 }
 
-static int too_wide_for_gif(int w, int h)
-{
-  return w < 0 || h < 0 || w > 0xFFFF || h > 0xFFFF;
-}
+static int too_wide_for_gif(int w, int h) { return w < 0 || h < 0 || w > 0xFFFF || h > 0xFFFF; }
 
 // Where the writer's bytes go. Allegro's own packfiles write their last
 // buffer when closed and drop that write's result, so a small file on a full
@@ -309,22 +289,22 @@ struct GIF_SINK {
   unsigned char buf[1 << 16];
 };
 
-static bool sink_drain(GIF_SINK *s)
-{
+static bool sink_drain(GIF_SINK *s) {
   const unsigned char *p = s->buf;
   size_t left = (size_t)s->used;
   s->used = 0;
   while (left > 0 && !s->failed) {
     ssize_t n = write(s->fd, p, left);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) s->failed = true;  // 0 is no progress: a device that takes nothing
-    else p += n, left -= (size_t)n;
+    if (n <= 0)
+      s->failed = true;  // 0 is no progress: a device that takes nothing
+    else
+      p += n, left -= (size_t)n;
   }
   return !s->failed;
 }
 
-static long sink_fwrite(const void *p, long n, void *userdata)
-{
+static long sink_fwrite(const void *p, long n, void *userdata) {
   GIF_SINK *s = (GIF_SINK *)userdata;
   const unsigned char *src = (const unsigned char *)p;
   for (long done = 0; done < n;) {
@@ -338,8 +318,7 @@ static long sink_fwrite(const void *p, long n, void *userdata)
   return n;
 }
 
-static int sink_putc(int c, void *userdata)
-{
+static int sink_putc(int c, void *userdata) {
   GIF_SINK *s = (GIF_SINK *)userdata;
   if (s->used < (int)sizeof s->buf && !s->failed) {
     s->buf[s->used++] = (unsigned char)c;
@@ -349,8 +328,7 @@ static int sink_putc(int c, void *userdata)
   return sink_fwrite(&b, 1, userdata) == 1 ? (c & 255) : EOF;
 }
 
-static int sink_fclose(void *userdata)
-{
+static int sink_fclose(void *userdata) {
   GIF_SINK *s = (GIF_SINK *)userdata;
   bool ok = sink_drain(s);
   if (ok && s->sync && fsync(s->fd) != 0) ok = false;
@@ -359,10 +337,7 @@ static int sink_fclose(void *userdata)
   return ok ? 0 : -1;
 }
 
-static int sink_ferror(void *userdata)
-{
-  return ((GIF_SINK *)userdata)->failed;
-}
+static int sink_ferror(void *userdata) { return ((GIF_SINK *)userdata)->failed; }
 
 // The sink is written only.
 static int sink_getc(void *) { return EOF; }
@@ -371,13 +346,13 @@ static long sink_fread(void *, long, void *) { return 0; }
 static int sink_fseek(void *, int) { return -1; }
 static int sink_feof(void *) { return 1; }
 
-static const PACKFILE_VTABLE SINK_VTABLE = {sink_fclose, sink_getc,   sink_ungetc, sink_fread, sink_putc,
-                                            sink_fwrite, sink_fseek, sink_feof,   sink_ferror};
+static const PACKFILE_VTABLE SINK_VTABLE = {sink_fclose, sink_getc, sink_ungetc,
+                                            sink_fread,  sink_putc, sink_fwrite,
+                                            sink_fseek,  sink_feof, sink_ferror};
 
 // A packfile writing to `name` through the sink (created, or truncated);
 // NULL when it can't be opened, with errno saying why.
-static PACKFILE *open_sink(const char *name)
-{
+static PACKFILE *open_sink(const char *name) {
   GIF_SINK *s = (GIF_SINK *)malloc(sizeof *s);
   if (!s) return NULL;
   s->fd = open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -412,8 +387,7 @@ struct GIF_OUT {
   bool regular;      // the target is, or will be, a regular file of ours
 };
 
-static bool open_output(GIF_OUT *out, const char *filename)
-{
+static bool open_output(GIF_OUT *out, const char *filename) {
   memset(out, 0, sizeof *out);
   if (!filename) return false;
   out->name = filename;
@@ -437,19 +411,19 @@ static bool open_output(GIF_OUT *out, const char *filename)
 
 // Closes the file; on success it takes the target's name, else it is removed.
 // SGIF_OK when every write, the last flush, the sync and the close succeeded.
-static int close_output(GIF_OUT *out, bool ok)
-{
+static int close_output(GIF_OUT *out, bool ok) {
   ok = ok && !pack_ferror(out->f);
   ok = pack_fclose(out->f) == 0 && ok;
   if (ok && out->temp) ok = rename(out->temp, out->name) == 0;
-  if (!ok && out->temp) remove(out->temp);
-  else if (!ok && out->regular) remove(out->name);
+  if (!ok && out->temp)
+    remove(out->temp);
+  else if (!ok && out->regular)
+    remove(out->name);
   free(out->temp);
   return ok ? SGIF_OK : SGIF_FAILED;
 }
 
-int save_gif(const char *filename, BITMAP *bmp, RGB *pal)
-{
+int save_gif(const char *filename, BITMAP *bmp, RGB *pal) {
   if (!bmp || too_wide_for_gif(bmp->w, bmp->h)) return SGIF_FAILED;
   if (!pal) pal = default_palette;
   BITMAP *copy;
@@ -472,8 +446,7 @@ int save_gif(const char *filename, BITMAP *bmp, RGB *pal)
   return close_output(&out, ok);
 }
 
-int save_gif_anim(const char *filename, GIF_ANIM_STRUCT *anim)
-{
+int save_gif_anim(const char *filename, GIF_ANIM_STRUCT *anim) {
   if (!anim || too_wide_for_gif(anim->w, anim->h)) return SGIF_FAILED;
   for (GIF_FRAME_STRUCT *fr = anim->frames; fr; fr = fr->next)
     if (fr->bmp && too_wide_for_gif(fr->bmp->w, fr->bmp->h)) return SGIF_FAILED;
@@ -493,11 +466,11 @@ int save_gif_anim(const char *filename, GIF_ANIM_STRUCT *anim)
       break;
     }
     data.delay = fr->delay;
-    ok = write_gif_frame(out.f, &data, fr->pal) == SGIF_OK && !pack_ferror(out.f);  // stop at a failed write
+    ok = write_gif_frame(out.f, &data, fr->pal) == SGIF_OK &&
+         !pack_ferror(out.f);  // stop at a failed write
     pack_putc(0, out.f);
     if (copy) destroy_bitmap(copy);
   }
   pack_putc(GIF_TRAILER, out.f);
   return close_output(&out, ok);
 }
-

@@ -81,7 +81,8 @@ bool motor_grafico::copia_alterado() {
     x1 = buffer->w;
     y1 = buffer->h;
   } else {
-    for (const rectangulo &r : tocados) difere(buffer, mostrado, r.x, r.y, r.w, r.h, x0, y0, x1, y1);
+    for (const rectangulo &r : tocados)
+      difere(buffer, mostrado, r.x, r.y, r.w, r.h, x0, y0, x1, y1);
   }
   tocados.clear();
   painel_tocado = {0, 0, 0, 0};
@@ -106,8 +107,8 @@ void motor_grafico::desenha() {
   // library may move it at any moment.
   rectangulo rato = {0, 0, 0, 0};
   BITMAP *seta = mouse_sprite;
-  bool com_rato = seta != NULL && mouse_on_screen() &&
-                  bitmap_color_depth(seta) == bitmap_color_depth(buffer);
+  bool com_rato =
+      seta != NULL && mouse_on_screen() && bitmap_color_depth(seta) == bitmap_color_depth(buffer);
   if (com_rato) {
     rato = {escala::pixel_reduzido(mouse_x, escala::atual()) - mouse_x_focus,
             escala::pixel_reduzido(mouse_y, escala::atual()) - mouse_y_focus, seta->w, seta->h};

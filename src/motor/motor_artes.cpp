@@ -34,8 +34,8 @@ std::string caminho_completo(const std::string &relativo) {
 }
 
 void diz_falta(const char *o_que, const std::string &relativo, const char *porque) {
-  fprintf(stderr, "brastavel: cannot load the %s %s: %s (looked for %s)\n", o_que,
-          relativo.c_str(), porque, caminho_completo(relativo).c_str());
+  fprintf(stderr, "brastavel: cannot load the %s %s: %s (looked for %s)\n", o_que, relativo.c_str(),
+          porque, caminho_completo(relativo).c_str());
 }
 
 // A new bitmap holding the part of `origem` under the rectangle `r`.
@@ -176,7 +176,8 @@ BITMAP *carrega_imagem(const imagem &e, bool *ausente = NULL) {
   char maior[128];
   long dw = 0, dh = 0;
   if (dano == NULL && tamanho_declarado(dados, gif, dw, dh) &&
-      (dw > escala::ESCALA_MAX * static_cast<long>(e.w) || dh > escala::ESCALA_MAX * static_cast<long>(e.h))) {
+      (dw > escala::ESCALA_MAX * static_cast<long>(e.w) ||
+       dh > escala::ESCALA_MAX * static_cast<long>(e.h))) {
     snprintf(maior, sizeof maior,
              "%ld x %ld, larger than %d times the %d x %d the game draws from it", dw, dh,
              escala::ESCALA_MAX, e.w, e.h);
@@ -190,8 +191,8 @@ BITMAP *carrega_imagem(const imagem &e, bool *ausente = NULL) {
   }
   char menor[96];
   if (b != NULL && (b->w < e.w || b->h < e.h)) {
-    snprintf(menor, sizeof menor, "%d x %d, smaller than the %d x %d the game draws from it",
-             b->w, b->h, e.w, e.h);
+    snprintf(menor, sizeof menor, "%d x %d, smaller than the %d x %d the game draws from it", b->w,
+             b->h, e.w, e.h);
     destroy_bitmap(b);
     b = NULL;
     dano = menor;
@@ -332,9 +333,9 @@ void motor_grafico::converte_graficos() {
 // board so a frame costs a handful of copies, and are filled whole.
 void motor_grafico::cria_tiras_moldura() {
   int f = tam_moldura, b = tam_bloco;
-  const id_imagem celulas[] = {IMG_BLOCO, IMG_BLOCO_C, IMG_BOMBA, IMG_FLAG, IMG_UM, IMG_DOIS,
-                               IMG_TRES, IMG_QUATRO, IMG_CINCO, IMG_SEIS, IMG_SETE, IMG_OITO,
-                               IMG_BOMBA_DETONADA, IMG_FLAG_ERRADA};
+  const id_imagem celulas[] = {IMG_BLOCO, IMG_BLOCO_C, IMG_BOMBA,          IMG_FLAG,       IMG_UM,
+                               IMG_DOIS,  IMG_TRES,    IMG_QUATRO,         IMG_CINCO,      IMG_SEIS,
+                               IMG_SETE,  IMG_OITO,    IMG_BOMBA_DETONADA, IMG_FLAG_ERRADA};
   const id_imagem cantos[] = {IMG_MOLDURA_SUP_ESQ, IMG_MOLDURA_SUP_DIR, IMG_MOLDURA_INF_ESQ,
                               IMG_MOLDURA_INF_DIR};
   for (id_imagem i : celulas) troca(ao_tamanho[i], reamostra(img(i), b, b));
@@ -350,4 +351,3 @@ void motor_grafico::cria_tiras_moldura() {
   for (int x = 0; x < largura; x++) blit(coluna, tira_horizontal, 0, 0, x, 0, 1, f);
   for (int y = 0; y < altura; y++) blit(linha, tira_vertical, 0, 0, 0, y, f, 1);
 }
-

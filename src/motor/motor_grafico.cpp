@@ -93,8 +93,7 @@ bool motor_grafico::redimensiona_janela() {
   bool ok = true;
   if (com_janela && !janela_abre(w, h)) {
     // The previous mode is gone with a failed switch: no window is left.
-    fprintf(stderr, "brastavel: cannot resize the window to %d x %d: %s\n", w, h,
-            allegro_error);
+    fprintf(stderr, "brastavel: cannot resize the window to %d x %d: %s\n", w, h, allegro_error);
     com_janela = janela_aberta = false;
     ok = false;
   }

@@ -301,7 +301,7 @@ class motor_grafico {
   bool mostrado_valido;
   std::vector<rectangulo> tocados;
   rectangulo rato_anterior;
-  BITMAP *sob_rato = NULL;  // what the pointer covers while a frame is presented
+  BITMAP *sob_rato = NULL;   // what the pointer covers while a frame is presented
   rectangulo painel_tocado;  // the panel square when it is among `tocados`
   bool com_janela;
   bool janela_aberta;
@@ -309,7 +309,7 @@ class motor_grafico {
   // itself is escala::atual().
   int escala_linha_comandos;
   int escala_definicao;
-  bool reducao_dita;  // a scale lowered to fit the screen was said on stderr
+  bool reducao_dita;        // a scale lowered to fit the screen was said on stderr
   BITMAP *ampliado = NULL;  // the copied areas magnified, on their way to the screen
   long copias;
   // The frame edges, built once per board size from their one-pixel source.

@@ -25,7 +25,7 @@ void motor_grafico::set_escala_pedida(int linha_comandos, int definicao) {
 // what was asked).
 int motor_grafico::escolhe_escala_janela() {
   escala::entradas_escala e = {escala_linha_comandos, escala_definicao, NULL, NULL,
-                               get_largura_janela(), altura_janela, 0, 0};
+                               get_largura_janela(),  altura_janela,    0,    0};
   std::string dpi;
   if (com_janela) {
     e.gdk_scale = getenv("GDK_SCALE");
@@ -50,8 +50,8 @@ int motor_grafico::get_escala() const { return escala::atual(); }
 bool motor_grafico::abre_janela() {
   int w = get_largura_janela(), escala = escala::atual();
   if (!janela_abre(w * escala, altura_janela * escala)) {
-    fprintf(stderr, "brastavel: cannot open a %d x %d window in 16-bit colour: %s\n",
-            w * escala, altura_janela * escala, allegro_error);
+    fprintf(stderr, "brastavel: cannot open a %d x %d window in 16-bit colour: %s\n", w * escala,
+            altura_janela * escala, allegro_error);
     return false;
   }
   janela_aberta = true;

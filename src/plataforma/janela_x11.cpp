@@ -59,7 +59,7 @@ int bg_retira(bg_func) { return 0; }
 void bg_nada() {}
 int bg_desligadas() { return 0; }
 
-bg_manager gerente_parado = {1, bg_inicia, bg_termina, bg_regista,
+bg_manager gerente_parado = {1,         bg_inicia, bg_termina, bg_regista,
                              bg_retira, bg_nada,   bg_nada,    bg_desligadas};
 
 bool com_x() { return system_driver != NULL && system_driver->id == SYSTEM_XWINDOWS; }
@@ -341,8 +341,8 @@ void janela_tamanho_ecra(int *largura, int *altura) {
   int formato;
   unsigned long n = 0, resto = 0;
   unsigned char *dados = NULL;
-  if (XGetWindowProperty(d, raiz, XInternAtom(d, "_NET_WORKAREA", False), 0, 4, False,
-                         XA_CARDINAL, &tipo, &formato, &n, &resto, &dados) == Success &&
+  if (XGetWindowProperty(d, raiz, XInternAtom(d, "_NET_WORKAREA", False), 0, 4, False, XA_CARDINAL,
+                         &tipo, &formato, &n, &resto, &dados) == Success &&
       dados != NULL && formato == 32 && n == 4) {
     const long *area = reinterpret_cast<const long *>(dados);
     if (area[2] > 0 && area[3] > 0 && area[2] <= *largura && area[3] <= *altura) {

@@ -19,18 +19,28 @@ const char VERSAO[] = "brastavel-jogo 2";
 const char VERSAO_1[] = "brastavel-jogo 1";
 const char PREFIXO_VERSAO[] = "brastavel-jogo ";
 const char COMENTARIO[] =
-    "# Written by brastavel as a game is played; continued at its next start, removed when the game ends.";
+    "# Written by brastavel as a game is played; continued at its next start, removed when the "
+    "game ends.";
 // No header line is longer; a grid row is at most MAX_COLS characters.
 const size_t MAX_LINHA = 128;
 
 // The header's keys, in the order they are written and must be read.
 enum {
-  COLUNAS, LINHAS, TAMANHO, DIFICULDADE, TEMPO, MINAS, BANDEIRAS, POR_DESCOBRIR,
+  COLUNAS,
+  LINHAS,
+  TAMANHO,
+  DIFICULDADE,
+  TEMPO,
+  MINAS,
+  BANDEIRAS,
+  POR_DESCOBRIR,
   N_CHAVES_1,  // the keys of a version 1 file end here
-  SEM_PALPITES = N_CHAVES_1, PISTA_USADA, N_CHAVES
+  SEM_PALPITES = N_CHAVES_1,
+  PISTA_USADA,
+  N_CHAVES
 };
-const char *const CHAVES[N_CHAVES] = {"colunas", "linhas",       "tamanho",      "dificuldade",
-                                      "tempo",   "minas",        "bandeiras",    "por_descobrir",
+const char *const CHAVES[N_CHAVES] = {"colunas",      "linhas",     "tamanho",   "dificuldade",
+                                      "tempo",        "minas",      "bandeiras", "por_descobrir",
                                       "sem_palpites", "pista_usada"};
 
 // The character of a cell in the file.
@@ -129,8 +139,7 @@ bool le_cabecalho(const std::vector<std::string> &linhas, size_t &n, long long v
 }
 
 // A value outside its range, named for the message; false when it is inside.
-bool fora(const char *chave, long long v, long long minimo, long long maximo,
-          std::string &motivo) {
+bool fora(const char *chave, long long v, long long minimo, long long maximo, std::string &motivo) {
   if (v >= minimo && v <= maximo) return false;
   motivo = std::string(chave) + "=" + em_texto(v) + " is outside " + em_texto(minimo) + ".." +
            em_texto(maximo);
@@ -140,8 +149,7 @@ bool fora(const char *chave, long long v, long long minimo, long long maximo,
 // The header's values against the rules of a dealt game.
 bool confere_cabecalho(const long long v[N_CHAVES], std::string &motivo) {
   if (fora("colunas", v[COLUNAS], 1, MAX_COLS, motivo) ||
-      fora("linhas", v[LINHAS], 1, MAX_LINH, motivo) ||
-      fora("tamanho", v[TAMANHO], 0, 4, motivo) ||
+      fora("linhas", v[LINHAS], 1, MAX_LINH, motivo) || fora("tamanho", v[TAMANHO], 0, 4, motivo) ||
       fora("dificuldade", v[DIFICULDADE], 0, 4, motivo) ||
       fora("tempo", v[TEMPO], 0, MAX_TEMPO_JOGO, motivo) ||
       fora("sem_palpites", v[SEM_PALPITES], 0, 1, motivo) ||
@@ -155,8 +163,8 @@ bool confere_cabecalho(const long long v[N_CHAVES], std::string &motivo) {
   }
   int minas = minas_da_dificuldade(celulas, static_cast<int>(v[DIFICULDADE]));
   if (v[MINAS] != minas) {
-    motivo = conta(v[MINAS], "mine") + " where difficulty " + em_texto(v[DIFICULDADE]) +
-             " deals " + em_texto(minas) + " on " + quadro;
+    motivo = conta(v[MINAS], "mine") + " where difficulty " + em_texto(v[DIFICULDADE]) + " deals " +
+             em_texto(minas) + " on " + quadro;
     return false;
   }
   return !fora("bandeiras", v[BANDEIRAS], 0, v[MINAS], motivo) &&
@@ -173,8 +181,8 @@ bool le_grelha(const std::vector<std::string> &linhas, size_t n, jogo_guardado &
     return false;
   }
   if (linhas.size() - n > static_cast<size_t>(j.linhas)) {
-    motivo = "line " + em_texto(n + j.linhas + 1) + ": more than the board's " +
-             conta(j.linhas, "row");
+    motivo =
+        "line " + em_texto(n + j.linhas + 1) + ": more than the board's " + conta(j.linhas, "row");
     return false;
   }
   j.celulas.assign(static_cast<size_t>(j.colunas) * j.linhas, bloco{BLOCO_FECHADO, 0});
@@ -183,8 +191,7 @@ bool le_grelha(const std::vector<std::string> &linhas, size_t n, jogo_guardado &
     const std::string &linha = linhas[n + l];
     if (linha.size() != static_cast<size_t>(j.colunas)) {
       motivo = "row " + em_texto(l + 1) + " has " +
-               conta(static_cast<long long>(linha.size()), "cell") + ", not " +
-               em_texto(j.colunas);
+               conta(static_cast<long long>(linha.size()), "cell") + ", not " + em_texto(j.colunas);
       return false;
     }
     for (int c = 0; c < j.colunas; c++) {
@@ -207,8 +214,8 @@ bool le_grelha(const std::vector<std::string> &linhas, size_t n, jogo_guardado &
 }
 
 // The numbers worked out from the mines, and every count checked against them.
-bool confere_grelha(jogo_guardado &j, const std::vector<int> &vistos,
-                    const long long v[N_CHAVES], std::string &motivo) {
+bool confere_grelha(jogo_guardado &j, const std::vector<int> &vistos, const long long v[N_CHAVES],
+                    std::string &motivo) {
   long long minas = 0, bandeiras = 0, por_descobrir = 0;
   for (int c = 0; c < j.colunas; c++)
     for (int l = 0; l < j.linhas; l++) {
@@ -227,8 +234,7 @@ bool confere_grelha(jogo_guardado &j, const std::vector<int> &vistos,
       int visto = vistos[static_cast<size_t>(c) * j.linhas + l];
       if (visto >= 0 && visto != b.valor) {
         motivo = "the uncovered cell at column " + em_texto(c + 1) + ", row " + em_texto(l + 1) +
-                 " shows " + em_texto(visto) + " but has " + conta(b.valor, "mine") +
-                 " around it";
+                 " shows " + em_texto(visto) + " but has " + conta(b.valor, "mine") + " around it";
         return false;
       }
       if (b.estado != BLOCO_ABERTO) por_descobrir++;  // a flag on it leaves it to uncover
@@ -237,13 +243,11 @@ bool confere_grelha(jogo_guardado &j, const std::vector<int> &vistos,
   if (minas != v[MINAS]) {
     motivo = "the board holds " + conta(minas, "mine") + ", not minas=" + em_texto(v[MINAS]);
   } else if (bandeiras > minas || minas - bandeiras != v[BANDEIRAS]) {
-    motivo = conta(bandeiras, "flag") + " on the board " +
-             (bandeiras == 1 ? "does" : "do") + " not leave bandeiras=" +
-             em_texto(v[BANDEIRAS]) + " of " + em_texto(minas);
+    motivo = conta(bandeiras, "flag") + " on the board " + (bandeiras == 1 ? "does" : "do") +
+             " not leave bandeiras=" + em_texto(v[BANDEIRAS]) + " of " + em_texto(minas);
   } else if (por_descobrir != v[POR_DESCOBRIR]) {
     motivo = conta(por_descobrir, "mine-free cell") + (por_descobrir == 1 ? " is" : " are") +
-             " still to uncover, not por_descobrir=" +
-             em_texto(v[POR_DESCOBRIR]);
+             " still to uncover, not por_descobrir=" + em_texto(v[POR_DESCOBRIR]);
   } else if (por_descobrir == 0) {
     motivo = "the game is already won";
   } else {
@@ -256,11 +260,15 @@ bool confere_grelha(jogo_guardado &j, const std::vector<int> &vistos,
 void poe_de_parte(const std::string &caminho, const std::string &motivo) {
   std::string destino, erro;
   if (poe_ficheiro_de_parte(caminho, SUFIXO_POSTO_DE_PARTE, destino, erro)) {
-    fprintf(stderr, "brastavel: the saved game %s cannot be continued (%s); set aside as %s, a "
-            "new game starts\n", caminho.c_str(), motivo.c_str(), destino.c_str());
+    fprintf(stderr,
+            "brastavel: the saved game %s cannot be continued (%s); set aside as %s, a "
+            "new game starts\n",
+            caminho.c_str(), motivo.c_str(), destino.c_str());
   } else {
-    fprintf(stderr, "brastavel: the saved game %s cannot be continued (%s) nor set aside (%s); a "
-            "new game starts\n", caminho.c_str(), motivo.c_str(), erro.c_str());
+    fprintf(stderr,
+            "brastavel: the saved game %s cannot be continued (%s) nor set aside (%s); a "
+            "new game starts\n",
+            caminho.c_str(), motivo.c_str(), erro.c_str());
   }
 }
 
@@ -304,11 +312,12 @@ std::string texto_jogo(const jogo_guardado &j) {
     bandeiras += b.estado == BLOCO_PROTEGIDO;
     por_descobrir += b.valor != BOMBA && b.estado != BLOCO_ABERTO;
   }
-  const int valores[N_CHAVES] = {j.colunas, j.linhas, j.tamanho_mapa, j.dificuldade,
-                                 j.tempo,   minas,    minas - bandeiras, por_descobrir,
+  const int valores[N_CHAVES] = {j.colunas,      j.linhas,     j.tamanho_mapa,    j.dificuldade,
+                                 j.tempo,        minas,        minas - bandeiras, por_descobrir,
                                  j.sem_palpites, j.pista_usada};
   std::string t = std::string(VERSAO) + "\n" + COMENTARIO + "\n";
-  for (int k = 0; k < N_CHAVES; k++) t += std::string(CHAVES[k]) + "=" + em_texto(valores[k]) + "\n";
+  for (int k = 0; k < N_CHAVES; k++)
+    t += std::string(CHAVES[k]) + "=" + em_texto(valores[k]) + "\n";
   for (int l = 0; l < j.linhas; l++) {
     for (int c = 0; c < j.colunas; c++)
       t += caracter_celula(j.celulas[static_cast<size_t>(c) * j.linhas + l]);
@@ -442,8 +451,8 @@ bool grava_jogo(const jogo_guardado &j) {
     dito.clear();
     return true;
   }
-  std::string nota = "brastavel: cannot save the game in progress in " + posse().caminho + ": " +
-                     motivo + "\n";
+  std::string nota =
+      "brastavel: cannot save the game in progress in " + posse().caminho + ": " + motivo + "\n";
   if (nota != dito) fputs(nota.c_str(), stderr);
   dito = nota;
   return false;

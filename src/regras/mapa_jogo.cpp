@@ -38,8 +38,8 @@ int valor_disposicao(const ficheiros &f, int v, int minimo, int maximo, int padr
                      const char *chave) {
   if (v >= minimo && v <= maximo) return v;
   fprintf(stderr, "brastavel: options.cfg: %s is too %s (%d..%d); the default %d is used\n",
-          f.linha_lida(chave).c_str(), v < minimo ? "small to play" : "large for a window",
-          minimo, maximo, padrao);
+          f.linha_lida(chave).c_str(), v < minimo ? "small to play" : "large for a window", minimo,
+          maximo, padrao);
   return padrao;
 }
 
@@ -109,13 +109,13 @@ mapa_jogo::mapa_jogo(const ficheiros &definicoes)
 void mapa_jogo::aplica_parametros() {
   n_colunas = limita_dimensao(parametros, parametros.ler_n_colunas(), MAX_COLS, "n_colunas");
   n_linhas = limita_dimensao(parametros, parametros.ler_n_linhas(), MAX_LINH, "n_linhas");
-  tamanho = valor_disposicao(parametros, parametros.ler_tamanho(), MIN_TAMANHO, MAX_TAMANHO, TAMANHO_PADRAO,
-                             "tamanho");
+  tamanho = valor_disposicao(parametros, parametros.ler_tamanho(), MIN_TAMANHO, MAX_TAMANHO,
+                             TAMANHO_PADRAO, "tamanho");
   n_lados = parametros.ler_n_lados_peca();
   tam_bloco = valor_disposicao(parametros, parametros.ler_tam_bloco(), MIN_TAM_BLOCO, MAX_TAM_BLOCO,
                                TAM_BLOCO_PADRAO, "tamanho_bloco");
-  tam_moldura = valor_disposicao(parametros, parametros.ler_tam_moldura(), MIN_TAM_MOLDURA, MAX_TAM_MOLDURA,
-                                 TAM_MOLDURA_PADRAO, "tamanho_moldura");
+  tam_moldura = valor_disposicao(parametros, parametros.ler_tam_moldura(), MIN_TAM_MOLDURA,
+                                 MAX_TAM_MOLDURA, TAM_MOLDURA_PADRAO, "tamanho_moldura");
 
   int celulas = n_colunas * n_linhas;
   tamanho_mapa = indice_tamanho(celulas);
@@ -171,7 +171,8 @@ void mapa_jogo::inicializa_mapa() {
   marcas.assign(static_cast<size_t>(n_colunas) * n_linhas, 0);
 
   int celulas = n_colunas * n_linhas;
-  if (dificuldade >= 0 && dificuldade < N_DIFICULDADES) bombas_total = minas_para(celulas, dificuldade);
+  if (dificuldade >= 0 && dificuldade < N_DIFICULDADES)
+    bombas_total = minas_para(celulas, dificuldade);
   parametros.altera_n_bombas(bombas_total);
   n_bandeiras = bombas_total;
   espacos_vazios = celulas - bombas_total;
@@ -182,7 +183,8 @@ bool mapa_jogo::acaba() {
   int colunas, linhas;
   proximas_dimensoes(colunas, linhas);
   int bombas = bombas_total;
-  if (dificuldade >= 0 && dificuldade < N_DIFICULDADES) bombas = minas_para(colunas * linhas, dificuldade);
+  if (dificuldade >= 0 && dificuldade < N_DIFICULDADES)
+    bombas = minas_para(colunas * linhas, dificuldade);
   parametros.altera_n_colunas(colunas);
   parametros.altera_n_linhas(linhas);
   parametros.altera_tamanho(tamanho);

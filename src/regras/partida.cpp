@@ -24,8 +24,7 @@ void partida::nova(coloca_minas colocacao) {
 }
 
 bool partida::dentro(int coluna, int linha) const {
-  return coluna >= 0 && coluna < mapa.get_n_colunas() && linha >= 0 &&
-         linha < mapa.get_n_linhas();
+  return coluna >= 0 && coluna < mapa.get_n_colunas() && linha >= 0 && linha < mapa.get_n_linhas();
 }
 
 void partida::descobre(int coluna, int linha, long long agora_ns) {

@@ -29,9 +29,9 @@ enum estado_relogio {
 // Everything a game is besides its board's cells and counters: readable and
 // settable as a whole, so that a game can be kept and brought back.
 struct estado_partida {
-  int fim_jogo = EM_JOGO;        // a fim_de_jogo
-  bool primeiro_click = false;   // the mines are placed and the clock started
-  int tempo = 0;                 // milliseconds of play
+  int fim_jogo = EM_JOGO;       // a fim_de_jogo
+  bool primeiro_click = false;  // the mines are placed and the clock started
+  int tempo = 0;                // milliseconds of play
   estado_relogio relogio = RELOGIO_PARADO;
   long long relogio_marca_ns = 0;  // while running: the moment `tempo` was last brought up to date
   // The difficulty and size indexes of the game in play, fixed at its start: a

@@ -26,7 +26,9 @@ struct aleatorio {
     return static_cast<int>(x % static_cast<uint64_t>(n));
   }
   template <class T>
-  const T &escolhe(const std::vector<T> &v) { return v[abaixo(static_cast<int>(v.size()))]; }
+  const T &escolhe(const std::vector<T> &v) {
+    return v[abaixo(static_cast<int>(v.size()))];
+  }
 };
 
 // The board being built, and the solver's game on it.
@@ -111,8 +113,10 @@ struct partida {
     bool abriu = false;
     int i;
     while (!erro && r.proxima_segura(i)) {
-      if (mina[i]) erro = true;
-      else abre(i);
+      if (mina[i])
+        erro = true;
+      else
+        abre(i);
       abriu = true;
     }
     return abriu && !erro;
@@ -202,8 +206,10 @@ bool repara(partida &p, const std::vector<char> &permitida, aleatorio &rng,
   for (int i = 0; i < p.n; i++) {
     if (p.aberta[i] || !p.perto_de_aberta(i)) continue;
     decisao d = p.r.get_decisao(i);
-    if (d == decisao::INDECISA) borda.push_back(i);
-    else if (d == decisao::MINA) provadas.push_back(i);
+    if (d == decisao::INDECISA)
+      borda.push_back(i);
+    else if (d == decisao::MINA)
+      provadas.push_back(i);
   }
   if (borda.empty() && provadas.empty()) return false;
   int x = rng.escolhe(borda.empty() ? provadas : borda);

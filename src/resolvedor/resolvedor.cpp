@@ -39,9 +39,9 @@ struct listas {
 // A connected group of frontier cells: the unknown cells next to a number,
 // linked when they share a number. Variables are numbered 0..n-1.
 struct grupo {
-  std::vector<int> celulas;               // the board cell of each variable
-  listas rvars;                           // each number: its variables
-  std::vector<int> rval;                  // each number: mines among them
+  std::vector<int> celulas;  // the board cell of each variable
+  listas rvars;              // each number: its variables
+  std::vector<int> rval;     // each number: mines among them
 };
 
 // Counts as a set with prefix sums, so "is any count in [a, b] allowed" is O(1).
@@ -67,8 +67,11 @@ struct conjunto_contagens {
 class busca {
  public:
   busca(const grupo &g, long long &nos, long long orcamento)
-      : g(g), n(static_cast<int>(g.celulas.size())), m(static_cast<int>(g.rval.size())),
-        nos(nos), orcamento(orcamento) {
+      : g(g),
+        n(static_cast<int>(g.celulas.size())),
+        m(static_cast<int>(g.rval.size())),
+        nos(nos),
+        orcamento(orcamento) {
     val.assign(n, -1);
     vista.assign(n, 0);
     vista_k.assign(n + 1, {});
@@ -87,16 +90,18 @@ class busca {
     monta_adjacencia();
   }
 
-  std::vector<signed char> val;               // -1 unassigned, else 0/1
-  std::vector<unsigned char> vista;           // VISTA_* bits, any count
+  std::vector<signed char> val;                     // -1 unassigned, else 0/1
+  std::vector<unsigned char> vista;                 // VISTA_* bits, any count
   std::vector<std::vector<unsigned char>> vista_k;  // per count (empty: none seen)
   std::vector<char> contagem_vista;
   bool esgotado = false;
 
   // Only layouts whose mine count is allowed (nullptr: any count).
   void restringe(const std::vector<char> *permitida) {
-    if (permitida) contagens.define(*permitida);
-    else contagens.pref.clear();
+    if (permitida)
+      contagens.define(*permitida);
+    else
+      contagens.pref.clear();
     falhas.clear();
   }
 
@@ -211,9 +216,8 @@ class busca {
     pacote.assign(n, -1);
     std::vector<int> ordem_r(m);
     for (int c = 0; c < m; c++) ordem_r[c] = c;
-    std::stable_sort(ordem_r.begin(), ordem_r.end(), [&](int a, int b) {
-      return g.rvars[a].size() < g.rvars[b].size();
-    });
+    std::stable_sort(ordem_r.begin(), ordem_r.end(),
+                     [&](int a, int b) { return g.rvars[a].size() < g.rvars[b].size(); });
     for (int c : ordem_r) {
       bool livre = true;
       for (int v : g.rvars[c]) livre = livre && pacote[v] < 0;
@@ -444,8 +448,10 @@ void forma_grupos(const vista_tabuleiro &t, std::vector<int> &indice, std::vecto
         pai.push_back(indice[j]);
       }
       int r = raiz_de(pai, indice[j]);
-      if (primeira < 0) primeira = r;
-      else pai[r] = primeira = raiz_de(pai, primeira);
+      if (primeira < 0)
+        primeira = r;
+      else
+        pai[r] = primeira = raiz_de(pai, primeira);
     }
   }
   n_fronteira = static_cast<int>(celulas.size());
@@ -539,8 +545,7 @@ struct memorias {
   std::unordered_map<std::string, std::string> &contagens, &decisoes;
 };
 
-void lembra(std::unordered_map<std::string, std::string> &m, std::string chave,
-            std::string valor) {
+void lembra(std::unordered_map<std::string, std::string> &m, std::string chave, std::string valor) {
   if (m.size() >= 4096) m.clear();
   m.emplace(std::move(chave), std::move(valor));
 }
@@ -557,9 +562,8 @@ bool prepara_busca(std::unique_ptr<busca> &b, const grupo &g, long long &nos, lo
 // or searched (with the group's counts worked out again first: their
 // layouts are the witnesses that spare most searches).
 estado_resolucao decide_sob_contagem(const grupo &g, const std::string &chave,
-                                     const std::vector<char> &permitida,
-                                     std::unique_ptr<busca> &bp, long long &nos,
-                                     long long limite, decisoes &d, memorias mem) {
+                                     const std::vector<char> &permitida, std::unique_ptr<busca> &bp,
+                                     long long &nos, long long limite, decisoes &d, memorias mem) {
   std::string chave_d = chave + std::string(permitida.begin(), permitida.end());
   auto lembrado = mem.decisoes.find(chave_d);
   if (lembrado != mem.decisoes.end()) {
@@ -653,8 +657,8 @@ estado_resolucao com_contagem(const std::vector<grupo> &grupos, int I, int resta
     int nj = static_cast<int>(grupos[j].celulas.size());
     std::vector<char> permitida(nj + 1, 0);
     for (int k = 0; k <= nj; k++) permitida[k] = pode[j][k] && o.algum(R - k - I, R - k);
-    estado_resolucao e = decide_sob_contagem(grupos[j], chaves[j], permitida, bs[j], nos, limite,
-                                             d, mem);
+    estado_resolucao e =
+        decide_sob_contagem(grupos[j], chaves[j], permitida, bs[j], nos, limite, d, mem);
     if (e != estado_resolucao::COMPLETA) return e;
   }
   return estado_resolucao::COMPLETA;
@@ -787,8 +791,10 @@ void resolvedor::descobre(int i, int num) {
   for (int k = viz_ini[i]; k < viz_ini[i + 1]; k++) {
     int j = viz[k];
     if (numero[j] >= 0) continue;
-    if (sabe[j] == E_MINA) minas_viz++;
-    else if (sabe[j] == DESCONHECIDA) incog++;
+    if (sabe[j] == E_MINA)
+      minas_viz++;
+    else if (sabe[j] == DESCONHECIDA)
+      incog++;
   }
   falta[i] = num - minas_viz;
   incognitas[i] = incog;
@@ -800,8 +806,10 @@ void resolvedor::descobre(int i, int num) {
 void resolvedor::marca(int i, bool mina) {
   sabe[i] = mina ? E_MINA : E_SEGURA;
   desconhecidas--;
-  if (mina) restantes--;
-  else seguras.push_back(i);
+  if (mina)
+    restantes--;
+  else
+    seguras.push_back(i);
   for (int k = viz_ini[i]; k < viz_ini[i + 1]; k++) {
     int j = viz[k];
     if (numero[j] < 0) continue;
@@ -921,8 +929,8 @@ void resolvedor::deduz() {
 // next to no number, and which values each cell takes at the counts left.
 void resolvedor::completa() {
   long long limite = nos + opcoes.orcamento;
-  vista_tabuleiro t{n,      viz_ini, viz, numero, sabe, falta, incognitas, ativas,
-                    ativos, fronteira, pai, qual, var};
+  vista_tabuleiro t{n,      viz_ini, viz,       numero, sabe, falta, incognitas,
+                    ativas, ativos,  fronteira, pai,    qual, var};
   std::vector<grupo> grupos;
   int n_fronteira = 0;
   decisoes d;
@@ -948,10 +956,9 @@ void resolvedor::completa() {
       estado = estado_resolucao::CONTRADICAO;
       return;
     }
-    bool fim = b.esgotado || !decide_variaveis(b, static_cast<int>(g.celulas.size()),
-                                               [&](int v, unsigned char bit) {
-                                                 return (b.vista[v] & bit) != 0;
-                                               });
+    bool fim = b.esgotado ||
+               !decide_variaveis(b, static_cast<int>(g.celulas.size()),
+                                 [&](int v, unsigned char bit) { return (b.vista[v] & bit) != 0; });
     d.junta(g, b);
     if (fim) {
       aplica();
@@ -993,8 +1000,7 @@ resultado_resolucao resolve(const posicao &p, const opcoes_resolvedor &o) {
   for (int v : p.celulas) valida = valida && v >= BANDEIRA && v <= 8;
   if (!valida) {
     r.estado = estado_resolucao::CONTRADICAO;
-    for (int v : p.celulas)
-      r.celulas.push_back(v >= 0 ? decisao::DESCOBERTA : decisao::INDECISA);
+    for (int v : p.celulas) r.celulas.push_back(v >= 0 ? decisao::DESCOBERTA : decisao::INDECISA);
     return r;
   }
   resolvedor s(p.colunas, p.linhas, p.minas, o);
@@ -1006,7 +1012,8 @@ resultado_resolucao resolve(const posicao &p, const opcoes_resolvedor &o) {
   r.celulas.resize(n);
   for (int i = 0; i < n; i++) {
     decisao d = s.get_decisao(i);
-    if (r.estado == estado_resolucao::CONTRADICAO && d != decisao::DESCOBERTA) d = decisao::INDECISA;
+    if (r.estado == estado_resolucao::CONTRADICAO && d != decisao::DESCOBERTA)
+      d = decisao::INDECISA;
     r.celulas[i] = d;
   }
   return r;

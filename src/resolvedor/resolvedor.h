@@ -21,8 +21,8 @@ constexpr int BANDEIRA = -2;  // flagged by the player: not trusted, taken as co
 // cell (coluna, linha) is celulas[coluna * linhas + linha].
 struct posicao {
   int colunas = 0, linhas = 0;
-  int minas = 0;              // the board's total mine count
-  std::vector<int> celulas;   // COBERTA, BANDEIRA or the number shown
+  int minas = 0;             // the board's total mine count
+  std::vector<int> celulas;  // COBERTA, BANDEIRA or the number shown
 };
 
 enum class decisao : unsigned char {
@@ -118,21 +118,21 @@ class resolvedor {
  private:
   int colunas, linhas, n, minas_total;
   opcoes_resolvedor opcoes;
-  std::vector<int> viz_ini, viz;   // neighbours of cell i: viz[viz_ini[i] .. viz_ini[i+1])
-  std::vector<signed char> numero; // -1 covered, else the number shown
-  std::vector<unsigned char> sabe; // covered cells: 0 unknown, 1 mine, 2 safe
-  std::vector<int> falta;          // uncovered: mines still to place among its unknown neighbours
-  std::vector<int> incognitas;     // uncovered: its unknown neighbours
-  std::vector<int> ativas;         // uncovered cells with unknown neighbours, in no order
-  std::vector<int> lugar_ativa;    // where each is in `ativas`, or -1: the grouping reads
-                                   // these rather than scan the board
-  std::vector<int> fila;           // uncovered cells whose counts changed
+  std::vector<int> viz_ini, viz;    // neighbours of cell i: viz[viz_ini[i] .. viz_ini[i+1])
+  std::vector<signed char> numero;  // -1 covered, else the number shown
+  std::vector<unsigned char> sabe;  // covered cells: 0 unknown, 1 mine, 2 safe
+  std::vector<int> falta;           // uncovered: mines still to place among its unknown neighbours
+  std::vector<int> incognitas;      // uncovered: its unknown neighbours
+  std::vector<int> ativas;          // uncovered cells with unknown neighbours, in no order
+  std::vector<int> lugar_ativa;     // where each is in `ativas`, or -1: the grouping reads
+                                    // these rather than scan the board
+  std::vector<int> fila;            // uncovered cells whose counts changed
   std::vector<unsigned char> na_fila;
-  std::vector<int> sujos;          // uncovered cells changed since the last pair rule
+  std::vector<int> sujos;  // uncovered cells changed since the last pair rule
   std::vector<unsigned char> sujo;
-  std::vector<int> seguras;        // safe cells found, to hand out
-  int restantes;                   // mines not yet known
-  int desconhecidas;               // covered cells not yet known
+  std::vector<int> seguras;  // safe cells found, to hand out
+  int restantes;             // mines not yet known
+  int desconhecidas;         // covered cells not yet known
   int descobertas = 0;
   long long nos = 0;
   estado_resolucao estado = estado_resolucao::COMPLETA;

@@ -4,8 +4,7 @@
 #include <limits>
 
 bool coloca_minas_sem_palpites(mapa_jogo &tabuleiro, int coluna, int linha,
-                               const std::function<uint64_t()> &semente,
-                               const opcoes_gerador &o) {
+                               const std::function<uint64_t()> &semente, const opcoes_gerador &o) {
   for (int i = 0; i < TENTATIVAS_SEM_PALPITES; i++) {
     resultado_gerador r =
         gera_sem_palpites(tabuleiro.get_n_colunas(), tabuleiro.get_n_linhas(),
@@ -16,8 +15,9 @@ bool coloca_minas_sem_palpites(mapa_jogo &tabuleiro, int coluna, int linha,
   return false;
 }
 
-std::function<void(mapa_jogo &, int, int)> colocacao_sem_palpites(
-    std::function<uint64_t()> semente, bool *recuou, const opcoes_gerador &o) {
+std::function<void(mapa_jogo &, int, int)> colocacao_sem_palpites(std::function<uint64_t()> semente,
+                                                                  bool *recuou,
+                                                                  const opcoes_gerador &o) {
   return [semente = std::move(semente), recuou, o](mapa_jogo &m, int coluna, int linha) {
     if (coloca_minas_sem_palpites(m, coluna, linha, semente, o)) return;
     *recuou = true;
@@ -41,8 +41,7 @@ posicao posicao_mostrada(const mapa_jogo &tabuleiro) {
   return p;
 }
 
-bool procura_segura(const posicao &p, int perto_coluna, int perto_linha, int &coluna,
-                    int &linha) {
+bool procura_segura(const posicao &p, int perto_coluna, int perto_linha, int &coluna, int &linha) {
   resultado_resolucao r = resolve(p);
   if (r.celulas.size() != p.celulas.size()) return false;
   // A covered cell before any flagged one: a wrong flag is the last news.

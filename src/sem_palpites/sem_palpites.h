@@ -35,8 +35,9 @@ bool coloca_minas_sem_palpites(mapa_jogo &tabuleiro, int coluna, int linha,
 // dealt) the board's own random placement, and then `*recuou` is set. The
 // caller reads it once the act that laid the mines returns, and decides what
 // the game becomes and what the player is told; `recuou` must outlive the game.
-std::function<void(mapa_jogo &, int, int)> colocacao_sem_palpites(
-    std::function<uint64_t()> semente, bool *recuou, const opcoes_gerador &o = {});
+std::function<void(mapa_jogo &, int, int)> colocacao_sem_palpites(std::function<uint64_t()> semente,
+                                                                  bool *recuou,
+                                                                  const opcoes_gerador &o = {});
 
 // The position as the player sees it: covered and flagged cells, the numbers
 // of the uncovered ones, and the board's mine count.
@@ -46,5 +47,4 @@ posicao posicao_mostrada(const mapa_jogo &tabuleiro);
 // hint: a covered one, else a flagged one (a flag in the wrong place); among
 // them the nearest to (perto_coluna, perto_linha), the first in column-major
 // order on a tie. False when the solver decides no such cell.
-bool procura_segura(const posicao &p, int perto_coluna, int perto_linha, int &coluna,
-                    int &linha);
+bool procura_segura(const posicao &p, int perto_coluna, int perto_linha, int &coluna, int &linha);

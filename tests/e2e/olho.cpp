@@ -162,8 +162,8 @@ BITMAP *ao_tamanho(BITMAP *img, int w, int h) {
 const int TOL_ECRA = 10;
 
 const char LETRAS[] = "#F*.12345678";
-const char *FICHEIROS[] = {"bloco", "flag", "bomba", "bloco_c", "um",   "dois",
-                           "tres",  "quatro", "cinco", "seis",   "sete", "oito"};
+const char *FICHEIROS[] = {"bloco", "flag",   "bomba", "bloco_c", "um",   "dois",
+                           "tres",  "quatro", "cinco", "seis",    "sete", "oito"};
 
 // The twelve cell pictures at size b, indexed as LETRAS.
 struct celulas_ecra {

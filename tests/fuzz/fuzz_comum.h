@@ -13,8 +13,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-inline void fuzz_prepara(size_t size)
-{
+inline void fuzz_prepara(size_t size) {
   static bool pronto = [] {
     install_allegro(SYSTEM_NONE, &errno, atexit);
     return true;
@@ -27,8 +26,7 @@ inline void fuzz_prepara(size_t size)
 }
 
 // A file holding the input, for the loaders that read files; one per process.
-inline const char *fuzz_ficheiro(const uint8_t *data, size_t size)
-{
+inline const char *fuzz_ficheiro(const uint8_t *data, size_t size) {
   static char nome[64];
   if (!nome[0]) snprintf(nome, sizeof nome, "/tmp/brastavel-fuzz-%ld.gif", (long)getpid());
   FILE *f = fopen(nome, "wb");

@@ -63,8 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     jogo.descobre(i / j.linhas, i % j.linhas, 0);
   }
   for (int k = 0; k < n && jogo.estado.fim_jogo == EM_JOGO; k++)
-    if (m.protegido(k / j.linhas, k % j.linhas)) jogo.alterna_bandeira(k / j.linhas, k % j.linhas, 0);
-  for (int k = 0; k < n && jogo.estado.fim_jogo == EM_JOGO; k++) jogo.descobre(k / j.linhas, k % j.linhas, 0);
+    if (m.protegido(k / j.linhas, k % j.linhas))
+      jogo.alterna_bandeira(k / j.linhas, k % j.linhas, 0);
+  for (int k = 0; k < n && jogo.estado.fim_jogo == EM_JOGO; k++)
+    jogo.descobre(k / j.linhas, k % j.linhas, 0);
   if (jogo.estado.fim_jogo == EM_JOGO) abort();
   return 0;
 }

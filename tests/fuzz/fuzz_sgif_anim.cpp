@@ -3,8 +3,7 @@
 // animations, then the frame lookups.
 #include "fuzz_comum.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   fuzz_prepara(size);
   GIF_ANIM_STRUCT *anim = load_gif_animated_memory_sized(data, size);
   if (anim) {

@@ -3,14 +3,12 @@
 // frame loader (frame n from the input's size) and the callback loader.
 #include "fuzz_comum.h"
 
-static int descarta(GIF_FRAME_STRUCT *f)
-{
+static int descarta(GIF_FRAME_STRUCT *f) {
   destroy_bitmap(f->bmp);
   return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   fuzz_prepara(size);
   const char *nome = fuzz_ficheiro(data, size);
   PALETTE pal;

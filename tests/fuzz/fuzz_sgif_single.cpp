@@ -3,8 +3,7 @@
 // (the file and datafile loaders share every step after the byte source).
 #include "fuzz_comum.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   fuzz_prepara(size);
   PALETTE pal;
   BITMAP *bmp = load_gif_memory_sized(data, size, (size & 8) ? pal : NULL);

@@ -8,8 +8,7 @@
 #include <string.h>
 #include <unistd.h>
 
-static void confere(BITMAP *b, BITMAP *lido)
-{
+static void confere(BITMAP *b, BITMAP *lido) {
   if (!lido) {
     if (b->w > 0 && b->h > 0) abort();  // a written image that doesn't read back
     return;
@@ -20,25 +19,26 @@ static void confere(BITMAP *b, BITMAP *lido)
   destroy_bitmap(lido);
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size < 4) return 0;
   fuzz_prepara(0);  // 8 bits: indices come back as written
   int w = data[0] % 64, h = data[1] % 64;
-  gif_a_settings = data[2] & (SGIF_WRITE_LOCAL_TABLES | SGIF_WRITE_INTERLACED | SGIF_WRITE_NO_TRANSPARENT);
+  gif_a_settings =
+      data[2] & (SGIF_WRITE_LOCAL_TABLES | SGIF_WRITE_INTERLACED | SGIF_WRITE_NO_TRANSPARENT);
   if (data[2] & 0x80) gif_a_settings |= SGIF_WRITE_COMPACT;
   int cores = 1 + data[3];  // few colours make long strings, many make a full table
   BITMAP *b = create_bitmap_ex(8, w, h);
   if (!b) return 0;
   size_t i = 4;
   for (int y = 0; y < h; y++)
-    for (int x = 0; x < w; x++, i++) b->line[y][x] = (unsigned char)(i < size ? data[i] % cores : (x * y) % cores);
+    for (int x = 0; x < w; x++, i++)
+      b->line[y][x] = (unsigned char)(i < size ? data[i] % cores : (x * y) % cores);
   static char nome[64];
   // In memory when it can: the writer syncs every file it writes, which on a
   // disk would cost more than all the rest of a run.
   if (!nome[0])
-    snprintf(nome, sizeof nome, "%s/brastavel-fuzz-escrita-%ld.gif", access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp",
-             (long)getpid());
+    snprintf(nome, sizeof nome, "%s/brastavel-fuzz-escrita-%ld.gif",
+             access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp", (long)getpid());
 
   if (save_gif(nome, b, NULL) != SGIF_OK) abort();
   confere(b, load_gif(nome, NULL));
