@@ -37,7 +37,7 @@ using namespace disposicao;
 
 // ---- the board reads options.cfg while the program starts ----
 
-// The global board is built before main and reads or creates "options.cfg" in
+// The global board is built before main and reads or creates FICHEIRO_OPCOES in
 // the working directory, so the process moves into a scratch directory (with
 // the artwork) before any ordinary static object is constructed.
 // A plain array: a std::string would be constructed (emptied) after this runs.
@@ -60,7 +60,7 @@ void antes_do_tabuleiro(int, char **) {
 static bool relogio_corre() { return relogio_a_correr(); }
 static void avanca_ms(long ms) { relogio_simulado_ns += ms * 1000000LL; }
 
-// The shell as a start has it, the board read from "options.cfg" as the file
+// The shell as a start has it, the board read from FICHEIRO_OPCOES as the file
 // is now; the clock simulated from 0.
 static void estado_de_arranque() {
   reinicia_estado_concha();
@@ -148,7 +148,7 @@ class Jogo : public ::testing::Test {
     mouse_x = mouse_y = mouse_b = 0;
     // The default 10 x 10 board, as a first start builds it: a size picked in
     // the menu would give that size's own board, and no size is 10 x 10.
-    remove("options.cfg");
+    remove(FICHEIRO_OPCOES);
     // Every test's passes keep its game in a file: none is left for the next.
     for (int n = 1; n <= MAX_LUGARES_JOGO; n++) remove(nome_lugar_jogo(n).c_str());
     estado_de_arranque();
@@ -236,7 +236,7 @@ TEST_F(Jogo, UncoveringAMineLosesStopsTheClockShowsTheMinesAndTintsTheFrameRed) 
 static std::string tabela_imbativel() {
   std::string t;
   for (int i = 0; i < 15; i++) t += "TOP-4-4-00:00:00\n";
-  FILE *f = fopen("highscores.dta", "w");
+  FILE *f = fopen(FICHEIRO_PONTUACOES, "w");
   fputs(t.c_str(), f);
   fclose(f);
   return t;
@@ -261,15 +261,15 @@ TEST_F(Jogo, WinningOnTheLastCellTintsTheFrameGreenAndMarksTheWinHandled) {
   EXPECT_FALSE(relogio_corre());
   EXPECT_EQ(mg.get_cor_moldura(), 1);
   EXPECT_EQ(mapa.get_n_bandeiras(), 0);
-  EXPECT_EQ(le_ficheiro("highscores.dta"), tabela) << "ranks below a full table: no change";
-  remove("highscores.dta");
+  EXPECT_EQ(le_ficheiro(FICHEIRO_PONTUACOES), tabela) << "ranks below a full table: no change";
+  remove(FICHEIRO_PONTUACOES);
 }
 
 // ---- high scores ----
 
 TEST_F(Jogo, ARankedResultCarriesTheIndexesOfTheGamePlayed) {
   // Played at difficulty 1 on size 1 (sum 2); the options chose 4 and 4 since.
-  FILE *f = fopen("highscores.dta", "w");
+  FILE *f = fopen(FICHEIRO_PONTUACOES, "w");
   fputs("AAA-2-1-00:00:00\nBBB-1-1-00:05:00\n", f);
   fclose(f);
   mapa.set_dificuldade(4);
@@ -277,7 +277,7 @@ TEST_F(Jogo, ARankedResultCarriesTheIndexesOfTheGamePlayed) {
   tempo = 1000;
   EXPECT_EQ(nova_highscore(), 1) << "sum 2: after the sum-3 line, ahead of a slower sum-2 one";
   tempo = 0;
-  remove("highscores.dta");
+  remove(FICHEIRO_PONTUACOES);
 }
 
 // ---- the options menu ----
@@ -403,7 +403,7 @@ TEST_F(Jogo, ANoGuessGameIsWonByFollowingTheHintAndIsNotRanked) {
   // initials here: the panel's notice tells the game was not ranked.
   std::string cheia;
   for (int i = 0; i < 15; i++) cheia += "TOP-4-4-00:00:00\n";
-  FILE *f = fopen("highscores_sp.dta", "w");
+  FILE *f = fopen(FICHEIRO_PONTUACOES_SP, "w");
   fputs(cheia.c_str(), f);
   fclose(f);
   mapa.set_sem_palpites(1);
@@ -427,12 +427,12 @@ TEST_F(Jogo, ANoGuessGameIsWonByFollowingTheHintAndIsNotRanked) {
   EXPECT_EQ(fim_jogo, GANHO);
   EXPECT_TRUE(jogo.estado.pista_usada);
   EXPECT_TRUE(mostra("gui/aviso_nao_classificada.gif", RELOGIO.x, RELOGIO.y));
-  EXPECT_EQ(le_ficheiro("highscores_sp.dta"), cheia);
-  EXPECT_EQ(le_ficheiro("highscores.dta"), "");
+  EXPECT_EQ(le_ficheiro(FICHEIRO_PONTUACOES_SP), cheia);
+  EXPECT_EQ(le_ficheiro(FICHEIRO_PONTUACOES), "");
   avanca_ms(AVISO_NS / 1000000);
   passo(cx(7), cy(8));
   EXPECT_FALSE(mostra("gui/aviso_nao_classificada.gif", RELOGIO.x, RELOGIO.y)) << "for a while";
-  remove("highscores_sp.dta");
+  remove(FICHEIRO_PONTUACOES_SP);
   mapa.set_sem_palpites(0);
 }
 
@@ -441,7 +441,7 @@ TEST_F(Jogo, ANoGuessGameIsWonByFollowingTheHintAndIsNotRanked) {
 TEST_F(Jogo, AHintWithNoProvenCellSaysAGuessIsNeeded) {
   // 2 x 2 with one mine: the first click shows 1, and the mine may be under
   // any of the three other cells.
-  FILE *f = fopen("options.cfg", "w");
+  FILE *f = fopen(FICHEIRO_OPCOES, "w");
   fputs("n_colunas=2\nn_linhas=2\nn_bombas=1\n", f);
   fclose(f);
   estado_de_arranque();
@@ -453,7 +453,7 @@ TEST_F(Jogo, AHintWithNoProvenCellSaysAGuessIsNeeded) {
   EXPECT_EQ(celula_da_pista().first, -1);
   EXPECT_TRUE(mostra("gui/aviso_sem_pista.gif", RELOGIO.x, RELOGIO.y));
   EXPECT_TRUE(jogo.estado.pista_usada);
-  remove("options.cfg");
+  remove(FICHEIRO_OPCOES);
 }
 
 // A no-guess board too small to be proven is dealt at random when first
@@ -471,7 +471,7 @@ TEST_F(Jogo, ANoGuessBoardThatCannotBeDealtBecomesAnOrdinaryGameAndSaysSo) {
   };
   for (const auto &k : casos) {
     SCOPED_TRACE(k.nome);
-    FILE *f = fopen("options.cfg", "w");
+    FILE *f = fopen(FICHEIRO_OPCOES, "w");
     fputs("n_colunas=2\nn_linhas=2\nn_bombas=1\nsem_palpites=1\n", f);
     fclose(f);
     estado_de_arranque();
@@ -492,7 +492,7 @@ TEST_F(Jogo, ANoGuessBoardThatCannotBeDealtBecomesAnOrdinaryGameAndSaysSo) {
     EXPECT_FALSE(mapa.existe_bomba(0, 0));
     EXPECT_EQ(mapa.get_bombas_total(), 1);
   }
-  remove("options.cfg");
+  remove(FICHEIRO_OPCOES);
 }
 
 // The reset puts back every part of the shell a start has fresh, and reads
@@ -504,7 +504,7 @@ TEST_F(Jogo, ResettingTheShellGivesAFreshStart) {
   fluxo_pontuacao_feito = true;
   cursor_celula.coluna = 5;
   cursor_celula.mostrado = true;
-  FILE *f = fopen("options.cfg", "w");
+  FILE *f = fopen(FICHEIRO_OPCOES, "w");
   fputs("n_colunas=7\nn_linhas=6\n", f);
   fclose(f);
   reinicia_estado_concha();
@@ -518,7 +518,7 @@ TEST_F(Jogo, ResettingTheShellGivesAFreshStart) {
   EXPECT_EQ(cursor_celula.coluna, 0);
   EXPECT_FALSE(cursor_celula.mostrado);
   EXPECT_LT(relogio_simulado_ns, 0) << "the clock is the monotonic one again";
-  remove("options.cfg");
+  remove(FICHEIRO_OPCOES);
 }
 
 // ---- the high-score screens ----
@@ -1537,7 +1537,7 @@ TEST_F(Jogo, CountersUseNormalMediumAndSmallDigitsByLength) {
 
 // The largest board the settings allow: the cells counter shows all 1,295.
 TEST_F(Jogo, TheCellsCounterShowsEveryCellOfTheLargestBoard) {
-  FILE *f = fopen("options.cfg", "w");
+  FILE *f = fopen(FICHEIRO_OPCOES, "w");
   fputs("n_colunas=37\nn_linhas=35\nn_bombas=181\n", f);
   fclose(f);
   estado_de_arranque();
@@ -1547,7 +1547,7 @@ TEST_F(Jogo, TheCellsCounterShowsEveryCellOfTheLargestBoard) {
   EXPECT_EQ(contador_mostra(1), 1295);
   EXPECT_EQ(contador_mostra(0), mapa.get_n_bandeiras());
   EXPECT_TRUE(mostra("gui/icones/icone_x.gif", CONTADORES[1].sinal_x, SINAL_Y));
-  remove("options.cfg");
+  remove(FICHEIRO_OPCOES);
 }
 
 // The pixels of an area of the back buffer.
@@ -1663,12 +1663,12 @@ TEST_F(Jogo, AGameKeptAtExitComesBackOnTheSameScreenItsFileKeptUntilItEnds) {
   std::vector<int> antes = pixeis(mg.get_buffer());
   int largura = mg.get_buffer()->w;
   guarda_jogo_em_curso();
-  ASSERT_EQ(access("jogo.txt", F_OK), 0);
-  const std::string guardado = le_ficheiro("jogo.txt");
+  ASSERT_EQ(access(FICHEIRO_JOGO, F_OK), 0);
+  const std::string guardado = le_ficheiro(FICHEIRO_JOGO);
 
-  remove("options.cfg");
+  remove(FICHEIRO_OPCOES);
   arranca_de_novo();
-  EXPECT_EQ(le_ficheiro("jogo.txt"), guardado)
+  EXPECT_EQ(le_ficheiro(FICHEIRO_JOGO), guardado)
       << "the file stays, holding the continued game, so a kill now loses nothing";
   EXPECT_EQ(mg.get_buffer()->w, largura);
   avanca_ms(5000);  // time between the start and the next act does not count
@@ -1686,7 +1686,7 @@ TEST_F(Jogo, AGameKeptAtExitComesBackOnTheSameScreenItsFileKeptUntilItEnds) {
   EXPECT_EQ(mapa.get_n_colunas(), 10);
   EXPECT_EQ(mg.get_buffer()->w, 480);
   guarda_jogo_em_curso();
-  EXPECT_NE(access("jogo.txt", F_OK), 0) << "a game not started is not kept";
+  EXPECT_NE(access(FICHEIRO_JOGO, F_OK), 0) << "a game not started is not kept";
 }
 
 // A no-guess game keeps its mode and its hint over the quit, whatever the
@@ -1698,10 +1698,10 @@ TEST_F(Jogo, AContinuedNoGuessGameRanksInItsOwnTableAndAHintedOneNowhere) {
   for (int i = 0; i < 15; i++) cheia += "TOP-4-4-00:00:00\n";
   for (bool pista : {false, true}) {
     SCOPED_TRACE(pista ? "hinted" : "no hint");
-    FILE *f = fopen("highscores_sp.dta", "w");
+    FILE *f = fopen(FICHEIRO_PONTUACOES_SP, "w");
     fputs(cheia.c_str(), f);
     fclose(f);
-    remove("highscores.dta");
+    remove(FICHEIRO_PONTUACOES);
     mapa.set_sem_palpites(1);
     inicia_jogo();
     clique(cx(5), cy(5), 1);
@@ -1723,10 +1723,10 @@ TEST_F(Jogo, AContinuedNoGuessGameRanksInItsOwnTableAndAHintedOneNowhere) {
     EXPECT_TRUE(high_score_guardada);
     EXPECT_EQ(static_cast<bool>(mostra("gui/aviso_nao_classificada.gif", RELOGIO.x, RELOGIO.y)),
               pista);
-    EXPECT_EQ(le_ficheiro("highscores_sp.dta"), cheia);
-    EXPECT_EQ(le_ficheiro("highscores.dta"), "");
+    EXPECT_EQ(le_ficheiro(FICHEIRO_PONTUACOES_SP), cheia);
+    EXPECT_EQ(le_ficheiro(FICHEIRO_PONTUACOES), "");
   }
-  remove("highscores_sp.dta");
+  remove(FICHEIRO_PONTUACOES_SP);
 }
 
 // The game on the board as its file would hold it ("" for none).
@@ -1747,21 +1747,21 @@ static std::string sem_tempo(std::string t) {
 TEST_F(Jogo, ActsAreWrittenAsTheyArePlayedAtMostOneWriteEvery250ms) {
   clique(cx(4), cy(4), 1);
   ASSERT_EQ(fim_jogo, EM_JOGO);
-  EXPECT_EQ(sem_tempo(le_ficheiro("jogo.txt")), sem_tempo(jogo_agora()))
+  EXPECT_EQ(sem_tempo(le_ficheiro(FICHEIRO_JOGO)), sem_tempo(jogo_agora()))
       << "the first act after a quiet spell is written at once";
   std::pair<int, int> minas[3];
   for (auto &m : minas) {
     m = procura(true);
     clique(cx(m.first), cy(m.second), 2);  // a flag: each pass is 0 ms apart
   }
-  const std::string escrito = le_ficheiro("jogo.txt");
+  const std::string escrito = le_ficheiro(FICHEIRO_JOGO);
   EXPECT_NE(sem_tempo(escrito), sem_tempo(jogo_agora()));
   avanca_ms(249);
   passo(2, 2);
-  EXPECT_EQ(le_ficheiro("jogo.txt"), escrito) << "a write 249 ms after the last";
+  EXPECT_EQ(le_ficheiro(FICHEIRO_JOGO), escrito) << "a write 249 ms after the last";
   avanca_ms(1);
   passo(2, 2);
-  EXPECT_EQ(sem_tempo(le_ficheiro("jogo.txt")), sem_tempo(jogo_agora()))
+  EXPECT_EQ(sem_tempo(le_ficheiro(FICHEIRO_JOGO)), sem_tempo(jogo_agora()))
       << "the run of flags written 250 ms after the last write";
 
   // What a kill leaves: the next start continues the board played.
@@ -1776,18 +1776,18 @@ TEST_F(Jogo, ActsAreWrittenAsTheyArePlayedAtMostOneWriteEvery250ms) {
   auto m = procura(true);
   clique(cx(m.first), cy(m.second), 1);
   ASSERT_EQ(fim_jogo, PERDIDO);
-  EXPECT_NE(access("jogo.txt", F_OK), 0) << "a lost game is not kept";
+  EXPECT_NE(access(FICHEIRO_JOGO, F_OK), 0) << "a lost game is not kept";
 
   // A new game started over one in progress: the file goes.
   inicia_jogo();
   clique(cx(4), cy(4), 1);
   avanca_ms(1000);
   passo(2, 2);
-  ASSERT_EQ(access("jogo.txt", F_OK), 0);
+  ASSERT_EQ(access(FICHEIRO_JOGO, F_OK), 0);
   inicia_jogo();
   avanca_ms(1000);
   passo(2, 2);
-  EXPECT_NE(access("jogo.txt", F_OK), 0) << "a new game started removes the old one's file";
+  EXPECT_NE(access(FICHEIRO_JOGO, F_OK), 0) << "a new game started removes the old one's file";
 }
 
 // Two games quit in turn both come back, one at each start, the most recent
@@ -1796,13 +1796,13 @@ TEST_F(Jogo, TwoGamesQuitInTurnComeBackOneAtEachStartTheLatestFirst) {
   clique(cx(4), cy(4), 1);
   guarda_jogo_em_curso();
   const std::string primeiro = jogo_agora();
-  ASSERT_EQ(le_ficheiro("jogo.txt"), primeiro);
+  ASSERT_EQ(le_ficheiro(FICHEIRO_JOGO), primeiro);
   std::string segundo;
   {
     // The first game still running: its file's lock held (here by a lock of
     // the test's own, this process having given its slot up).
     estado_de_arranque();
-    tranca_ficheiro vivo("jogo.txt", 0);
+    tranca_ficheiro vivo(FICHEIRO_JOGO, 0);
     ASSERT_TRUE(vivo.obtida());
     inicia_jogo();
     continua_jogo_guardado();
@@ -1812,7 +1812,7 @@ TEST_F(Jogo, TwoGamesQuitInTurnComeBackOneAtEachStartTheLatestFirst) {
     guarda_jogo_em_curso();
     segundo = jogo_agora();
     ASSERT_NE(sem_tempo(segundo), sem_tempo(primeiro));
-    EXPECT_EQ(le_ficheiro("jogo.txt"), primeiro) << "the first game's file is not written over";
+    EXPECT_EQ(le_ficheiro(FICHEIRO_JOGO), primeiro) << "the first game's file is not written over";
     EXPECT_EQ(le_ficheiro("jogo-2.txt"), segundo);
   }
   // Both quit: the next start continues the second, quit last.
@@ -1829,23 +1829,23 @@ TEST_F(Jogo, TwoGamesQuitInTurnComeBackOneAtEachStartTheLatestFirst) {
 // continuar=0: nothing is kept, and a kept game is neither continued nor
 // touched.
 TEST_F(Jogo, WithContinuarOffNothingIsKeptNorContinued) {
-  FILE *f = fopen("options.cfg", "w");
+  FILE *f = fopen(FICHEIRO_OPCOES, "w");
   fputs("continuar=0\n", f);
   fclose(f);
   estado_de_arranque();
   inicia_jogo();
   clique(cx(3), cy(4), 1);
   guarda_jogo_em_curso();
-  EXPECT_NE(access("jogo.txt", F_OK), 0);
+  EXPECT_NE(access(FICHEIRO_JOGO, F_OK), 0);
 
-  f = fopen("jogo.txt", "w");
+  f = fopen(FICHEIRO_JOGO, "w");
   fputs("kept by a run that continued games\n", f);
   fclose(f);
   arranca_de_novo();
   EXPECT_FALSE(primeiro_click);
-  EXPECT_EQ(access("jogo.txt", F_OK), 0);
+  EXPECT_EQ(access(FICHEIRO_JOGO, F_OK), 0);
   EXPECT_NE(access("jogo.txt.damaged", F_OK), 0);
-  remove("jogo.txt");
+  remove(FICHEIRO_JOGO);
 }
 
 TEST_F(Jogo, PickingTheMarkedSizeOnTheDefaultBoardGivesItsOwnBoardAndWindow) {
@@ -1967,7 +1967,7 @@ TEST_F(Jogo, TheCountersShowTheirFinalValuesInThePassThatWins) {
   ASSERT_EQ(fim_jogo, 2);
   EXPECT_EQ(contador_mostra(0), 0);
   EXPECT_EQ(contador_mostra(1), 0);
-  remove("highscores.dta");
+  remove(FICHEIRO_PONTUACOES);
 }
 
 // A lost game shows the mine uncovered apart from the others, and a flag
@@ -2003,7 +2003,7 @@ TEST_F(Jogo, ALostGameShowsTheMineUncoveredAndTheWrongFlags) {
 // After the initials dialogue on a board smaller than the dialogue, nothing
 // of it stays: the bare background beside and below the frame is cleared too.
 TEST_F(Jogo, NothingOfTheInitialsDialogueStaysOnASmallBoard) {
-  FILE *f = fopen("options.cfg", "w");
+  FILE *f = fopen(FICHEIRO_OPCOES, "w");
   fputs(
       "tamanho=240\nn_colunas=3\nn_linhas=3\nn_bombas=0\nn_lados_peca=4\n"
       "tamanho_bloco=20\ntamanho_moldura=20\n",
@@ -2150,10 +2150,10 @@ class Medidas : public ::testing::Test {
   }
   void TearDown() override {
     delete m;
-    remove("options.cfg");
+    remove(FICHEIRO_OPCOES);
   }
   BITMAP *abre(int colunas, int linhas, int bloco, int moldura) {
-    FILE *f = fopen("options.cfg", "w");
+    FILE *f = fopen(FICHEIRO_OPCOES, "w");
     fprintf(f,
             "tamanho=240\nn_colunas=%d\nn_linhas=%d\nn_bombas=%d\nn_lados_peca=4\n"
             "tamanho_bloco=%d\ntamanho_moldura=%d\n",

@@ -498,7 +498,7 @@ TEST_F(JogoGuardado, AFileThatCannotBeContinuedIsSetAsideWithANote) {
 // ---- each running game's own file ----
 
 TEST(LugaresJogo, SlotOneIsJogoTxtTheOthersAreNumbered) {
-  EXPECT_EQ(nome_lugar_jogo(1), "jogo.txt");
+  EXPECT_EQ(nome_lugar_jogo(1), FICHEIRO_JOGO);
   EXPECT_EQ(nome_lugar_jogo(2), "jogo-2.txt");
   EXPECT_EQ(nome_lugar_jogo(MAX_LUGARES_JOGO), "jogo-16.txt");
 }
@@ -596,11 +596,11 @@ TEST_F(JogoGuardado, EachStartContinuesTheMostRecentWaitingGameAndSaysAnotherWai
   ASSERT_TRUE(le_texto_jogo(BASE, a, motivo)) << motivo;
   ASSERT_TRUE(le_texto_jogo(troca(BASE, "tempo=", "tempo=7"), b, motivo)) << motivo;
   ASSERT_NE(texto_jogo(a), texto_jogo(b));
-  escreve_ficheiro("jogo.txt", texto_jogo(a));
+  escreve_ficheiro(FICHEIRO_JOGO, texto_jogo(a));
   escreve_ficheiro("jogo-3.txt", texto_jogo(b));
   escreve_ficheiro("jogo-2.txt", troca(BASE, "minas=1", "minas=2"));
   escreve_ficheiro("jogo-4.txt", texto_jogo(a));  // a live game's
-  data_de("jogo.txt", 10);
+  data_de(FICHEIRO_JOGO, 10);
   data_de("jogo-3.txt", 20);
   data_de("jogo-2.txt", 30);
   data_de("jogo-4.txt", 40);
@@ -618,7 +618,7 @@ TEST_F(JogoGuardado, EachStartContinuesTheMostRecentWaitingGameAndSaysAnotherWai
   EXPECT_NE(nota.find("jogo-2.txt cannot be continued"), std::string::npos) << nota;
   EXPECT_TRUE(existe("jogo-2.txt.damaged"));
   EXPECT_EQ(le_ficheiro("jogo-4.txt"), texto_jogo(a)) << "a live game's file is left alone";
-  EXPECT_TRUE(existe("jogo.txt"));
+  EXPECT_TRUE(existe(FICHEIRO_JOGO));
 
   // The continued game writes its own file, no other.
   ASSERT_TRUE(grava_jogo(a));
@@ -629,7 +629,7 @@ TEST_F(JogoGuardado, EachStartContinuesTheMostRecentWaitingGameAndSaysAnotherWai
   testing::internal::CaptureStderr();
   EXPECT_EQ(le_jogo_guardado(lido), JOGO_GUARDADO_LIDO);
   nota = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(caminho_jogo_proprio(), "jogo.txt");
+  EXPECT_EQ(caminho_jogo_proprio(), FICHEIRO_JOGO);
   EXPECT_EQ(nota.find("another game"), std::string::npos) << "none waits now: " << nota;
   EXPECT_TRUE(apaga_jogo_guardado());
   EXPECT_EQ(le_jogo_guardado(lido), SEM_JOGO_GUARDADO) << "the live game's file is not taken";
@@ -641,13 +641,13 @@ TEST_F(JogoGuardado, ANewGamesFirstSaveClaimsTheLowestFreeSlot) {
   jogo_guardado a;
   std::string motivo;
   ASSERT_TRUE(le_texto_jogo(BASE, a, motivo)) << motivo;
-  escreve_ficheiro("jogo.txt", "waiting\n");  // a waiting game (even a damaged one)
-  tranca_ficheiro vivo("jogo-2.txt", 0);      // a live game yet to save
+  escreve_ficheiro(FICHEIRO_JOGO, "waiting\n");  // a waiting game (even a damaged one)
+  tranca_ficheiro vivo("jogo-2.txt", 0);         // a live game yet to save
   ASSERT_TRUE(vivo.obtida());
   ASSERT_TRUE(grava_jogo(a));
   EXPECT_EQ(caminho_jogo_proprio(), "jogo-3.txt");
   EXPECT_EQ(le_ficheiro("jogo-3.txt"), texto_jogo(a));
-  EXPECT_EQ(le_ficheiro("jogo.txt"), "waiting\n");
+  EXPECT_EQ(le_ficheiro(FICHEIRO_JOGO), "waiting\n");
   EXPECT_FALSE(existe("jogo-2.txt"));
   // Another save: the same file.
   ASSERT_TRUE(grava_jogo(a));
@@ -661,19 +661,19 @@ TEST_F(JogoGuardado, TheSameSaveFailureIsSaidOnce) {
   std::string motivo;
   ASSERT_TRUE(le_texto_jogo(BASE, a, motivo)) << motivo;
   ASSERT_TRUE(grava_jogo(a));
-  ASSERT_EQ(remove("jogo.txt"), 0);
-  ASSERT_EQ(mkdir("jogo.txt", 0700), 0);
+  ASSERT_EQ(remove(FICHEIRO_JOGO), 0);
+  ASSERT_EQ(mkdir(FICHEIRO_JOGO, 0700), 0);
   struct passo {
     bool pasta;  // a folder in the file's place: the save fails
     bool dito;   // a note on stderr
   } passos[] = {{true, true}, {true, false}, {true, false}, {false, false}, {true, true}};
   for (size_t i = 0; i < sizeof passos / sizeof passos[0]; i++) {
     SCOPED_TRACE("save " + std::to_string(i + 1));
-    if (!passos[i].pasta && existe("jogo.txt")) {
-      ASSERT_EQ(rmdir("jogo.txt"), 0);
+    if (!passos[i].pasta && existe(FICHEIRO_JOGO)) {
+      ASSERT_EQ(rmdir(FICHEIRO_JOGO), 0);
     }
-    if (passos[i].pasta && !existe("jogo.txt")) {
-      ASSERT_EQ(mkdir("jogo.txt", 0700), 0);
+    if (passos[i].pasta && !existe(FICHEIRO_JOGO)) {
+      ASSERT_EQ(mkdir(FICHEIRO_JOGO, 0700), 0);
     }
     testing::internal::CaptureStderr();
     EXPECT_EQ(grava_jogo(a), !passos[i].pasta);
@@ -681,7 +681,7 @@ TEST_F(JogoGuardado, TheSameSaveFailureIsSaidOnce) {
     EXPECT_EQ(nota.find("cannot save the game in progress") != std::string::npos, passos[i].dito)
         << nota;
     if (!passos[i].pasta) {
-      ASSERT_EQ(remove("jogo.txt"), 0);
+      ASSERT_EQ(remove(FICHEIRO_JOGO), 0);
     }
   }
 }

@@ -350,7 +350,7 @@ TEST_F(Gravacao, AbandonedTemporaryFilesOldEnoughAreRemovedAtStart) {
       {"jogo.txt.tmp-abc12", 60, caso::FICHEIRO, false},  // not six characters
       {"jogo.txt.tmp-abc1234", 60, caso::FICHEIRO, false},
       {".tmp-abcdef", 60, caso::FICHEIRO, false},  // no file's name before it
-      {"jogo.txt", 60, caso::FICHEIRO, false},
+      {FICHEIRO_JOGO, 60, caso::FICHEIRO, false},
       {"notas.tmp.txt", 60, caso::FICHEIRO, false},
       {"pasta.tmp-abcdef", 60, caso::PASTA, false},
       {"ligacao.tmp-abcdef", 60, caso::LIGACAO, false},
@@ -365,7 +365,7 @@ TEST_F(Gravacao, AbandonedTemporaryFilesOldEnoughAreRemovedAtStart) {
       ASSERT_EQ(mkdir(c.c_str(), 0700), 0);
     }
     if (k.tipo == caso::LIGACAO) {
-      ASSERT_EQ(symlink("jogo.txt", c.c_str()), 0);
+      ASSERT_EQ(symlink(FICHEIRO_JOGO, c.c_str()), 0);
     }
     timespec t[2] = {{agora - k.idade_s, 0}, {agora - k.idade_s, 0}};
     ASSERT_EQ(utimensat(AT_FDCWD, c.c_str(), t, AT_SYMLINK_NOFOLLOW), 0) << c;

@@ -22,11 +22,12 @@
 #include <string>
 #include <utility>
 
+#include "pastas.h"
 #include "vorel7.h"
 
 // ---- the board reads options.cfg while the program starts ----
 
-// The global board is built before main and reads or creates "options.cfg" in
+// The global board is built before main and reads or creates FICHEIRO_OPCOES in
 // the working directory, so the process moves into a scratch directory (with a
 // link to the artwork) before any ordinary static object is constructed: no
 // settings or scores of the source tree or of a player are read or written.
@@ -164,7 +165,7 @@ void perdido(const std::string &saida) {
 // A full table no game beats, so the win asks for no initials: the dialogue is
 // drawn over the won game by hand instead of waiting for keys.
 void tabela_imbativel() {
-  FILE *f = fopen("highscores.dta", "w");
+  FILE *f = fopen(FICHEIRO_PONTUACOES, "w");
   if (f == NULL) exit(1);
   for (int i = 0; i < 15; i++) fputs("TOP-4-4-00:00:00\n", f);
   fclose(f);
@@ -183,7 +184,7 @@ void ganho(const std::string &saida) {
   acalma();
   mg.high_score_menu("AB_");
   grava(saida, "4-iniciais.bmp");
-  remove("highscores.dta");
+  remove(FICHEIRO_PONTUACOES);
 }
 
 // The menu as it is left with the pointer on High scores for two frames.
