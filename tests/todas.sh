@@ -21,7 +21,8 @@ echo "fuzzing beside the tests: $fuzzdir/make-test.log"
 sh tests/fuzz/fuzz.sh "$fuzzdir" 60 >"$fuzzdir/make-test.log" 2>&1 &
 fuzz=$!
 
-pacote=$(ls "$deb"/brastavel_*.deb 2>/dev/null | head -n 1)
+# Absolute: the tests run from inside the build tree.
+pacote=$(cd "$deb" 2>/dev/null && ls "$PWD"/brastavel_*.deb 2>/dev/null | head -n 1)
 if [ -n "$pacote" ]; then
   lintian --pedantic --fail-on error,warning "$pacote"; anota "lintian on the package" $?
 else

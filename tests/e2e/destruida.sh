@@ -40,7 +40,7 @@ afasta
 espera_que grelha $(linhas "$resultado")
 espera_que contador_mostra 0 "$flags"
 espera_que contador_mostra 1 "$celulas"
-[ -e "$GUARDADO" ] && falha "jogo.txt still there once the game is continued"
+[ -s "$GUARDADO" ] || falha "jogo.txt gone once the game is continued: it is kept until the game ends"
 ok "the next start continues the game the destroyed window held"
 tecla Escape
 espera_fim

@@ -46,6 +46,9 @@ int grava(const char *tipo, const char *valor) {
     ficheiros f;
     return f.adicionar_hs(TABELA_NORMAL, "NEW", 4, 4, "00:00:01") >= 0 ? 0 : 1;
   }
+  // As a continued game saves: over the file it was continued from.
+  jogo_guardado antes;
+  le_jogo_guardado(antes);
   return grava_jogo(um_jogo(atoi(valor))) ? 0 : 1;
 }
 
