@@ -1156,6 +1156,16 @@ TEST_F(Jogo, AShiftHeldForACapitalKeepsTheGameATapAloneStartsANewOne) {
   passos_ate_vazia();
   EXPECT_FALSE(primeiro_click) << "a Shift tapped alone: a new game";
   EXPECT_EQ(mapa.aberto(3, 4), BLOCO_FECHADO);
+  EXPECT_TRUE(cursor_celula.mostrado) << "the keyboard was used last";
+  // The pointer moving right after the release, taken in the same pass: the
+  // mouse was used last, so the new game shows no keyboard cursor.
+  simula_tecla(KEY_LSHIFT, true);
+  passos_ate_vazia();
+  simula_tecla(KEY_LSHIFT, false);
+  simula_rato(14, 310, 0);
+  passos_ate_vazia();
+  EXPECT_FALSE(primeiro_click);
+  EXPECT_FALSE(cursor_celula.mostrado);
 }
 
 // The glow shows the cursor after a key and the pointer's cell after the mouse

@@ -35,7 +35,7 @@ static bool toques_apos(int apos) {
   for (const toque &t : tocadas_sozinhas) {
     if (t.apos != apos || accao_da_tecla(t.codigo) != ACCAO_NOVO_JOGO) continue;
     comeca_jogo_novo();
-    concha.cursor_celula.mostrado = true;
+    concha.cursor_celula.mostrado = !t.rato_depois;
     houve = true;
   }
   return houve;

@@ -68,8 +68,10 @@ void tira_da_fila() {
 void sincroniza_vista() {
   // A change no event told of (a full queue, or state set by hand) is the latest.
   int x = pixel_x(), y = pixel_y();
-  if (vista.x != x || vista.y != y || vista.b != (mouse_b & 7))
+  if (vista.x != x || vista.y != y || vista.b != (mouse_b & 7)) {
     rato_mexeu_apos = static_cast<int>(premidas.size());
+    for (toque &t : tocadas_sozinhas) t.rato_depois = true;
+  }
   vista.x = x;
   vista.y = y;
   vista.b = mouse_b & 7;
@@ -117,8 +119,10 @@ bool toma_entrada(bool descarta) {
       if ((mudam & botoes_mudados) || (botoes_mudados && (e.x != vista.x || e.y != vista.y))) break;
       botoes_mudados |= mudam;
       if (mudam) toque_atual.botao_muda();
-      if (mudam || e.x != vista.x || e.y != vista.y)
+      if (mudam || e.x != vista.x || e.y != vista.y) {
         rato_mexeu_apos = static_cast<int>(premidas.size());
+        for (toque &t : tocadas_sozinhas) t.rato_depois = true;
+      }
       vista.x = e.x;
       vista.y = e.y;
       vista.b = e.b & 7;

@@ -42,6 +42,9 @@ struct toque_sozinho {
 struct toque {
   int codigo;
   int apos;
+  // The pointer moved or a button changed after this release, in the same
+  // pass: the mouse was used last, though no key went down in between.
+  bool rato_depois = false;
 };
 extern std::vector<toque> tocadas_sozinhas;
 
