@@ -114,6 +114,9 @@ constexpr int TABELA_X = 10, TABELA_CABECALHO_Y = 40, TABELA_Y = 52, TABELA_PASS
 // A short notice shows for a while in place of the clock, on a picture of the
 // clock's size (RELOGIO).
 constexpr long long AVISO_NS = 2500000000LL;
+// How long each note for the player stays in place of the clock: long enough
+// to read two lines.
+constexpr long long NOTA_NS = 4000000000LL;
 
 // ---- cells and frame ----
 

@@ -2,6 +2,8 @@
 // Frame pacing and presentation: the clock the shell reads, the input taken
 // pass by pass, the frame wait and the sleep while nothing changes, the
 // board's pass drawn, and the notice shown in place of the clock.
+#include <algorithm>
+
 #include "concha_interna.h"
 #include "disposicao.h"
 #include "entrada.h"
@@ -82,15 +84,45 @@ void mostra_aviso(recursos::id_imagem a) {
   concha.aviso.ate_ns = agora_relogio_ns() + disposicao::AVISO_NS;
 }
 
-bool aviso_a_mostrar() { return concha.aviso.imagem != recursos::N_IMAGENS; }
+bool aviso_a_mostrar() {
+  return concha.aviso.imagem != recursos::N_IMAGENS || concha.notas.mostrada ||
+         !concha.notas.fila.empty() || notas::ha(notas::INFORMA);
+}
 
 void apaga_aviso() { concha.aviso.imagem = recursos::N_IMAGENS; }
+
+// The notes that came since the last pass join those waiting, the most
+// important first; the next one is shown once the one before has had its
+// time. A notice of the game's own (a hint, not ranked) answers an act and
+// goes first.
+static void desenha_nota_passo() {
+  estado_concha::notas_t &n = concha.notas;
+  std::vector<notas::nota> novas = notas::toma();
+  n.fila.insert(n.fila.end(), novas.begin(), novas.end());
+  std::stable_sort(n.fila.begin(), n.fila.end(), [](const notas::nota &a, const notas::nota &b) {
+    return a.importancia > b.importancia;
+  });
+  long long agora = agora_relogio_ns();
+  if (n.mostrada && agora >= n.ate_ns) {
+    n.mostrada = false;
+    n.fila.erase(n.fila.begin());
+  }
+  if (!n.mostrada && !n.fila.empty()) {
+    n.mostrada = true;
+    n.ate_ns = agora + disposicao::NOTA_NS;
+  }
+  if (n.mostrada) concha.mg.desenha_nota(n.fila[0].linha1.c_str(), n.fila[0].linha2.c_str());
+}
 
 // Drawn last: the end of a game draws the clock too, and the notice must
 // stay over it while its time lasts.
 void desenha_aviso_passo() {
-  if (aviso_a_mostrar() && agora_relogio_ns() >= concha.aviso.ate_ns) apaga_aviso();
-  if (aviso_a_mostrar()) concha.mg.desenha_aviso(concha.aviso.imagem);
+  if (concha.aviso.imagem != recursos::N_IMAGENS && agora_relogio_ns() >= concha.aviso.ate_ns)
+    apaga_aviso();
+  if (concha.aviso.imagem != recursos::N_IMAGENS)
+    concha.mg.desenha_aviso(concha.aviso.imagem);
+  else
+    desenha_nota_passo();
 }
 
 void passo_simulado() {
@@ -104,4 +136,35 @@ void passo_simulado(int x, int y, int botoes) {
   mouse_y = y;
   mouse_b = botoes;
   passo_simulado();
+}
+
+// A key counts when it went down in the wait (a key held from before, such as
+// the Esc that quit, repeating, does not); a click when a button goes down.
+static bool tocou(const bool *teclas_antes) {
+  for (int codigo : premidas)
+    if (!teclas_antes[codigo]) return true;
+  return vista.b != 0;
+}
+
+void mostra_notas_e_espera(const std::vector<notas::nota> &lista) {
+  if (lista.empty() || janela_fim_pedido()) return;
+  std::vector<std::string> textos;
+  for (const notas::nota &n : lista) textos.push_back(n.texto);
+  const bool fatal = lista[0].importancia == notas::FATAL;
+  if (fatal) textos.push_back("Installing the game again puts its pictures back.");
+  const char *titulo = fatal ? "Brastavel cannot start" : "Brastavel could not save everything";
+  if (!concha.mg.mostra_texto(titulo, textos)) return;
+  le_entrada();  // what came before the message does not close it
+  bool antes[KEY_MAX];
+  for (int i = 0; i < KEY_MAX; i++) antes[i] = vista.teclas[i];
+  bool rato_antes = vista.b != 0;
+  concha.ciclo.sair = 0;  // the close button closes the message too
+  while (!janela_fim_pedido() && !concha.ciclo.sair) {
+    janela_espera_entrada();
+    le_entrada();
+    if (rato_antes && vista.b == 0) rato_antes = false;  // the button held from before let go
+    if (!rato_antes && tocou(antes)) break;
+    for (int i = 0; i < KEY_MAX; i++) antes[i] = antes[i] && vista.teclas[i];
+  }
+  concha.ciclo.sair = 1;
 }

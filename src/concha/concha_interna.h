@@ -6,9 +6,12 @@
 
 #include <allegro.h>
 
+#include <vector>
+
 #include "ficheiros.h"
 #include "jogo_guardado.h"
 #include "mapa_jogo.h"
+#include "notas.h"
 #include "motor_grafico.h"
 #include "partida.h"
 #include "teclado.h"
@@ -51,6 +54,14 @@ struct estado_concha {
     long long ate_ns = 0;
   } aviso;
 
+  // The notes for the player waiting to be shown on the panel (notas.h), the
+  // most important first, and the one shown now until when.
+  struct notas_t {
+    std::vector<notas::nota> fila;
+    bool mostrada = false;
+    long long ate_ns = 0;
+  } notas;
+
   // What the game in play has been through, beyond the rules' own state.
   struct partida_t {
     bool fluxo_pontuacao_feito = false;  // the won game's high-score flow ran
@@ -87,6 +98,11 @@ void mostra_aviso(recursos::id_imagem a);
 bool aviso_a_mostrar();
 void apaga_aviso();
 void desenha_aviso_passo();
+// A note the player must see before the window goes (a save that failed at
+// the end, a start that cannot go on): drawn alone in the window, in the
+// library's font, until a key, a click or the close button. Nothing is shown
+// when the session itself ends the game (stderr has every note).
+void mostra_notas_e_espera(const std::vector<notas::nota> &lista);
 
 // ---- the pointer and the mouse's acts (rato.cpp) ----
 

@@ -43,13 +43,27 @@ void passo_ciclo() {
             !aviso_a_mostrar());
 }
 
+// The notes of at least `importancia` not yet shown, the most important first.
+static std::vector<notas::nota> notas_de(notas::peso importancia) {
+  std::vector<notas::nota> v;
+  for (const notas::nota &n : notas::toma())
+    if (n.importancia >= importancia) v.push_back(n);
+  return v;
+}
+
 int corre_jogo() {
   if (!init()) return 1;
-  if (!arranca()) return 1;
+  if (!arranca()) {
+    // A player who started the game from the desktop's menu would see nothing.
+    if (!concha.ciclo.janela_perdida) mostra_notas_e_espera(notas_de(notas::FATAL));
+    return 1;
+  }
   while (!sair) passo_ciclo();
   if (concha.ciclo.janela_perdida) return 1;
   guarda_jogo_em_curso();  // while the board still has its cells
   mapa.acaba();
+  // What could not be kept is said before the window goes.
+  mostra_notas_e_espera(notas_de(notas::PERDA));
   mg.liberta_mem_gui();
   return 0;
 }

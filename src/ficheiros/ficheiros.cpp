@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "notas.h"
+
 namespace {
 
 const int TAM_BUFFER = 1000;  // one fgets read: at most 999 characters
@@ -149,8 +151,10 @@ bool ficheiros::le_linhas_parametros(FILE *fp) {
       (this->*c->altera)(v);
       linhas_lidas[c->chave] = citacao(pedaco);
     } else if (c != nullptr) {
-      fprintf(stderr, "brastavel: options.cfg: \"%s\" is not a number; %s stays %d\n",
-              citacao(pedaco).c_str(), c->chave, (this->*c->ler)());
+      notas::diz(notas::IGNORADO,
+                 "A SETTING IS IGNORED:", (std::string(c->chave) + " in options.cfg").c_str(),
+                 "options.cfg: \"%s\" is not a number; %s stays %d", citacao(pedaco).c_str(),
+                 c->chave, (this->*c->ler)());
     }
     // The line ends with this read at its newline or at the end of the file,
     // or right after it (the newline fgets would read on its own changes nothing).
@@ -185,8 +189,10 @@ void ficheiros::confere_chaves_novas() {
   for (const chave_nova &c : CHAVES_NOVAS) {
     int v = (this->*c.p.ler)();
     if (v >= c.minimo && v <= c.maximo) continue;
-    fprintf(stderr, "brastavel: options.cfg: %s is outside %d..%d; the default %d is used\n",
-            linha_lida(c.p.chave).c_str(), c.minimo, c.maximo, c.padrao);
+    notas::diz(notas::IGNORADO,
+               "A SETTING IS IGNORED:", (std::string(c.p.chave) + " in options.cfg").c_str(),
+               "options.cfg: %s is outside %d..%d; the default %d is used",
+               linha_lida(c.p.chave).c_str(), c.minimo, c.maximo, c.padrao);
     (this->*c.p.altera)(c.padrao);
   }
 }
@@ -204,8 +210,9 @@ void ficheiros::le_parametros_antigos() {
   }
   int e = errno;
   *this = ficheiros();  // nothing half-read stays
-  fprintf(stderr, "brastavel: cannot read the settings in %s: %s; this run uses the defaults\n",
-          antigo.c_str(), strerror(e));
+  notas::diz(notas::IGNORADO, "OLD SETTINGS UNREADABLE:", "DEFAULTS USED",
+             "cannot read the settings in %s: %s; this run uses the defaults", antigo.c_str(),
+             strerror(e));
 }
 
 void ficheiros::le_parametros() {
@@ -225,19 +232,18 @@ void ficheiros::le_parametros() {
   }
   // Writing defaults over a file that is there but could not be read would lose
   // the player's settings: the file is left as it is for the whole run.
-  fprintf(stderr,
-          "brastavel: cannot read the settings in %s: %s; this run uses the defaults "
-          "and leaves the file as it is\n",
-          ficheiro_parametros.c_str(), strerror(errno));
+  notas::diz(notas::IGNORADO, "SETTINGS UNREADABLE:", "DEFAULTS USED",
+             "cannot read the settings in %s: %s; this run uses the defaults "
+             "and leaves the file as it is",
+             ficheiro_parametros.c_str(), strerror(errno));
   parametros_ilegiveis = true;
 }
 
 bool ficheiros::grava_parametros() {
   if (parametros_ilegiveis) {
-    fprintf(stderr,
-            "brastavel: the settings were not saved: %s could not be read, so it is "
-            "left as it is\n",
-            ficheiro_parametros.c_str());
+    notas::diz(notas::PERDA, "SETTINGS NOT SAVED:", "THE FILE IS UNREADABLE",
+               "the settings were not saved: %s could not be read, so it is left as it is",
+               ficheiro_parametros.c_str());
     return false;
   }
   std::string conteudo;
@@ -253,10 +259,10 @@ bool ficheiros::grava_parametros() {
   FILE *fp = abre_para_ler(ficheiro_parametros);
   bool relido = fp != nullptr && atual.le_linhas_parametros(fp);
   if (fp != nullptr && !relido && errno == EFBIG) {
-    fprintf(stderr,
-            "brastavel: the settings were not saved: %s has grown past %lld bytes, so it "
-            "is left as it is\n",
-            ficheiro_parametros.c_str(), static_cast<long long>(MAX_BYTES_OPCOES));
+    notas::diz(notas::PERDA, "SETTINGS NOT SAVED:", "THE FILE IS TOO LARGE",
+               "the settings were not saved: %s has grown past %lld bytes, so it is left as "
+               "it is",
+               ficheiro_parametros.c_str(), static_cast<long long>(MAX_BYTES_OPCOES));
     return false;
   }
   for (const std::string &l : relido ? atual.outras_linhas : outras_linhas) conteudo += l + "\n";
@@ -267,8 +273,8 @@ bool ficheiros::grava_parametros() {
   }
   std::string motivo;
   if (substitui_ficheiro(ficheiro_parametros, conteudo, &motivo)) return true;
-  fprintf(stderr, "brastavel: cannot save the settings in %s: %s\n", ficheiro_parametros.c_str(),
-          motivo.c_str());
+  notas::diz(notas::PERDA, "SETTINGS NOT SAVED:", motivo.c_str(),
+             "cannot save the settings in %s: %s", ficheiro_parametros.c_str(), motivo.c_str());
   return false;
 }
 
@@ -340,8 +346,8 @@ linha_hs *ficheiros::high_scores(tabela_pontuacoes t) {
   }
   if (erro) {
     // The table shown is what could be read; the file itself is never written over.
-    fprintf(stderr, "brastavel: cannot read the high scores in %s: %s\n", ficheiro_hs[n].c_str(),
-            strerror(errno));
+    notas::diz(notas::IGNORADO, "HIGH SCORES UNREADABLE:", "LEFT AS THEY ARE",
+               "cannot read the high scores in %s: %s", ficheiro_hs[n].c_str(), strerror(errno));
     hs_ilegivel[n] = true;
     return tabela_hs[n];
   }
@@ -554,8 +560,9 @@ int guarda_pontuacoes_pendentes() {
         !separa_linha_hs(texto, &c)) {
       std::string destino;
       if (poe_ficheiro_de_parte(caminho, ".damaged", destino, erro))
-        fprintf(stderr, "brastavel: a kept score %s cannot be read; set aside as %s\n",
-                caminho.c_str(), destino.c_str());
+        notas::diz(notas::PERDA, "A KEPT SCORE IS DAMAGED:", "SET ASIDE",
+                   "a kept score %s cannot be read; set aside as %s", caminho.c_str(),
+                   destino.c_str());
       continue;
     }
     ficheiros f;
@@ -565,10 +572,11 @@ int guarda_pontuacoes_pendentes() {
     apaga_ficheiro(caminho, erro);
     if (r >= 0) {
       guardadas++;
-      fprintf(stderr,
-              "brastavel: a score kept from an earlier game, %.16s, is now stored at "
-              "rank %d\n",
-              texto.c_str(), r + 1);
+      char posto[32];
+      snprintf(posto, sizeof posto, "AT RANK %d", r + 1);
+      notas::diz(notas::INFORMA, "A KEPT SCORE IS STORED", posto,
+                 "a score kept from an earlier game, %.16s, is now stored at rank %d",
+                 texto.c_str(), r + 1);
     }
   }
   return guardadas;

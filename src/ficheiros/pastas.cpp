@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "notas.h"
 #include "substituicao.h"
 
 // Given by the build: where `make install` puts the data, relative to where it
@@ -151,9 +152,8 @@ bool cria_pasta(const std::string &pasta, std::string &erro) {
 bool define_pastas_jogo() {
   std::string utilizador = pasta_utilizador_para(getenv("XDG_DATA_HOME"), casa());
   if (utilizador.empty()) {
-    fprintf(stderr,
-            "brastavel: no home folder to keep the settings and scores in: "
-            "set HOME or XDG_DATA_HOME\n");
+    notas::diz(notas::PERDA, "NOTHING WILL BE KEPT:", "NO HOME FOLDER",
+               "no home folder to keep the settings and scores in: set HOME or XDG_DATA_HOME");
     return false;
   }
   char *aqui = getcwd(nullptr, 0);
@@ -220,10 +220,9 @@ bool copia_antigo(const ficheiro_antigo &a) {
   std::string conteudo, motivo;
   if (le_inteiro(antigo, conteudo, motivo) && substitui_ficheiro(novo, conteudo, &motivo))
     return true;
-  fprintf(stderr,
-          "brastavel: cannot copy the %s of an earlier version from %s to %s: %s; "
-          "it stays where it was\n",
-          a.o_que, antigo.c_str(), novo.c_str(), motivo.c_str());
+  notas::diz(notas::IGNORADO, "OLD FILES NOT COPIED:", "THEY STAY WHERE THEY WERE",
+             "cannot copy the %s of an earlier version from %s to %s: %s; it stays where it was",
+             a.o_que, antigo.c_str(), novo.c_str(), motivo.c_str());
   return false;
 }
 
@@ -233,10 +232,9 @@ bool prepara_pasta_utilizador() {
   pronta() = true;
   std::string erro;
   if (!pasta_utilizador().empty() && !cria_pasta(pasta_utilizador(), erro)) {
-    fprintf(stderr,
-            "brastavel: cannot make the folder for the settings and scores (%s); "
-            "they will not be kept\n",
-            erro.c_str());
+    notas::diz(notas::PERDA, "NOTHING WILL BE KEPT:", "THE FOLDER CANNOT BE MADE",
+               "cannot make the folder for the settings and scores (%s); they will not be kept",
+               erro.c_str());
     return false;
   }
   // Versions before the player's folder kept their files in the folder the
@@ -245,9 +243,9 @@ bool prepara_pasta_utilizador() {
   for (const ficheiro_antigo &a : ANTIGOS)
     if (copia_antigo(a)) copiados += std::string(copiados.empty() ? "" : " and ") + a.nome;
   if (!copiados.empty())
-    fprintf(stderr,
-            "brastavel: copied %s of an earlier version from %s into %s (the old files stay "
-            "where they were)\n",
-            copiados.c_str(), pasta_antiga().c_str(), pasta_utilizador().c_str());
+    notas::diz(notas::INFORMA, "OLD FILES COPIED INTO", "YOUR FOLDER",
+               "copied %s of an earlier version from %s into %s (the old files stay where they "
+               "were)",
+               copiados.c_str(), pasta_antiga().c_str(), pasta_utilizador().c_str());
   return true;
 }

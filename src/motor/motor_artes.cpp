@@ -17,6 +17,7 @@
 #include "ficheiros.h"
 #include "mapa_jogo.h"
 #include "motor_interno.h"
+#include "notas.h"
 #include "reamostra.h"
 #include "sgif.h"
 
@@ -34,8 +35,9 @@ std::string caminho_completo(const std::string &relativo) {
 }
 
 void diz_falta(const char *o_que, const std::string &relativo, const char *porque) {
-  fprintf(stderr, "brastavel: cannot load the %s %s: %s (looked for %s)\n", o_que, relativo.c_str(),
-          porque, caminho_completo(relativo).c_str());
+  notas::diz(notas::FATAL, "THE GAME CANNOT START:", "ITS PICTURES ARE DAMAGED",
+             "cannot load the %s %s: %s (looked for %s)", o_que, relativo.c_str(), porque,
+             caminho_completo(relativo).c_str());
 }
 
 // A new bitmap holding the part of `origem` under the rectangle `r`.
@@ -229,8 +231,6 @@ constexpr palavras_aviso PALAVRAS_AVISOS[] = {
     {IMG_AVISO_NAO_CLASSIFICADA, {"HINT USED:", "NOT RANKED"}},
     {IMG_AVISO_SEM_TABULEIRO, {"NO-GUESS FAILED:", "ORDINARY GAME"}},
 };
-// Where they go on the clock's background: above its row of unit names.
-constexpr int AVISO_LINHA_Y[2] = {16, 30};
 
 const palavras_aviso *palavras_de(int i) {
   for (const palavras_aviso &p : PALAVRAS_AVISOS)
@@ -244,17 +244,14 @@ BITMAP *faz_substituta(int falta, int usa, BITMAP *imagem_usa) {
   const std::string relativo = relativo_de(IMAGENS[falta]);
   const std::string relativo_usa = relativo_de(IMAGENS[usa]);
   const palavras_aviso *palavras = palavras_de(falta);
+  // The game plays as well without it: no note covers the clock for it.
   fprintf(stderr, "brastavel: no picture %s (looked for %s): %s%s %s in its place\n",
           relativo.c_str(), caminho_completo(relativo).c_str(),
           palavras != NULL ? "its words written on " : "", relativo_usa.c_str(),
           palavras != NULL ? "are drawn" : "is drawn");
   BITMAP *b = copia(imagem_usa);
-  if (b == NULL || palavras == NULL) return b;
-  for (int i = 0; i < 2; i++) {
-    const char *linha = palavras->linhas[i];
-    textout_ex(b, font, linha, (b->w - text_length(font, linha)) / 2, AVISO_LINHA_Y[i],
-               makecol(255, 82, 44), -1);
-  }
+  if (b != NULL && palavras != NULL)
+    escreve_aviso(b, 0, 0, b->w, palavras->linhas[0], palavras->linhas[1]);
   return b;
 }
 
@@ -284,6 +281,15 @@ int converte_pixel(int p, const int de[3]) {
 }
 
 }  // namespace
+
+void escreve_aviso(BITMAP *b, int x, int y, int largura, const char *linha1, const char *linha2) {
+  // Above the clock background's row of unit names.
+  static const int LINHA_Y[2] = {16, 30};
+  const char *linhas[2] = {linha1, linha2};
+  for (int i = 0; i < 2; i++)
+    textout_ex(b, font, linhas[i], x + (largura - text_length(font, linhas[i])) / 2, y + LINHA_Y[i],
+               makecol(255, 82, 44), -1);
+}
 
 bool motor_grafico::carrega_graficos() {
   formato_carga[0] = _rgb_r_shift_16;

@@ -8,6 +8,7 @@
 
 #include <allegro.h>
 
+#include <string>
 #include <vector>
 
 #include "disposicao.h"
@@ -168,6 +169,14 @@ class motor_grafico {
   // A notice (one of the manifest's IMG_AVISO_* pictures) in place of the
   // clock, until the clock is drawn again.
   void desenha_aviso(recursos::id_imagem aviso);
+  // A note for the player (two short lines, see notas.h) written on the
+  // clock's background in its place, until the clock is drawn again.
+  void desenha_nota(const char *linha1, const char *linha2);
+  // The whole window given to a message, in the library's font: `titulo` and
+  // each of `textos` (wrapped), then how to close it; the window opened at
+  // the game's size first when none is (a start whose artwork failed).
+  // Returns false when no window can be shown.
+  bool mostra_texto(const char *titulo, const std::vector<std::string> &textos);
   // The hint: cell (coluna, linha) glows yellow at full light, covered or
   // flagged, until another cell or one outside the board (-1, -1) is given;
   // then its glow fades as the others do.

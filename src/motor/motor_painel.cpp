@@ -214,3 +214,8 @@ void motor_grafico::actualiza_relogio(int t) {
 void motor_grafico::desenha_aviso(id_imagem aviso) {
   poe(img(aviso), RELOGIO.x, RELOGIO.y, RELOGIO.w, RELOGIO.h);
 }
+
+void motor_grafico::desenha_nota(const char *linha1, const char *linha2) {
+  poe(imagens[IMG_RELOGIO_FUNDO], RELOGIO.x, RELOGIO.y, RELOGIO.w, RELOGIO.h);
+  escreve_aviso(buffer, RELOGIO.x, RELOGIO.y, RELOGIO.w, linha1, linha2);
+}

@@ -21,7 +21,8 @@
 // - The driver installs its own SIGTERM and SIGINT handlers (src/x/xsystem.c)
 //   that kill the process after allegro_exit; ours replace them so that the
 //   game ends as by its close button, settings and game saved. SIGHUP,
-//   SIGQUIT, SIGUSR1 and SIGUSR2 end it the same way; SIGPIPE is ignored.
+//   SIGQUIT, SIGUSR1 and SIGUSR2 end it the same way; SIGPIPE is ignored, and
+//   so is SIGXFSZ (a file-size limit then fails the write, which is reported).
 #include "janela_x11.h"
 // The resource reader is X11 alone, part of this layer (olho uses it too).
 
@@ -95,6 +96,7 @@ void instala_sinais() {
   // A write to a closed pipe or socket fails with EPIPE instead of killing
   // the game with its board unsaved.
   signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
 }
 
 // Xlib calls this when the connection to the server breaks; returning (rather

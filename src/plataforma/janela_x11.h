@@ -16,7 +16,8 @@
 // step that failed, its reason and the DISPLAY tried, and returns false. Then
 // takes the X events over from the library's background thread and catches
 // SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1 and SIGUSR2 (each ends the game as
-// its close button does); SIGPIPE is ignored.
+// its close button does); SIGPIPE and SIGXFSZ are ignored (a write past a
+// file-size limit then fails, and the game says so, instead of ending it).
 bool janela_instala_biblioteca();
 
 // The game's ends of the library's input and of the window's end: plain

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "notas.h"
 #include "pastas.h"
 #include "substituicao.h"
 
@@ -260,15 +261,13 @@ bool confere_grelha(jogo_guardado &j, const std::vector<int> &vistos, const long
 void poe_de_parte(const std::string &caminho, const std::string &motivo) {
   std::string destino, erro;
   if (poe_ficheiro_de_parte(caminho, SUFIXO_POSTO_DE_PARTE, destino, erro)) {
-    fprintf(stderr,
-            "brastavel: the saved game %s cannot be continued (%s); set aside as %s, a "
-            "new game starts\n",
-            caminho.c_str(), motivo.c_str(), destino.c_str());
+    notas::diz(notas::PERDA, "SAVED GAME DAMAGED:", "SET ASIDE, A NEW GAME",
+               "the saved game %s cannot be continued (%s); set aside as %s, a new game starts",
+               caminho.c_str(), motivo.c_str(), destino.c_str());
   } else {
-    fprintf(stderr,
-            "brastavel: the saved game %s cannot be continued (%s) nor set aside (%s); a "
-            "new game starts\n",
-            caminho.c_str(), motivo.c_str(), erro.c_str());
+    notas::diz(notas::PERDA, "SAVED GAME DAMAGED:", "A NEW GAME STARTS",
+               "the saved game %s cannot be continued (%s) nor set aside (%s); a new game starts",
+               caminho.c_str(), motivo.c_str(), erro.c_str());
   }
 }
 
@@ -437,24 +436,22 @@ void larga_jogo_guardado() {
 std::string caminho_jogo_proprio() { return posse().caminho; }
 
 bool grava_jogo(const jogo_guardado &j) {
-  if (posse().caminho.empty() && !reclama_lugar()) {
-    fprintf(stderr,
-            "brastavel: cannot save the game in progress: %d other games hold every file "
-            "for it in %s\n",
-            MAX_LUGARES_JOGO, caminho_utilizador("").c_str());
-    return false;
-  }
-  std::string motivo;
   // Saved after every act: the same failure is said once, not at every act.
   static std::string dito;
-  if (substitui_ficheiro(posse().caminho, texto_jogo(j), &motivo)) {
+  std::string motivo;
+  if (posse().caminho.empty() && !reclama_lugar()) {
+    motivo = std::to_string(MAX_LUGARES_JOGO) + " other games hold every file for it in " +
+             caminho_utilizador("");
+  } else if (substitui_ficheiro(posse().caminho, texto_jogo(j), &motivo)) {
     dito.clear();
     return true;
+  } else {
+    motivo = "cannot write " + posse().caminho + ": " + motivo;
   }
-  std::string nota =
-      "brastavel: cannot save the game in progress in " + posse().caminho + ": " + motivo + "\n";
-  if (nota != dito) fputs(nota.c_str(), stderr);
-  dito = nota;
+  if (motivo != dito)
+    notas::diz(notas::PERDA, "GAME NOT SAVED:", "IT IS KEPT ONLY WHILE OPEN",
+               "cannot save the game in progress: %s", motivo.c_str());
+  dito = motivo;
   return false;
 }
 
@@ -517,10 +514,10 @@ resultado_jogo_guardado le_jogo_guardado(jogo_guardado &j) {
     j = lidos[i].jogo;
   }
   if (outros > 0)
-    fprintf(stderr,
-            "brastavel: continuing the game in progress of %s; another game in progress is "
-            "waiting for the next start\n",
-            posse().caminho.c_str());
+    notas::diz(notas::INFORMA, "ANOTHER SAVED GAME WAITS", "FOR THE NEXT START",
+               "continuing the game in progress of %s; another game in progress is waiting for "
+               "the next start",
+               posse().caminho.c_str());
   return JOGO_GUARDADO_LIDO;
 }
 

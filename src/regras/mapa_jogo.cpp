@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "escolhas.h"
+#include "notas.h"
 
 int tamanho_mapa_anterior = 0;
 
@@ -28,8 +29,9 @@ int limita(int v, int minimo, int maximo) { return v < minimo ? minimo : v > max
 int limita_dimensao(const ficheiros &f, int v, int maximo, const char *chave) {
   int r = limita(v, 1, maximo);
   if (r != v)
-    fprintf(stderr, "brastavel: options.cfg: %s is outside 1..%d; %d is used\n",
-            f.linha_lida(chave).c_str(), maximo, r);
+    notas::diz(
+        notas::IGNORADO, "A SETTING IS IGNORED:", (std::string(chave) + " in options.cfg").c_str(),
+        "options.cfg: %s is outside 1..%d; %d is used", f.linha_lida(chave).c_str(), maximo, r);
   return r;
 }
 
@@ -37,9 +39,10 @@ int limita_dimensao(const ficheiros &f, int v, int maximo, const char *chave) {
 int valor_disposicao(const ficheiros &f, int v, int minimo, int maximo, int padrao,
                      const char *chave) {
   if (v >= minimo && v <= maximo) return v;
-  fprintf(stderr, "brastavel: options.cfg: %s is too %s (%d..%d); the default %d is used\n",
-          f.linha_lida(chave).c_str(), v < minimo ? "small to play" : "large for a window", minimo,
-          maximo, padrao);
+  notas::diz(
+      notas::IGNORADO, "A SETTING IS IGNORED:", (std::string(chave) + " in options.cfg").c_str(),
+      "options.cfg: %s is too %s (%d..%d); the default %d is used", f.linha_lida(chave).c_str(),
+      v < minimo ? "small to play" : "large for a window", minimo, maximo, padrao);
   return padrao;
 }
 

@@ -76,9 +76,10 @@ opcoes() {
 }
 
 # Starts the game in the working directory (extra environment as arguments)
-# and waits for its window: sets JANELA, JX, JY, JL, JA.
+# and waits for its window: sets JANELA, JX, JY, JL, JA. Its output goes to
+# $DIR/saida.txt, or to $SAIDA_JOGO when set (a pipe, for one).
 inicia_jogo() {
-  (cd "$DIR/jogo" && exec env "$@" "$BRASTAVEL" >"$DIR/saida.txt" 2>&1) &
+  (cd "$DIR/jogo" && exec env "$@" "$BRASTAVEL" >"${SAIDA_JOGO:-$DIR/saida.txt}" 2>&1) &
   JOGO_PID=$!
   JANELA=$(timeout "$TEMPO_MAX" xdotool search --sync --onlyvisible --name '^Brastavel$' | head -n1)
   if [ -z "$JANELA" ]; then
@@ -234,6 +235,13 @@ relogio_mostra() {
   done
   mostra "${RELOGIO_PS[2]}" "$RELOGIO_Y" digitos/v1-sep.gif &&
     mostra "${RELOGIO_PS[5]}" "$RELOGIO_Y" digitos/v1-sep.gif
+}
+
+# A note for the player in place of the clock: the clock's background with no
+# digit on it, and red words.
+nota_mostra() {
+  mostra "$RELOGIO_FUNDO_X" "$RELOGIO_FUNDO_Y" gui/relogio_fundo.gif 10 "$RELOGIO_FUNDO_L" 14 &&
+    tem_cor $((RELOGIO_FUNDO_X + 8)) $((RELOGIO_FUNDO_Y + 16)) $((RELOGIO_FUNDO_L - 16)) 22 255 82 44
 }
 
 # Waits until the window has the given size and is centred on the screen.

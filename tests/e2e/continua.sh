@@ -124,7 +124,9 @@ printf 'brastavel-jogo 1\ncolunas=50\nlinhas=1\ntamanho=0\ndificuldade=0\ntempo=
 inicia_jogo
 afasta
 espera_que contador_mostra 1 100
-relogio_mostra 000000 || falha "the clock of the new game"
+espera_que nota_mostra
+ok "a damaged saved game: a note on the panel"
+espera_que relogio_mostra 000000
 grep -q "jogo.txt cannot be continued (colunas=50 is outside 1..37); set aside as .*jogo.txt.damaged" \
   "$DIR/saida.txt" || falha "no note: $(cat "$DIR/saida.txt")"
 [ -e "$GUARDADO.damaged" ] && [ ! -e "$GUARDADO" ] || falha "the damaged file was not set aside"

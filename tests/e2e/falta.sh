@@ -1,9 +1,10 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
 # A missing or damaged picture or font: a message naming the file, what is
-# wrong with it and where it was looked for, exit status 1, no window, and the
-# settings file left as it was. Every kind of damage of every kind of file is
-# a row of the unit test ArteDanificada; here, a few at start-up for real.
+# wrong with it and where it was looked for, on stderr and in the window until
+# a key or a click, then exit status 1, the settings file left as it was.
+# Every kind of damage of every kind of file is a row of the unit test
+# ArteDanificada; here, a few at start-up for real.
 # And what a set made to other sizes may hold: a picture larger than what is
 # drawn from it, and no pictures of a lost game.
 . "$(dirname "$0")/comum.sh"
@@ -19,22 +20,36 @@ para() {  # w h file
   convert "$3" -background '#103050' -extent "$1x$2" +repage "$tipo:$3.novo" && mv "$3.novo" "$3"
 }
 menor_1() { para "$(($(identify -format %w "$1") - 1))" "$(identify -format %h "$1")" "$1"; }
+# The message's title, in the notices' red, across the window's top rows.
+titulo_vermelho() {
+  local n
+  n=$(convert "$DIR/ecra.bmp" -crop "${JL}x$((JA / 10))+0+0" +repage -fuzz 10% -fill white \
+    -opaque '#ff522c' -fill black +opaque white -format '%[fx:round(mean*w*h)]' info:)
+  [ "$n" -gt 40 ]
+}
 prepara_dir 'n_colunas=12' 'lixo=1'
+linha=0
 cp "$DIR/jogo/options.cfg" "$DIR/antes"
 # One copy of the artwork; each row damages one file and mends it after.
 #  file                  damage      cause in the message
 while read -r ficheiro dano causa; do
   cp "$DIR/jogo/vorel/$ficheiro" "$DIR/inteiro"
   $dano "$DIR/jogo/vorel/$ficheiro"
-  s=0
-  (cd "$DIR/jogo" && timeout "$TEMPO_MAX" "$BRASTAVEL") >"$DIR/saida.txt" 2>"$DIR/erro.txt" || s=$?
-  [ "$s" = 1 ] || falha "exit status $s with $ficheiro ($dano)"
+  inicia_jogo
+  cp "$DIR/saida.txt" "$DIR/erro.txt"
   grep -q "vorel/$ficheiro: ${causa//_/ }" "$DIR/erro.txt" ||
     falha "message does not name $ficheiro and '${causa//_/ }': $(cat "$DIR/erro.txt")"
   grep -q "$DIR/jogo/vorel/$ficheiro" "$DIR/erro.txt" || falha "message does not say where: $(cat "$DIR/erro.txt")"
+  # A player who started the game from the desktop's menu reads it in the
+  # window: its red title, until a key (or, every other row, a click).
+  espera_que titulo_vermelho
+  kill -0 "$JOGO_PID" 2>/dev/null || falha "the message did not wait for the player"
+  if [ $((linha % 2)) = 0 ]; then tecla a; else clica 100 100; fi
+  espera_fim
+  [ "$FIM" = 1 ] || falha "exit status $FIM with $ficheiro ($dano)"
   cmp -s "$DIR/antes" "$DIR/jogo/options.cfg" || falha "settings file changed"
-  ! xdotool search --name '^Brastavel$' >/dev/null || falha "a window stayed open"
-  ok "$ficheiro ($dano): exit 1, $(head -n1 "$DIR/erro.txt")"
+  ok "$ficheiro ($dano): shown in the window, exit 1, $(head -n1 "$DIR/erro.txt")"
+  linha=$((linha + 1))
   cp "$DIR/inteiro" "$DIR/jogo/vorel/$ficheiro"
 done <<FIM
 gui/botao_go.gif        rm          no_such_file
