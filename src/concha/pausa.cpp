@@ -31,7 +31,7 @@ static void retoma_jogo() {
 
 void passo_em_pausa() {
   if (accao_em_baixo(ACCAO_SAIR, vista.teclas)) concha.ciclo.sair = 1;
-  bool tecla = !premidas.empty() || !tocadas_sozinhas.empty();
+  bool tecla = !premidas.empty();  // a press: the release of the P that paused is none
   if (vista.b & 7) concha.pausa.botao_visto = true;
   bool clique = concha.pausa.botao_visto && (vista.b & 7) == 0;
   if ((tecla && !concha.ciclo.sair) || clique) retoma_jogo();

@@ -228,7 +228,7 @@ constexpr palavras_aviso PALAVRAS_AVISOS[] = {
     {IMG_AVISO_QUALQUER, {"FIRST CLICK:", "ANY CELL IS SAFE"}},
     {IMG_AVISO_NAO_CLASSIFICADA, {"HINT USED:", "NOT RANKED"}},
     {IMG_AVISO_SEM_TABULEIRO, {"NO-GUESS FAILED:", "ORDINARY GAME"}},
-    {IMG_AVISO_PAUSA, {"PAUSED", "CLICK OR KEY TO PLAY"}},
+    {IMG_AVISO_PAUSA, {"PAUSED", "ANY KEY OR CLICK"}},
     {IMG_AVISO_REPETIDO, {"SAME BOARD AGAIN:", "NOT RANKED"}},
 };
 // Where they go on the clock's background: above its row of unit names.

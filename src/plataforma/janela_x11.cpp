@@ -571,6 +571,13 @@ void janela_poe_desenho(int x, int y, int largura, int altura) {
   _xwin.window_height = _xwin.screen_height = altura;
   XFlush(_xwin.display);
   XUNLOCK();
+  // The screen bitmap's clip and size were the video mode's: drawing reaches
+  // as far as the drawing now is (its picture room is as large).
+  if (screen != NULL) set_clip_rect(screen, 0, 0, largura - 1, altura - 1);
+  if (gfx_driver != NULL) {
+    gfx_driver->w = largura;
+    gfx_driver->h = altura;
+  }
   set_mouse_range(0, 0, largura - 1, altura - 1);
 }
 
