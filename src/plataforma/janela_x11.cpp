@@ -582,7 +582,8 @@ void janela_poe_desenho(int x, int y, int largura, int altura) {
 }
 
 bool janela_toma_minimizada() {
-  bool m = minimizada;
+  // A window destroyed is unmapped first: that is its end, not a minimising.
+  bool m = minimizada && !janela_destruida;
   minimizada = false;
   return m;
 }
