@@ -225,8 +225,9 @@ bool iconica(Display *d, Window w) {
   int formato;
   unsigned long n = 0, resto = 0;
   unsigned char *dados = NULL;
-  bool sim = XGetWindowProperty(d, w, wm_state, 0, 2, False, wm_state, &tipo, &formato, &n, &resto,
-                                &dados) == Success &&
+  // Window managers give it the type WM_STATE; any 32-bit type is read alike.
+  bool sim = XGetWindowProperty(d, w, wm_state, 0, 2, False, AnyPropertyType, &tipo, &formato, &n,
+                                &resto, &dados) == Success &&
              dados != NULL && formato == 32 && n >= 1 &&
              reinterpret_cast<const long *>(dados)[0] == IconicState;
   if (dados != NULL) XFree(dados);

@@ -66,7 +66,8 @@ espera_que grelha $jogada
 espera_relogio_passa "$(( ${tempo2#tempo=} / 10 ))" >/dev/null
 ok "a key resumes it where it was, the clock runs on"
 
-# Minimised: a window manager unmaps the window (and says IconicState).
+# Minimised: a window manager unmaps the window and says IconicState in
+# WM_STATE (xdotool windowminimize asks the window manager, and Xvfb has none).
 xdotool windowunmap "$JANELA"
 xdotool windowmap "$JANELA"
 afasta
@@ -74,7 +75,17 @@ espera_que em_pausa
 espera_que tapado
 tecla Right
 espera_que grelha $jogada
-ok "the window minimised pauses the game"
+ok "the window unmapped by another program pauses the game"
+
+# What a window manager says when it minimises a window: WM_STATE IconicState.
+xprop -id "$JANELA" -f WM_STATE 32c -set WM_STATE 3,0
+afasta
+espera_que em_pausa
+espera_que tapado
+xprop -id "$JANELA" -f WM_STATE 32c -set WM_STATE 1,0
+tecla Right
+espera_que grelha $jogada
+ok "the window minimised (WM_STATE IconicState) pauses the game"
 
 # Lost: P does nothing.
 plano=$(plano "$SEMENTE" 4 4) || falha "no plan for seed $SEMENTE"
