@@ -507,6 +507,8 @@ TEST_F(ArteDanificada, ASetWithoutTheNoGuessPicturesStartsWithStandIns) {
       {IMG_AVISO_QUALQUER, {"FIRST CLICK:", "ANY CELL IS SAFE"}},
       {IMG_AVISO_NAO_CLASSIFICADA, {"HINT USED:", "NOT RANKED"}},
       {IMG_AVISO_SEM_TABULEIRO, {"NO-GUESS FAILED:", "ORDINARY GAME"}},
+      {IMG_AVISO_PAUSA, {"PAUSED", "ANY KEY OR CLICK"}},
+      {IMG_AVISO_REPETIDO, {"SAME BOARD AGAIN:", "NOT RANKED"}},
   };
   fs::copy(ARTE, dir() / DIRECTORIO, fs::copy_options::recursive);
   const auto caminho = [this](id_imagem i) { return dir() / DIRECTORIO / IMAGENS[i].caminho; };

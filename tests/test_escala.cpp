@@ -145,3 +145,31 @@ TEST(Escala, TheCommandLineArgument) {
   int n = 7;
   EXPECT_NE(le_argumento_escala(nullptr, &n), nullptr);
 }
+
+// A window the player resized: the largest whole scale (up to the room's) at
+// which the whole picture fits, and the picture centred, halves rounded
+// down, never left of or above the window.
+TEST(Escala, AResizedWindowTakesTheLargestScaleThatFitsCentred) {
+  struct caso {
+    int l, a, jl, ja, maximo;
+    int n, x, y;
+  } casos[] = {
+      {480, 240, 480, 240, 4, 1, 0, 0},      // as opened
+      {480, 240, 959, 480, 4, 1, 239, 120},  // one pixel short of 2 across
+      {480, 240, 960, 479, 4, 1, 240, 119},  // one pixel short of 2 down
+      {480, 240, 960, 480, 4, 2, 0, 0},      // twice the size: scale 2, no border
+      {480, 240, 1001, 600, 4, 2, 20, 60},   // odd surplus: rounded down
+      {480, 240, 3000, 3000, 4, 4, 540, 1020},
+      {480, 240, 3000, 3000, 2, 2, 1020, 1260},  // the room holds 2 at most
+      {480, 240, 5000, 5000, 9, 4, 1540, 2020},  // never above 4
+      {480, 240, 300, 100, 4, 1, 0, 0},          // smaller than the picture: its top left
+      {1020, 740, 1920, 1200, 4, 1, 450, 230},
+  };
+  for (const caso &k : casos) {
+    int n = escala_que_cabe(k.l, k.a, k.jl, k.ja, k.maximo), x = -1, y = -1;
+    centra(k.l, k.a, n, k.jl, k.ja, &x, &y);
+    EXPECT_EQ(n, k.n) << k.jl << " x " << k.ja;
+    EXPECT_EQ(x, k.x) << k.jl << " x " << k.ja;
+    EXPECT_EQ(y, k.y) << k.jl << " x " << k.ja;
+  }
+}

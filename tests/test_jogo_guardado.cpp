@@ -271,8 +271,19 @@ TEST_F(JogoGuardado, TheNextNewGameIsTheSettingsBoardNotTheContinuedOne) {
 }
 
 // 5 x 3 at difficulty 0 (1 mine, flagged at the top left); three cells
-// uncovered, eleven mine-free cells still to uncover; a no-guess game, no hint.
+// uncovered, eleven mine-free cells still to uncover; a no-guess game, no
+// hint, not a replay, not paused, its first cell (2, 1).
 const std::string BASE =
+    "brastavel-jogo 3\n"
+    "# a comment\n"
+    "colunas=5\nlinhas=3\ntamanho=0\ndificuldade=0\ntempo=4321\n"
+    "minas=1\nbandeiras=0\npor_descobrir=11\nsem_palpites=1\npista_usada=0\n"
+    "repetido=0\nem_pausa=0\nprimeira_coluna=2\nprimeira_linha=1\n"
+    "F1...\n"
+    "11...\n"
+    ".....\n";
+// The same game as the build before wrote it: no replay, pause or first cell.
+const std::string BASE_2 =
     "brastavel-jogo 2\n"
     "# a comment\n"
     "colunas=5\nlinhas=3\ntamanho=0\ndificuldade=0\ntempo=4321\n"
@@ -309,8 +320,12 @@ TEST_F(JogoGuardado, TheDocumentedFormatReadsAsWritten) {
   EXPECT_EQ(celula(1, 1).valor, 1);
   EXPECT_EQ(celula(1, 2).estado, BLOCO_FECHADO);
   EXPECT_EQ(celula(1, 2).valor, 0);
+  EXPECT_FALSE(j.repetido);
+  EXPECT_FALSE(j.em_pausa);
+  EXPECT_EQ(j.primeira_coluna, 2);
+  EXPECT_EQ(j.primeira_linha, 1);
   std::string escrito = texto_jogo(j);
-  EXPECT_EQ(escrito.substr(0, 17), "brastavel-jogo 2\n");
+  EXPECT_EQ(escrito.substr(0, 17), "brastavel-jogo 3\n");
   jogo_guardado outra;
   ASSERT_TRUE(le_texto_jogo(escrito, outra, motivo)) << motivo;
   EXPECT_EQ(texto_jogo(outra), escrito);
@@ -326,12 +341,67 @@ TEST_F(JogoGuardado, APreviousVersionsFileIsAnOrdinaryGameWithNoHint) {
   EXPECT_FALSE(j.sem_palpites);
   EXPECT_FALSE(j.pista_usada);
   novo.sem_palpites = false;
+  novo.primeira_coluna = novo.primeira_linha = -1;
   EXPECT_EQ(texto_jogo(j), texto_jogo(novo));
   mesa m(4, 3, 2);
   m.jogo->estado.sem_palpites = m.jogo->estado.pista_usada = true;
   repoe_jogo(j, *m.mapa, *m.jogo);
   EXPECT_FALSE(m.jogo->estado.sem_palpites);
   EXPECT_FALSE(m.jogo->estado.pista_usada);
+}
+
+// The build before's file: not a replay, not paused, its first cell not
+// known (a second chance after it starts with every cell covered); written
+// back without the first cell, and read so again.
+TEST_F(JogoGuardado, TheBuildBeforesFileIsNotPausedNorAReplay) {
+  jogo_guardado j;
+  std::string motivo;
+  ASSERT_TRUE(le_texto_jogo(BASE_2, j, motivo)) << motivo;
+  EXPECT_TRUE(j.sem_palpites);
+  EXPECT_FALSE(j.repetido);
+  EXPECT_FALSE(j.em_pausa);
+  EXPECT_EQ(j.primeira_coluna, -1);
+  EXPECT_EQ(j.primeira_linha, -1);
+  std::string escrito = texto_jogo(j);
+  EXPECT_EQ(escrito.find("primeira_"), std::string::npos) << escrito;
+  jogo_guardado outra;
+  ASSERT_TRUE(le_texto_jogo(escrito, outra, motivo)) << motivo;
+  EXPECT_TRUE(mesmo_jogo(j, outra));
+}
+
+// A game quit while paused comes back paused, its board hidden until the
+// player resumes it, then its clock runs from the saved time; a replay comes
+// back unranked with its first cell, for another second chance.
+TEST_F(JogoGuardado, APausedReplayComesBackPausedUnrankedWithItsFirstCell) {
+  mesa m(4, 3, 2);
+  m.jogo->set_coloca_minas([](mapa_jogo &mp, int, int) { acesso_mapa::poe_minas(mp, MINAS); });
+  m.faz('U', 2, 0, 0);
+  m.faz('U', 0, 0, 0);  // the mine: lost
+  ASSERT_TRUE(m.jogo->repete());
+  m.faz('F', 0, 2, 100 * MS);  // the clock starts at this act
+  ASSERT_TRUE(m.jogo->pausa_jogador(600 * MS));
+  jogo_guardado j;
+  ASSERT_TRUE(tira_jogo(*m.mapa, m.jogo->estado, j));
+  EXPECT_TRUE(j.em_pausa);
+  EXPECT_TRUE(j.repetido);
+  jogo_guardado lido;
+  std::string motivo;
+  ASSERT_TRUE(le_texto_jogo(texto_jogo(j), lido, motivo)) << motivo;
+  EXPECT_TRUE(mesmo_jogo(j, lido));
+  EXPECT_EQ(lido.tempo, 500);
+  mesa o(4, 3, 2);
+  repoe_jogo(lido, *o.mapa, *o.jogo);
+  EXPECT_TRUE(o.jogo->pausado());
+  EXPECT_STREQ(nao_classificado(o.jogo->estado), "the same board was played again");
+  o.faz('U', 3, 2, 1000 * MS);
+  EXPECT_EQ(o.jogo->estado.fim_jogo, EM_JOGO) << "no act counts while paused";
+  o.jogo->retoma_jogador(5000 * MS);
+  o.jogo->actualiza_tempo(5250 * MS);
+  EXPECT_EQ(o.jogo->estado.tempo, 750);
+  o.faz('U', 0, 0, 5300 * MS);
+  ASSERT_TRUE(o.jogo->repete());
+  EXPECT_EQ(acesso_mapa::estados(*o.mapa), (texto{"#100", "#111", "####"}))
+      << "the first cell (2, 0) kept through the file";
 }
 
 std::string troca(std::string t, const std::string &de, const std::string &para) {
@@ -350,7 +420,15 @@ TEST_F(JogoGuardado, DamagedForeignAndHostileTextsAreRefusedWithTheirReason) {
       {BASE.substr(0, BASE.size() - 1), "cut short: the last line has no end"},
       {BASE.substr(0, BASE.size() - 6), "cut short: 2 of 3 rows"},
       {BASE.substr(0, 60), "cut short"},
-      {"brastavel-jogo 3\n" + sem_versao, "another version"},
+      {"brastavel-jogo 4\n" + sem_versao, "another version"},
+      {troca(BASE, "repetido=0", "repetido=2"), "repetido=2 is outside 0..1"},
+      {troca(BASE, "em_pausa=0", "em_pausa=3"), "em_pausa=3 is outside 0..1"},
+      {troca(BASE, "em_pausa=0\n", ""), "is not em_pausa=<number>"},
+      {troca(BASE, "primeira_coluna=2", "primeira_coluna=5"), "primeira_coluna=5 is outside 0..4"},
+      {troca(BASE, "primeira_linha=1", "primeira_linha=3"), "primeira_linha=3 is outside 0..2"},
+      {troca(BASE, "primeira_linha=1\n", ""), "is not primeira_linha=<number>"},
+      {troca(BASE, "primeira_coluna=2\nprimeira_linha=1", "primeira_coluna=0\nprimeira_linha=0"),
+       "the first cell uncovered holds a mine"},
       {"brastavel-jogo 1.5\n" + sem_versao, "another version"},
       {troca(BASE, "sem_palpites=1\npista_usada=0\n", ""), "is not sem_palpites=<number>"},
       {troca(BASE, "pista_usada=0\n", ""), "is not pista_usada=<number>"},
@@ -360,7 +438,8 @@ TEST_F(JogoGuardado, DamagedForeignAndHostileTextsAreRefusedWithTheirReason) {
       {troca(BASE, "pista_usada=0", "pista_usada=10"), "pista_usada=10 is outside 0..1"},
       {troca(BASE_1, "por_descobrir=11\n", "por_descobrir=11\nsem_palpites=1\npista_usada=0\n"),
        "more than the board's 3 rows"},
-      {troca(BASE, "brastavel-jogo 2", "brastavel-jogo 1"), "more than the board's 3 rows"},
+      {troca(BASE, "brastavel-jogo 3", "brastavel-jogo 1"), "more than the board's 3 rows"},
+      {troca(BASE, "brastavel-jogo 3", "brastavel-jogo 2"), "more than the board's 3 rows"},
       {"GIF89a\n" + sem_versao, "not a saved game"},
       {"tamanho=240\nn_colunas=10\n", "not a saved game"},
       {troca(BASE, "\n", "\r\n"), "line 1 is not text"},
@@ -403,7 +482,7 @@ TEST_F(JogoGuardado, DamagedForeignAndHostileTextsAreRefusedWithTheirReason) {
       {troca(BASE, "F1...", "F1.x."), "row 1 holds 'x', which is no cell"},
       {troca(BASE, "F1...", "F19.."), "row 1 holds '9'"},
       {troca(BASE, "F1...", "#1..."), "row 1 holds '#'"},
-      {BASE + ".....\n", "line 16: more than the board's 3 rows"},
+      {BASE + ".....\n", "line 20: more than the board's 3 rows"},
       {BASE + "\n", "more than the board's 3 rows"},
       {troca(troca(BASE, "por_descobrir=11", "por_descobrir=0"), "F1...\n11...\n.....",
              "F1000\n11000\n00000"),
@@ -420,10 +499,11 @@ TEST_F(JogoGuardado, DamagedForeignAndHostileTextsAreRefusedWithTheirReason) {
   jogo_guardado j;
   std::string motivo;
   EXPECT_FALSE(le_texto_jogo(
-      troca(troca(troca(BASE, "linhas=3", "linhas=1"), "dificuldade=0", "dificuldade=4"),
-            "por_descobrir=11", "por_descobrir=3"),
+      troca(troca(troca(troca(BASE, "linhas=3", "linhas=1"), "dificuldade=0", "dificuldade=4"),
+                  "por_descobrir=11", "por_descobrir=3"),
+            "primeira_linha=1", "primeira_linha=0"),
       j, motivo));
-  const std::string fim = "line 14: more than the board's 1 row";
+  const std::string fim = "line 18: more than the board's 1 row";
   EXPECT_TRUE(motivo.size() >= fim.size() &&
               motivo.compare(motivo.size() - fim.size(), fim.size(), fim) == 0)
       << motivo;

@@ -188,6 +188,74 @@ TEST_F(Partida, AGameSetFromItsStateGoesOnWhereItWas) {
   EXPECT_EQ(outra.estado.tempo, 1100);
 }
 
+// The player's pause: only a running clock pauses; while paused the clock
+// stands, no act on the board counts and a modal screen's resume leaves it
+// paused; resumed, the clock runs on from where it stood.
+TEST_F(Partida, ThePlayersPauseStandsTheClockAndRefusesActsUntilResumed) {
+  nova(MINAS);
+  const long long T0 = 1000 * MS;
+  EXPECT_FALSE(jogo->pausa_jogador(T0)) << "no game in progress yet";
+  EXPECT_FALSE(jogo->pausado());
+  faz('U', 2, 0, T0);
+  ASSERT_TRUE(jogo->pausa_jogador(T0 + 1000 * MS));
+  EXPECT_TRUE(jogo->pausado());
+  EXPECT_EQ(jogo->estado.tempo, 1000);
+  const texto antes = estados();
+  for (char a : {'U', 'F', 'C'}) faz(a, 0, 2, T0 + 2000 * MS);
+  faz('U', 0, 0, T0 + 2000 * MS);
+  EXPECT_EQ(estados(), antes);
+  EXPECT_EQ(jogo->estado.fim_jogo, EM_JOGO);
+  jogo->pausa(T0 + 3000 * MS);
+  jogo->retoma(T0 + 3000 * MS);
+  jogo->actualiza_tempo(T0 + 60000 * MS);
+  EXPECT_TRUE(jogo->pausado()) << "the options menu's close does not resume it";
+  EXPECT_EQ(jogo->estado.tempo, 1000);
+  EXPECT_FALSE(jogo->pausa_jogador(T0 + 60000 * MS)) << "paused already";
+  jogo->retoma_jogador(T0 + 90000 * MS);
+  EXPECT_FALSE(jogo->pausado());
+  jogo->actualiza_tempo(T0 + 90250 * MS);
+  EXPECT_EQ(jogo->estado.tempo, 1250);
+  faz('U', 0, 0, T0 + 90300 * MS);
+  EXPECT_EQ(jogo->estado.fim_jogo, PERDIDO);
+  EXPECT_FALSE(jogo->pausa_jogador(T0 + 91000 * MS)) << "a finished game does not pause";
+}
+
+// The second chance: only after a loss; the same mines, the first cell
+// uncovered again with its flood, the clock at 0 waiting for the next act;
+// not ranked; lost again the same way, the same board.
+TEST_F(Partida, AfterALossTheSameBoardComesBackFromItsFirstCellUnranked) {
+  nova(MINAS);
+  EXPECT_FALSE(jogo->repete()) << "no game played";
+  faz('U', 2, 0, 0);
+  faz('F', 0, 2, 0);
+  EXPECT_FALSE(jogo->repete()) << "a game in progress";
+  faz('U', 3, 2, 700 * MS);
+  ASSERT_EQ(jogo->estado.fim_jogo, PERDIDO);
+  const texto perdido = estados();
+  mapa->set_dificuldade(4);  // the options changed since: the lost board is what comes back
+  ASSERT_TRUE(jogo->repete());
+  EXPECT_EQ(estados(), (texto{"#100", "#111", "####"}));
+  EXPECT_EQ(colocacoes.size(), 1u) << "no mines laid anew";
+  EXPECT_EQ(jogo->estado.fim_jogo, EM_JOGO);
+  EXPECT_EQ(jogo->estado.tempo, 0);
+  EXPECT_EQ(jogo->estado.relogio, RELOGIO_A_ESPERA);
+  EXPECT_TRUE(jogo->estado.primeiro_click);
+  EXPECT_STREQ(nao_classificado(jogo->estado), "the same board was played again");
+  EXPECT_EQ(mapa->get_n_bandeiras(), 2);
+  faz('F', 0, 2, 5000 * MS);
+  EXPECT_EQ(jogo->estado.relogio, RELOGIO_A_CORRER) << "the next act starts the clock";
+  faz('U', 3, 2, 5700 * MS);
+  EXPECT_EQ(estados(), perdido);
+  EXPECT_EQ(jogo->estado.tempo, 700);
+  ASSERT_TRUE(jogo->repete());
+  EXPECT_TRUE(jogo->estado.repetido) << "a replay of a replay";
+  // A first cell not known (a game kept by an older build): all covered.
+  faz('U', 0, 0, 0);
+  jogo->estado.primeira_coluna = jogo->estado.primeira_linha = -1;
+  ASSERT_TRUE(jogo->repete());
+  EXPECT_EQ(estados(), (texto{"####", "####", "####"}));
+}
+
 TEST_F(Partida, ANewGameRecordsTheIndexesItIsPlayedAt) {
   nova(MINAS);
   mapa->set_dificuldade(3);

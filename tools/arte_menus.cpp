@@ -175,4 +175,6 @@ void gera_menus(const std::string &dir) {
   grava_e_liberta(dir, IMG_AVISO_QUALQUER, aviso("FIRST CLICK:", "ANY CELL IS SAFE"));
   grava_e_liberta(dir, IMG_AVISO_NAO_CLASSIFICADA, aviso("HINT USED:", "NOT RANKED"));
   grava_e_liberta(dir, IMG_AVISO_SEM_TABULEIRO, aviso("NO-GUESS FAILED:", "ORDINARY GAME"));
+  grava_e_liberta(dir, IMG_AVISO_PAUSA, aviso("PAUSED", "ANY KEY OR CLICK"));
+  grava_e_liberta(dir, IMG_AVISO_REPETIDO, aviso("SAME BOARD AGAIN:", "NOT RANKED"));
 }

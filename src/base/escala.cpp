@@ -96,6 +96,20 @@ escolha_escala escolhe_escala(const entradas_escala &e) {
   return r;
 }
 
+int escala_que_cabe(int l, int a, int janela_l, int janela_a, int maximo) {
+  int n = ESCALA_MIN;
+  while (n < maximo && n < ESCALA_MAX && static_cast<long>(l) * (n + 1) <= janela_l &&
+         static_cast<long>(a) * (n + 1) <= janela_a)
+    n++;
+  return n;
+}
+
+void centra(int l, int a, int n, int janela_l, int janela_a, int *x, int *y) {
+  long sobra_l = janela_l - static_cast<long>(l) * n, sobra_a = janela_a - static_cast<long>(a) * n;
+  *x = sobra_l > 0 ? static_cast<int>(sobra_l / 2) : 0;
+  *y = sobra_a > 0 ? static_cast<int>(sobra_a / 2) : 0;
+}
+
 const char *le_argumento_escala(const char *texto, int *n) {
   int v;
   // Saturating one above the range keeps "0004"-like padding valid and any

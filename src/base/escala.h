@@ -52,6 +52,14 @@ escolha_escala escolhe_escala(const entradas_escala &e);
 int atual();
 void define_atual(int n);
 
+// A window the player resized: the largest scale from 1 to `maximo` at which
+// the whole `l` x `a` picture fits a `janela_l` x `janela_a` window (1 when
+// not even scale 1 fits), and where the picture at scale `n` lies centred in
+// it: its top-left corner, halves rounded down, never left of or above the
+// window's own (a window too small shows the picture's top-left part).
+int escala_que_cabe(int l, int a, int janela_l, int janela_a, int maximo);
+void centra(int l, int a, int n, int janela_l, int janela_a, int *x, int *y);
+
 // The game's pixel under window pixel `v` at scale `n` (n >= 1): v / n
 // rounded down, also for a negative v (a pointer left of or above the window).
 inline int pixel_reduzido(int v, int n) { return v >= 0 ? v / n : -((-v + n - 1) / n); }

@@ -44,6 +44,9 @@
     "a won game with hints is not ranked")                                                         \
   X(IMG_AVISO_SEM_TABULEIRO, "gui/aviso_sem_tabuleiro.gif", RELOGIO.w, RELOGIO.h,                  \
     "no no-guess board: an ordinary game")                                                         \
+  X(IMG_AVISO_PAUSA, "gui/aviso_pausa.gif", RELOGIO.w, RELOGIO.h, "the game is paused")            \
+  X(IMG_AVISO_REPETIDO, "gui/aviso_repetido.gif", RELOGIO.w, RELOGIO.h,                            \
+    "the same board again: not ranked")                                                            \
   X(IMG_NUM_0, "gui/numeros/num_0.bmp", 22, 35, "counter digit 0, normal")                         \
   X(IMG_NUM_1, "gui/numeros/num_1.bmp", 22, 35, "counter digit 1, normal")                         \
   X(IMG_NUM_2, "gui/numeros/num_2.bmp", 22, 35, "counter digit 2, normal")                         \
@@ -142,7 +145,9 @@ constexpr substituta SUBSTITUTAS[] = {{IMG_BOMBA_DETONADA, IMG_BOMBA},
                                       {IMG_AVISO_SEM_PISTA, IMG_RELOGIO_FUNDO},
                                       {IMG_AVISO_QUALQUER, IMG_RELOGIO_FUNDO},
                                       {IMG_AVISO_NAO_CLASSIFICADA, IMG_RELOGIO_FUNDO},
-                                      {IMG_AVISO_SEM_TABULEIRO, IMG_RELOGIO_FUNDO}};
+                                      {IMG_AVISO_SEM_TABULEIRO, IMG_RELOGIO_FUNDO},
+                                      {IMG_AVISO_PAUSA, IMG_RELOGIO_FUNDO},
+                                      {IMG_AVISO_REPETIDO, IMG_RELOGIO_FUNDO}};
 // A stand-in loads first and is drawn from at the same size.
 constexpr bool substitutas_validas() {
   for (const substituta &s : SUBSTITUTAS)

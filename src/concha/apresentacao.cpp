@@ -71,12 +71,15 @@ void apresenta(bool pode_dormir) {
 // as after a click (no panel button is pressed by it).
 void desenha_passo(int coluna, int linha, bool clicou, bool tecla_agiu) {
   motor_grafico &mg = concha.mg;
+  bool pausado = concha.jogo.pausado();
+  mg.set_tapado(pausado);  // a pause is not thinking time
   mg.desenha_gui();
   mg.desenha_mapa(coluna, linha, clicou || tecla_agiu, concha.cursor_celula.mostrado);
   mg.desenha_botoes(botao_sob_rato(0), clicou);
   mg.desenha_contadores();
   concha.jogo.actualiza_tempo(agora_relogio_ns());
   if (minas_postas) mg.actualiza_relogio(tempo);
+  if (pausado) mg.desenha_aviso(recursos::IMG_AVISO_PAUSA);
 }
 
 void mostra_aviso(recursos::id_imagem a) {

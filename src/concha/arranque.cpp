@@ -90,6 +90,7 @@ void continua_jogo_guardado() {
   }
   mg.reinicia_anims();
   mg.set_cor_moldura(0);
+  mg.set_tapado(concha.jogo.pausado());  // a game kept paused shows no board
   // Uncovered cells are drawn by a pass that handled a click: all at once now.
   mg.redesenha_jogo(-1, -1, tempo);
   fluxo_pontuacao_feito = false;

@@ -39,7 +39,14 @@ struct estado_concha {
   // The mouse buttons seen down since their last release.
   struct rato_t {
     bool esq_premido = false, dir_premido = false;
+    long long esq_desde_ns = 0;  // when the left button was seen going down
   } rato;
+
+  // The player's pause: a button seen down since it began (its release
+  // resumes the game).
+  struct pausa_t {
+    bool botao_visto = false;
+  } pausa;
 
   // Frame pacing and the clock.
   struct ritmo_t {
@@ -134,6 +141,22 @@ void comeca_partida();
 void conclui_colocacao();
 // The H key.
 void pede_pista();
+
+// ---- the player's pause and the second chance (pausa.cpp) ----
+
+// The window minimised, or its focus lost when the settings ask for it: the
+// game pauses.
+void vigia_pausa();
+// The P key: a game whose clock runs pauses.
+void pausa_jogo();
+// One pass of the main loop while paused: the first key or click resumes the
+// game and does nothing else (Esc and Space still quit, the game kept paused).
+void passo_em_pausa();
+// The A key, or the New game button held a while: after a loss, the same
+// board again (partida::repete), not ranked, said on the panel.
+void repete_jogo();
+// How long the New game button is held for the second chance.
+constexpr long long SEGURA_REPETE_NS = 1000000000LL;
 
 // ---- the end of a game and the high scores (fim_jogo.cpp, dialogos.cpp) ----
 

@@ -53,6 +53,7 @@ void reinicia_estado_concha() {
   // names it, so the next new game builds it for this board.
   concha.ciclo.tamanho_janela_antiga = -1;
   concha.rato = estado_concha::rato_t();
+  concha.pausa = estado_concha::pausa_t();
   concha.ritmo = estado_concha::ritmo_t();
   concha.aviso = estado_concha::aviso_t();
   concha.partida_concha = estado_concha::partida_t();

@@ -69,7 +69,10 @@ static bool largou(int solto, int coluna, int linha) {
   int id = botao_sob_rato(0);
   long long agora = agora_relogio_ns();
   partida &jogo = concha.jogo;
-  if (id != 0) {
+  bool segurado = agora - r.esq_desde_ns >= SEGURA_REPETE_NS;
+  if (id == 1 && solto == 1 && segurado && concha.jogo.estado.fim_jogo == PERDIDO) {
+    repete_jogo();  // the New game button held after a loss: the same board again
+  } else if (id != 0) {
     clica_painel(id);
   } else if (vista.b & (3 - solto)) {
     jogo.acorde(coluna, linha, agora);
@@ -87,6 +90,7 @@ static bool largou(int solto, int coluna, int linha) {
 }
 
 bool actos_do_rato(int &coluna, int &linha) {
+  if ((vista.b & 1) && !concha.rato.esq_premido) concha.rato.esq_desde_ns = agora_relogio_ns();
   if (vista.b & 1) concha.rato.esq_premido = true;
   if (vista.b & 2) concha.rato.dir_premido = true;
   celula_do_rato(coluna, linha);

@@ -20,6 +20,8 @@ enum accao_tecla {
   ACCAO_BANDEIRA,
   // The shell's own.
   ACCAO_PISTA,      // on the press: the hint
+  ACCAO_PAUSA,      // on the press: the game paused (any key or click resumes it)
+  ACCAO_REPETE,     // on the press, after a loss: the same board again
   ACCAO_NOVO_JOGO,  // on the release of a key tapped alone (toque_sozinho)
   ACCAO_ILUMINA,    // while held: every covered cell lit
   ACCAO_SAIR,       // while held: the main loop ends

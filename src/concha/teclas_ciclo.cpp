@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The keys in the main loop, read from the key table (teclas.h): the ones
-// that act while held, the hint, and the board's keys in the order typed.
+// that act while held, the hint, the pause, the second chance, and the
+// board's keys in the order typed.
 #include "concha_interna.h"
 #include "entrada.h"
 #include "teclas.h"
@@ -11,8 +12,12 @@ void le_teclas() {
   // Shift starts its game when tapped alone, in turn among the keys typed
   // (teclas_do_tabuleiro): never while held, nor with another key.
   if (accao_em_baixo(ACCAO_ILUMINA, vista.teclas) || (vista.b & 4)) concha.mg.ilumina_blocos();
-  for (int codigo : premidas)
-    if (accao_da_tecla(codigo) == ACCAO_PISTA) pede_pista();
+  for (int codigo : premidas) {
+    accao_tecla accao = accao_da_tecla(codigo);
+    if (accao == ACCAO_PISTA) pede_pista();
+    if (accao == ACCAO_PAUSA) pausa_jogo();
+    if (accao == ACCAO_REPETE) repete_jogo();
+  }
 }
 
 // One key of the board through the cursor; a no-guess dealing it caused is

@@ -25,6 +25,11 @@ void mostrar_highscores() { mostra_tabela_pontuacoes(); }
 
 void passo_ciclo() {
   le_entrada();
+  vigia_pausa();
+  if (concha.jogo.pausado()) {
+    passo_em_pausa();
+    return;
+  }
   le_teclas();
   // Before the buttons: a release may open the options menu, whose passes
   // take keys of their own.

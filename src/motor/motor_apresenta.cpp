@@ -103,6 +103,7 @@ bool motor_grafico::copia_alterado() {
 }
 
 void motor_grafico::desenha() {
+  acompanha_janela();
   // The pointer is read once, then drawn and recorded at that one place: the
   // library may move it at any moment.
   rectangulo rato = {0, 0, 0, 0};

@@ -230,6 +230,8 @@ constexpr palavras_aviso PALAVRAS_AVISOS[] = {
     {IMG_AVISO_QUALQUER, {"FIRST CLICK:", "ANY CELL IS SAFE"}},
     {IMG_AVISO_NAO_CLASSIFICADA, {"HINT USED:", "NOT RANKED"}},
     {IMG_AVISO_SEM_TABULEIRO, {"NO-GUESS FAILED:", "ORDINARY GAME"}},
+    {IMG_AVISO_PAUSA, {"PAUSED", "ANY KEY OR CLICK"}},
+    {IMG_AVISO_REPETIDO, {"SAME BOARD AGAIN:", "NOT RANKED"}},
 };
 
 const palavras_aviso *palavras_de(int i) {

@@ -91,7 +91,7 @@ bool motor_grafico::redimensiona_janela() {
   const int escala = escala::atual();
   int w = get_largura_janela() * escala, h = altura_janela * escala;
   bool ok = true;
-  if (com_janela && !janela_abre(w, h)) {
+  if (com_janela && !poe_janela()) {
     // The previous mode is gone with a failed switch: no window is left.
     fprintf(stderr, "brastavel: cannot resize the window to %d x %d: %s\n", w, h, allegro_error);
     com_janela = janela_aberta = false;

@@ -107,7 +107,11 @@ class motor_grafico {
   // into memory only from then on, and returns false.
   bool redimensiona_janela();
 
-  // Presents the back buffer with the mouse pointer drawn on it (where the
+  // Presents the back buffer (first following the window: when the player
+  // resized it, the scale becomes the largest whole N at which the whole
+  // picture fits it, up to what the screen holds, the picture centred in it
+  // with the background colour around, and everything is drawn again) with
+  // the mouse pointer drawn on it (where the
   // pointer is, in buffer pixels: its window position divided by the scale,
   // rounded down), magnified to the window's scale; the pointer never stays in
   // the buffer. The pointer's place is read once: it is drawn and its area
@@ -139,6 +143,9 @@ class motor_grafico {
   // no pointer shows.
   void desenha_mapa(int coluna, int linha, bool clicou, bool acende_aberta = false);
   void blocos_todos_dirty();
+  // `tapado`: every cell is drawn covered, lit by nothing (the game is
+  // paused); when it is given false again every cell is drawn as it is.
+  void set_tapado(bool tapado);
   // Starts the yellow flash on every covered cell.
   void ilumina_blocos();
   // Every cell record back to { 0, 0, 1 }; button and counter records to 0.
@@ -240,6 +247,8 @@ class motor_grafico {
   // ---- start, window and scale (motor_grafico.cpp, motor_janela.cpp) ----
   bool prepara(const mapa_jogo *t, bool com_janela);
   bool abre_janela();
+  bool poe_janela();
+  void acompanha_janela();
   int escolhe_escala_janela();
   void poe_icone();
   void cria_tabela_blocos();
@@ -319,6 +328,9 @@ class motor_grafico {
   int escala_linha_comandos;
   int escala_definicao;
   bool reducao_dita;        // a scale lowered to fit the screen was said on stderr
+  int escala_maxima = 1;    // the largest scale the window's picture room holds
+  bool tapado = false;      // every cell drawn covered (set_tapado)
+  bool destapar = false;    // every cell to be drawn as it is at the next frame
   BITMAP *ampliado = NULL;  // the copied areas magnified, on their way to the screen
   long copias;
   // The frame edges, built once per board size from their one-pixel source.

@@ -12,6 +12,7 @@
 #include "icone_janela.h"
 #include "janela_x11.h"
 #include "motor_grafico.h"
+#include "motor_interno.h"
 
 void center_window() { janela_centra(); }
 
@@ -48,15 +49,66 @@ int motor_grafico::escolhe_escala_janela() {
 
 int motor_grafico::get_escala() const { return escala::atual(); }
 
+// The background round the drawing in a window larger than it: the back
+// buffer's, as the screen's 16-bit colour shows it.
+static void cor_do_fundo(int &r, int &g, int &b) {
+  int c = makecol16(198, 190, 181);
+  r = getr16(c);
+  g = getg16(c);
+  b = getb16(c);
+}
+
+// The window at the board's size and the scale in force, resizable by the
+// player; false when the video mode cannot be set (`allegro_error` says why).
+bool motor_grafico::poe_janela() {
+  int w = get_largura_janela(), escala = escala::atual();
+  // Room for the picture at the largest scale the screen holds (a player may
+  // enlarge the window up to it), never less than the scale it opens at.
+  int ecra_l = 0, ecra_a = 0;
+  janela_tamanho_ecra(&ecra_l, &ecra_a);
+  escala_maxima = ecra_l > 0 && ecra_a > 0 ? escala::escala_que_cabe(w, altura_janela, ecra_l,
+                                                                     ecra_a, escala::ESCALA_MAX)
+                                           : escala;
+  if (escala_maxima < escala) escala_maxima = escala;
+  int r, g, b;
+  cor_do_fundo(r, g, b);
+  return janela_abre_redimensionavel(w * escala, altura_janela * escala, w * escala_maxima,
+                                     altura_janela * escala_maxima, w, altura_janela, r, g, b);
+}
+
 bool motor_grafico::abre_janela() {
   int w = get_largura_janela(), escala = escala::atual();
-  if (!janela_abre(w * escala, altura_janela * escala)) {
+  if (!poe_janela()) {
     fprintf(stderr, "brastavel: cannot open a %d x %d window in 16-bit colour: %s\n", w * escala,
             altura_janela * escala, allegro_error);
     return false;
   }
   janela_aberta = true;
   return true;
+}
+
+// The window the player resized: the largest scale at which the picture
+// fits it, the picture centred; at a new scale the magnified image is made
+// anew. Everything reaches the window again.
+void motor_grafico::acompanha_janela() {
+  int jl, ja;
+  if (!janela_aberta || !janela_tamanho_mudou(&jl, &ja)) return;
+  int w = get_largura_janela(), h = altura_janela;
+  int n = escala::escala_que_cabe(w, h, jl, ja, escala_maxima), x, y;
+  if (n != escala::atual()) {
+    BITMAP *novo = n > 1 ? create_bitmap(w * n, h * n) : NULL;
+    if (n > 1 && novo == NULL) {
+      fprintf(stderr, "brastavel: no memory to draw the window at scale %d; it stays at %d\n", n,
+              escala::atual());
+      n = escala::atual();
+    } else {
+      escala::define_atual(n);
+      troca(ampliado, novo);
+    }
+  }
+  escala::centra(w, h, n, jl, ja, &x, &y);
+  janela_poe_desenho(x, y, w * n, h * n);
+  mostrado_valido = false;
 }
 
 // The icon's pictures are read once, for every window the run opens.

@@ -104,8 +104,21 @@ void motor_grafico::set_pista(int coluna, int linha) {
   pista_linha = linha;
 }
 
+void motor_grafico::set_tapado(bool t) {
+  if (tapado && !t) destapar = true;
+  tapado = t;
+}
+
 void motor_grafico::desenha_mapa(int coluna, int linha, bool clicou, bool acende_aberta) {
-  avanca_celulas(coluna, linha, clicou, acende_aberta);
+  if (tapado) {
+    // Every cell covered and dark; each drawn again as it is afterwards.
+    for (vista_celula &v : vistas_celulas) v = {peca(IMG_BLOCO), NULL, 0, false};
+    for (animacao &a : anim_blocos) a = {0, animacao::VERMELHO, 1};
+    pinta_celulas();
+    return;
+  }
+  avanca_celulas(coluna, linha, clicou || destapar, acende_aberta);
+  destapar = false;
   pinta_celulas();
 }
 

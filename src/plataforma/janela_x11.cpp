@@ -185,6 +185,79 @@ void ve_destruicao() {
   XUNLOCK();
 }
 
+// ---- what the desktop does to the window ----
+// Its size (ConfigureNotify), its minimising (WM_STATE IconicState, set by a
+// window manager, or an unmap made by another program) and its focus, each
+// noted here for the game to take; the library needs none of them but the
+// focus events, which are only looked at.
+
+bool tamanho_por_dizer = false;
+int tamanho_l = 0, tamanho_a = 0;
+bool minimizada = false, foco_perdido = false;
+
+// The pointer's events on the top-level window itself happen over the
+// surround of the drawing: the library would read their positions as the
+// drawing's.
+Bool e_do_contorno(Display *, XEvent *e, XPointer) {
+  if (e->xany.window != _xwin.wm_window || _xwin.wm_window == _xwin.window) return False;
+  switch (e->type) {
+    case ButtonPress:
+    case ButtonRelease:
+    case MotionNotify:
+    case EnterNotify:
+    case LeaveNotify:
+      return True;
+  }
+  return False;
+}
+
+// The focus gone to another window (not within ours, nor the pointer's
+// passing), noted without taking the event.
+Bool ve_foco(Display *, XEvent *e, XPointer) {
+  if (e->type == FocusOut && e_nossa(e->xfocus.window) && e->xfocus.detail != NotifyInferior &&
+      e->xfocus.detail != NotifyPointer &&
+      (e->xfocus.mode == NotifyNormal || e->xfocus.mode == NotifyWhileGrabbed))
+    foco_perdido = true;
+  return False;
+}
+
+// WM_STATE says IconicState: the window manager minimised the window.
+bool iconica(Display *d, Window w) {
+  Atom wm_state = XInternAtom(d, "WM_STATE", False), tipo;
+  int formato;
+  unsigned long n = 0, resto = 0;
+  unsigned char *dados = NULL;
+  // Window managers give it the type WM_STATE; any 32-bit type is read alike.
+  bool sim = XGetWindowProperty(d, w, wm_state, 0, 2, False, AnyPropertyType, &tipo, &formato, &n,
+                                &resto, &dados) == Success &&
+             dados != NULL && formato == 32 && n >= 1 &&
+             reinterpret_cast<const long *>(dados)[0] == IconicState;
+  if (dados != NULL) XFree(dados);
+  return sim;
+}
+
+void ve_desktop() {
+  Display *d = _xwin.display;
+  Window w = _xwin.wm_window;
+  if (d == NULL || w == None) return;
+  XEvent ev;
+  XLOCK();
+  while (XCheckTypedWindowEvent(d, w, ConfigureNotify, &ev)) {
+    if (ev.xconfigure.width == tamanho_l && ev.xconfigure.height == tamanho_a) continue;
+    tamanho_l = ev.xconfigure.width;
+    tamanho_a = ev.xconfigure.height;
+    tamanho_por_dizer = true;
+  }
+  while (XCheckTypedWindowEvent(d, w, UnmapNotify, &ev)) minimizada = true;
+  Atom wm_state = XInternAtom(d, "WM_STATE", True);
+  while (XCheckTypedWindowEvent(d, w, PropertyNotify, &ev))
+    if (wm_state != None && ev.xproperty.atom == wm_state && iconica(d, w)) minimizada = true;
+  while (XCheckIfEvent(d, &ev, e_do_contorno, NULL)) {
+  }
+  XCheckIfEvent(d, &ev, ve_foco, NULL);
+  XUNLOCK();
+}
+
 void avisa_fim() {
   if (fim_avisado || !(sinal_recebido || ligacao_perdida || janela_destruida)) return;
   fim_avisado = true;
@@ -296,6 +369,7 @@ void janela_processa_eventos() {
   XUNLOCK();
   if (chegados == 0 && _xwin.mouse_warped == 0) return;
   ve_destruicao();
+  ve_desktop();
   _xwin_handle_input();
   avisa_fim();
 }
@@ -424,6 +498,103 @@ bool janela_abre(int largura, int altura) {
   janela_centra();
   repoe_ponteiro();  // the player's pointer is not pulled into the window
   return true;
+}
+
+// The window's own unmaps while a video mode is set are not a minimising.
+static void larga_desmapeamentos() {
+  if (_xwin.display == NULL || _xwin.wm_window == None) return;
+  XEvent ev;
+  XLOCK();
+  XSync(_xwin.display, False);
+  while (XCheckTypedWindowEvent(_xwin.display, _xwin.wm_window, UnmapNotify, &ev)) {
+  }
+  XUNLOCK();
+}
+
+// The top-level window resizable down to `minimo_l` x `minimo_a`, the colour
+// (r, g, b) round the drawing.
+static void torna_redimensionavel(int minimo_l, int minimo_a, int r, int g, int b) {
+  Display *d = _xwin.display;
+  Window w = _xwin.wm_window;
+  if (d == NULL || w == None || w == _xwin.window) return;
+  XLOCK();
+  XSizeHints *dicas = XAllocSizeHints();
+  if (dicas != NULL) {
+    dicas->flags = PMinSize | PBaseSize;
+    dicas->min_width = dicas->base_width = minimo_l;
+    dicas->min_height = dicas->base_height = minimo_a;
+    XSetWMNormalHints(d, w, dicas);
+    XFree(dicas);
+  }
+  XColor cor;
+  cor.red = static_cast<unsigned short>(r * 257);
+  cor.green = static_cast<unsigned short>(g * 257);
+  cor.blue = static_cast<unsigned short>(b * 257);
+  cor.flags = DoRed | DoGreen | DoBlue;
+  if (XAllocColor(d, _xwin.colormap, &cor)) {
+    XSetWindowBackground(d, w, cor.pixel);
+    XClearWindow(d, w);
+  }
+  XFlush(d);
+  XUNLOCK();
+}
+
+bool janela_abre_redimensionavel(int largura, int altura, int virtual_l, int virtual_a,
+                                 int minimo_l, int minimo_a, int r, int g, int b) {
+  guarda_ponteiro();
+  if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, largura, altura, virtual_l, virtual_a) != 0)
+    return false;
+  vigia_janela();
+  larga_desmapeamentos();
+  torna_redimensionavel(minimo_l, minimo_a, r, g, b);
+  janela_poe_desenho(0, 0, largura, altura);
+  janela_centra();
+  repoe_ponteiro();
+  tamanho_l = largura;
+  tamanho_a = altura;
+  tamanho_por_dizer = true;
+  return true;
+}
+
+bool janela_tamanho_mudou(int *largura, int *altura) {
+  if (!tamanho_por_dizer) return false;
+  tamanho_por_dizer = false;
+  *largura = tamanho_l;
+  *altura = tamanho_a;
+  return true;
+}
+
+void janela_poe_desenho(int x, int y, int largura, int altura) {
+  if (_xwin.display == NULL || _xwin.window == None) return;
+  XLOCK();
+  if (_xwin.wm_window != None && _xwin.wm_window != _xwin.window)
+    XMoveResizeWindow(_xwin.display, _xwin.window, x, y, largura, altura);
+  // What the library redraws and where it keeps the pointer follow the drawing.
+  _xwin.window_width = _xwin.screen_width = largura;
+  _xwin.window_height = _xwin.screen_height = altura;
+  XFlush(_xwin.display);
+  XUNLOCK();
+  // The screen bitmap's clip and size were the video mode's: drawing reaches
+  // as far as the drawing now is (its picture room is as large).
+  if (screen != NULL) set_clip_rect(screen, 0, 0, largura - 1, altura - 1);
+  if (gfx_driver != NULL) {
+    gfx_driver->w = largura;
+    gfx_driver->h = altura;
+  }
+  set_mouse_range(0, 0, largura - 1, altura - 1);
+}
+
+bool janela_toma_minimizada() {
+  // A window destroyed is unmapped first: that is its end, not a minimising.
+  bool m = minimizada && !janela_destruida;
+  minimizada = false;
+  return m;
+}
+
+bool janela_toma_foco_perdido() {
+  bool f = foco_perdido;
+  foco_perdido = false;
+  return f;
 }
 
 // ---- The window's icon ----

@@ -83,6 +83,36 @@ long long janela_agora_ns();
 // mode cannot be set (`allegro_error` says why); the old window is gone then.
 bool janela_abre(int largura, int altura);
 
+// ---- A window the player resizes ----
+// The window the library makes is a top-level window with the drawing in a
+// child window at its top-left corner, both of the video mode's size, which
+// the window manager is told it may not change. Here the top-level window
+// becomes resizable and the drawing can be placed anywhere inside it: what
+// lies around the drawing shows the top-level window's own colour. Pointer
+// positions stay the drawing's own (its top-left pixel is (0, 0)), and the
+// pointer over the surround is outside the drawing: no event of it reaches
+// the game.
+
+// Opens the window as `janela_abre` does, its video mode `largura` x `altura`
+// but its picture room `virtual_l` x `virtual_a` (at least as large: the
+// largest drawing the window may later be given), and makes it resizable
+// down to `minimo_l` x `minimo_a`, the colour (r, g, b) around the drawing.
+bool janela_abre_redimensionavel(int largura, int altura, int virtual_l, int virtual_a,
+                                 int minimo_l, int minimo_a, int r, int g, int b);
+
+// Whether the top-level window's size changed since the last call that said
+// so (the first call after a window opened says so too); its size then.
+bool janela_tamanho_mudou(int *largura, int *altura);
+
+// The drawing placed at (x, y) inside the top-level window, `largura` x
+// `altura` (within the picture room), the pointer's range with it.
+void janela_poe_desenho(int x, int y, int largura, int altura);
+
+// Once each, true after the window was minimised (iconified, or unmapped by
+// another program) / lost the keyboard's focus since the last call.
+bool janela_toma_minimizada();
+bool janela_toma_foco_perdido();
+
 // The room a window may take on the screen, in pixels: the desktop's work area
 // when the window manager publishes one (_NET_WORKAREA, the screen less its
 // panels), else the whole X screen; 0 x 0 without a display.

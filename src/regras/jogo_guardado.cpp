@@ -14,10 +14,11 @@ const char SUFIXO_POSTO_DE_PARTE[] = ".damaged";
 
 namespace {
 
-const char VERSAO[] = "brastavel-jogo 2";
-// The previous build's file: the same without the last two keys, a game of
-// the ordinary mode with no hint.
+const char VERSAO[] = "brastavel-jogo 3";
+// Earlier builds' files: the same without the keys added since (a game of
+// the ordinary mode with no hint; not a replay, not paused).
 const char VERSAO_1[] = "brastavel-jogo 1";
+const char VERSAO_2[] = "brastavel-jogo 2";
 const char PREFIXO_VERSAO[] = "brastavel-jogo ";
 const char COMENTARIO[] =
     "# Written by brastavel as a game is played; continued at its next start, removed when the "
@@ -38,11 +39,17 @@ enum {
   N_CHAVES_1,  // the keys of a version 1 file end here
   SEM_PALPITES = N_CHAVES_1,
   PISTA_USADA,
+  N_CHAVES_2,  // and those of a version 2 file here
+  REPETIDO = N_CHAVES_2,
+  EM_PAUSA,
+  PRIMEIRA_COLUNA,
+  PRIMEIRA_LINHA,
   N_CHAVES
 };
-const char *const CHAVES[N_CHAVES] = {"colunas",      "linhas",     "tamanho",   "dificuldade",
-                                      "tempo",        "minas",      "bandeiras", "por_descobrir",
-                                      "sem_palpites", "pista_usada"};
+const char *const CHAVES[N_CHAVES] = {
+    "colunas",  "linhas",    "tamanho",         "dificuldade",   "tempo",
+    "minas",    "bandeiras", "por_descobrir",   "sem_palpites",  "pista_usada",
+    "repetido", "em_pausa",  "primeira_coluna", "primeira_linha"};
 
 // The character of a cell in the file.
 char caracter_celula(const bloco &b) {
@@ -112,7 +119,10 @@ bool separa_linhas(const std::string &texto, std::vector<std::string> &linhas,
 // `n` is left at the first grid row.
 bool le_cabecalho(const std::vector<std::string> &linhas, size_t &n, long long valores[N_CHAVES],
                   std::string &motivo) {
-  int n_chaves = linhas[0] == VERSAO ? N_CHAVES : linhas[0] == VERSAO_1 ? N_CHAVES_1 : 0;
+  int n_chaves = linhas[0] == VERSAO     ? N_CHAVES
+                 : linhas[0] == VERSAO_2 ? N_CHAVES_2
+                 : linhas[0] == VERSAO_1 ? N_CHAVES_1
+                                         : 0;
   if (n_chaves == 0) {
     motivo = linhas[0].compare(0, strlen(PREFIXO_VERSAO), PREFIXO_VERSAO) == 0
                  ? "written by another version (\"" + mostra_linha(linhas[0]) + "\")"
@@ -122,8 +132,14 @@ bool le_cabecalho(const std::vector<std::string> &linhas, size_t &n, long long v
   n = 1;
   while (n < linhas.size() && !linhas[n].empty() && linhas[n][0] == '#') n++;
   for (int k = n_chaves; k < N_CHAVES; k++) valores[k] = 0;
+  // An older file, or a game continued from one, does not know its first cell:
+  // its two keys may be left out (both).
+  valores[PRIMEIRA_COLUNA] = valores[PRIMEIRA_LINHA] = -1;
   for (int k = 0; k < n_chaves; k++, n++) {
     std::string esperado = std::string(CHAVES[k]) + "=";
+    if (k == PRIMEIRA_COLUNA && n < linhas.size() &&
+        linhas[n].compare(0, esperado.size(), esperado) != 0)
+      break;
     if (n >= linhas.size()) {
       motivo = "cut short: no line " + esperado + "...";
       return false;
@@ -154,7 +170,13 @@ bool confere_cabecalho(const long long v[N_CHAVES], std::string &motivo) {
       fora("dificuldade", v[DIFICULDADE], 0, 4, motivo) ||
       fora("tempo", v[TEMPO], 0, MAX_TEMPO_JOGO, motivo) ||
       fora("sem_palpites", v[SEM_PALPITES], 0, 1, motivo) ||
-      fora("pista_usada", v[PISTA_USADA], 0, 1, motivo))
+      fora("pista_usada", v[PISTA_USADA], 0, 1, motivo) ||
+      fora("repetido", v[REPETIDO], 0, 1, motivo) || fora("em_pausa", v[EM_PAUSA], 0, 1, motivo))
+    return false;
+  // Both known (inside the board) or both not known (an older file).
+  bool sem_primeira = v[PRIMEIRA_COLUNA] == -1 && v[PRIMEIRA_LINHA] == -1;
+  if (!sem_primeira && (fora("primeira_coluna", v[PRIMEIRA_COLUNA], 0, v[COLUNAS] - 1, motivo) ||
+                        fora("primeira_linha", v[PRIMEIRA_LINHA], 0, v[LINHAS] - 1, motivo)))
     return false;
   int celulas = static_cast<int>(v[COLUNAS] * v[LINHAS]);
   std::string quadro = em_texto(v[COLUNAS]) + " x " + em_texto(v[LINHAS]);
@@ -251,6 +273,10 @@ bool confere_grelha(jogo_guardado &j, const std::vector<int> &vistos, const long
              " still to uncover, not por_descobrir=" + em_texto(v[POR_DESCOBRIR]);
   } else if (por_descobrir == 0) {
     motivo = "the game is already won";
+  } else if (j.primeira_coluna >= 0 &&
+             j.celulas[static_cast<size_t>(j.primeira_coluna) * j.linhas + j.primeira_linha]
+                     .valor == BOMBA) {
+    motivo = "the first cell uncovered holds a mine";
   } else {
     return true;
   }
@@ -283,6 +309,10 @@ bool tira_jogo(const mapa_jogo &mapa, const estado_partida &estado, jogo_guardad
   j.tempo = estado.tempo < MAX_TEMPO_JOGO ? estado.tempo : MAX_TEMPO_JOGO;
   j.sem_palpites = estado.sem_palpites;
   j.pista_usada = estado.pista_usada;
+  j.repetido = estado.repetido;
+  j.em_pausa = estado.pausado;
+  j.primeira_coluna = estado.primeira_coluna;
+  j.primeira_linha = estado.primeira_linha;
   j.celulas.clear();
   for (int c = 0; c < j.colunas; c++)
     for (int l = 0; l < j.linhas; l++)
@@ -296,11 +326,16 @@ void repoe_jogo(const jogo_guardado &j, mapa_jogo &mapa, partida &jogo) {
   e.fim_jogo = EM_JOGO;
   e.primeiro_click = true;
   e.tempo = j.tempo;
-  e.relogio = RELOGIO_A_ESPERA;
+  // A paused game stays paused, its board hidden, until the player resumes it.
+  e.relogio = j.em_pausa ? RELOGIO_EM_PAUSA : RELOGIO_A_ESPERA;
+  e.pausado = j.em_pausa;
   e.dificuldade_jogo = j.dificuldade;
   e.tamanho_jogo = j.tamanho_mapa;
   e.sem_palpites = j.sem_palpites;
   e.pista_usada = j.pista_usada;
+  e.repetido = j.repetido;
+  e.primeira_coluna = j.primeira_coluna;
+  e.primeira_linha = j.primeira_linha;
   jogo.estado = e;
 }
 
@@ -311,12 +346,17 @@ std::string texto_jogo(const jogo_guardado &j) {
     bandeiras += b.estado == BLOCO_PROTEGIDO;
     por_descobrir += b.valor != BOMBA && b.estado != BLOCO_ABERTO;
   }
-  const int valores[N_CHAVES] = {j.colunas,      j.linhas,     j.tamanho_mapa,    j.dificuldade,
-                                 j.tempo,        minas,        minas - bandeiras, por_descobrir,
-                                 j.sem_palpites, j.pista_usada};
+  const int valores[N_CHAVES] = {
+      j.colunas,  j.linhas,          j.tamanho_mapa,    j.dificuldade,   j.tempo,
+      minas,      minas - bandeiras, por_descobrir,     j.sem_palpites,  j.pista_usada,
+      j.repetido, j.em_pausa,        j.primeira_coluna, j.primeira_linha};
   std::string t = std::string(VERSAO) + "\n" + COMENTARIO + "\n";
-  for (int k = 0; k < N_CHAVES; k++)
+  for (int k = 0; k < N_CHAVES; k++) {
+    // A first cell not known (a game continued from an older file) is left out
+    // of a file that has none to give: the reader takes it as not known.
+    if ((k == PRIMEIRA_COLUNA || k == PRIMEIRA_LINHA) && valores[k] < 0) break;
     t += std::string(CHAVES[k]) + "=" + em_texto(valores[k]) + "\n";
+  }
   for (int l = 0; l < j.linhas; l++) {
     for (int c = 0; c < j.colunas; c++)
       t += caracter_celula(j.celulas[static_cast<size_t>(c) * j.linhas + l]);
@@ -342,6 +382,10 @@ bool le_texto_jogo(const std::string &texto, jogo_guardado &j, std::string &moti
   j.tempo = static_cast<int>(v[TEMPO]);
   j.sem_palpites = v[SEM_PALPITES] == 1;
   j.pista_usada = v[PISTA_USADA] == 1;
+  j.repetido = v[REPETIDO] == 1;
+  j.em_pausa = v[EM_PAUSA] == 1;
+  j.primeira_coluna = static_cast<int>(v[PRIMEIRA_COLUNA]);
+  j.primeira_linha = static_cast<int>(v[PRIMEIRA_LINHA]);
   std::vector<int> vistos;
   return le_grelha(linhas, n, j, vistos, motivo) && confere_grelha(j, vistos, v, motivo);
 }
@@ -349,7 +393,9 @@ bool le_texto_jogo(const std::string &texto, jogo_guardado &j, std::string &moti
 bool mesmo_jogo(const jogo_guardado &a, const jogo_guardado &b) {
   if (a.colunas != b.colunas || a.linhas != b.linhas || a.tamanho_mapa != b.tamanho_mapa ||
       a.dificuldade != b.dificuldade || a.sem_palpites != b.sem_palpites ||
-      a.pista_usada != b.pista_usada || a.celulas.size() != b.celulas.size())
+      a.pista_usada != b.pista_usada || a.repetido != b.repetido || a.em_pausa != b.em_pausa ||
+      a.primeira_coluna != b.primeira_coluna || a.primeira_linha != b.primeira_linha ||
+      a.celulas.size() != b.celulas.size())
     return false;
   for (size_t i = 0; i < a.celulas.size(); i++)
     if (a.celulas[i].estado != b.celulas[i].estado || a.celulas[i].valor != b.celulas[i].valor)

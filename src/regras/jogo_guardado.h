@@ -4,7 +4,7 @@
 // of its own per running game, see "Each running game's own file" below).
 // A small text file, the version line first:
 //
-//   brastavel-jogo 2
+//   brastavel-jogo 3
 //   # ...comment lines (starting with '#') may follow the version line
 //   colunas=16          columns, 1..37
 //   linhas=14           rows, 1..35
@@ -16,12 +16,17 @@
 //   por_descobrir=150   mine-free cells still to uncover (flagged or not)
 //   sem_palpites=0      1: a no-guess game (ranked in the no-guess table)
 //   pista_usada=0       1: a hint was asked for (the game is not ranked)
+//   repetido=0          1: a lost board played again (the game is not ranked)
+//   em_pausa=0          1: the player had paused the game (it continues paused)
+//   primeira_coluna=3   the cell of the first uncovering, for a second chance
+//   primeira_linha=5    after a loss (column and row from 0; a mine-free cell)
 //   then one line per row, top to bottom, one character per cell, left to
 //   right: '.' covered, '*' covered mine, 'f' flag on a mine-free cell,
 //   'F' flag on a mine, '0' to '8' uncovered (its number of mine neighbours).
 //
-// A "brastavel-jogo 1" file (the previous build's) has no last two keys: it
-// is read as an ordinary game with no hint.
+// A "brastavel-jogo 1" file has none of the keys after por_descobrir: it is
+// read as an ordinary game with no hint; a "brastavel-jogo 2" file has none
+// after pista_usada: not a replay, not paused, its first cell not known.
 //
 // Nothing in it is trusted: the reader checks every value against the rules
 // a dealt game obeys, and recomputes the numbers from the mines.
@@ -51,10 +56,13 @@ constexpr int MAX_TEMPO_JOGO = 999999999;
 // next start needs.
 struct jogo_guardado {
   int colunas = 0, linhas = 0;
-  int tamanho_mapa = 0, dificuldade = 0;  // the game's, for the score table
-  int tempo = 0;                          // milliseconds of play
-  bool sem_palpites = false;              // the game's mode, for the score table
-  bool pista_usada = false;               // a hint was used: not ranked
+  int tamanho_mapa = 0, dificuldade = 0;          // the game's, for the score table
+  int tempo = 0;                                  // milliseconds of play
+  bool sem_palpites = false;                      // the game's mode, for the score table
+  bool pista_usada = false;                       // a hint was used: not ranked
+  bool repetido = false;                          // a lost board played again: not ranked
+  bool em_pausa = false;                          // paused by the player
+  int primeira_coluna = -1, primeira_linha = -1;  // the first uncovering; -1 not known
   // Column-major, colunas x linhas: (c, r) at c * linhas + r.
   std::vector<bloco> celulas;
 };
@@ -65,8 +73,9 @@ bool tira_jogo(const mapa_jogo &mapa, const estado_partida &estado, jogo_guardad
 
 // Puts `j` (as `le_texto_jogo` gives it) in play on `mapa` (mapa_jogo::repoe)
 // and in `jogo`: in progress, mines placed, the clock at the saved time and
-// waiting for the player's next act on the board, the saved size and
-// difficulty, its no-guess mode and hint the game's own.
+// waiting for the player's next act on the board (or, for a paused game,
+// paused until the player resumes it), the saved size and difficulty, its
+// no-guess mode, hint, replay mark and first cell the game's own.
 void repoe_jogo(const jogo_guardado &j, mapa_jogo &mapa, partida &jogo);
 
 // The file's text for `j` (a game `tira_jogo` gave).
@@ -80,7 +89,8 @@ std::string texto_jogo(const jogo_guardado &j);
 bool le_texto_jogo(const std::string &texto, jogo_guardado &j, std::string &motivo);
 
 // Whether `a` and `b` hold the same game but for the time played: the same
-// board, cells, size, difficulty, mode and hint. An act changed the board
+// board, cells, size, difficulty, mode, hint, replay mark, pause and first
+// cell. An act changed the board
 // when the game after it is not the same as before.
 bool mesmo_jogo(const jogo_guardado &a, const jogo_guardado &b);
 

@@ -113,6 +113,8 @@ class mapa_jogo {
   disposicao::geometria get_geometria() const { return {tamanho, tam_moldura, tam_bloco}; }
   // The settings' window scale (escala=): 0 automatic, else 1 to 4.
   int get_escala() const { return parametros.ler_escala(); }
+  // The settings' pause on a lost focus (pausa_sem_foco=): 0 off, 1 on.
+  bool get_pausa_sem_foco() const { return parametros.ler_pausa_sem_foco() != 0; }
   // The last `inicializa_mapa` changed the columns or rows: the window must be
   // rebuilt even when the size index is the same (a 10 x 10 board from the
   // settings counts as size 1, whose table board is 13 x 11).

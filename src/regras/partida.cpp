@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "partida.h"
 
+#include <vector>
+
 partida::partida(mapa_jogo &tabuleiro)
     : mapa(tabuleiro),
       colocador_padrao(
@@ -28,11 +30,13 @@ bool partida::dentro(int coluna, int linha) const {
 }
 
 void partida::descobre(int coluna, int linha, long long agora_ns) {
-  if (!dentro(coluna, linha)) return;
+  if (!dentro(coluna, linha) || estado.pausado) return;
   acorda_relogio(coluna, linha, agora_ns);
   if (!estado.primeiro_click) {
     colocador(mapa, coluna, linha);
     estado.primeiro_click = true;
+    estado.primeira_coluna = coluna;
+    estado.primeira_linha = linha;
     liga_relogio(agora_ns);
   }
   if (mapa.aberto(coluna, linha) != BLOCO_FECHADO) return;
@@ -41,7 +45,7 @@ void partida::descobre(int coluna, int linha, long long agora_ns) {
 }
 
 void partida::alterna_bandeira(int coluna, int linha, long long agora_ns) {
-  if (estado.fim_jogo != EM_JOGO || !dentro(coluna, linha)) return;
+  if (estado.fim_jogo != EM_JOGO || !dentro(coluna, linha) || estado.pausado) return;
   acorda_relogio(coluna, linha, agora_ns);
   if (mapa.aberto(coluna, linha) == BLOCO_FECHADO && mapa.get_n_bandeiras() > 0) {
     mapa.protege(coluna, linha);
@@ -53,6 +57,7 @@ void partida::alterna_bandeira(int coluna, int linha, long long agora_ns) {
 }
 
 void partida::acorde(int coluna, int linha, long long agora_ns) {
+  if (estado.pausado) return;
   acorda_relogio(coluna, linha, agora_ns);
   if (estado.fim_jogo == EM_JOGO && mapa.revela_redor(coluna, linha)) termina(PERDIDO, agora_ns);
   testa_vitoria(agora_ns);
@@ -97,7 +102,46 @@ void partida::pausa(long long agora_ns) {
 }
 
 void partida::retoma(long long agora_ns) {
-  if (estado.relogio != RELOGIO_EM_PAUSA) return;
+  if (estado.relogio != RELOGIO_EM_PAUSA || estado.pausado) return;
   estado.relogio = RELOGIO_A_CORRER;
   estado.relogio_marca_ns = agora_ns;
+}
+
+bool partida::pausa_jogador(long long agora_ns) {
+  if (estado.relogio != RELOGIO_A_CORRER) return false;
+  pausa(agora_ns);
+  estado.pausado = true;
+  return true;
+}
+
+void partida::retoma_jogador(long long agora_ns) {
+  if (!estado.pausado) return;
+  estado.pausado = false;
+  retoma(agora_ns);
+}
+
+// ---- the second chance ----
+
+bool partida::repete() {
+  if (estado.fim_jogo != PERDIDO) return false;
+  const int colunas = mapa.get_n_colunas(), linhas = mapa.get_n_linhas();
+  std::vector<bloco> celulas;
+  celulas.reserve(static_cast<size_t>(colunas) * linhas);
+  for (int c = 0; c < colunas; c++)
+    for (int l = 0; l < linhas; l++)
+      celulas.push_back(bloco{BLOCO_FECHADO, mapa.valor_bloco(c, l)});
+  mapa.repoe(colunas, linhas, celulas);
+  estado_partida e;
+  e.primeiro_click = true;
+  e.relogio = RELOGIO_A_ESPERA;
+  e.dificuldade_jogo = estado.dificuldade_jogo;
+  e.tamanho_jogo = estado.tamanho_jogo;
+  e.sem_palpites = estado.sem_palpites;
+  e.repetido = true;
+  e.primeira_coluna = estado.primeira_coluna;
+  e.primeira_linha = estado.primeira_linha;
+  estado = e;
+  if (dentro(e.primeira_coluna, e.primeira_linha))
+    mapa.revela_espacos(e.primeira_coluna, e.primeira_linha);
+  return true;
 }

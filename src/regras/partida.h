@@ -16,7 +16,8 @@
 enum fim_de_jogo { EM_JOGO = 0, PERDIDO = 1, GANHO = 2 };
 
 // The game clock: stopped before the first uncovering and after the end,
-// running in between, paused while a modal screen (the options menu) is open.
+// running in between, paused while a modal screen (the options menu) is open
+// or while the player has paused the game (`estado_partida::pausado`).
 // A game continued from a saved one waits at its saved time until the player's
 // next act on the board (a modal screen leaves it waiting).
 enum estado_relogio {
@@ -42,12 +43,22 @@ struct estado_partida {
   bool sem_palpites = false;
   // A hint was asked for after the first uncovering (see nao_classificado).
   bool pista_usada = false;
+  // The player paused the game: its clock stands (RELOGIO_EM_PAUSA) and its
+  // board is hidden until `retoma_jogador`; no act on the board counts.
+  bool pausado = false;
+  // The game is a lost board played again (`repete`): its mines were seen.
+  bool repetido = false;
+  // The cell of the game's first uncovering (-1 when not known: no uncovering
+  // yet, or a game kept by an older build): a replay starts from it.
+  int primeira_coluna = -1, primeira_linha = -1;
 };
 
 // Why a game is not ranked, or nullptr when it is: a time earned with the
-// solver's help would stand in the table beside times earned alone.
+// solver's help, or on a board whose mines were seen in a lost game, would
+// stand in the table beside times earned alone.
 inline const char *nao_classificado(const estado_partida &e) {
-  return e.pista_usada ? "a hint was used" : nullptr;
+  if (e.pista_usada) return "a hint was used";
+  return e.repetido ? "the same board was played again" : nullptr;
 }
 
 // A game in progress: its mines are placed and it is neither won nor lost.
@@ -99,8 +110,23 @@ class partida {
   void actualiza_tempo(long long agora_ns);
   // A running clock paused (a modal screen opens) and resumed where it was; a
   // stopped clock stays stopped through both.
+  // A modal screen's pause leaves the player's pause (below) as it is.
   void pausa(long long agora_ns);
   void retoma(long long agora_ns);
+
+  // The player's pause: only a game whose clock runs pauses (true); the
+  // clock stands and acts on the board do nothing until `retoma_jogador`.
+  bool pausa_jogador(long long agora_ns);
+  void retoma_jogador(long long agora_ns);
+  bool pausado() const { return estado.pausado; }
+
+  // The second chance: after a loss, the same board again, as a new game
+  // not ranked (`repetido`): the same mines, every cell covered but the first
+  // uncovering's (uncovered again with its flood, as the first act), its clock
+  // at 0 and waiting for the next act on the board; the size, difficulty and
+  // mode of the lost game. A first cell not known leaves every cell covered.
+  // False, nothing changed, when the game is not lost.
+  bool repete();
 
   // The standing mine placement: of this game's first uncovering and of the
   // games `nova()` starts.

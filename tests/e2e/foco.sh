@@ -1,0 +1,38 @@
+#!/bin/bash
+# SPDX-License-Identifier: MIT
+# The window losing the keyboard's focus pauses a game only when the settings
+# ask for it (pausa_sem_foco=1): by default two windows side by side both
+# keep playing.
+. "$(dirname "$0")/comum.sh"
+inicia_x
+RAIZ=$(xwininfo -root | awk '/Window id:/ { print $4 }')
+em_pausa() { mostra "$RELOGIO_FUNDO_X" "$RELOGIO_FUNDO_Y" gui/aviso_pausa.gif; }
+
+# A seeded 10 x 10 game, its first cell uncovered and its clock running, the
+# window holding the focus; then the focus goes to the root window.
+joga_e_perde_foco() {  # extra settings lines...
+  prepara_dir "$(opcoes 10 10 15)" "$@"
+  inicia_jogo_semeado
+  clica_celula 4 4
+  afasta
+  espera_relogio_passa 20 >/dev/null
+  xdotool windowfocus --sync "$JANELA"
+  xdotool windowfocus "$RAIZ"
+}
+
+joga_e_perde_foco
+n=$(espera_relogio_passa 20)
+espera_relogio_passa "$n" >/dev/null
+foto
+em_pausa && falha "paused on a lost focus by default"
+ok "by default a lost focus does not pause: the clock runs on"
+tecla Escape
+espera_fim
+
+joga_e_perde_foco pausa_sem_foco=1
+espera_que em_pausa
+ok "pausa_sem_foco=1: a lost focus pauses the game"
+grep -qx 'pausa_sem_foco=1' "$DIR/jogo/options.cfg" || falha "the setting was not kept"
+tecla Escape
+espera_fim
+[ "$FIM" = 0 ] || falha "exit status $FIM"
