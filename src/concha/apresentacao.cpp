@@ -124,7 +124,7 @@ void desenha_aviso_passo() {
     apaga_aviso();
   if (concha.aviso.imagem != recursos::N_IMAGENS)
     concha.mg.desenha_aviso(concha.aviso.imagem);
-  else
+  else if (!concha.jogo.pausado())  // PAUSED stays in view; the notes wait
     desenha_nota_passo();
 }
 
