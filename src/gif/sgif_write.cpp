@@ -127,20 +127,22 @@ static void write_gif_header(PACKFILE *f, int w, int h, RGB *pal) {
   if (global) write_color_table(f, pal);
 }
 
-// Graphic control extension, image descriptor, local table when due and the
-// minimum code size of the image in data->bmp.
+// Graphic control extension (with data->disposal, 0 but for a stream's
+// frames), image descriptor (at data->left, data->top), local table when due
+// and the minimum code size of the image in data->bmp.
 static void write_image_header(PACKFILE *f, GIF_DATA_STRUCT *data, RGB *pal) {
   bool local = gif_a_settings & SGIF_WRITE_LOCAL_TABLES;
   pack_putc(GIF_EXTENSION, f);
   pack_putc(GIF_LABEL_GRAPHIC_CONTROL, f);
   pack_putc(GCE_BLOCK_SIZE, f);
-  pack_putc((gif_a_settings & SGIF_WRITE_NO_TRANSPARENT) ? 0 : GCE_TRANSPARENT, f);  // index 0
+  int transparent = (gif_a_settings & SGIF_WRITE_NO_TRANSPARENT) ? 0 : GCE_TRANSPARENT;  // index 0
+  pack_putc(data->disposal << GCE_DISPOSAL_SHIFT | transparent, f);
   put16(f, data->delay);
   pack_putc(0, f);  // transparent colour index
   pack_putc(0, f);  // block terminator
   pack_putc(GIF_IMAGE_SEPARATOR, f);
-  put16(f, 0);
-  put16(f, 0);
+  put16(f, data->left);
+  put16(f, data->top);
   put16(f, data->bmp->w);
   put16(f, data->bmp->h);
   pack_putc(GIF_TABLE_SIZE | ((gif_a_settings & SGIF_WRITE_INTERLACED) ? GIF_INTERLACED : 0) |
@@ -473,4 +475,61 @@ int save_gif_anim(const char *filename, GIF_ANIM_STRUCT *anim) {
   }
   pack_putc(GIF_TRAILER, out.f);
   return close_output(&out, ok);
+}
+
+// ---------------------------------------------------------------------------
+// An animation written frame by frame
+
+struct GIF_STREAM {
+  GIF_OUT out;
+  GIF_DATA_STRUCT data;
+  RGB pal[256];
+  int w, h;
+  bool ok;
+};
+
+GIF_STREAM *gif_stream_open(const char *filename, int w, int h, const RGB *pal) {
+  if (w <= 0 || h <= 0 || too_wide_for_gif(w, h)) return NULL;
+  GIF_STREAM *s = (GIF_STREAM *)malloc(sizeof *s);
+  if (!s) return NULL;
+  if (!open_output(&s->out, filename)) {
+    free(s);
+    return NULL;
+  }
+  memcpy(s->pal, pal ? pal : default_palette, sizeof s->pal);
+  memset(&s->data, 0, sizeof s->data);
+  s->data.file = s->out.f;
+  s->w = w;
+  s->h = h;
+  s->ok = true;
+  write_gif_header(s->out.f, w, h, s->pal);
+  return s;
+}
+
+int gif_stream_frame(GIF_STREAM *s, BITMAP *bmp, int x, int y, int w, int h, int delay) {
+  if (!s || !s->ok) return SGIF_FAILED;
+  bool fits = bmp && bitmap_color_depth(bmp) == 8 && x >= 0 && y >= 0 && w > 0 && h > 0 &&
+              x + w <= bmp->w && y + h <= bmp->h && x + w <= s->w && y + h <= s->h;
+  BITMAP *part = fits ? create_sub_bitmap(bmp, x, y, w, h) : NULL;
+  if (!part) {
+    s->ok = false;  // a frame missing would make every later one wrong
+    return SGIF_FAILED;
+  }
+  s->data.bmp = part;
+  s->data.left = (unsigned short)x;
+  s->data.top = (unsigned short)y;
+  s->data.disposal = 1;  // left in place: the next frame draws over it
+  s->data.delay = (unsigned short)(delay < 0 ? 0 : delay > 0xFFFF ? 0xFFFF : delay);
+  s->ok = write_gif_frame(s->out.f, &s->data, s->pal) == SGIF_OK && !pack_ferror(s->out.f);
+  pack_putc(0, s->out.f);
+  destroy_bitmap(part);
+  return s->ok ? SGIF_OK : SGIF_FAILED;
+}
+
+int gif_stream_close(GIF_STREAM *s) {
+  if (!s) return SGIF_FAILED;
+  pack_putc(GIF_TRAILER, s->out.f);
+  int r = close_output(&s->out, s->ok);
+  free(s);
+  return r;
 }

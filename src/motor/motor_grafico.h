@@ -105,6 +105,13 @@ class motor_grafico {
   // made (the old one is gone with the attempt) it says why on stderr, draws
   // into memory only from then on, and returns false.
   bool redimensiona_janela();
+  // Draws `t` from now on (kept, not owned, only read): the window, back
+  // buffer and cell table made again for its size, as `redimensiona_janela`
+  // does, whose result it returns. A replay is drawn on a board of its own.
+  bool troca_tabuleiro(const mapa_jogo *t) {
+    tabuleiro = t;
+    return redimensiona_janela();
+  }
 
   // Presents the back buffer with the mouse pointer drawn on it (where the
   // pointer is, in buffer pixels: its window position divided by the scale,

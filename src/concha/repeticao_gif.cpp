@@ -1,0 +1,292 @@
+// SPDX-License-Identifier: MIT
+// A replay as an animated GIF, drawn in memory by the game's own engine and
+// artwork (no display needed) and written by the game's own GIF writer: a
+// frame only where the screen changed, only the rectangle that changed, shown
+// for the real time to the next act (a longer pause shortened to a second),
+// against a palette of exactly the colours the screens use. Also the screen
+// as a still GIF, and where pictures are saved.
+#include <allegro.h>
+#include <errno.h>
+#include <stdint.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+
+#include <string>
+#include <vector>
+
+#include "concha_interna.h"
+#include "escala.h"
+#include "pastas.h"
+#include "sgif.h"
+#include "substituicao.h"
+
+namespace {
+
+// The longest a frame shows, in hundredths: a longer pause is shortened.
+const int ATRASO_MAXIMO = 100;
+// The covered board before the first act, and the end after the last.
+const int ATRASO_INICIAL = 100, ATRASO_FINAL = 300;
+// Passes that let a light effect (the hint's glow) fade out before a frame.
+const int PASSOS_APAGAR = 12;
+
+// A frame kept until the palette is known: the rectangle that changed, its
+// 16-bit pixels, and how long it shows.
+struct quadro {
+  int x, y, w, h;
+  BITMAP *px;
+  int atraso;
+};
+
+// The frames of one GIF, with the screen as the last of them left it.
+struct filme {
+  std::vector<quadro> quadros;
+  BITMAP *anterior = nullptr;
+  ~filme() {
+    for (quadro &q : quadros) destroy_bitmap(q.px);
+    if (anterior) destroy_bitmap(anterior);
+  }
+};
+
+uint16_t pixel(BITMAP *b, int x, int y) { return reinterpret_cast<uint16_t *>(b->line[y])[x]; }
+
+// The bounding box of the pixels where `a` and `b` (16-bit, of one size)
+// differ; false when they are the same.
+bool caixa_mudada(BITMAP *a, BITMAP *b, int &x0, int &y0, int &x1, int &y1) {
+  x0 = a->w;
+  y0 = a->h;
+  x1 = y1 = -1;
+  for (int y = 0; y < a->h; y++) {
+    const uint16_t *la = reinterpret_cast<uint16_t *>(a->line[y]);
+    const uint16_t *lb = reinterpret_cast<uint16_t *>(b->line[y]);
+    int x = 0;
+    while (x < a->w && la[x] == lb[x]) x++;
+    if (x == a->w) continue;
+    int xf = a->w - 1;
+    while (la[xf] == lb[xf]) xf--;
+    if (x < x0) x0 = x;
+    if (xf > x1) x1 = xf;
+    if (y0 == a->h) y0 = y;
+    y1 = y;
+  }
+  return x1 >= 0;
+}
+
+// The screen now in `ecra` becomes a frame when it differs from the last one
+// (only its changed rectangle); when it does not, the last frame shows longer.
+// Returns false when no memory is left.
+bool junta_quadro(filme &f, BITMAP *ecra, int atraso) {
+  int x0 = 0, y0 = 0, x1 = ecra->w - 1, y1 = ecra->h - 1;
+  if (f.anterior && !caixa_mudada(f.anterior, ecra, x0, y0, x1, y1)) {
+    f.quadros.back().atraso += atraso;
+    return true;
+  }
+  if (!f.anterior && !(f.anterior = create_bitmap_ex(16, ecra->w, ecra->h))) return false;
+  quadro q = {x0,    y0, x1 - x0 + 1, y1 - y0 + 1, create_bitmap_ex(16, x1 - x0 + 1, y1 - y0 + 1),
+              atraso};
+  if (!q.px) return false;
+  blit(ecra, q.px, x0, y0, 0, 0, q.w, q.h);
+  blit(ecra, f.anterior, x0, y0, x0, y0, q.w, q.h);
+  f.quadros.push_back(q);
+  return true;
+}
+
+// The palette of the colours in `imagens` (16-bit), each exactly (a 16-bit
+// colour survives the GIF's 8-bit components and back), and every colour's
+// index in `indice`. False when there are more than 256 of them.
+bool paleta_exacta(const std::vector<BITMAP *> &imagens, RGB *pal, std::vector<uint8_t> &indice) {
+  std::vector<int> visto(65536, -1);
+  int n = 0;
+  for (BITMAP *b : imagens)
+    for (int y = 0; y < b->h; y++)
+      for (int x = 0; x < b->w; x++) {
+        uint16_t c = pixel(b, x, y);
+        if (visto[c] >= 0) continue;
+        if (n == 256) return false;
+        pal[n] = {static_cast<unsigned char>(getr16(c) >> 2),
+                  static_cast<unsigned char>(getg16(c) >> 2),
+                  static_cast<unsigned char>(getb16(c) >> 2), 0};
+        visto[c] = n++;
+      }
+  for (int i = n; i < 256; i++) pal[i] = {0, 0, 0, 0};
+  indice.assign(65536, 0);
+  for (int c = 0; c < 65536; c++)
+    if (visto[c] >= 0) indice[c] = static_cast<uint8_t>(visto[c]);
+  return true;
+}
+
+// More than 256 colours (not the game's artwork): the nearest of a palette
+// made for the first image.
+void paleta_aproximada(BITMAP *primeira, RGB *pal, std::vector<uint8_t> &indice) {
+  signed char reservadas[256] = {};
+  generate_optimized_palette(primeira, pal, reservadas);
+  indice.assign(65536, 0);
+  for (int c = 0; c < 65536; c++)
+    indice[c] =
+        static_cast<uint8_t>(bestfit_color(pal, getr16(c) >> 2, getg16(c) >> 2, getb16(c) >> 2));
+}
+
+void paleta_de(const std::vector<BITMAP *> &imagens, RGB *pal, std::vector<uint8_t> &indice) {
+  if (!paleta_exacta(imagens, pal, indice)) paleta_aproximada(imagens[0], pal, indice);
+}
+
+// The rectangle's pixels as indexes into `tela` (8-bit, the screen's size).
+void indexa(const quadro &q, const std::vector<uint8_t> &indice, BITMAP *tela) {
+  for (int y = 0; y < q.h; y++)
+    for (int x = 0; x < q.w; x++) tela->line[q.y + y][q.x + x] = indice[pixel(q.px, x, y)];
+}
+
+// Writes the frames of `f` to `saida`; the GIF writer's settings as it needs
+// them meanwhile (one palette, no colour transparent, compact codes).
+bool escreve_filme(const filme &f, int w, int h, const std::string &saida, std::string &motivo) {
+  std::vector<BITMAP *> imagens;
+  for (const quadro &q : f.quadros) imagens.push_back(q.px);
+  PALETTE pal;
+  std::vector<uint8_t> indice;
+  paleta_de(imagens, pal, indice);
+  BITMAP *tela = create_bitmap_ex(8, w, h);
+  int antes = gif_a_settings;
+  gif_a_settings = SGIF_WRITE_NO_TRANSPARENT | SGIF_WRITE_COMPACT;
+  GIF_STREAM *s = tela ? gif_stream_open(saida.c_str(), w, h, pal) : nullptr;
+  bool ok = s != nullptr;
+  if (!ok) motivo = tela ? std::string("cannot create the file: ") + strerror(errno) : "no memory";
+  for (size_t i = 0; ok && i < f.quadros.size(); i++) {
+    const quadro &q = f.quadros[i];
+    indexa(q, indice, tela);
+    ok = gif_stream_frame(s, tela, q.x, q.y, q.w, q.h, q.atraso) == SGIF_OK;
+  }
+  if (s && gif_stream_close(s) != SGIF_OK && ok) {
+    ok = false;
+    motivo = "the file could not be written (is the disk full?)";
+  }
+  gif_a_settings = antes;
+  if (tela) destroy_bitmap(tela);
+  return ok;
+}
+
+// The board and engine that draw replays in memory, made at the first use
+// (the artwork read once), the board laid at `r`'s size and the engine sized
+// for it. The window's scale, which the engine sets for each board, stays
+// the window's.
+motor_grafico *motor_para(const repeticao &r) {
+  estado_concha::repeticoes_t &rp = concha.repeticoes;
+  if (!system_driver) install_allegro(SYSTEM_NONE, &errno, atexit);
+  if (!rp.tabuleiro_gif) {
+    ficheiros definicoes;
+    definicoes.le_parametros();
+    rp.tabuleiro_gif = std::make_unique<mapa_jogo>(definicoes);
+  }
+  partida jogo(*rp.tabuleiro_gif);
+  reproducao preparo(r, *rp.tabuleiro_gif, jogo);
+  int escala = escala::atual();
+  bool pronto = rp.motor_gif != nullptr;
+  if (!pronto) {
+    rp.motor_gif = std::make_unique<motor_grafico>();
+    rp.motor_gif->set_escala_pedida(1, 1);
+    pronto = rp.motor_gif->inicializa_em_memoria(rp.tabuleiro_gif.get());
+    if (!pronto) rp.motor_gif.reset();
+  } else {
+    rp.motor_gif->redimensiona_janela();
+  }
+  escala::define_atual(escala);
+  return pronto ? rp.motor_gif.get() : nullptr;
+}
+
+// The frame delay from act `i` to the next, in hundredths, at most a second.
+int atraso_apos(const reproducao &passo, size_t i) {
+  long long d = (passo.instante_ns(i + 1) - passo.instante_ns(i)) / 10000000LL;
+  return d < 0 ? 0 : d > ATRASO_MAXIMO ? ATRASO_MAXIMO : static_cast<int>(d);
+}
+
+// Draws the replay's screens act by act into `f`.
+bool filma(const repeticao &r, motor_grafico &m, filme &f) {
+  mapa_jogo &tabuleiro = *concha.repeticoes.tabuleiro_gif;
+  partida jogo(tabuleiro);
+  reproducao passo(r, tabuleiro, jogo);
+  m.reinicia_anims();
+  m.set_pista(-1, -1);
+  m.acaba_contagem();
+  desenha_ecra_repeticao(m, jogo.estado, 0, true);
+  if (!junta_quadro(f, m.get_buffer(), ATRASO_INICIAL)) return false;
+  bool havia_pista = false;
+  for (size_t i = 0; passo.avanca(); i++) {
+    m.set_pista(passo.pista_coluna(), passo.pista_linha());
+    // A hint's glow fades when the next act comes: the frame shows it gone.
+    for (int k = 0; havia_pista && k < PASSOS_APAGAR; k++)
+      desenha_ecra_repeticao(m, jogo.estado, jogo.estado.tempo, true);
+    havia_pista = passo.pista_coluna() >= 0;
+    m.acaba_contagem();
+    desenha_ecra_repeticao(m, jogo.estado, jogo.estado.tempo, true);
+    int atraso = passo.acabou() ? ATRASO_FINAL : atraso_apos(passo, i);
+    if (!junta_quadro(f, m.get_buffer(), atraso)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool escreve_gif_repeticao(const repeticao &r, const std::string &saida, std::string &motivo) {
+  motor_grafico *m = motor_para(r);
+  if (!m) {
+    motivo = "the game's artwork could not be loaded";
+    return false;
+  }
+  filme f;
+  if (!filma(r, *m, f)) {
+    motivo = "no memory for the frames";
+    return false;
+  }
+  BITMAP *b = m->get_buffer();
+  return escreve_filme(f, b->w, b->h, saida, motivo);
+}
+
+bool escreve_gif_ecra(BITMAP *ecra, const std::string &saida, std::string &motivo) {
+  if (!ecra || bitmap_color_depth(ecra) != 16) {
+    motivo = "no screen to save";
+    return false;
+  }
+  PALETTE pal;
+  std::vector<uint8_t> indice;
+  paleta_de({ecra}, pal, indice);
+  BITMAP *tela = create_bitmap_ex(8, ecra->w, ecra->h);
+  if (!tela) {
+    motivo = "no memory";
+    return false;
+  }
+  quadro q = {0, 0, ecra->w, ecra->h, ecra, 0};
+  indexa(q, indice, tela);
+  int antes = gif_a_settings;
+  gif_a_settings = SGIF_WRITE_NO_TRANSPARENT | SGIF_WRITE_COMPACT;
+  bool ok = save_gif(saida.c_str(), tela, pal) == SGIF_OK;
+  gif_a_settings = antes;
+  destroy_bitmap(tela);
+  if (!ok) motivo = "the file could not be written";
+  return ok;
+}
+
+std::string pasta_imagens() {
+  const char *xdg = getenv("XDG_PICTURES_DIR");
+  if (xdg && xdg[0] == '/') return xdg;
+  const char *casa = getenv("HOME");
+  if (casa && casa[0]) {
+    std::string imagens = std::string(casa) + "/Pictures";
+    if (ha_ficheiro(imagens)) return imagens;
+  }
+  std::string erro;
+  cria_pasta(caminho_utilizador(""), erro);
+  return caminho_utilizador("");
+}
+
+std::string nome_livre(const std::string &pasta, const char *prefixo) {
+  char data[32];
+  time_t agora = time(nullptr);
+  struct tm t;
+  localtime_r(&agora, &t);
+  strftime(data, sizeof data, "%Y%m%d-%H%M%S", &t);
+  std::string base =
+      pasta + (pasta.empty() || pasta.back() == '/' ? "" : "/") + prefixo + "-" + data;
+  std::string nome = base + ".gif";
+  for (int n = 2; ha_ficheiro(nome) && n < 1000; n++)
+    nome = base + "-" + std::to_string(n) + ".gif";
+  return nome;
+}
