@@ -656,7 +656,9 @@ TEST_F(SgifWrite, StreamFramesAreTheirRectanglesLeftInPlace) {
     std::vector<uint8_t> pal768 = photo_palette();
     PALETTE pal;
     for (int i = 0; i < 256; i++)
-      pal[i] = {pal768[3 * i] >> 2, pal768[3 * i + 1] >> 2, pal768[3 * i + 2] >> 2, 0};
+      pal[i] = {static_cast<unsigned char>(pal768[3 * i] >> 2),
+                static_cast<unsigned char>(pal768[3 * i + 1] >> 2),
+                static_cast<unsigned char>(pal768[3 * i + 2] >> 2), 0};
     BITMAP *ecra = create_bitmap_ex(8, 40, 30);
     std::vector<std::vector<uint8_t>> ecras;
     GIF_STREAM *s = gif_stream_open("stream.gif", 40, 30, pal);
