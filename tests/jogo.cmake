@@ -36,3 +36,11 @@ add_executable(test_teclas test_teclas.cpp)
 target_link_libraries(test_teclas PRIVATE jogo GTest::gtest_main)
 target_compile_definitions(test_teclas PRIVATE BRASTAVEL_FONTE="${CMAKE_SOURCE_DIR}")
 brastavel_unit_test(test_teclas)
+
+# A game recorded through the main loop, replayed, and written as a GIF that
+# giflib decodes back to the replay's screens.
+add_executable(test_repeticao_gif test_repeticao_gif.cpp)
+target_link_libraries(test_repeticao_gif PRIVATE jogo sgif GIF::GIF GTest::gtest_main)
+target_compile_definitions(test_repeticao_gif PRIVATE BRASTAVEL_ARTE_DIR="${CMAKE_BINARY_DIR}/vorel")
+add_dependencies(test_repeticao_gif arte)
+brastavel_unit_test(test_repeticao_gif)

@@ -91,70 +91,88 @@ bool junta_quadro(filme &f, BITMAP *ecra, int atraso) {
   return true;
 }
 
-// The palette of the colours in `imagens` (16-bit), each exactly (a 16-bit
-// colour survives the GIF's 8-bit components and back), and every colour's
-// index in `indice`. False when there are more than 256 of them.
-bool paleta_exacta(const std::vector<BITMAP *> &imagens, RGB *pal, std::vector<uint8_t> &indice) {
-  std::vector<int> visto(65536, -1);
+// A palette and every 16-bit colour's index in it (-1: not in it).
+struct paleta {
+  PALETTE pal;
+  std::vector<int> indice;
+};
+
+// The palette of the colours of `b` (16-bit), each exactly: a 16-bit colour
+// survives the GIF's 8-bit components and back. False when there are more
+// than 256 of them.
+bool paleta_exacta(BITMAP *b, paleta &p) {
+  p.indice.assign(65536, -1);
   int n = 0;
-  for (BITMAP *b : imagens)
-    for (int y = 0; y < b->h; y++)
-      for (int x = 0; x < b->w; x++) {
-        uint16_t c = pixel(b, x, y);
-        if (visto[c] >= 0) continue;
-        if (n == 256) return false;
-        pal[n] = {static_cast<unsigned char>(getr16(c) >> 2),
+  for (int y = 0; y < b->h; y++)
+    for (int x = 0; x < b->w; x++) {
+      uint16_t c = pixel(b, x, y);
+      if (p.indice[c] >= 0) continue;
+      if (n == 256) return false;
+      p.pal[n] = {static_cast<unsigned char>(getr16(c) >> 2),
                   static_cast<unsigned char>(getg16(c) >> 2),
                   static_cast<unsigned char>(getb16(c) >> 2), 0};
-        visto[c] = n++;
-      }
-  for (int i = n; i < 256; i++) pal[i] = {0, 0, 0, 0};
-  indice.assign(65536, 0);
-  for (int c = 0; c < 65536; c++)
-    if (visto[c] >= 0) indice[c] = static_cast<uint8_t>(visto[c]);
+      p.indice[c] = n++;
+    }
+  for (int i = n; i < 256; i++) p.pal[i] = {0, 0, 0, 0};
   return true;
 }
 
-// More than 256 colours (not the game's artwork): the nearest of a palette
-// made for the first image.
-void paleta_aproximada(BITMAP *primeira, RGB *pal, std::vector<uint8_t> &indice) {
+// More than 256 colours (not the game's artwork): each colour the nearest of
+// a palette made for `b`.
+void paleta_aproximada(BITMAP *b, paleta &p) {
   signed char reservadas[256] = {};
-  generate_optimized_palette(primeira, pal, reservadas);
-  indice.assign(65536, 0);
+  generate_optimized_palette(b, p.pal, reservadas);
+  p.indice.assign(65536, 0);
   for (int c = 0; c < 65536; c++)
-    indice[c] =
-        static_cast<uint8_t>(bestfit_color(pal, getr16(c) >> 2, getg16(c) >> 2, getb16(c) >> 2));
+    p.indice[c] = bestfit_color(p.pal, getr16(c) >> 2, getg16(c) >> 2, getb16(c) >> 2);
 }
 
-void paleta_de(const std::vector<BITMAP *> &imagens, RGB *pal, std::vector<uint8_t> &indice) {
-  if (!paleta_exacta(imagens, pal, indice)) paleta_aproximada(imagens[0], pal, indice);
+void paleta_de(BITMAP *b, paleta &p) {
+  if (!paleta_exacta(b, p)) paleta_aproximada(b, p);
+}
+
+// Whether every colour of `b` is in `p`.
+bool cabe(BITMAP *b, const paleta &p) {
+  for (int y = 0; y < b->h; y++)
+    for (int x = 0; x < b->w; x++)
+      if (p.indice[pixel(b, x, y)] < 0) return false;
+  return true;
 }
 
 // The rectangle's pixels as indexes into `tela` (8-bit, the screen's size).
-void indexa(const quadro &q, const std::vector<uint8_t> &indice, BITMAP *tela) {
+void indexa(const quadro &q, const paleta &p, BITMAP *tela) {
   for (int y = 0; y < q.h; y++)
-    for (int x = 0; x < q.w; x++) tela->line[q.y + y][q.x + x] = indice[pixel(q.px, x, y)];
+    for (int x = 0; x < q.w; x++)
+      tela->line[q.y + y][q.x + x] = static_cast<unsigned char>(p.indice[pixel(q.px, x, y)]);
+}
+
+// One frame into the stream: against the stream's palette (the first
+// screen's colours) when it holds the frame's colours, else with a table of
+// the frame's own.
+bool escreve_quadro(GIF_STREAM *s, const quadro &q, const paleta &global, BITMAP *tela) {
+  if (cabe(q.px, global)) {
+    indexa(q, global, tela);
+    return gif_stream_frame(s, tela, q.x, q.y, q.w, q.h, q.atraso) == SGIF_OK;
+  }
+  paleta propria;
+  paleta_de(q.px, propria);
+  indexa(q, propria, tela);
+  return gif_stream_frame(s, tela, q.x, q.y, q.w, q.h, q.atraso, propria.pal) == SGIF_OK;
 }
 
 // Writes the frames of `f` to `saida`; the GIF writer's settings as it needs
-// them meanwhile (one palette, no colour transparent, compact codes).
+// them meanwhile (no colour transparent, compact codes).
 bool escreve_filme(const filme &f, int w, int h, const std::string &saida, std::string &motivo) {
-  std::vector<BITMAP *> imagens;
-  for (const quadro &q : f.quadros) imagens.push_back(q.px);
-  PALETTE pal;
-  std::vector<uint8_t> indice;
-  paleta_de(imagens, pal, indice);
+  paleta global;
+  paleta_de(f.quadros[0].px, global);
   BITMAP *tela = create_bitmap_ex(8, w, h);
   int antes = gif_a_settings;
   gif_a_settings = SGIF_WRITE_NO_TRANSPARENT | SGIF_WRITE_COMPACT;
-  GIF_STREAM *s = tela ? gif_stream_open(saida.c_str(), w, h, pal) : nullptr;
+  GIF_STREAM *s = tela ? gif_stream_open(saida.c_str(), w, h, global.pal) : nullptr;
   bool ok = s != nullptr;
   if (!ok) motivo = tela ? std::string("cannot create the file: ") + strerror(errno) : "no memory";
-  for (size_t i = 0; ok && i < f.quadros.size(); i++) {
-    const quadro &q = f.quadros[i];
-    indexa(q, indice, tela);
-    ok = gif_stream_frame(s, tela, q.x, q.y, q.w, q.h, q.atraso) == SGIF_OK;
-  }
+  for (size_t i = 0; ok && i < f.quadros.size(); i++)
+    ok = escreve_quadro(s, f.quadros[i], global, tela);
   if (s && gif_stream_close(s) != SGIF_OK && ok) {
     ok = false;
     motivo = "the file could not be written (is the disk full?)";
@@ -245,19 +263,18 @@ bool escreve_gif_ecra(BITMAP *ecra, const std::string &saida, std::string &motiv
     motivo = "no screen to save";
     return false;
   }
-  PALETTE pal;
-  std::vector<uint8_t> indice;
-  paleta_de({ecra}, pal, indice);
+  paleta p;
+  paleta_de(ecra, p);
   BITMAP *tela = create_bitmap_ex(8, ecra->w, ecra->h);
   if (!tela) {
     motivo = "no memory";
     return false;
   }
   quadro q = {0, 0, ecra->w, ecra->h, ecra, 0};
-  indexa(q, indice, tela);
+  indexa(q, p, tela);
   int antes = gif_a_settings;
   gif_a_settings = SGIF_WRITE_NO_TRANSPARENT | SGIF_WRITE_COMPACT;
-  bool ok = save_gif(saida.c_str(), tela, pal) == SGIF_OK;
+  bool ok = save_gif(saida.c_str(), tela, p.pal) == SGIF_OK;
   gif_a_settings = antes;
   destroy_bitmap(tela);
   if (!ok) motivo = "the file could not be written";

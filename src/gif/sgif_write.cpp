@@ -128,10 +128,9 @@ static void write_gif_header(PACKFILE *f, int w, int h, RGB *pal) {
 }
 
 // Graphic control extension (with data->disposal, 0 but for a stream's
-// frames), image descriptor (at data->left, data->top), local table when due
-// and the minimum code size of the image in data->bmp.
-static void write_image_header(PACKFILE *f, GIF_DATA_STRUCT *data, RGB *pal) {
-  bool local = gif_a_settings & SGIF_WRITE_LOCAL_TABLES;
+// frames), image descriptor (at data->left, data->top), `pal` as a local
+// table when `local`, and the minimum code size of the image in data->bmp.
+static void write_image_header(PACKFILE *f, GIF_DATA_STRUCT *data, RGB *pal, bool local) {
   pack_putc(GIF_EXTENSION, f);
   pack_putc(GIF_LABEL_GRAPHIC_CONTROL, f);
   pack_putc(GCE_BLOCK_SIZE, f);
@@ -216,14 +215,16 @@ static void write_codes(LZW_STRUCT *lzw_record, GIF_DATA_STRUCT *data) {
 }
 
 // Writes one image of data->bmp (8-bit) from its graphic control extension to
-// its data, all but the block terminator. `f` is data->file. SGIF_OK when
+// its data, all but the block terminator, with `pal` as its local table when
+// `local` (by default, as the settings say). `f` is data->file. SGIF_OK when
 // written; SGIF_FAILED when there is no memory for the encoder's index
 // (nothing written then). Write errors are left in the file's error flag.
-static int write_gif_frame(PACKFILE *f, GIF_DATA_STRUCT *data, RGB *pal) {
+static int write_gif_frame(PACKFILE *f, GIF_DATA_STRUCT *data, RGB *pal,
+                           bool local = gif_a_settings & SGIF_WRITE_LOCAL_TABLES) {
   if (!pal) pal = default_palette;
   LZW_INDEX *index = (LZW_INDEX *)malloc(sizeof(LZW_INDEX));
   if (!index) return SGIF_FAILED;
-  write_image_header(f, data, pal);
+  write_image_header(f, data, pal, local);
   data->pixel_count = 0;
   data->width = (unsigned short)data->bmp->w;
   data->height = (unsigned short)data->bmp->h;
@@ -506,7 +507,8 @@ GIF_STREAM *gif_stream_open(const char *filename, int w, int h, const RGB *pal) 
   return s;
 }
 
-int gif_stream_frame(GIF_STREAM *s, BITMAP *bmp, int x, int y, int w, int h, int delay) {
+int gif_stream_frame(GIF_STREAM *s, BITMAP *bmp, int x, int y, int w, int h, int delay,
+                     const RGB *local_pal) {
   if (!s || !s->ok) return SGIF_FAILED;
   bool fits = bmp && bitmap_color_depth(bmp) == 8 && x >= 0 && y >= 0 && w > 0 && h > 0 &&
               x + w <= bmp->w && y + h <= bmp->h && x + w <= s->w && y + h <= s->h;
@@ -520,7 +522,9 @@ int gif_stream_frame(GIF_STREAM *s, BITMAP *bmp, int x, int y, int w, int h, int
   s->data.top = (unsigned short)y;
   s->data.disposal = 1;  // left in place: the next frame draws over it
   s->data.delay = (unsigned short)(delay < 0 ? 0 : delay > 0xFFFF ? 0xFFFF : delay);
-  s->ok = write_gif_frame(s->out.f, &s->data, s->pal) == SGIF_OK && !pack_ferror(s->out.f);
+  RGB *pal = local_pal ? (RGB *)local_pal : s->pal;
+  bool local = local_pal || (gif_a_settings & SGIF_WRITE_LOCAL_TABLES);
+  s->ok = write_gif_frame(s->out.f, &s->data, pal, local) == SGIF_OK && !pack_ferror(s->out.f);
   pack_putc(0, s->out.f);
   destroy_bitmap(part);
   return s->ok ? SGIF_OK : SGIF_FAILED;
