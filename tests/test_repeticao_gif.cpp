@@ -221,9 +221,14 @@ TEST_F(RepeticaoGif, AGamePlayedIsRecordedAndItsGifDecodesToTheReplaysScreens) {
     const SavedImage &img = g->SavedImages[i];
     const GifImageDesc &d = img.ImageDesc;
     ColorMapObject *cores = d.ColorMap ? d.ColorMap : g->SColorMap;
+    GraphicsControlBlock gcb;
+    ASSERT_EQ(DGifSavedExtensionToGCB(g, i, &gcb), GIF_OK);
+    EXPECT_EQ(gcb.DisposalMode, DISPOSE_DO_NOT);
     for (int y = 0; y < d.Height; y++)
       for (int x = 0; x < d.Width; x++) {
-        const GifColorType &c = cores->Colors[img.RasterBits[y * d.Width + x]];
+        int k = img.RasterBits[y * d.Width + x];
+        if (k == gcb.TransparentColor) continue;  // left as the frames before drew it
+        const GifColorType &c = cores->Colors[k];
         tela[(d.Top + y) * g->SWidth + d.Left + x] = makecol16(c.Red, c.Green, c.Blue);
       }
     long diferentes = 0;
@@ -231,8 +236,6 @@ TEST_F(RepeticaoGif, AGamePlayedIsRecordedAndItsGifDecodesToTheReplaysScreens) {
       for (int x = 0; x < g->SWidth; x++)
         diferentes += tela[y * g->SWidth + x] != getpixel(ecras[i], x, y);
     EXPECT_EQ(diferentes, 0) << "frame " << i;
-    GraphicsControlBlock gcb;
-    ASSERT_EQ(DGifSavedExtensionToGCB(g, i, &gcb), GIF_OK);
     EXPECT_LE(gcb.DelayTime, i + 1 < g->ImageCount ? 100 : 300) << "frame " << i;
     centesimos += gcb.DelayTime;
     area += static_cast<long>(d.Width) * d.Height;

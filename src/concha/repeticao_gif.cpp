@@ -12,6 +12,7 @@
 #include <string.h>
 #include <time.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -31,10 +32,12 @@ const int ATRASO_INICIAL = 100, ATRASO_FINAL = 300;
 const int PASSOS_APAGAR = 12;
 
 // A frame kept until the palette is known: the rectangle that changed, its
-// 16-bit pixels, and how long it shows.
+// 16-bit pixels, which of them changed (8-bit, 1 for changed; NULL: all),
+// and how long it shows.
 struct quadro {
   int x, y, w, h;
   BITMAP *px;
+  BITMAP *mudou;
   int atraso;
 };
 
@@ -43,7 +46,10 @@ struct filme {
   std::vector<quadro> quadros;
   BITMAP *anterior = nullptr;
   ~filme() {
-    for (quadro &q : quadros) destroy_bitmap(q.px);
+    for (quadro &q : quadros) {
+      destroy_bitmap(q.px);
+      if (q.mudou) destroy_bitmap(q.mudou);
+    }
     if (anterior) destroy_bitmap(anterior);
   }
 };
@@ -77,94 +83,145 @@ bool caixa_mudada(BITMAP *a, BITMAP *b, int &x0, int &y0, int &x1, int &y1) {
 // Returns false when no memory is left.
 bool junta_quadro(filme &f, BITMAP *ecra, int atraso) {
   int x0 = 0, y0 = 0, x1 = ecra->w - 1, y1 = ecra->h - 1;
-  if (f.anterior && !caixa_mudada(f.anterior, ecra, x0, y0, x1, y1)) {
+  bool primeiro = f.anterior == nullptr;
+  if (!primeiro && !caixa_mudada(f.anterior, ecra, x0, y0, x1, y1)) {
     f.quadros.back().atraso += atraso;
     return true;
   }
-  if (!f.anterior && !(f.anterior = create_bitmap_ex(16, ecra->w, ecra->h))) return false;
-  quadro q = {x0,    y0, x1 - x0 + 1, y1 - y0 + 1, create_bitmap_ex(16, x1 - x0 + 1, y1 - y0 + 1),
-              atraso};
-  if (!q.px) return false;
-  blit(ecra, q.px, x0, y0, 0, 0, q.w, q.h);
-  blit(ecra, f.anterior, x0, y0, x0, y0, q.w, q.h);
-  f.quadros.push_back(q);
+  if (primeiro && !(f.anterior = create_bitmap_ex(16, ecra->w, ecra->h))) return false;
+  int w = x1 - x0 + 1, h = y1 - y0 + 1;
+  quadro q = {
+      x0,    y0, w, h, create_bitmap_ex(16, w, h), primeiro ? nullptr : create_bitmap_ex(8, w, h),
+      atraso};
+  if (q.px) f.quadros.push_back(q);
+  if (!q.px || (!primeiro && !q.mudou)) return false;
+  blit(ecra, q.px, x0, y0, 0, 0, w, h);
+  for (int y = 0; q.mudou && y < h; y++)
+    for (int x = 0; x < w; x++)
+      q.mudou->line[y][x] = pixel(ecra, x0 + x, y0 + y) != pixel(f.anterior, x0 + x, y0 + y);
+  blit(ecra, f.anterior, x0, y0, x0, y0, w, h);
   return true;
 }
 
-// A palette and every 16-bit colour's index in it (-1: not in it).
+bool mudado(const quadro &q, int x, int y) { return !q.mudou || q.mudou->line[y][x]; }
+
+// A palette of `n` colours and every 16-bit colour's index in it (-1: not
+// in it).
 struct paleta {
   PALETTE pal;
+  int n;
   std::vector<int> indice;
 };
 
-// The palette of the colours of `b` (16-bit), each exactly: a 16-bit colour
-// survives the GIF's 8-bit components and back. False when there are more
-// than 256 of them.
-bool paleta_exacta(BITMAP *b, paleta &p) {
-  p.indice.assign(65536, -1);
-  int n = 0;
-  for (int y = 0; y < b->h; y++)
-    for (int x = 0; x < b->w; x++) {
-      uint16_t c = pixel(b, x, y);
-      if (p.indice[c] >= 0) continue;
-      if (n == 256) return false;
-      p.pal[n] = {static_cast<unsigned char>(getr16(c) >> 2),
-                  static_cast<unsigned char>(getg16(c) >> 2),
-                  static_cast<unsigned char>(getb16(c) >> 2), 0};
-      p.indice[c] = n++;
+// Adds the colours `q` changes to `p`, each exactly: a 16-bit colour
+// survives the GIF's 8-bit components and back. False when they would make
+// more than 255 (one index is kept for the pixels left as they were).
+bool acrescenta_cores(const quadro &q, paleta &p) {
+  for (int y = 0; y < q.h; y++)
+    for (int x = 0; x < q.w; x++) {
+      uint16_t c = pixel(q.px, x, y);
+      if (!mudado(q, x, y) || p.indice[c] >= 0) continue;
+      if (p.n == 255) return false;
+      p.pal[p.n] = {static_cast<unsigned char>(getr16(c) >> 2),
+                    static_cast<unsigned char>(getg16(c) >> 2),
+                    static_cast<unsigned char>(getb16(c) >> 2), 0};
+      p.indice[c] = p.n++;
     }
-  for (int i = n; i < 256; i++) p.pal[i] = {0, 0, 0, 0};
   return true;
 }
 
-// More than 256 colours (not the game's artwork): each colour the nearest of
-// a palette made for `b`.
-void paleta_aproximada(BITMAP *b, paleta &p) {
+paleta paleta_vazia() {
+  paleta p;
+  p.n = 0;
+  p.indice.assign(65536, -1);
+  for (RGB &c : p.pal) c = {0, 0, 0, 0};
+  return p;
+}
+
+// More than 255 colours (not the game's artwork): each colour the nearest of
+// a palette made for the frame, all 256 entries used.
+void paleta_aproximada(const quadro &q, paleta &p) {
   signed char reservadas[256] = {};
-  generate_optimized_palette(b, p.pal, reservadas);
+  generate_optimized_palette(q.px, p.pal, reservadas);
+  p.n = 256;
   p.indice.assign(65536, 0);
   for (int c = 0; c < 65536; c++)
     p.indice[c] = bestfit_color(p.pal, getr16(c) >> 2, getg16(c) >> 2, getb16(c) >> 2);
 }
 
-void paleta_de(BITMAP *b, paleta &p) {
-  if (!paleta_exacta(b, p)) paleta_aproximada(b, p);
+void paleta_de(const quadro &q, paleta &p) {
+  p = paleta_vazia();
+  if (!acrescenta_cores(q, p)) paleta_aproximada(q, p);
 }
 
-// Whether every colour of `b` is in `p`.
-bool cabe(BITMAP *b, const paleta &p) {
-  for (int y = 0; y < b->h; y++)
-    for (int x = 0; x < b->w; x++)
-      if (p.indice[pixel(b, x, y)] < 0) return false;
+// The stream's palette: the 255 colours the most frames change (the game's
+// screens share nearly all their colours; a few tints and pictures shown
+// once fall outside); a frame that needs another brings a table of its own.
+paleta paleta_global(const filme &f) {
+  std::vector<int> quadros_com(65536, 0), visto(65536, -1);
+  for (size_t k = 0; k < f.quadros.size(); k++) {
+    const quadro &q = f.quadros[k];
+    for (int y = 0; y < q.h; y++)
+      for (int x = 0; x < q.w; x++) {
+        uint16_t c = pixel(q.px, x, y);
+        if (!mudado(q, x, y) || visto[c] == static_cast<int>(k)) continue;
+        visto[c] = static_cast<int>(k);
+        quadros_com[c]++;
+      }
+  }
+  std::vector<int> cores;
+  for (int c = 0; c < 65536; c++)
+    if (quadros_com[c] > 0) cores.push_back(c);
+  std::stable_sort(cores.begin(), cores.end(),
+                   [&](int a, int b) { return quadros_com[a] > quadros_com[b]; });
+  if (cores.size() > 255) cores.resize(255);
+  paleta p = paleta_vazia();
+  for (int c : cores) {
+    p.pal[p.n] = {static_cast<unsigned char>(getr16(c) >> 2),
+                  static_cast<unsigned char>(getg16(c) >> 2),
+                  static_cast<unsigned char>(getb16(c) >> 2), 0};
+    p.indice[c] = p.n++;
+  }
+  return p;
+}
+
+// Whether every colour `q` changes is in `p`.
+bool cabe(const quadro &q, const paleta &p) {
+  for (int y = 0; y < q.h; y++)
+    for (int x = 0; x < q.w; x++)
+      if (mudado(q, x, y) && p.indice[pixel(q.px, x, y)] < 0) return false;
   return true;
 }
 
-// The rectangle's pixels as indexes into `tela` (8-bit, the screen's size).
-void indexa(const quadro &q, const paleta &p, BITMAP *tela) {
+// The rectangle's pixels as indexes into `tela` (8-bit, the screen's size),
+// the pixels left as they were as `transparente` when there is one (>= 0).
+void indexa(const quadro &q, const paleta &p, int transparente, BITMAP *tela) {
   for (int y = 0; y < q.h; y++)
-    for (int x = 0; x < q.w; x++)
-      tela->line[q.y + y][q.x + x] = static_cast<unsigned char>(p.indice[pixel(q.px, x, y)]);
+    for (int x = 0; x < q.w; x++) {
+      int i = transparente >= 0 && !mudado(q, x, y) ? transparente : p.indice[pixel(q.px, x, y)];
+      tela->line[q.y + y][q.x + x] = static_cast<unsigned char>(i);
+    }
 }
 
 // One frame into the stream: against the stream's palette (the first
 // screen's colours) when it holds the frame's colours, else with a table of
-// the frame's own.
+// the frame's own; the pixels it leaves as they were transparent (a free
+// index of its palette), which costs next to nothing.
 bool escreve_quadro(GIF_STREAM *s, const quadro &q, const paleta &global, BITMAP *tela) {
-  if (cabe(q.px, global)) {
-    indexa(q, global, tela);
-    return gif_stream_frame(s, tela, q.x, q.y, q.w, q.h, q.atraso) == SGIF_OK;
-  }
   paleta propria;
-  paleta_de(q.px, propria);
-  indexa(q, propria, tela);
-  return gif_stream_frame(s, tela, q.x, q.y, q.w, q.h, q.atraso, propria.pal) == SGIF_OK;
+  bool local = !cabe(q, global);
+  if (local) paleta_de(q, propria);
+  const paleta &p = local ? propria : global;
+  int transparente = p.n < 256 ? p.n : -1;
+  indexa(q, p, transparente, tela);
+  return gif_stream_frame(s, tela, q.x, q.y, q.w, q.h, q.atraso, local ? p.pal : nullptr,
+                          transparente) == SGIF_OK;
 }
 
 // Writes the frames of `f` to `saida`; the GIF writer's settings as it needs
 // them meanwhile (no colour transparent, compact codes).
 bool escreve_filme(const filme &f, int w, int h, const std::string &saida, std::string &motivo) {
-  paleta global;
-  paleta_de(f.quadros[0].px, global);
+  paleta global = paleta_global(f);
   BITMAP *tela = create_bitmap_ex(8, w, h);
   int antes = gif_a_settings;
   gif_a_settings = SGIF_WRITE_NO_TRANSPARENT | SGIF_WRITE_COMPACT;
@@ -263,15 +320,15 @@ bool escreve_gif_ecra(BITMAP *ecra, const std::string &saida, std::string &motiv
     motivo = "no screen to save";
     return false;
   }
+  quadro q = {0, 0, ecra->w, ecra->h, ecra, nullptr, 0};
   paleta p;
-  paleta_de(ecra, p);
+  paleta_de(q, p);
   BITMAP *tela = create_bitmap_ex(8, ecra->w, ecra->h);
   if (!tela) {
     motivo = "no memory";
     return false;
   }
-  quadro q = {0, 0, ecra->w, ecra->h, ecra, 0};
-  indexa(q, p, tela);
+  indexa(q, p, -1, tela);
   int antes = gif_a_settings;
   gif_a_settings = SGIF_WRITE_NO_TRANSPARENT | SGIF_WRITE_COMPACT;
   bool ok = save_gif(saida.c_str(), tela, p.pal) == SGIF_OK;

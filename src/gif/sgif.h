@@ -287,11 +287,15 @@ GIF_STREAM *gif_stream_open(const char *filename, int w, int h, const RGB *pal);
 // screen, its pixels indexes of the stream's palette, or of `local_pal`) as
 // the next frame, at (x, y) on the screen, shown for `delay` hundredths of a
 // second (held to 0..65535). `local_pal` (NULL for none) is written as the
-// frame's own colour table: a frame whose colours the stream's palette lacks. SGIF_FAILED for a
+// frame's own colour table: a frame whose colours the stream's palette lacks.
+// `transparent` (0 to 255; -1 for none) is the index whose pixels leave what
+// the frames before drew (the pixels a frame does not change, which then
+// cost almost nothing); when it is given, gif_a_settings' transparency is not
+// looked at for this frame. SGIF_FAILED for a
 // bitmap that isn't 8-bit, a rectangle that is empty or leaves the bitmap or the screen, or a
 // failed write; the stream then takes no more frames and its file will not be kept.
 int gif_stream_frame(GIF_STREAM *s, BITMAP *bmp, int x, int y, int w, int h, int delay,
-                     const RGB *local_pal = NULL);
+                     const RGB *local_pal = NULL, int transparent = -1);
 
 // Ends the file and frees the stream. SGIF_OK when every frame was written
 // and the file reached the disk (it takes its name only then, as with

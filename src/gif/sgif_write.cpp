@@ -134,11 +134,12 @@ static void write_image_header(PACKFILE *f, GIF_DATA_STRUCT *data, RGB *pal, boo
   pack_putc(GIF_EXTENSION, f);
   pack_putc(GIF_LABEL_GRAPHIC_CONTROL, f);
   pack_putc(GCE_BLOCK_SIZE, f);
-  int transparent = (gif_a_settings & SGIF_WRITE_NO_TRANSPARENT) ? 0 : GCE_TRANSPARENT;  // index 0
-  pack_putc(data->disposal << GCE_DISPOSAL_SHIFT | transparent, f);
+  // Index 0 by the settings, or the stream frame's own index.
+  bool transparent = data->has_transparent || !(gif_a_settings & SGIF_WRITE_NO_TRANSPARENT);
+  pack_putc(data->disposal << GCE_DISPOSAL_SHIFT | (transparent ? GCE_TRANSPARENT : 0), f);
   put16(f, data->delay);
-  pack_putc(0, f);  // transparent colour index
-  pack_putc(0, f);  // block terminator
+  pack_putc(data->has_transparent ? data->transparent : 0, f);  // transparent colour index
+  pack_putc(0, f);                                              // block terminator
   pack_putc(GIF_IMAGE_SEPARATOR, f);
   put16(f, data->left);
   put16(f, data->top);
@@ -508,7 +509,7 @@ GIF_STREAM *gif_stream_open(const char *filename, int w, int h, const RGB *pal) 
 }
 
 int gif_stream_frame(GIF_STREAM *s, BITMAP *bmp, int x, int y, int w, int h, int delay,
-                     const RGB *local_pal) {
+                     const RGB *local_pal, int transparent) {
   if (!s || !s->ok) return SGIF_FAILED;
   bool fits = bmp && bitmap_color_depth(bmp) == 8 && x >= 0 && y >= 0 && w > 0 && h > 0 &&
               x + w <= bmp->w && y + h <= bmp->h && x + w <= s->w && y + h <= s->h;
@@ -522,6 +523,8 @@ int gif_stream_frame(GIF_STREAM *s, BITMAP *bmp, int x, int y, int w, int h, int
   s->data.top = (unsigned short)y;
   s->data.disposal = 1;  // left in place: the next frame draws over it
   s->data.delay = (unsigned short)(delay < 0 ? 0 : delay > 0xFFFF ? 0xFFFF : delay);
+  s->data.has_transparent = transparent >= 0 && transparent <= 255;
+  s->data.transparent = (unsigned char)(s->data.has_transparent ? transparent : 0);
   RGB *pal = local_pal ? (RGB *)local_pal : s->pal;
   bool local = local_pal || (gif_a_settings & SGIF_WRITE_LOCAL_TABLES);
   s->ok = write_gif_frame(s->out.f, &s->data, pal, local) == SGIF_OK && !pack_ferror(s->out.f);
