@@ -16,6 +16,8 @@
 // Set before any static object is built (antes_do_tabuleiro): a plain int,
 // outside the state object, which is built after it.
 int escala_linha_comandos = 0;
+const char *repeticao_linha_comandos = NULL;
+const char *gif_linha_comandos = NULL;
 
 static const char USO[] =
     "Usage: brastavel [-h | --help | -V | --version | --scale N | --replay FILE |\n"

@@ -12,9 +12,6 @@
 #include "teclas.h"
 #include "vorel7.h"
 
-const char *repeticao_linha_comandos = nullptr;
-const char *gif_linha_comandos = nullptr;
-
 void comeca_gravacao() { concha.repeticoes.grava.comeca(concha.mapa, concha.jogo.estado); }
 
 void para_gravacao() { concha.repeticoes.grava.para(); }
