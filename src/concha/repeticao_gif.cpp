@@ -116,16 +116,21 @@ struct paleta {
 // Adds the colours `q` changes to `p`, each exactly: a 16-bit colour
 // survives the GIF's 8-bit components and back. False when they would make
 // more than 255 (one index is kept for the pixels left as they were).
+// `c` as the next entry of `p`: exactly, as the GIF's components keep it.
+void poe_cor(paleta &p, uint16_t c) {
+  p.pal[p.n] = {static_cast<unsigned char>(getr16(c) >> 2),
+                static_cast<unsigned char>(getg16(c) >> 2),
+                static_cast<unsigned char>(getb16(c) >> 2), 0};
+  p.indice[c] = p.n++;
+}
+
 bool acrescenta_cores(const quadro &q, paleta &p) {
   for (int y = 0; y < q.h; y++)
     for (int x = 0; x < q.w; x++) {
       uint16_t c = pixel(q.px, x, y);
       if (!mudado(q, x, y) || p.indice[c] >= 0) continue;
       if (p.n == 255) return false;
-      p.pal[p.n] = {static_cast<unsigned char>(getr16(c) >> 2),
-                    static_cast<unsigned char>(getg16(c) >> 2),
-                    static_cast<unsigned char>(getb16(c) >> 2), 0};
-      p.indice[c] = p.n++;
+      poe_cor(p, c);
     }
   return true;
 }
@@ -138,15 +143,33 @@ paleta paleta_vazia() {
   return p;
 }
 
-// More than 255 colours (not the game's artwork): each colour the nearest of
-// a palette made for the frame, all 256 entries used.
+// The entry of `p` nearest to the 16-bit colour `c`.
+int mais_perto(const paleta &p, uint16_t c) {
+  int r = getr16(c) >> 2, g = getg16(c) >> 2, b = getb16(c) >> 2, melhor = 0, menor = 1 << 30;
+  for (int i = 0; i < p.n; i++) {
+    int dr = p.pal[i].r - r, dg = p.pal[i].g - g, db = p.pal[i].b - b;
+    int d = dr * dr + dg * dg + db * db;
+    if (d < menor) menor = d, melhor = i;
+  }
+  return melhor;
+}
+
+// More than 255 colours (a screen's end tint shades many): the 255 that
+// cover the most pixels exactly, every other the nearest of them.
 void paleta_aproximada(const quadro &q, paleta &p) {
-  signed char reservadas[256] = {};
-  generate_optimized_palette(q.px, p.pal, reservadas);
-  p.n = 256;
-  p.indice.assign(65536, 0);
+  std::vector<int> pixeis(65536, 0);
+  for (int y = 0; y < q.h; y++)
+    for (int x = 0; x < q.w; x++)
+      if (mudado(q, x, y)) pixeis[pixel(q.px, x, y)]++;
+  std::vector<int> cores;
   for (int c = 0; c < 65536; c++)
-    p.indice[c] = bestfit_color(p.pal, getr16(c) >> 2, getg16(c) >> 2, getb16(c) >> 2);
+    if (pixeis[c] > 0) cores.push_back(c);
+  std::stable_sort(cores.begin(), cores.end(), [&](int a, int b) { return pixeis[a] > pixeis[b]; });
+  p = paleta_vazia();
+  for (size_t i = 0; i < cores.size() && p.n < 255; i++)
+    poe_cor(p, static_cast<uint16_t>(cores[i]));
+  for (int c : cores)
+    if (p.indice[c] < 0) p.indice[c] = mais_perto(p, static_cast<uint16_t>(c));
 }
 
 void paleta_de(const quadro &q, paleta &p) {
@@ -176,20 +199,22 @@ paleta paleta_global(const filme &f) {
                    [&](int a, int b) { return quadros_com[a] > quadros_com[b]; });
   if (cores.size() > 255) cores.resize(255);
   paleta p = paleta_vazia();
-  for (int c : cores) {
-    p.pal[p.n] = {static_cast<unsigned char>(getr16(c) >> 2),
-                  static_cast<unsigned char>(getg16(c) >> 2),
-                  static_cast<unsigned char>(getb16(c) >> 2), 0};
-    p.indice[c] = p.n++;
-  }
+  for (int c : cores) poe_cor(p, static_cast<uint16_t>(c));
   return p;
 }
 
-// Whether every colour `q` changes is in `p`.
+// Whether `p` holds `c` itself, not the nearest of another.
+bool exacta(const paleta &p, uint16_t c) {
+  int i = p.indice[c];
+  return i >= 0 && p.pal[i].r == getr16(c) >> 2 && p.pal[i].g == getg16(c) >> 2 &&
+         p.pal[i].b == getb16(c) >> 2;
+}
+
+// Whether every colour `q` changes is in `p` itself.
 bool cabe(const quadro &q, const paleta &p) {
   for (int y = 0; y < q.h; y++)
     for (int x = 0; x < q.w; x++)
-      if (mudado(q, x, y) && p.indice[pixel(q.px, x, y)] < 0) return false;
+      if (mudado(q, x, y) && !exacta(p, pixel(q.px, x, y))) return false;
   return true;
 }
 
@@ -203,19 +228,54 @@ void indexa(const quadro &q, const paleta &p, int transparente, BITMAP *tela) {
     }
 }
 
+// The pixels `q` changes that `p` holds only as a nearest colour, as a frame
+// of their own (the rectangle round them, the others in it left as they
+// were); false when there are none (or no memory: the nearest stay).
+bool resto_inexacto(const quadro &q, const paleta &p, quadro &r) {
+  int x0 = q.w, y0 = q.h, x1 = -1, y1 = -1;
+  for (int y = 0; y < q.h; y++)
+    for (int x = 0; x < q.w; x++)
+      if (mudado(q, x, y) && !exacta(p, pixel(q.px, x, y))) {
+        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+      }
+  if (x1 < 0) return false;
+  r = {q.x + x0, q.y + y0, x1 - x0 + 1, y1 - y0 + 1, nullptr, nullptr, q.atraso};
+  r.px = create_bitmap_ex(16, r.w, r.h);
+  r.mudou = create_bitmap_ex(8, r.w, r.h);
+  if (!r.px || !r.mudou) {
+    if (r.px) destroy_bitmap(r.px);
+    if (r.mudou) destroy_bitmap(r.mudou);
+    return false;
+  }
+  blit(q.px, r.px, x0, y0, 0, 0, r.w, r.h);
+  for (int y = 0; y < r.h; y++)
+    for (int x = 0; x < r.w; x++)
+      r.mudou->line[y][x] = mudado(q, x0 + x, y0 + y) && !exacta(p, pixel(q.px, x0 + x, y0 + y));
+  return true;
+}
+
 // One frame into the stream: against the stream's palette (the first
 // screen's colours) when it holds the frame's colours, else with a table of
 // the frame's own; the pixels it leaves as they were transparent (a free
-// index of its palette), which costs next to nothing.
+// index of its palette), which costs next to nothing. A frame of more colours
+// than a table holds is drawn with the nearest for its rarest, then at once
+// (delay 0) those pixels again, exactly, with a table of their own.
 bool escreve_quadro(GIF_STREAM *s, const quadro &q, const paleta &global, BITMAP *tela) {
   paleta propria;
   bool local = !cabe(q, global);
   if (local) paleta_de(q, propria);
   const paleta &p = local ? propria : global;
+  quadro resto;
+  bool ha_resto = resto_inexacto(q, p, resto);
   int transparente = p.n < 256 ? p.n : -1;
   indexa(q, p, transparente, tela);
-  return gif_stream_frame(s, tela, q.x, q.y, q.w, q.h, q.atraso, local ? p.pal : nullptr,
-                          transparente) == SGIF_OK;
+  bool ok = gif_stream_frame(s, tela, q.x, q.y, q.w, q.h, ha_resto ? 0 : q.atraso,
+                             local ? p.pal : nullptr, transparente) == SGIF_OK;
+  if (!ha_resto) return ok;
+  ok = ok && escreve_quadro(s, resto, global, tela);
+  destroy_bitmap(resto.px);
+  destroy_bitmap(resto.mudou);
+  return ok;
 }
 
 // Writes the frames of `f` to `saida`; the GIF writer's settings as it needs
@@ -324,17 +384,15 @@ bool escreve_gif_ecra(BITMAP *ecra, const std::string &saida, std::string &motiv
   paleta p;
   paleta_de(q, p);
   BITMAP *tela = create_bitmap_ex(8, ecra->w, ecra->h);
-  if (!tela) {
-    motivo = "no memory";
-    return false;
-  }
-  indexa(q, p, -1, tela);
   int antes = gif_a_settings;
   gif_a_settings = SGIF_WRITE_NO_TRANSPARENT | SGIF_WRITE_COMPACT;
-  bool ok = save_gif(saida.c_str(), tela, p.pal) == SGIF_OK;
+  GIF_STREAM *s = tela ? gif_stream_open(saida.c_str(), ecra->w, ecra->h, p.pal) : nullptr;
+  bool ok = s && escreve_quadro(s, q, p, tela);
+  ok = s && gif_stream_close(s) == SGIF_OK && ok;
   gif_a_settings = antes;
-  destroy_bitmap(tela);
-  if (!ok) motivo = "the file could not be written";
+  if (tela) destroy_bitmap(tela);
+  if (!ok)
+    motivo = tela ? std::string("the file could not be written: ") + strerror(errno) : "no memory";
   return ok;
 }
 

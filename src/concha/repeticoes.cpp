@@ -72,6 +72,9 @@ void fotografa_ecra() {
 
 namespace {
 
+// The covered board shows this long before the first act.
+const long long ANTES_DO_PRIMEIRO_NS = 1000000000LL;
+
 // A replay being watched: its own board and game, the stepper, and the
 // replay's clock, which runs at the chosen speed while not paused.
 struct sessao {
@@ -139,6 +142,7 @@ void passo_repeticao(sessao &s) {
   bool mudou = actos_devidos(s);
   const estado_partida &e = s.jogo.estado;
   int ms = e.relogio == RELOGIO_A_CORRER ? static_cast<int>(s.relogio_ns / 1000000) : e.tempo;
+  if (ms < 0) ms = 0;
   desenha_ecra_repeticao(concha.mg, e, ms, mudou);
   apresenta(s.pausa || s.passo.acabou());
 }
@@ -158,6 +162,7 @@ void corre_sessao(const repeticao &r, mapa_jogo &tabuleiro) {
   mg.reinicia_anims();
   mg.set_pista(-1, -1);
   s.ultimo_ns = agora_relogio_ns();
+  s.relogio_ns = -ANTES_DO_PRIMEIRO_NS;
   while (!s.fim) passo_repeticao(s);
   mg.set_pista(-1, -1);
 }
