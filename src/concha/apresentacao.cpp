@@ -79,18 +79,30 @@ void desenha_passo(int coluna, int linha, bool clicou, bool tecla_agiu) {
 
 void mostra_aviso(recursos::id_imagem a) {
   concha.aviso.imagem = a;
+  concha.aviso.texto.clear();
   concha.aviso.ate_ns = agora_relogio_ns() + disposicao::AVISO_NS;
 }
 
-bool aviso_a_mostrar() { return concha.aviso.imagem != recursos::N_IMAGENS; }
+void mostra_aviso_texto(const std::vector<std::string> &linhas) {
+  mostra_aviso(recursos::N_IMAGENS);
+  concha.aviso.texto = linhas;
+}
 
-void apaga_aviso() { concha.aviso.imagem = recursos::N_IMAGENS; }
+bool aviso_a_mostrar() {
+  return concha.aviso.imagem != recursos::N_IMAGENS || !concha.aviso.texto.empty();
+}
+
+void apaga_aviso() {
+  concha.aviso.imagem = recursos::N_IMAGENS;
+  concha.aviso.texto.clear();
+}
 
 // Drawn last: the end of a game draws the clock too, and the notice must
 // stay over it while its time lasts.
 void desenha_aviso_passo() {
   if (aviso_a_mostrar() && agora_relogio_ns() >= concha.aviso.ate_ns) apaga_aviso();
-  if (aviso_a_mostrar()) concha.mg.desenha_aviso(concha.aviso.imagem);
+  if (concha.aviso.imagem != recursos::N_IMAGENS) concha.mg.desenha_aviso(concha.aviso.imagem);
+  if (!concha.aviso.texto.empty()) concha.mg.desenha_aviso_texto(concha.aviso.texto);
 }
 
 void passo_simulado() {

@@ -15,6 +15,8 @@
 #include "teclado.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 // ---- the state object (estado_concha.cpp) ----
 
@@ -51,6 +53,7 @@ struct estado_concha {
   // The notice shown in place of the clock (N_IMAGENS for none) and until when.
   struct aviso_t {
     recursos::id_imagem imagem = recursos::N_IMAGENS;
+    std::vector<std::string> texto;  // or lines of text (a file saved), when not empty
     long long ate_ns = 0;
   } aviso;
 
@@ -95,6 +98,8 @@ void apresenta(bool pode_dormir);
 void desenha_passo(int coluna, int linha, bool clicou, bool tecla_agiu);
 // The notice in place of the clock for a while, over whatever the pass drew.
 void mostra_aviso(recursos::id_imagem a);
+// The same with lines of text (motor_grafico::desenha_aviso_texto).
+void mostra_aviso_texto(const std::vector<std::string> &linhas);
 bool aviso_a_mostrar();
 void apaga_aviso();
 void desenha_aviso_passo();

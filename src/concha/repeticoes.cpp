@@ -5,6 +5,7 @@
 #include <stdio.h>
 
 #include <string>
+#include <vector>
 
 #include "concha_interna.h"
 #include "entrada.h"
@@ -37,13 +38,30 @@ void desenha_ecra_repeticao(motor_grafico &m, const estado_partida &e, int ms, b
 
 // ---- saving as GIF ----
 
+// The panel says a file was saved and where: its folder's name, then its own
+// name cut after a '-' where a line is full.
+static void diz_guardado(const std::string &caminho) {
+  const size_t LINHA = 28;
+  size_t barra = caminho.rfind('/');
+  std::string nome = caminho.substr(barra + 1), pasta = caminho.substr(0, barra);
+  pasta = pasta.substr(pasta.rfind('/') + 1);
+  std::vector<std::string> linhas = {"GIF SAVED IN " + pasta.substr(0, LINHA - 13)};
+  size_t corte = nome.size() <= LINHA ? std::string::npos : nome.rfind('-', LINHA - 1);
+  if (corte == std::string::npos) corte = nome.size() <= LINHA ? nome.size() : LINHA - 1;
+  linhas.push_back(nome.substr(0, corte + (corte < nome.size() ? 1 : 0)));
+  if (corte + 1 < nome.size()) linhas.push_back(nome.substr(corte + 1, LINHA));
+  mostra_aviso_texto(linhas);
+}
+
 static void grava_gif_de(const repeticao &r) {
   std::string caminho = nome_livre(pasta_imagens(), "brastavel-replay"), motivo;
   if (escreve_gif_repeticao(r, caminho, motivo)) {
     printf("brastavel: the game is saved as %s\n", caminho.c_str());
+    diz_guardado(caminho);
     fflush(stdout);
   } else {
     fprintf(stderr, "brastavel: the game could not be saved as a GIF: %s\n", motivo.c_str());
+    mostra_aviso_texto({"THE GIF COULD NOT BE SAVED", motivo.substr(0, 28)});
   }
 }
 
@@ -53,6 +71,7 @@ void grava_gif_ultimo_jogo() {
   if (!le_ficheiro_repeticao(caminho_ultima_repeticao(), r, motivo)) {
     fprintf(stderr, "brastavel: no finished game to save as a GIF (%s: %s)\n",
             caminho_ultima_repeticao().c_str(), motivo.c_str());
+    mostra_aviso_texto({"NO GAME FINISHED YET", "TO SAVE AS A GIF"});
     return;
   }
   grava_gif_de(r);
@@ -62,9 +81,11 @@ void fotografa_ecra() {
   std::string caminho = nome_livre(pasta_imagens(), "brastavel"), motivo;
   if (escreve_gif_ecra(concha.mg.get_buffer(), caminho, motivo)) {
     printf("brastavel: the screen is saved as %s\n", caminho.c_str());
+    diz_guardado(caminho);
     fflush(stdout);
   } else {
     fprintf(stderr, "brastavel: the screen could not be saved: %s\n", motivo.c_str());
+    mostra_aviso_texto({"THE SCREEN COULD NOT BE SAVED", motivo.substr(0, 28)});
   }
 }
 

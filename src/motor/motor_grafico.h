@@ -8,6 +8,7 @@
 
 #include <allegro.h>
 
+#include <string>
 #include <vector>
 
 #include "disposicao.h"
@@ -175,6 +176,10 @@ class motor_grafico {
   // A notice (one of the manifest's IMG_AVISO_* pictures) in place of the
   // clock, until the clock is drawn again.
   void desenha_aviso(recursos::id_imagem aviso);
+  // A notice of a few short lines (28 characters each fit) in place of the
+  // clock, written on the clock's background as a stand-in notice is: for
+  // what no picture can say, such as the name of a file just saved.
+  void desenha_aviso_texto(const std::vector<std::string> &linhas);
   // The hint: cell (coluna, linha) glows yellow at full light, covered or
   // flagged, until another cell or one outside the board (-1, -1) is given;
   // then its glow fades as the others do.

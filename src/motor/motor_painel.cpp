@@ -214,3 +214,14 @@ void motor_grafico::actualiza_relogio(int t) {
 void motor_grafico::desenha_aviso(id_imagem aviso) {
   poe(img(aviso), RELOGIO.x, RELOGIO.y, RELOGIO.w, RELOGIO.h);
 }
+
+void motor_grafico::desenha_aviso_texto(const std::vector<std::string> &linhas) {
+  poe(img(IMG_RELOGIO_FUNDO), RELOGIO.x, RELOGIO.y, RELOGIO.w, RELOGIO.h);
+  int passo = text_height(font) + 5, n = static_cast<int>(linhas.size());
+  int y = RELOGIO.y + (RELOGIO.h - n * passo) / 2 + 2;
+  for (const std::string &l : linhas) {
+    textout_centre_ex(buffer, font, l.c_str(), RELOGIO.x + RELOGIO.w / 2, y, makecol(255, 110, 60),
+                      -1);
+    y += passo;
+  }
+}
