@@ -11,7 +11,7 @@ add_dependencies(olho brastavel arte)
 
 set(BRASTAVEL_E2E arranque tamanhos jogada vitoria derrota fecha falta opcoes pontuacoes
     escolhas nao_guardada entrada ecra medidas xft_dpi corrida sem_ecra antigos teclado sem_palpites
-    escala continua originais destruida guarda notas pausa repete redimensiona foco)
+    escala continua originais destruida guarda notas pausa repete redimensiona foco repeticao)
 foreach(nome ${BRASTAVEL_E2E})
   add_test(NAME e2e_${nome} COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/${nome}.sh)
   set_tests_properties(e2e_${nome} PROPERTIES LABELS e2e TIMEOUT 300
@@ -36,3 +36,11 @@ add_executable(test_teclas test_teclas.cpp)
 target_link_libraries(test_teclas PRIVATE jogo GTest::gtest_main)
 target_compile_definitions(test_teclas PRIVATE BRASTAVEL_FONTE="${CMAKE_SOURCE_DIR}")
 brastavel_unit_test(test_teclas)
+
+# A game recorded through the main loop, replayed, and written as a GIF that
+# giflib decodes back to the replay's screens.
+add_executable(test_repeticao_gif test_repeticao_gif.cpp)
+target_link_libraries(test_repeticao_gif PRIVATE jogo sgif GIF::GIF GTest::gtest_main)
+target_compile_definitions(test_repeticao_gif PRIVATE BRASTAVEL_ARTE_DIR="${CMAKE_BINARY_DIR}/vorel")
+add_dependencies(test_repeticao_gif arte)
+brastavel_unit_test(test_repeticao_gif)

@@ -2294,7 +2294,9 @@ resposta responde(std::vector<std::string> args) {
 }  // namespace
 
 TEST(LinhaComandos, AnswersHelpVersionAndErrors) {
-  const std::string USO = "Usage: brastavel [-h | --help | -V | --version | --scale N]\n";
+  const std::string USO =
+      "Usage: brastavel [-h | --help | -V | --version | --scale N | --replay FILE |\n"
+      "                  --gif REPLAY OUT.gif]\n";
   struct caso {
     std::vector<std::string> args;
     int estado;
@@ -2320,6 +2322,11 @@ TEST(LinhaComandos, AnswersHelpVersionAndErrors) {
       {{"--scale", "-h"}, 2, "", "--scale '-h' must be"},
       {{"--scales"}, 2, "", "unknown option '--scales'"},
       {{"--scale", "2", "--help"}, 0, "--scale N", ""},
+      {{"--help"}, 0, "--gif REPLAY OUT.gif", ""},
+      {{"--replay"}, 2, "", "--replay needs a replay file"},
+      {{"--gif", "a.replay"}, 2, "", "--gif needs a replay file and a GIF file"},
+      {{"--replay", "a.replay"}, -1, "", ""},
+      {{"--gif", "a.replay", "a.gif"}, -1, "", ""},
   };
   for (const caso &c : casos) {
     resposta r = responde(c.args);
@@ -2334,6 +2341,23 @@ TEST(LinhaComandos, AnswersHelpVersionAndErrors) {
       EXPECT_EQ(r.erros, "") << nome;
     }
   }
+}
+
+// The replay asked for is kept for main: to watch, or to write as a GIF.
+TEST(LinhaComandos, AReplayToWatchOrWriteIsKept) {
+  char nome[] = "brastavel", replay[] = "--replay", gif[] = "--gif", a[] = "a.replay",
+       b[] = "b.replay", saida[] = "b.gif";
+  char *ver[] = {nome, replay, a, nullptr}, *escreve[] = {nome, gif, b, saida, nullptr},
+       *nada[] = {nome, nullptr};
+  EXPECT_EQ(responde_linha_comandos(3, ver, stdout, stderr), -1);
+  EXPECT_EQ(repeticao_linha_comandos, a);
+  EXPECT_EQ(gif_linha_comandos, nullptr);
+  EXPECT_EQ(responde_linha_comandos(4, escreve, stdout, stderr), -1);
+  EXPECT_EQ(repeticao_linha_comandos, b);
+  EXPECT_EQ(gif_linha_comandos, saida);
+  EXPECT_EQ(responde_linha_comandos(1, nada, stdout, stderr), -1);
+  EXPECT_EQ(repeticao_linha_comandos, nullptr);
+  EXPECT_EQ(gif_linha_comandos, nullptr);
 }
 
 // --scale's N is kept for the window, the last one given winning; only a

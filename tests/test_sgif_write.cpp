@@ -637,3 +637,100 @@ TEST_F(SgifWrite, NoMemoryForTheReductionIsAnError) {
 #endif
 
 }  // namespace
+
+// ----- An animation written frame by frame, each frame a rectangle ----------
+
+namespace {
+
+// Screens of 40 x 30 that change a rectangle at a time; the rectangles the
+// stream is given.
+struct cena {
+  int x, y, w, h, delay;
+};
+const cena CENAS[] = {{0, 0, 40, 30, 7}, {5, 7, 10, 6, 120}, {39, 29, 1, 1, 0}, {0, 20, 40, 10, 3}};
+
+TEST_F(SgifWrite, StreamFramesAreTheirRectanglesLeftInPlace) {
+  for (int settings : {0, (int)SGIF_WRITE_COMPACT | SGIF_WRITE_NO_TRANSPARENT}) {
+    gif_a_settings = settings;
+    SCOPED_TRACE("settings " + std::to_string(settings));
+    std::vector<uint8_t> pal768 = photo_palette();
+    PALETTE pal;
+    for (int i = 0; i < 256; i++)
+      pal[i] = {static_cast<unsigned char>(pal768[3 * i] >> 2),
+                static_cast<unsigned char>(pal768[3 * i + 1] >> 2),
+                static_cast<unsigned char>(pal768[3 * i + 2] >> 2), 0};
+    BITMAP *ecra = create_bitmap_ex(8, 40, 30);
+    std::vector<std::vector<uint8_t>> ecras;
+    GIF_STREAM *s = gif_stream_open("stream.gif", 40, 30, pal);
+    ASSERT_NE(s, nullptr);
+    int n = 0;
+    for (const cena &c : CENAS) {
+      std::vector<uint8_t> px = random_px(c.w * c.h, 1000 + n++);
+      for (int y = 0; y < c.h; y++)
+        for (int x = 0; x < c.w; x++) ecra->line[c.y + y][c.x + x] = px[y * c.w + x];
+      ASSERT_EQ(gif_stream_frame(s, ecra, c.x, c.y, c.w, c.h, c.delay), SGIF_OK);
+      ecras.emplace_back();
+      for (int y = 0; y < 30; y++)
+        ecras.back().insert(ecras.back().end(), ecra->line[y], ecra->line[y] + 40);
+    }
+    ASSERT_EQ(gif_stream_close(s), SGIF_OK);
+    destroy_bitmap(ecra);
+
+    // giflib reads each frame's place, size, delay and disposal; composed
+    // over each other they give the screens.
+    Bytes gif = read_file("stream.gif");
+    MemReader r;
+    GifFileType *g = giflib_slurp(gif, &r);
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(g->ImageCount, 4);
+    std::vector<uint8_t> tela(40 * 30, 0);
+    for (int i = 0; i < 4; i++) {
+      const SavedImage &img = g->SavedImages[i];
+      const cena &c = CENAS[i];
+      EXPECT_EQ(img.ImageDesc.Left, c.x);
+      EXPECT_EQ(img.ImageDesc.Top, c.y);
+      EXPECT_EQ(img.ImageDesc.Width, c.w);
+      EXPECT_EQ(img.ImageDesc.Height, c.h);
+      GraphicsControlBlock gcb;
+      ASSERT_EQ(DGifSavedExtensionToGCB(g, i, &gcb), GIF_OK);
+      EXPECT_EQ(gcb.DelayTime, c.delay);
+      EXPECT_EQ(gcb.DisposalMode, DISPOSE_DO_NOT);
+      for (int y = 0; y < c.h; y++)
+        for (int x = 0; x < c.w; x++) tela[(c.y + y) * 40 + c.x + x] = img.RasterBits[y * c.w + x];
+      EXPECT_EQ(tela, ecras[i]) << "frame " << i;
+    }
+    EXPECT_EQ(g->SColorMap->Colors[77].Red, pal[77].r << 2);
+    int err;
+    DGifCloseFile(g, &err);
+  }
+}
+
+TEST_F(SgifWrite, AStreamRefusesWhatItCannotWriteAndLeavesNoFile) {
+  EXPECT_EQ(gif_stream_open("s.gif", 0, 10, NULL), nullptr);
+  EXPECT_EQ(gif_stream_open("s.gif", 70000, 10, NULL), nullptr);
+  EXPECT_EQ(gif_stream_open("no/such/folder/s.gif", 10, 10, NULL), nullptr);
+  EXPECT_EQ(gif_stream_close(NULL), SGIF_FAILED);
+  BITMAP *oito = create_bitmap_ex(8, 10, 10), *dezasseis = create_bitmap_ex(16, 10, 10);
+  BITMAP *largo = create_bitmap_ex(8, 20, 10);
+  clear_bitmap(oito);
+  clear_bitmap(largo);
+  const struct {
+    BITMAP *b;
+    int x, y, w, h;
+  } maus[] = {{dezasseis, 0, 0, 10, 10}, {oito, 5, 5, 6, 1},   {oito, -1, 0, 2, 2},
+              {oito, 0, 0, 0, 3},        {largo, 12, 0, 5, 5}, {NULL, 0, 0, 1, 1}};
+  for (const auto &m : maus) {
+    GIF_STREAM *s = gif_stream_open("s.gif", 10, 10, NULL);
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(gif_stream_frame(s, oito, 0, 0, 10, 10, 0), SGIF_OK);
+    EXPECT_EQ(gif_stream_frame(s, m.b, m.x, m.y, m.w, m.h, 0), SGIF_FAILED);
+    EXPECT_EQ(gif_stream_frame(s, oito, 0, 0, 1, 1, 0), SGIF_FAILED);  // no more after one fails
+    EXPECT_EQ(gif_stream_close(s), SGIF_FAILED);
+    EXPECT_EQ(files_here(), std::vector<std::string>{});
+  }
+  destroy_bitmap(oito);
+  destroy_bitmap(dezasseis);
+  destroy_bitmap(largo);
+}
+
+}  // namespace

@@ -176,6 +176,27 @@ TEST(Teclas, TheHelpListsTheTablesKeys) {
   EXPECT_EQ(lista, nomes_da_tabela());
 }
 
+// The replay screen's keys: their own list in the help, after the game's,
+// each name once with its help, and each key found by its code.
+TEST(Teclas, TheHelpListsTheReplayScreensKeys) {
+  std::vector<std::string> l = linhas(ajuda());
+  size_t i = 0;
+  while (i < l.size() && l[i].rfind("Keys while watching a replay", 0) != 0) i++;
+  ASSERT_LT(i, l.size()) << "no replay keys in --help";
+  std::vector<std::pair<std::string, std::string>> lista, tabela;
+  for (i++; i < l.size() && !l[i].empty(); i++) {
+    size_t vao = l[i].find("  ", 2);
+    ASSERT_NE(vao, std::string::npos) << l[i];
+    lista.push_back({apara(l[i].substr(0, vao)), apara(l[i].substr(vao))});
+  }
+  for (int k = 0; k < N_TECLAS_REPETICAO; k++) {
+    const tecla_jogo &t = TECLAS_REPETICAO[k];
+    EXPECT_EQ(accao_da_tecla_repeticao(t.codigo), t.accao) << t.nome;
+    if (tabela.empty() || tabela.back().first != t.nome) tabela.push_back({t.nome, t.ajuda});
+  }
+  EXPECT_EQ(lista, tabela);
+}
+
 TEST(Teclas, TheManualNamesTheTablesKeys) { EXPECT_EQ(teclas_do_manual(), conjunto_da_tabela()); }
 
 TEST(Teclas, TheReadmeNamesTheTablesKeys) { EXPECT_EQ(teclas_do_readme(), conjunto_da_tabela()); }

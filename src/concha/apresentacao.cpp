@@ -84,15 +84,30 @@ void desenha_passo(int coluna, int linha, bool clicou, bool tecla_agiu) {
 
 void mostra_aviso(recursos::id_imagem a) {
   concha.aviso.imagem = a;
+  concha.aviso.texto.clear();
   concha.aviso.ate_ns = agora_relogio_ns() + disposicao::AVISO_NS;
 }
 
-bool aviso_a_mostrar() {
-  return concha.aviso.imagem != recursos::N_IMAGENS || concha.notas.mostrada ||
-         !concha.notas.fila.empty() || notas::ha(notas::INFORMA);
+void mostra_aviso_texto(const std::vector<std::string> &linhas) {
+  mostra_aviso(recursos::N_IMAGENS);
+  concha.aviso.texto = linhas;
 }
 
-void apaga_aviso() { concha.aviso.imagem = recursos::N_IMAGENS; }
+// A notice of the game's own, in answer to an act: a picture, or words such
+// as the name of a file just saved.
+static bool aviso_proprio() {
+  return concha.aviso.imagem != recursos::N_IMAGENS || !concha.aviso.texto.empty();
+}
+
+bool aviso_a_mostrar() {
+  return aviso_proprio() || concha.notas.mostrada || !concha.notas.fila.empty() ||
+         notas::ha(notas::INFORMA);
+}
+
+void apaga_aviso() {
+  concha.aviso.imagem = recursos::N_IMAGENS;
+  concha.aviso.texto.clear();
+}
 
 // The notes that came since the last pass join those waiting, the most
 // important first; the next one is shown once the one before has had its
@@ -120,10 +135,11 @@ static void desenha_nota_passo() {
 // Drawn last: the end of a game draws the clock too, and the notice must
 // stay over it while its time lasts.
 void desenha_aviso_passo() {
-  if (concha.aviso.imagem != recursos::N_IMAGENS && agora_relogio_ns() >= concha.aviso.ate_ns)
-    apaga_aviso();
+  if (aviso_proprio() && agora_relogio_ns() >= concha.aviso.ate_ns) apaga_aviso();
   if (concha.aviso.imagem != recursos::N_IMAGENS)
     concha.mg.desenha_aviso(concha.aviso.imagem);
+  else if (!concha.aviso.texto.empty())
+    concha.mg.desenha_aviso_texto(concha.aviso.texto);
   else if (!concha.jogo.pausado())  // PAUSED stays in view; the notes wait
     desenha_nota_passo();
 }

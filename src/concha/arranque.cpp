@@ -35,6 +35,7 @@ static void ajusta_janela() {
 
 void comeca_jogo_novo() {
   comeca_partida();
+  comeca_gravacao();
   concha.cursor_celula.reinicia();
   ajusta_janela();
   motor_grafico &mg = concha.mg;
@@ -83,6 +84,7 @@ void continua_jogo_guardado() {
   jogo_guardado j;
   if (le_jogo_guardado(j) != JOGO_GUARDADO_LIDO) return;
   repoe_jogo(j, concha.mapa, concha.jogo);
+  para_gravacao();  // its first acts were in another run: no replay of it
   motor_grafico &mg = concha.mg;
   if (concha.mapa.get_dimensoes_mudaram() && !mg.redimensiona_janela()) {
     perde_janela();  // not shown, so not taken: the file stays for a start that can show it

@@ -14,7 +14,12 @@
 #include "notas.h"
 #include "motor_grafico.h"
 #include "partida.h"
+#include "repeticao.h"
 #include "teclado.h"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 // ---- the state object (estado_concha.cpp) ----
 
@@ -58,6 +63,7 @@ struct estado_concha {
   // The notice shown in place of the clock (N_IMAGENS for none) and until when.
   struct aviso_t {
     recursos::id_imagem imagem = recursos::N_IMAGENS;
+    std::vector<std::string> texto;  // or lines of text (a file saved), when not empty
     long long ate_ns = 0;
   } aviso;
 
@@ -83,6 +89,14 @@ struct estado_concha {
     ritmo_gravacao ritmo;
   } guarda;
 
+  // The game in play recorded act by act (repeticao.h), and the board and
+  // engine the GIF writer draws a replay with in memory, made at its first use.
+  struct repeticoes_t {
+    gravador grava;
+    std::unique_ptr<mapa_jogo> tabuleiro_gif;
+    std::unique_ptr<motor_grafico> motor_gif;
+  } repeticoes;
+
   // The keys held when the initials dialogue opened, until seen up.
   struct iniciais_t {
     bool tecla_retida[KEY_MAX] = {};
@@ -102,6 +116,8 @@ void apresenta(bool pode_dormir);
 void desenha_passo(int coluna, int linha, bool clicou, bool tecla_agiu);
 // The notice in place of the clock for a while, over whatever the pass drew.
 void mostra_aviso(recursos::id_imagem a);
+// The same with lines of text (motor_grafico::desenha_aviso_texto).
+void mostra_aviso_texto(const std::vector<std::string> &linhas);
 bool aviso_a_mostrar();
 void apaga_aviso();
 void desenha_aviso_passo();
@@ -183,3 +199,38 @@ void comeca_jogo_novo();
 void mantem_jogo_guardado();
 // Whether an act waits to be written: the loop must not sleep meanwhile.
 bool jogo_por_gravar();
+
+// ---- replays: recorded, kept, watched (repeticoes.cpp) ----
+
+// A new game starts being recorded; a continued one is not.
+void comeca_gravacao();
+void para_gravacao();
+// An act the player made on a cell, just applied by the rules: recorded with
+// the clock's time; the act that ends the game keeps the replay (repeticao.h).
+void regista_acto(tipo_acto t, int coluna, int linha);
+// The keys R (watch the last game), G (the last game as a GIF), F12 (the
+// screen as a GIF).
+void repete_ultimo_jogo();
+void grava_gif_ultimo_jogo();
+void fotografa_ecra();
+// One screen of a replay drawn into `m`'s back buffer: the board as the
+// stepper left it, the frame tinted at the end, the counters and the clock at
+// `ms` (from the first uncovering on). `mudou`: an act changed the board.
+void desenha_ecra_repeticao(motor_grafico &m, const estado_partida &e, int ms, bool mudou);
+
+// ---- a replay as an animated GIF (repeticao_gif.cpp) ----
+
+// Writes `r` to `saida` as an animated GIF drawn in memory (no display
+// needed): a frame where the screen changes, the changed rectangle only,
+// each shown for the real time to the next act (at most a second). False,
+// `motivo` saying why, when it cannot. `kb`, `ms`: the file's size and the
+// time it took, when given.
+bool escreve_gif_repeticao(const repeticao &r, const std::string &saida, std::string &motivo);
+// The folder pictures are saved in: $XDG_PICTURES_DIR, else ~/Pictures when
+// it is there, else the player's folder.
+std::string pasta_imagens();
+// A file name in `pasta` that is not taken: "<prefixo>-YYYYMMDD-HHMMSS.gif",
+// with "-2", "-3"... when needed.
+std::string nome_livre(const std::string &pasta, const char *prefixo);
+// The 16-bit back buffer of `m` written as a still GIF with its own colours.
+bool escreve_gif_ecra(BITMAP *ecra, const std::string &saida, std::string &motivo);

@@ -57,6 +57,7 @@ void reinicia_estado_concha() {
   concha.ritmo = estado_concha::ritmo_t();
   concha.aviso = estado_concha::aviso_t();
   concha.partida_concha = estado_concha::partida_t();
+  concha.repeticoes.grava = gravador();  // the GIF writer's board and engine are resources: kept
   concha.iniciais = estado_concha::iniciais_t();
   concha.guarda = estado_concha::guarda_t();
   larga_jogo_guardado();

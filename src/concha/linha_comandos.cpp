@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The command line: --help (its key list from the key table), --version,
-// --scale N, and the usage error. Answered before anything of the game is set
-// up; it touches none of the shell's state, so it is tested on its own.
+// --scale N, --replay FILE, --gif REPLAY OUT.gif, and the usage error. Answered before anything of
+// the game is set up; it touches none of the shell's state, so it is tested on its own.
 #include <stdio.h>
 #include <string.h>
 
@@ -16,8 +16,12 @@
 // Set before any static object is built (antes_do_tabuleiro): a plain int,
 // outside the state object, which is built after it.
 int escala_linha_comandos = 0;
+const char *repeticao_linha_comandos = NULL;
+const char *gif_linha_comandos = NULL;
 
-static const char USO[] = "Usage: brastavel [-h | --help | -V | --version | --scale N]\n";
+static const char USO[] =
+    "Usage: brastavel [-h | --help | -V | --version | --scale N | --replay FILE |\n"
+    "                  --gif REPLAY OUT.gif]\n";
 
 static const char AJUDA_JOGO[] =
     "Brastavel, a mine-finding puzzle game.\n"
@@ -37,6 +41,13 @@ static const char AJUDA_OPCOES[] =
     "  --scale N      draw the window N times larger (N from 1 to 4), each pixel\n"
     "                 an N x N block; lowered when the window would not fit the\n"
     "                 screen\n"
+    "  --replay FILE  watch a replay: the game played again on its own screens,\n"
+    "                 the clock running (keys below)\n"
+    "  --gif REPLAY OUT.gif\n"
+    "                 write a replay as an animated GIF and exit; needs no display.\n"
+    "                 A frame where the screen changes, each shown for the real\n"
+    "                 time to the next act; pauses longer than a second are\n"
+    "                 shortened to one second\n"
     "\n"
     "Without --scale, the scale is escala=N in options.cfg (0 or no line:\n"
     "automatic), else the desktop's own: GDK_SCALE, else the X resource Xft.dpi\n"
@@ -45,7 +56,10 @@ static const char AJUDA_OPCOES[] =
     "Settings and scores are kept in $XDG_DATA_HOME/brastavel (by default\n"
     "~/.local/share/brastavel) as options.cfg, highscores.dta and, for the\n"
     "no-guess mode, highscores_sp.dta; a game left in progress on quitting is\n"
-    "kept there as jogo.txt and continued at the next start.\n"
+    "kept there as jogo.txt and continued at the next start. Every finished game\n"
+    "is kept as replays/last.replay there, and each board's best games (by time\n"
+    "and by 3BV/s) beside it; R watches the last one. G and F12 save GIFs in\n"
+    "$XDG_PICTURES_DIR, else ~/Pictures when it exists, else that folder.\n"
     "See brastavel(6).\n";
 
 static void escreve_ajuda(FILE *saida) {
@@ -86,6 +100,7 @@ static int erro_de_uso(const char *arg, FILE *erros) {
 int responde_linha_comandos(int argc, char **argv, FILE *saida, FILE *erros) {
   bool ajuda = false, versao = false;
   int escala = 0;
+  const char *repeticao = NULL, *gif = NULL;
   for (int i = 1; i < argc; i++) {
     if (e_opcao(argv[i], "--help", "-h")) {
       ajuda = true;
@@ -93,6 +108,16 @@ int responde_linha_comandos(int argc, char **argv, FILE *saida, FILE *erros) {
       versao = true;
     } else if (strcmp(argv[i], "--scale") == 0 || strncmp(argv[i], "--scale=", 8) == 0) {
       if (!le_opcao_escala(argc, argv, i, &escala, erros)) return erro_de_uso(NULL, erros);
+    } else if (strcmp(argv[i], "--replay") == 0 || strcmp(argv[i], "--gif") == 0) {
+      int precisa = argv[i][2] == 'g' ? 2 : 1;
+      if (i + precisa >= argc) {
+        fprintf(erros, "brastavel: %s needs %s\n", argv[i],
+                precisa == 2 ? "a replay file and a GIF file" : "a replay file");
+        return erro_de_uso(NULL, erros);
+      }
+      repeticao = argv[i + 1];
+      gif = precisa == 2 ? argv[i + 2] : NULL;
+      i += precisa;
     } else {
       return erro_de_uso(argv[i], erros);
     }
@@ -101,5 +126,7 @@ int responde_linha_comandos(int argc, char **argv, FILE *saida, FILE *erros) {
   if (!ajuda && versao) fputs("brastavel " BRASTAVEL_VERSAO "\n", saida);
   if (ajuda || versao) return 0;
   escala_linha_comandos = escala;
+  repeticao_linha_comandos = repeticao;
+  gif_linha_comandos = gif;
   return -1;
 }

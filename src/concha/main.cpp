@@ -19,5 +19,9 @@ void antes_do_tabuleiro(int argc, char **argv) {
   }
 }
 
-int main() { return corre_jogo(); }
+int main() {
+  if (gif_linha_comandos != NULL) return exporta_gif(repeticao_linha_comandos, gif_linha_comandos);
+  if (repeticao_linha_comandos != NULL) return corre_repeticao(repeticao_linha_comandos);
+  return corre_jogo();
+}
 END_OF_MAIN()

@@ -48,8 +48,9 @@ void pede_pista() {
   concha.jogo.estado.pista_usada = true;
   int perto_c, perto_l, c, l;
   celula_do_rato(perto_c, perto_l);
-  if (procura_segura(posicao_mostrada(concha.mapa), perto_c, perto_l, c, l))
+  if (procura_segura(posicao_mostrada(concha.mapa), perto_c, perto_l, c, l)) {
     concha.mg.set_pista(c, l);
-  else
+    regista_acto(ACTO_PISTA, c, l);
+  } else
     mostra_aviso(recursos::IMG_AVISO_SEM_PISTA);
 }

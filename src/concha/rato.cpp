@@ -42,6 +42,13 @@ void clica_painel(int id) {
     if (b.id == id) b.accao();
 }
 
+// The board's acts, each recorded for the game's replay once the rules
+// applied it.
+static void acorde_registado(int coluna, int linha, long long agora) {
+  concha.jogo.acorde(coluna, linha, agora);
+  regista_acto(ACTO_ACORDE, coluna, linha);
+}
+
 // Both buttons released in the same pass: the chord, or a panel button.
 static bool largou_ambos(int coluna, int linha) {
   estado_concha::rato_t &r = concha.rato;
@@ -50,7 +57,7 @@ static bool largou_ambos(int coluna, int linha) {
   if (id != 0)
     clica_painel(id);
   else
-    concha.jogo.acorde(coluna, linha, agora_relogio_ns());
+    acorde_registado(coluna, linha, agora_relogio_ns());
   r.esq_premido = false;
   r.dir_premido = false;
   return true;
@@ -75,15 +82,17 @@ static bool largou(int solto, int coluna, int linha) {
   } else if (id != 0) {
     clica_painel(id);
   } else if (vista.b & (3 - solto)) {
-    jogo.acorde(coluna, linha, agora);
+    acorde_registado(coluna, linha, agora);
     if (solto == 1)
       r.dir_premido = false;
     else
       r.esq_premido = true;
   } else if (solto == 1) {
     jogo.descobre(coluna, linha, agora);
+    regista_acto(ACTO_DESCOBRE, coluna, linha);
   } else {
     jogo.alterna_bandeira(coluna, linha, agora);
+    regista_acto(ACTO_BANDEIRA, coluna, linha);
   }
   latch = false;
   return true;

@@ -34,15 +34,38 @@ const tecla_jogo TECLAS_JOGO[] = {
     {KEY_RCONTROL, ACCAO_ILUMINA, "Ctrl", CTRL},
     {KEY_LSHIFT, ACCAO_NOVO_JOGO, "Shift", SHIFT},
     {KEY_RSHIFT, ACCAO_NOVO_JOGO, "Shift", SHIFT},
+    {KEY_R, ACCAO_REPETICAO, "R", "after a game: watch it again (its replay)"},
+    {KEY_G, ACCAO_GIF, "G", "save the last game as an animated GIF, in the pictures folder"},
+    {KEY_F12, ACCAO_FOTOGRAFIA, "F12", "save the screen as a GIF, in the pictures folder"},
     {KEY_ESC, ACCAO_SAIR, "Esc", SAIR},
     {KEY_SPACE, ACCAO_SAIR, "Space", SAIR},
 };
 const int N_TECLAS_JOGO = sizeof TECLAS_JOGO / sizeof TECLAS_JOGO[0];
 
-accao_tecla accao_da_tecla(int codigo) {
-  for (const tecla_jogo &t : TECLAS_JOGO)
-    if (t.codigo == codigo) return t.accao;
+static const char SEGUINTE[] = "pause, and play the next act";
+
+const tecla_jogo TECLAS_REPETICAO[] = {
+    {KEY_SPACE, ACCAO_REP_PAUSA, "Space", "pause, or go on"},
+    {KEY_1, ACCAO_REP_1X, "1", "play at the game's own pace"},
+    {KEY_2, ACCAO_REP_2X, "2", "play twice as fast"},
+    {KEY_4, ACCAO_REP_4X, "4", "play four times as fast"},
+    {KEY_N, ACCAO_REP_SEGUINTE, "N", SEGUINTE},
+    {KEY_RIGHT, ACCAO_REP_SEGUINTE, "Right", SEGUINTE},
+    {KEY_G, ACCAO_GIF, "G", "save the replay as an animated GIF, in the pictures folder"},
+    {KEY_ESC, ACCAO_REP_PARA, "Esc", "stop watching"},
+};
+const int N_TECLAS_REPETICAO = sizeof TECLAS_REPETICAO / sizeof TECLAS_REPETICAO[0];
+
+static accao_tecla accao_em(const tecla_jogo *tabela, int n, int codigo) {
+  for (int i = 0; i < n; i++)
+    if (tabela[i].codigo == codigo) return tabela[i].accao;
   return ACCAO_NENHUMA;
+}
+
+accao_tecla accao_da_tecla(int codigo) { return accao_em(TECLAS_JOGO, N_TECLAS_JOGO, codigo); }
+
+accao_tecla accao_da_tecla_repeticao(int codigo) {
+  return accao_em(TECLAS_REPETICAO, N_TECLAS_REPETICAO, codigo);
 }
 
 bool accao_em_baixo(accao_tecla accao, const bool *teclas) {
@@ -55,13 +78,19 @@ bool accao_enquanto_premida(accao_tecla accao) {
   return accao == ACCAO_ILUMINA || accao == ACCAO_SAIR;
 }
 
-void escreve_teclas(FILE *f) {
+static void escreve_tabela(FILE *f, const tecla_jogo *tabela, int n) {
   size_t largura = 0;
-  for (const tecla_jogo &t : TECLAS_JOGO)
-    if (strlen(t.nome) > largura) largura = strlen(t.nome);
-  for (int i = 0; i < N_TECLAS_JOGO; i++) {
-    const tecla_jogo &t = TECLAS_JOGO[i];
-    if (i > 0 && strcmp(TECLAS_JOGO[i - 1].nome, t.nome) == 0) continue;  // named once
+  for (int i = 0; i < n; i++)
+    if (strlen(tabela[i].nome) > largura) largura = strlen(tabela[i].nome);
+  for (int i = 0; i < n; i++) {
+    const tecla_jogo &t = tabela[i];
+    if (i > 0 && strcmp(tabela[i - 1].nome, t.nome) == 0) continue;  // named once
     fprintf(f, "  %-*s  %s\n", static_cast<int>(largura), t.nome, t.ajuda);
   }
+}
+
+void escreve_teclas(FILE *f) {
+  escreve_tabela(f, TECLAS_JOGO, N_TECLAS_JOGO);
+  fputs("\nKeys while watching a replay (--replay, R):\n", f);
+  escreve_tabela(f, TECLAS_REPETICAO, N_TECLAS_REPETICAO);
 }

@@ -17,14 +17,26 @@ void le_teclas() {
     if (accao == ACCAO_PISTA) pede_pista();
     if (accao == ACCAO_PAUSA) pausa_jogo();
     if (accao == ACCAO_REPETE) repete_jogo();
+    if (accao == ACCAO_REPETICAO) repete_ultimo_jogo();
+    if (accao == ACCAO_GIF) grava_gif_ultimo_jogo();
+    if (accao == ACCAO_FOTOGRAFIA) fotografa_ecra();
   }
 }
 
 // One key of the board through the cursor; a no-guess dealing it caused is
 // told at once, before a later key of the pass may start another game.
+// Enter or F is recorded for the game's replay as the act it was: Enter on
+// an uncovered cell is the chord (the cursor does not move on them).
 static bool tecla_no_tabuleiro(accao_tecla accao) {
-  bool agiu = concha.cursor_celula.tecla(static_cast<tecla_tabuleiro>(accao), concha.jogo,
-                                         concha.mapa, agora_relogio_ns());
+  cursor_teclado &cursor = concha.cursor_celula;
+  bool aberta = accao == ACCAO_DESCOBRE && cursor.coluna < concha.mapa.get_n_colunas() &&
+                cursor.linha < concha.mapa.get_n_linhas() &&
+                concha.mapa.aberto(cursor.coluna, cursor.linha) == BLOCO_ABERTO;
+  bool agiu = cursor.tecla(static_cast<tecla_tabuleiro>(accao), concha.jogo, concha.mapa,
+                           agora_relogio_ns());
+  if (accao == ACCAO_DESCOBRE)
+    regista_acto(aberta ? ACTO_ACORDE : ACTO_DESCOBRE, cursor.coluna, cursor.linha);
+  if (accao == ACCAO_BANDEIRA) regista_acto(ACTO_BANDEIRA, cursor.coluna, cursor.linha);
   conclui_colocacao();
   return agiu;
 }

@@ -187,8 +187,10 @@ void passo_simulado(int x, int y, int botoes);
 int corre_jogo();
 
 // The command line: `--help` and `--version` answer and end the program,
-// `--scale N` (or `--scale=N`, N 1 to 4) sets the window's scale, no other
-// argument starts the game, anything else is a usage error. Answered before
+// `--scale N` (or `--scale=N`, N 1 to 4) sets the window's scale, `--replay
+// FILE` and `--gif REPLAY OUT.gif` name a replay to watch or to write
+// (`repeticao_linha_comandos`, `gif_linha_comandos`), no other argument starts
+// the game, anything else is a usage error. Answered before
 // anything of the game is set up (no Allegro needed).
 // Answers the command line `argv[1..argc-1]`: help or version on `saida`, an
 // error with the usage line on `erros`. Returns the status the program must end
@@ -198,3 +200,20 @@ int responde_linha_comandos(int argc, char **argv, FILE *saida, FILE *erros);
 // The scale --scale asked for, 1 to 4; 0 when not given (the settings and the
 // desktop decide, escala.h).
 extern int escala_linha_comandos;
+
+// ---- replays ----
+
+// Watches the replay file `caminho` on the window (the game's own screens,
+// the clock running; keys in TECLAS_REPETICAO) until Esc or the close button,
+// then the game in play comes back as it was. A file that is not a replay is
+// refused, said on stderr: false.
+bool mostra_repeticao(const char *caminho);
+// `brastavel --replay FILE`: the whole run watching one replay. `brastavel
+// --gif REPLAY OUT.gif`: the replay written as an animated GIF with no display.
+// Each returns the process status (a file refused is said on stderr).
+int corre_repeticao(const char *caminho);
+int exporta_gif(const char *caminho, const char *saida);
+// What the command line asked for: the replay to watch (--replay), or to
+// write (--gif) to `gif_linha_comandos`; null when not asked.
+extern const char *repeticao_linha_comandos;
+extern const char *gif_linha_comandos;

@@ -269,3 +269,35 @@ int save_gif(const char *filename, BITMAP *bmp, RGB *pal);
 // frame's bitmap is larger than 65535 in either direction, or for the
 // failures of save_gif (no frame is ever dropped from a file said written).
 int save_gif_anim(const char *filename, GIF_ANIM_STRUCT *anim);
+
+// An animation written one frame at a time, each frame only the rectangle of
+// the screen that changed since the one before (a replay, a screen
+// recording), so that a long animation costs no more than what moves in it.
+// The file is written as save_gif_anim writes its frames (gif_a_settings
+// applies the same way), against one palette, and each frame is left in
+// place for the next to draw over (disposal method 1).
+struct GIF_STREAM;
+
+// Starts the file: a `w` x `h` logical screen and the colour table `pal`
+// (NULL: Allegro's default_palette). NULL when the size is empty or larger
+// than 65535, or the file can't be created.
+GIF_STREAM *gif_stream_open(const char *filename, int w, int h, const RGB *pal);
+
+// Writes the rectangle (x, y, w, h) of the 8-bit bitmap `bmp` (the whole
+// screen, its pixels indexes of the stream's palette, or of `local_pal`) as
+// the next frame, at (x, y) on the screen, shown for `delay` hundredths of a
+// second (held to 0..65535). `local_pal` (NULL for none) is written as the
+// frame's own colour table: a frame whose colours the stream's palette lacks.
+// `transparent` (0 to 255; -1 for none) is the index whose pixels leave what
+// the frames before drew (the pixels a frame does not change, which then
+// cost almost nothing); when it is given, gif_a_settings' transparency is not
+// looked at for this frame. SGIF_FAILED for a
+// bitmap that isn't 8-bit, a rectangle that is empty or leaves the bitmap or the screen, or a
+// failed write; the stream then takes no more frames and its file will not be kept.
+int gif_stream_frame(GIF_STREAM *s, BITMAP *bmp, int x, int y, int w, int h, int delay,
+                     const RGB *local_pal = NULL, int transparent = -1);
+
+// Ends the file and frees the stream. SGIF_OK when every frame was written
+// and the file reached the disk (it takes its name only then, as with
+// save_gif); SGIF_FAILED otherwise, no file left. NULL gives SGIF_FAILED.
+int gif_stream_close(GIF_STREAM *s);

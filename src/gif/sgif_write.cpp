@@ -127,20 +127,22 @@ static void write_gif_header(PACKFILE *f, int w, int h, RGB *pal) {
   if (global) write_color_table(f, pal);
 }
 
-// Graphic control extension, image descriptor, local table when due and the
-// minimum code size of the image in data->bmp.
-static void write_image_header(PACKFILE *f, GIF_DATA_STRUCT *data, RGB *pal) {
-  bool local = gif_a_settings & SGIF_WRITE_LOCAL_TABLES;
+// Graphic control extension (with data->disposal, 0 but for a stream's
+// frames), image descriptor (at data->left, data->top), `pal` as a local
+// table when `local`, and the minimum code size of the image in data->bmp.
+static void write_image_header(PACKFILE *f, GIF_DATA_STRUCT *data, RGB *pal, bool local) {
   pack_putc(GIF_EXTENSION, f);
   pack_putc(GIF_LABEL_GRAPHIC_CONTROL, f);
   pack_putc(GCE_BLOCK_SIZE, f);
-  pack_putc((gif_a_settings & SGIF_WRITE_NO_TRANSPARENT) ? 0 : GCE_TRANSPARENT, f);  // index 0
+  // Index 0 by the settings, or the stream frame's own index.
+  bool transparent = data->has_transparent || !(gif_a_settings & SGIF_WRITE_NO_TRANSPARENT);
+  pack_putc(data->disposal << GCE_DISPOSAL_SHIFT | (transparent ? GCE_TRANSPARENT : 0), f);
   put16(f, data->delay);
-  pack_putc(0, f);  // transparent colour index
-  pack_putc(0, f);  // block terminator
+  pack_putc(data->has_transparent ? data->transparent : 0, f);  // transparent colour index
+  pack_putc(0, f);                                              // block terminator
   pack_putc(GIF_IMAGE_SEPARATOR, f);
-  put16(f, 0);
-  put16(f, 0);
+  put16(f, data->left);
+  put16(f, data->top);
   put16(f, data->bmp->w);
   put16(f, data->bmp->h);
   pack_putc(GIF_TABLE_SIZE | ((gif_a_settings & SGIF_WRITE_INTERLACED) ? GIF_INTERLACED : 0) |
@@ -214,14 +216,16 @@ static void write_codes(LZW_STRUCT *lzw_record, GIF_DATA_STRUCT *data) {
 }
 
 // Writes one image of data->bmp (8-bit) from its graphic control extension to
-// its data, all but the block terminator. `f` is data->file. SGIF_OK when
+// its data, all but the block terminator, with `pal` as its local table when
+// `local` (by default, as the settings say). `f` is data->file. SGIF_OK when
 // written; SGIF_FAILED when there is no memory for the encoder's index
 // (nothing written then). Write errors are left in the file's error flag.
-static int write_gif_frame(PACKFILE *f, GIF_DATA_STRUCT *data, RGB *pal) {
+static int write_gif_frame(PACKFILE *f, GIF_DATA_STRUCT *data, RGB *pal,
+                           bool local = gif_a_settings & SGIF_WRITE_LOCAL_TABLES) {
   if (!pal) pal = default_palette;
   LZW_INDEX *index = (LZW_INDEX *)malloc(sizeof(LZW_INDEX));
   if (!index) return SGIF_FAILED;
-  write_image_header(f, data, pal);
+  write_image_header(f, data, pal, local);
   data->pixel_count = 0;
   data->width = (unsigned short)data->bmp->w;
   data->height = (unsigned short)data->bmp->h;
@@ -473,4 +477,66 @@ int save_gif_anim(const char *filename, GIF_ANIM_STRUCT *anim) {
   }
   pack_putc(GIF_TRAILER, out.f);
   return close_output(&out, ok);
+}
+
+// ---------------------------------------------------------------------------
+// An animation written frame by frame
+
+struct GIF_STREAM {
+  GIF_OUT out;
+  GIF_DATA_STRUCT data;
+  RGB pal[256];
+  int w, h;
+  bool ok;
+};
+
+GIF_STREAM *gif_stream_open(const char *filename, int w, int h, const RGB *pal) {
+  if (w <= 0 || h <= 0 || too_wide_for_gif(w, h)) return NULL;
+  GIF_STREAM *s = (GIF_STREAM *)malloc(sizeof *s);
+  if (!s) return NULL;
+  if (!open_output(&s->out, filename)) {
+    free(s);
+    return NULL;
+  }
+  memcpy(s->pal, pal ? pal : default_palette, sizeof s->pal);
+  memset(&s->data, 0, sizeof s->data);
+  s->data.file = s->out.f;
+  s->w = w;
+  s->h = h;
+  s->ok = true;
+  write_gif_header(s->out.f, w, h, s->pal);
+  return s;
+}
+
+int gif_stream_frame(GIF_STREAM *s, BITMAP *bmp, int x, int y, int w, int h, int delay,
+                     const RGB *local_pal, int transparent) {
+  if (!s || !s->ok) return SGIF_FAILED;
+  bool fits = bmp && bitmap_color_depth(bmp) == 8 && x >= 0 && y >= 0 && w > 0 && h > 0 &&
+              x + w <= bmp->w && y + h <= bmp->h && x + w <= s->w && y + h <= s->h;
+  BITMAP *part = fits ? create_sub_bitmap(bmp, x, y, w, h) : NULL;
+  if (!part) {
+    s->ok = false;  // a frame missing would make every later one wrong
+    return SGIF_FAILED;
+  }
+  s->data.bmp = part;
+  s->data.left = (unsigned short)x;
+  s->data.top = (unsigned short)y;
+  s->data.disposal = 1;  // left in place: the next frame draws over it
+  s->data.delay = (unsigned short)(delay < 0 ? 0 : delay > 0xFFFF ? 0xFFFF : delay);
+  s->data.has_transparent = transparent >= 0 && transparent <= 255;
+  s->data.transparent = (unsigned char)(s->data.has_transparent ? transparent : 0);
+  RGB *pal = local_pal ? (RGB *)local_pal : s->pal;
+  bool local = local_pal || (gif_a_settings & SGIF_WRITE_LOCAL_TABLES);
+  s->ok = write_gif_frame(s->out.f, &s->data, pal, local) == SGIF_OK && !pack_ferror(s->out.f);
+  pack_putc(0, s->out.f);
+  destroy_bitmap(part);
+  return s->ok ? SGIF_OK : SGIF_FAILED;
+}
+
+int gif_stream_close(GIF_STREAM *s) {
+  if (!s) return SGIF_FAILED;
+  pack_putc(GIF_TRAILER, s->out.f);
+  int r = close_output(&s->out, s->ok);
+  free(s);
+  return r;
 }

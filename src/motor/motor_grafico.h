@@ -106,6 +106,13 @@ class motor_grafico {
   // made (the old one is gone with the attempt) it says why on stderr, draws
   // into memory only from then on, and returns false.
   bool redimensiona_janela();
+  // Draws `t` from now on (kept, not owned, only read): the window, back
+  // buffer and cell table made again for its size, as `redimensiona_janela`
+  // does, whose result it returns. A replay is drawn on a board of its own.
+  bool troca_tabuleiro(const mapa_jogo *t) {
+    tabuleiro = t;
+    return redimensiona_janela();
+  }
 
   // Presents the back buffer (first following the window: when the player
   // resized it, the scale becomes the largest whole N at which the whole
@@ -184,6 +191,10 @@ class motor_grafico {
   // the game's size first when none is (a start whose artwork failed).
   // Returns false when no window can be shown.
   bool mostra_texto(const char *titulo, const std::vector<std::string> &textos);
+  // A notice of a few short lines (28 characters each fit) in place of the
+  // clock, written on the clock's background as a stand-in notice is: for
+  // what no picture can say, such as the name of a file just saved.
+  void desenha_aviso_texto(const std::vector<std::string> &linhas);
   // The hint: cell (coluna, linha) glows yellow at full light, covered or
   // flagged, until another cell or one outside the board (-1, -1) is given;
   // then its glow fades as the others do.

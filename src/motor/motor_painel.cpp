@@ -216,6 +216,17 @@ void motor_grafico::desenha_aviso(id_imagem aviso) {
 }
 
 void motor_grafico::desenha_nota(const char *linha1, const char *linha2) {
-  poe(imagens[IMG_RELOGIO_FUNDO], RELOGIO.x, RELOGIO.y, RELOGIO.w, RELOGIO.h);
-  escreve_aviso(buffer, RELOGIO.x, RELOGIO.y, RELOGIO.w, linha1, linha2);
+  desenha_aviso_texto({linha1, linha2});
+}
+
+// In the red of the notices' words (escreve_aviso), so that every notice on
+// the clock reads alike.
+void motor_grafico::desenha_aviso_texto(const std::vector<std::string> &linhas) {
+  poe(img(IMG_RELOGIO_FUNDO), RELOGIO.x, RELOGIO.y, RELOGIO.w, RELOGIO.h);
+  int passo = text_height(font) + 5, n = static_cast<int>(linhas.size());
+  int y = RELOGIO.y + (RELOGIO.h - n * passo) / 2 + 2;
+  for (const std::string &l : linhas) {
+    textout_centre_ex(buffer, font, l.c_str(), RELOGIO.x + RELOGIO.w / 2, y, makecol(255, 82, 44), -1);
+    y += passo;
+  }
 }

@@ -1,0 +1,424 @@
+// SPDX-License-Identifier: MIT
+// A replay as an animated GIF, drawn in memory by the game's own engine and
+// artwork (no display needed) and written by the game's own GIF writer: a
+// frame only where the screen changed, only the rectangle that changed, shown
+// for the real time to the next act (a longer pause shortened to a second),
+// against a palette of exactly the colours the screens use. Also the screen
+// as a still GIF, and where pictures are saved.
+#include <allegro.h>
+#include <errno.h>
+#include <stdint.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "concha_interna.h"
+#include "escala.h"
+#include "pastas.h"
+#include "sgif.h"
+#include "substituicao.h"
+
+namespace {
+
+// The longest a frame shows, in hundredths: a longer pause is shortened.
+const int ATRASO_MAXIMO = 100;
+// The covered board before the first act, and the end after the last.
+const int ATRASO_INICIAL = 100, ATRASO_FINAL = 300;
+// Passes that let a light effect (the hint's glow) fade out before a frame.
+const int PASSOS_APAGAR = 12;
+
+// A frame kept until the palette is known: the rectangle that changed, its
+// 16-bit pixels, which of them changed (8-bit, 1 for changed; NULL: all),
+// and how long it shows.
+struct quadro {
+  int x, y, w, h;
+  BITMAP *px;
+  BITMAP *mudou;
+  int atraso;
+};
+
+// The frames of one GIF, with the screen as the last of them left it.
+struct filme {
+  std::vector<quadro> quadros;
+  BITMAP *anterior = nullptr;
+  ~filme() {
+    for (quadro &q : quadros) {
+      destroy_bitmap(q.px);
+      if (q.mudou) destroy_bitmap(q.mudou);
+    }
+    if (anterior) destroy_bitmap(anterior);
+  }
+};
+
+uint16_t pixel(BITMAP *b, int x, int y) { return reinterpret_cast<uint16_t *>(b->line[y])[x]; }
+
+// The bounding box of the pixels where `a` and `b` (16-bit, of one size)
+// differ; false when they are the same.
+bool caixa_mudada(BITMAP *a, BITMAP *b, int &x0, int &y0, int &x1, int &y1) {
+  x0 = a->w;
+  y0 = a->h;
+  x1 = y1 = -1;
+  for (int y = 0; y < a->h; y++) {
+    const uint16_t *la = reinterpret_cast<uint16_t *>(a->line[y]);
+    const uint16_t *lb = reinterpret_cast<uint16_t *>(b->line[y]);
+    int x = 0;
+    while (x < a->w && la[x] == lb[x]) x++;
+    if (x == a->w) continue;
+    int xf = a->w - 1;
+    while (la[xf] == lb[xf]) xf--;
+    if (x < x0) x0 = x;
+    if (xf > x1) x1 = xf;
+    if (y0 == a->h) y0 = y;
+    y1 = y;
+  }
+  return x1 >= 0;
+}
+
+// The screen now in `ecra` becomes a frame when it differs from the last one
+// (only its changed rectangle); when it does not, the last frame shows longer.
+// Returns false when no memory is left.
+bool junta_quadro(filme &f, BITMAP *ecra, int atraso) {
+  int x0 = 0, y0 = 0, x1 = ecra->w - 1, y1 = ecra->h - 1;
+  bool primeiro = f.anterior == nullptr;
+  if (!primeiro && !caixa_mudada(f.anterior, ecra, x0, y0, x1, y1)) {
+    f.quadros.back().atraso += atraso;
+    return true;
+  }
+  if (primeiro && !(f.anterior = create_bitmap_ex(16, ecra->w, ecra->h))) return false;
+  int w = x1 - x0 + 1, h = y1 - y0 + 1;
+  quadro q = {
+      x0,    y0, w, h, create_bitmap_ex(16, w, h), primeiro ? nullptr : create_bitmap_ex(8, w, h),
+      atraso};
+  if (q.px) f.quadros.push_back(q);
+  if (!q.px || (!primeiro && !q.mudou)) return false;
+  blit(ecra, q.px, x0, y0, 0, 0, w, h);
+  for (int y = 0; q.mudou && y < h; y++)
+    for (int x = 0; x < w; x++)
+      q.mudou->line[y][x] = pixel(ecra, x0 + x, y0 + y) != pixel(f.anterior, x0 + x, y0 + y);
+  blit(ecra, f.anterior, x0, y0, x0, y0, w, h);
+  return true;
+}
+
+bool mudado(const quadro &q, int x, int y) { return !q.mudou || q.mudou->line[y][x]; }
+
+// A palette of `n` colours and every 16-bit colour's index in it (-1: not
+// in it).
+struct paleta {
+  PALETTE pal;
+  int n;
+  std::vector<int> indice;
+};
+
+// Adds the colours `q` changes to `p`, each exactly: a 16-bit colour
+// survives the GIF's 8-bit components and back. False when they would make
+// more than 255 (one index is kept for the pixels left as they were).
+// `c` as the next entry of `p`: exactly, as the GIF's components keep it.
+void poe_cor(paleta &p, uint16_t c) {
+  p.pal[p.n] = {static_cast<unsigned char>(getr16(c) >> 2),
+                static_cast<unsigned char>(getg16(c) >> 2),
+                static_cast<unsigned char>(getb16(c) >> 2), 0};
+  p.indice[c] = p.n++;
+}
+
+bool acrescenta_cores(const quadro &q, paleta &p) {
+  for (int y = 0; y < q.h; y++)
+    for (int x = 0; x < q.w; x++) {
+      uint16_t c = pixel(q.px, x, y);
+      if (!mudado(q, x, y) || p.indice[c] >= 0) continue;
+      if (p.n == 255) return false;
+      poe_cor(p, c);
+    }
+  return true;
+}
+
+paleta paleta_vazia() {
+  paleta p;
+  p.n = 0;
+  p.indice.assign(65536, -1);
+  for (RGB &c : p.pal) c = {0, 0, 0, 0};
+  return p;
+}
+
+// The entry of `p` nearest to the 16-bit colour `c`.
+int mais_perto(const paleta &p, uint16_t c) {
+  int r = getr16(c) >> 2, g = getg16(c) >> 2, b = getb16(c) >> 2, melhor = 0, menor = 1 << 30;
+  for (int i = 0; i < p.n; i++) {
+    int dr = p.pal[i].r - r, dg = p.pal[i].g - g, db = p.pal[i].b - b;
+    int d = dr * dr + dg * dg + db * db;
+    if (d < menor) menor = d, melhor = i;
+  }
+  return melhor;
+}
+
+// More than 255 colours (a screen's end tint shades many): the 255 that
+// cover the most pixels exactly, every other the nearest of them.
+void paleta_aproximada(const quadro &q, paleta &p) {
+  std::vector<int> pixeis(65536, 0);
+  for (int y = 0; y < q.h; y++)
+    for (int x = 0; x < q.w; x++)
+      if (mudado(q, x, y)) pixeis[pixel(q.px, x, y)]++;
+  std::vector<int> cores;
+  for (int c = 0; c < 65536; c++)
+    if (pixeis[c] > 0) cores.push_back(c);
+  std::stable_sort(cores.begin(), cores.end(), [&](int a, int b) { return pixeis[a] > pixeis[b]; });
+  p = paleta_vazia();
+  for (size_t i = 0; i < cores.size() && p.n < 255; i++)
+    poe_cor(p, static_cast<uint16_t>(cores[i]));
+  for (int c : cores)
+    if (p.indice[c] < 0) p.indice[c] = mais_perto(p, static_cast<uint16_t>(c));
+}
+
+void paleta_de(const quadro &q, paleta &p) {
+  p = paleta_vazia();
+  if (!acrescenta_cores(q, p)) paleta_aproximada(q, p);
+}
+
+// The stream's palette: the 255 colours the most frames change (the game's
+// screens share nearly all their colours; a few tints and pictures shown
+// once fall outside); a frame that needs another brings a table of its own.
+paleta paleta_global(const filme &f) {
+  std::vector<int> quadros_com(65536, 0), visto(65536, -1);
+  for (size_t k = 0; k < f.quadros.size(); k++) {
+    const quadro &q = f.quadros[k];
+    for (int y = 0; y < q.h; y++)
+      for (int x = 0; x < q.w; x++) {
+        uint16_t c = pixel(q.px, x, y);
+        if (!mudado(q, x, y) || visto[c] == static_cast<int>(k)) continue;
+        visto[c] = static_cast<int>(k);
+        quadros_com[c]++;
+      }
+  }
+  std::vector<int> cores;
+  for (int c = 0; c < 65536; c++)
+    if (quadros_com[c] > 0) cores.push_back(c);
+  std::stable_sort(cores.begin(), cores.end(),
+                   [&](int a, int b) { return quadros_com[a] > quadros_com[b]; });
+  if (cores.size() > 255) cores.resize(255);
+  paleta p = paleta_vazia();
+  for (int c : cores) poe_cor(p, static_cast<uint16_t>(c));
+  return p;
+}
+
+// Whether `p` holds `c` itself, not the nearest of another.
+bool exacta(const paleta &p, uint16_t c) {
+  int i = p.indice[c];
+  return i >= 0 && p.pal[i].r == getr16(c) >> 2 && p.pal[i].g == getg16(c) >> 2 &&
+         p.pal[i].b == getb16(c) >> 2;
+}
+
+// Whether every colour `q` changes is in `p` itself.
+bool cabe(const quadro &q, const paleta &p) {
+  for (int y = 0; y < q.h; y++)
+    for (int x = 0; x < q.w; x++)
+      if (mudado(q, x, y) && !exacta(p, pixel(q.px, x, y))) return false;
+  return true;
+}
+
+// The rectangle's pixels as indexes into `tela` (8-bit, the screen's size),
+// the pixels left as they were as `transparente` when there is one (>= 0).
+void indexa(const quadro &q, const paleta &p, int transparente, BITMAP *tela) {
+  for (int y = 0; y < q.h; y++)
+    for (int x = 0; x < q.w; x++) {
+      int i = transparente >= 0 && !mudado(q, x, y) ? transparente : p.indice[pixel(q.px, x, y)];
+      tela->line[q.y + y][q.x + x] = static_cast<unsigned char>(i);
+    }
+}
+
+// The pixels `q` changes that `p` holds only as a nearest colour, as a frame
+// of their own (the rectangle round them, the others in it left as they
+// were); false when there are none (or no memory: the nearest stay).
+bool resto_inexacto(const quadro &q, const paleta &p, quadro &r) {
+  int x0 = q.w, y0 = q.h, x1 = -1, y1 = -1;
+  for (int y = 0; y < q.h; y++)
+    for (int x = 0; x < q.w; x++)
+      if (mudado(q, x, y) && !exacta(p, pixel(q.px, x, y))) {
+        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+      }
+  if (x1 < 0) return false;
+  r = {q.x + x0, q.y + y0, x1 - x0 + 1, y1 - y0 + 1, nullptr, nullptr, q.atraso};
+  r.px = create_bitmap_ex(16, r.w, r.h);
+  r.mudou = create_bitmap_ex(8, r.w, r.h);
+  if (!r.px || !r.mudou) {
+    if (r.px) destroy_bitmap(r.px);
+    if (r.mudou) destroy_bitmap(r.mudou);
+    return false;
+  }
+  blit(q.px, r.px, x0, y0, 0, 0, r.w, r.h);
+  for (int y = 0; y < r.h; y++)
+    for (int x = 0; x < r.w; x++)
+      r.mudou->line[y][x] = mudado(q, x0 + x, y0 + y) && !exacta(p, pixel(q.px, x0 + x, y0 + y));
+  return true;
+}
+
+// One frame into the stream: against the stream's palette (the first
+// screen's colours) when it holds the frame's colours, else with a table of
+// the frame's own; the pixels it leaves as they were transparent (a free
+// index of its palette), which costs next to nothing. A frame of more colours
+// than a table holds is drawn with the nearest for its rarest, then at once
+// (delay 0) those pixels again, exactly, with a table of their own.
+bool escreve_quadro(GIF_STREAM *s, const quadro &q, const paleta &global, BITMAP *tela) {
+  paleta propria;
+  bool local = !cabe(q, global);
+  if (local) paleta_de(q, propria);
+  const paleta &p = local ? propria : global;
+  quadro resto;
+  bool ha_resto = resto_inexacto(q, p, resto);
+  int transparente = p.n < 256 ? p.n : -1;
+  indexa(q, p, transparente, tela);
+  bool ok = gif_stream_frame(s, tela, q.x, q.y, q.w, q.h, ha_resto ? 0 : q.atraso,
+                             local ? p.pal : nullptr, transparente) == SGIF_OK;
+  if (!ha_resto) return ok;
+  ok = ok && escreve_quadro(s, resto, global, tela);
+  destroy_bitmap(resto.px);
+  destroy_bitmap(resto.mudou);
+  return ok;
+}
+
+// Writes the frames of `f` to `saida`; the GIF writer's settings as it needs
+// them meanwhile (no colour transparent, compact codes).
+bool escreve_filme(const filme &f, int w, int h, const std::string &saida, std::string &motivo) {
+  paleta global = paleta_global(f);
+  BITMAP *tela = create_bitmap_ex(8, w, h);
+  int antes = gif_a_settings;
+  gif_a_settings = SGIF_WRITE_NO_TRANSPARENT | SGIF_WRITE_COMPACT;
+  GIF_STREAM *s = tela ? gif_stream_open(saida.c_str(), w, h, global.pal) : nullptr;
+  bool ok = s != nullptr;
+  if (!ok) motivo = tela ? std::string("cannot create the file: ") + strerror(errno) : "no memory";
+  for (size_t i = 0; ok && i < f.quadros.size(); i++)
+    ok = escreve_quadro(s, f.quadros[i], global, tela);
+  if (s && gif_stream_close(s) != SGIF_OK && ok) {
+    ok = false;
+    motivo = "the file could not be written (is the disk full?)";
+  }
+  gif_a_settings = antes;
+  if (tela) destroy_bitmap(tela);
+  return ok;
+}
+
+// The board and engine that draw replays in memory, made at the first use
+// (the artwork read once), the board laid at `r`'s size and the engine sized
+// for it. The window's scale, which the engine sets for each board, stays
+// the window's.
+motor_grafico *motor_para(const repeticao &r) {
+  estado_concha::repeticoes_t &rp = concha.repeticoes;
+  if (!system_driver) install_allegro(SYSTEM_NONE, &errno, atexit);
+  if (!rp.tabuleiro_gif) {
+    ficheiros definicoes;
+    definicoes.le_parametros();
+    rp.tabuleiro_gif = std::make_unique<mapa_jogo>(definicoes);
+  }
+  partida jogo(*rp.tabuleiro_gif);
+  reproducao preparo(r, *rp.tabuleiro_gif, jogo);
+  int escala = escala::atual();
+  bool pronto = rp.motor_gif != nullptr;
+  if (!pronto) {
+    rp.motor_gif = std::make_unique<motor_grafico>();
+    rp.motor_gif->set_escala_pedida(1, 1);
+    pronto = rp.motor_gif->inicializa_em_memoria(rp.tabuleiro_gif.get());
+    if (!pronto) rp.motor_gif.reset();
+  } else {
+    rp.motor_gif->redimensiona_janela();
+  }
+  escala::define_atual(escala);
+  return pronto ? rp.motor_gif.get() : nullptr;
+}
+
+// The frame delay from act `i` to the next, in hundredths, at most a second.
+int atraso_apos(const reproducao &passo, size_t i) {
+  long long d = (passo.instante_ns(i + 1) - passo.instante_ns(i)) / 10000000LL;
+  return d < 0 ? 0 : d > ATRASO_MAXIMO ? ATRASO_MAXIMO : static_cast<int>(d);
+}
+
+// Draws the replay's screens act by act into `f`.
+bool filma(const repeticao &r, motor_grafico &m, filme &f) {
+  mapa_jogo &tabuleiro = *concha.repeticoes.tabuleiro_gif;
+  partida jogo(tabuleiro);
+  reproducao passo(r, tabuleiro, jogo);
+  m.reinicia_anims();
+  m.set_pista(-1, -1);
+  m.acaba_contagem();
+  desenha_ecra_repeticao(m, jogo.estado, 0, true);
+  if (!junta_quadro(f, m.get_buffer(), ATRASO_INICIAL)) return false;
+  bool havia_pista = false;
+  for (size_t i = 0; passo.avanca(); i++) {
+    m.set_pista(passo.pista_coluna(), passo.pista_linha());
+    // A hint's glow fades when the next act comes: the frame shows it gone.
+    for (int k = 0; havia_pista && k < PASSOS_APAGAR; k++)
+      desenha_ecra_repeticao(m, jogo.estado, jogo.estado.tempo, true);
+    havia_pista = passo.pista_coluna() >= 0;
+    m.acaba_contagem();
+    desenha_ecra_repeticao(m, jogo.estado, jogo.estado.tempo, true);
+    int atraso = passo.acabou() ? ATRASO_FINAL : atraso_apos(passo, i);
+    if (!junta_quadro(f, m.get_buffer(), atraso)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool escreve_gif_repeticao(const repeticao &r, const std::string &saida, std::string &motivo) {
+  motor_grafico *m = motor_para(r);
+  if (!m) {
+    motivo = "the game's artwork could not be loaded";
+    return false;
+  }
+  filme f;
+  if (!filma(r, *m, f)) {
+    motivo = "no memory for the frames";
+    return false;
+  }
+  BITMAP *b = m->get_buffer();
+  return escreve_filme(f, b->w, b->h, saida, motivo);
+}
+
+bool escreve_gif_ecra(BITMAP *ecra, const std::string &saida, std::string &motivo) {
+  if (!ecra || bitmap_color_depth(ecra) != 16) {
+    motivo = "no screen to save";
+    return false;
+  }
+  quadro q = {0, 0, ecra->w, ecra->h, ecra, nullptr, 0};
+  paleta p;
+  paleta_de(q, p);
+  BITMAP *tela = create_bitmap_ex(8, ecra->w, ecra->h);
+  int antes = gif_a_settings;
+  gif_a_settings = SGIF_WRITE_NO_TRANSPARENT | SGIF_WRITE_COMPACT;
+  GIF_STREAM *s = tela ? gif_stream_open(saida.c_str(), ecra->w, ecra->h, p.pal) : nullptr;
+  bool ok = s && escreve_quadro(s, q, p, tela);
+  ok = s && gif_stream_close(s) == SGIF_OK && ok;
+  gif_a_settings = antes;
+  if (tela) destroy_bitmap(tela);
+  if (!ok)
+    motivo = tela ? std::string("the file could not be written: ") + strerror(errno) : "no memory";
+  return ok;
+}
+
+std::string pasta_imagens() {
+  const char *xdg = getenv("XDG_PICTURES_DIR");
+  if (xdg && xdg[0] == '/') return xdg;
+  const char *casa = getenv("HOME");
+  if (casa && casa[0]) {
+    std::string imagens = std::string(casa) + "/Pictures";
+    if (ha_ficheiro(imagens)) return imagens;
+  }
+  std::string erro;
+  cria_pasta(caminho_utilizador(""), erro);
+  return caminho_utilizador("");
+}
+
+std::string nome_livre(const std::string &pasta, const char *prefixo) {
+  char data[32];
+  time_t agora = time(nullptr);
+  struct tm t;
+  localtime_r(&agora, &t);
+  strftime(data, sizeof data, "%Y%m%d-%H%M%S", &t);
+  std::string base =
+      pasta + (pasta.empty() || pasta.back() == '/' ? "" : "/") + prefixo + "-" + data;
+  std::string nome = base + ".gif";
+  for (int n = 2; ha_ficheiro(nome) && n < 1000; n++)
+    nome = base + "-" + std::to_string(n) + ".gif";
+  return nome;
+}
