@@ -75,7 +75,7 @@ bool passo_aviso_nao_guardada(const char *iniciais, bool &viu_botao, const char 
   return fecha;
 }
 
-void mostra_tabela_pontuacoes() {
+void mostra_tabela_pontuacoes(int marcada) {
   ficheiros f;
   tabela_pontuacoes t = tabela_do_jogo();
   linha_hs *tabela = f.high_scores(t);
@@ -83,7 +83,7 @@ void mostra_tabela_pontuacoes() {
   bool viu_botao = false;
   for (bool fecha = false; !fecha;) {
     fecha = dispensado(viu_botao);
-    concha.mg.show_high_scores(tabela, t);
+    concha.mg.show_high_scores(tabela, t, marcada);
     apresenta(vista.b == 0);
   }
   descarta_teclas();

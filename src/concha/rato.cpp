@@ -47,10 +47,14 @@ static bool largou_ambos(int coluna, int linha) {
   estado_concha::rato_t &r = concha.rato;
   if ((vista.b & 1) || (vista.b & 2) || !r.esq_premido || !r.dir_premido) return false;
   int id = botao_sob_rato(0);
-  if (id != 0)
+  if (id != 0) {
     clica_painel(id);
-  else
+  } else {
+    long long antes = assinatura_tabuleiro();
+    bool fim_antes = concha.jogo.estado.fim_jogo != EM_JOGO;
     concha.jogo.acorde(coluna, linha, agora_relogio_ns());
+    conta_acto(coluna, linha, antes, fim_antes);
+  }
   r.esq_premido = false;
   r.dir_premido = false;
   return true;
@@ -69,6 +73,8 @@ static bool largou(int solto, int coluna, int linha) {
   int id = botao_sob_rato(0);
   long long agora = agora_relogio_ns();
   partida &jogo = concha.jogo;
+  long long antes = assinatura_tabuleiro();
+  bool fim_antes = jogo.estado.fim_jogo != EM_JOGO;
   if (id != 0) {
     clica_painel(id);
   } else if (vista.b & (3 - solto)) {
@@ -82,6 +88,7 @@ static bool largou(int solto, int coluna, int linha) {
   } else {
     jogo.alterna_bandeira(coluna, linha, agora);
   }
+  if (id == 0) conta_acto(coluna, linha, antes, fim_antes);
   latch = false;
   return true;
 }

@@ -26,6 +26,8 @@ const tecla_jogo TECLAS_JOGO[] = {
     {KEY_ENTER_PAD, ACCAO_DESCOBRE, "Enter", ENTER},
     {KEY_F, ACCAO_BANDEIRA, "F", "put a flag on the cursor's cell, or take it off"},
     {KEY_H, ACCAO_PISTA, "H", "hint: light a cell that is surely free (the game is not ranked)"},
+    {KEY_S, ACCAO_ESTATISTICAS, "S",
+     "statistics of every board played (Esc, Enter or a click closes)"},
     {KEY_LCONTROL, ACCAO_ILUMINA, "Ctrl", CTRL},
     {KEY_RCONTROL, ACCAO_ILUMINA, "Ctrl", CTRL},
     {KEY_LSHIFT, ACCAO_NOVO_JOGO, "Shift", SHIFT},

@@ -19,10 +19,11 @@ enum accao_tecla {
   ACCAO_DESCOBRE,
   ACCAO_BANDEIRA,
   // The shell's own.
-  ACCAO_PISTA,      // on the press: the hint
-  ACCAO_NOVO_JOGO,  // on the release of a key tapped alone (toque_sozinho)
-  ACCAO_ILUMINA,    // while held: every covered cell lit
-  ACCAO_SAIR,       // while held: the main loop ends
+  ACCAO_PISTA,         // on the press: the hint
+  ACCAO_ESTATISTICAS,  // on the press: the statistics screen
+  ACCAO_NOVO_JOGO,     // on the release of a key tapped alone (toque_sozinho)
+  ACCAO_ILUMINA,       // while held: every covered cell lit
+  ACCAO_SAIR,          // while held: the main loop ends
 };
 
 struct tecla_jogo {

@@ -11,15 +11,25 @@ void le_teclas() {
   // Shift starts its game when tapped alone, in turn among the keys typed
   // (teclas_do_tabuleiro): never while held, nor with another key.
   if (accao_em_baixo(ACCAO_ILUMINA, vista.teclas) || (vista.b & 4)) concha.mg.ilumina_blocos();
-  for (int codigo : premidas)
+  for (int codigo : premidas) {
     if (accao_da_tecla(codigo) == ACCAO_PISTA) pede_pista();
+    if (accao_da_tecla(codigo) == ACCAO_ESTATISTICAS) {
+      mostra_estatisticas();
+      break;  // the screen took the keys that came after
+    }
+  }
 }
 
 // One key of the board through the cursor; a no-guess dealing it caused is
 // told at once, before a later key of the pass may start another game.
 static bool tecla_no_tabuleiro(accao_tecla accao) {
+  long long antes = assinatura_tabuleiro();
+  bool fim_antes = concha.jogo.estado.fim_jogo != EM_JOGO;
   bool agiu = concha.cursor_celula.tecla(static_cast<tecla_tabuleiro>(accao), concha.jogo,
                                          concha.mapa, agora_relogio_ns());
+  // The arrows move the cursor only; Enter and F are acts on its cell.
+  if (accao == ACCAO_DESCOBRE || accao == ACCAO_BANDEIRA)
+    conta_acto(concha.cursor_celula.coluna, concha.cursor_celula.linha, antes, fim_antes);
   conclui_colocacao();
   return agiu;
 }
