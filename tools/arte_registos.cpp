@@ -49,10 +49,11 @@ BITMAP *fundo_estatisticas() {
 
 // The figures' plate: a warm grey plate with a sunk paper for the lines.
 BITMAP *fundo_figuras() {
-  BITMAP *b = nova_tela(FIGURAS_W, FIGURAS_H, COR_FUNDO);
-  placa(b, 0, 0, FIGURAS_W - 1, FIGURAS_H - 1);
-  relevo(b, 2, 3, FIGURAS_W - 3, FIGURAS_H - 4, 1, {140, 130, 120}, {250, 246, 240});
-  rectfill(b, 3, 4, FIGURAS_W - 4, FIGURAS_H - 5, px(PAPEL));
+  const int w = FIGURAS.w, h = FIGURAS.h;
+  BITMAP *b = nova_tela(w, h, COR_FUNDO);
+  placa(b, 0, 0, w - 1, h - 1);
+  relevo(b, 2, 2, w - 3, h - 3, 1, {140, 130, 120}, {250, 246, 240});
+  rectfill(b, 3, 3, w - 4, h - 4, px(PAPEL));
   return b;
 }
 

@@ -121,9 +121,14 @@ constexpr int TABELA_X = 10, TABELA_CABECALHO_Y = 40, TABELA_Y = 52, TABELA_PASS
 // ESTAT_LINHAS rows of it at a time, all from x ESTAT_X in an 8-pixel font.
 constexpr int ESTAT_X = 8, ESTAT_CIMA_Y = 40, ESTAT_PASSO = 10;
 constexpr int ESTAT_CABECALHO_Y = 122, ESTAT_TABELA_Y = 134, ESTAT_LINHAS = 8;
-// A finished game's figures, centred over the board's cells: a plate of
-// this size, one line of text every FIGURAS_PASSO pixels from FIGURAS_Y.
-constexpr int FIGURAS_W = 160, FIGURAS_H = 112, FIGURAS_X = 4, FIGURAS_Y = 6, FIGURAS_PASSO = 10;
+// A trouble with the statistics file is said under the paper, from this row.
+constexpr int ESTAT_AVISO_Y = 227;
+// A finished game's figures, on a plate over the panel's two buttons (the
+// final board, the clock and the counters stay in view; the buttons still
+// take clicks): one line of text every FIGURAS_PASSO pixels from FIGURAS_Y,
+// the second column FIGURAS_COLUNA characters in.
+constexpr zona FIGURAS = {4, 4, 230, 84};
+constexpr int FIGURAS_X = 6, FIGURAS_Y = 6, FIGURAS_PASSO = 11, FIGURAS_COLUNA = 14;
 
 // ---- notices on the panel ----
 

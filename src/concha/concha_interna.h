@@ -162,7 +162,7 @@ void regista_fim_partida();
 void regista_partida_deixada();
 // A new game: the counters back to zero, the figures put away.
 void reinicia_registo();
-// The figures over the board while shown; any key or button puts them away.
+// The figures on the panel while shown; any key or button puts them away.
 void desenha_figuras_passo();
 // The statistics screen, modal: the current board's figures and every board
 // played, until Esc, Enter or a click.

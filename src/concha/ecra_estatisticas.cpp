@@ -67,6 +67,14 @@ std::string linha_tabela(const chave_tabuleiro &c, const figuras_tabuleiro &f) {
                c.sem_palpites ? 'N' : ' ', jogos.c_str(), tempo_texto(f.melhor_tempo_ms).c_str());
 }
 
+// The file's last trouble in a line the screen holds (the whole note is on
+// standard error).
+std::string aviso_curto(const std::string &nota) {
+  if (nota.empty()) return "";
+  if (nota.find("set aside") != std::string::npos) return "DAMAGED FILE SET ASIDE";
+  return "FILE TROUBLE: SEE STDERR";
+}
+
 struct ecra {
   std::vector<std::string> cima, tabela;
   int primeira = 0;  // the table's first row shown
@@ -86,7 +94,7 @@ bool passo_estatisticas(ecra &e, bool &viu_botao) {
     if (codigo == KEY_UP && e.primeira > 0) e.primeira--;
   }
   std::vector<std::string> vistas(e.tabela.begin() + e.primeira, e.tabela.end());
-  concha.mg.desenha_estatisticas(e.cima, vistas, concha.registo.nota);
+  concha.mg.desenha_estatisticas(e.cima, vistas, aviso_curto(concha.registo.nota));
   apresenta(vista.b == 0);
   return fecha;
 }
@@ -110,7 +118,7 @@ void mostra_estatisticas() {
   }
   // The Esc that closed it, still held, must not reach the main loop's quit.
   while (vista.teclas[KEY_ESC] && !janela_fim_pedido() && !concha.ciclo.sair) {
-    concha.mg.desenha_estatisticas(e.cima, {}, concha.registo.nota);
+    concha.mg.desenha_estatisticas(e.cima, {}, aviso_curto(concha.registo.nota));
     le_entrada();
     apresenta(true);
   }

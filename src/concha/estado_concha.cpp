@@ -57,6 +57,7 @@ void reinicia_estado_concha() {
   concha.aviso = estado_concha::aviso_t();
   concha.partida_concha = estado_concha::partida_t();
   concha.iniciais = estado_concha::iniciais_t();
+  concha.registo = estado_concha::registo_t();
   concha.guarda = estado_concha::guarda_t();
   larga_jogo_guardado();
 }

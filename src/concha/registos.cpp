@@ -5,6 +5,7 @@
 #include <stdio.h>
 
 #include "concha_interna.h"
+#include "disposicao.h"
 #include "entrada.h"
 #include "estatisticas.h"
 #include "figuras.h"
@@ -32,7 +33,6 @@ void conta_acto(int coluna, int linha, long long antes, bool fim_antes) {
 
 void reinicia_registo() {
   estado_concha::registo_t &r = concha.registo;
-  if (r.figuras_visiveis) concha.mg.blocos_todos_dirty();
   std::string nota = r.nota;
   r = estado_concha::registo_t();
   r.nota = nota;
@@ -52,22 +52,30 @@ std::string tempo_texto(int ms) {
   return t;
 }
 
+// Two figures side by side on one line of the plate.
+std::string par(const std::string &esquerda, const std::string &direita = "") {
+  std::string l = esquerda;
+  if (l.size() < disposicao::FIGURAS_COLUNA) l.resize(disposicao::FIGURAS_COLUNA, ' ');
+  return l + direita;
+}
+
 // The lines the end of the game shows: time, 3BV (done, after a loss),
 // 3BV/s, acts, efficiency and the bests it beat.
 std::vector<std::string> linhas_figuras(bool ganha, int feito, int total, novos_melhores n) {
   const estado_concha::registo_t &r = concha.registo;
   std::vector<std::string> l;
   l.push_back(ganha ? "GAME WON" : "GAME LOST");
-  l.push_back("TIME       " + tempo_texto(tempo));
-  l.push_back(ganha ? numero("3BV        %lld", total)
-                    : numero("3BV DONE   %lld/%lld", feito, total));
   long long v = bbbv_por_segundo_milesimos(feito, tempo);
-  l.push_back(numero("3BV/S      %lld.%03lld", v / 1000, v % 1000));
-  l.push_back(numero("CLICKS     %lld/%lld", r.actos_uteis, r.actos));
-  if (r.actos > 0) l.push_back(numero("EFFICIENCY %lld%%", feito * 100LL / r.actos));
-  if (nao_classificado(concha.jogo.estado)) l.push_back("HINT: NOT RANKED");
-  if (n.tempo) l.push_back("NEW BEST TIME!");
-  if (n.bbbv_s) l.push_back("NEW BEST 3BV/S!");
+  l.push_back(par("TIME " + tempo_texto(tempo),
+                  ganha ? numero("3BV %lld", total) : numero("3BV %lld/%lld", feito, total)));
+  l.push_back(par(numero("3BV/S %lld.%03lld", v / 1000, v % 1000),
+                  r.actos > 0 ? numero("EFFICIENCY %lld%%", feito * 100LL / r.actos) : ""));
+  l.push_back(par(numero("CLICKS %lld/%lld", r.actos_uteis, r.actos), "(CHANGED/ALL)"));
+  if (nao_classificado(concha.jogo.estado)) l.push_back("HINT USED: NOT RANKED");
+  if (n.tempo || n.bbbv_s)
+    l.push_back(n.tempo && n.bbbv_s ? "NEW BEST TIME AND 3BV/S!"
+                : n.tempo           ? "NEW BEST TIME!"
+                                    : "NEW BEST 3BV/S!");
   return l;
 }
 
@@ -107,10 +115,10 @@ void desenha_figuras_passo() {
   estado_concha::registo_t &r = concha.registo;
   if (!r.figuras_visiveis) return;
   // Put away by anything the player does after the pass that ended the game
-  // (the key that won it among this pass's); what was under them is drawn again.
+  // (the key that won it among this pass's); the panel under them is drawn
+  // at every pass.
   if (!r.figuras_novas && (!premidas.empty() || vista.b != 0)) {
     r.figuras_visiveis = false;
-    concha.mg.blocos_todos_dirty();
     return;
   }
   r.figuras_novas = false;

@@ -198,14 +198,14 @@ class motor_grafico {
   // The options menu's statistics button, over the menu `desenha_menu_opcoes`
   // drew, lit while `realce` (the pointer is over it).
   void desenha_entrada_estatisticas(bool realce);
-  // A finished game's figures, a line each, on their plate centred over the
-  // board's cells (the first line centred as a title); put away by drawing
-  // the cells again (`blocos_todos_dirty`).
+  // A finished game's figures, a line each (the first centred as a title),
+  // on their plate over the panel's buttons (disposicao::FIGURAS), until the
+  // panel is drawn again.
   void desenha_figuras(const std::vector<std::string> &linhas);
   // The statistics screen over the panel: its background, the current
   // board's lines `cima`, the table's heading and the rows `tabela` (at most
-  // disposicao::ESTAT_LINHAS), and `aviso` in red under the top lines ("" for
-  // none).
+  // disposicao::ESTAT_LINHAS), and `aviso` in red under the paper, in place of
+  // the line that says how to close it ("" for none).
   void desenha_estatisticas(const std::vector<std::string> &cima,
                             const std::vector<std::string> &tabela, const std::string &aviso);
 

@@ -21,17 +21,12 @@ void motor_grafico::desenha_entrada_estatisticas(bool realce) {
 
 void motor_grafico::desenha_figuras(const std::vector<std::string> &linhas) {
   BITMAP *f = img(IMG_FIGURAS_FUNDO);
-  int colunas = tabuleiro->get_n_colunas(), n_linhas = tabuleiro->get_n_linhas();
-  disposicao::geometria g = geometria();
-  int x = g.x_celula(0) + (colunas * tam_bloco - f->w) / 2;
-  int y = g.y_celula(0) + (n_linhas * tam_bloco - f->h) / 2;
-  if (x < tamanho) x = tamanho;
-  if (y < 0) y = 0;
+  const int x = FIGURAS.x, y = FIGURAS.y;
   blit(f, buffer, 0, 0, x, y, f->w, f->h);
   int tinta = makecol(60, 44, 30), titulo = makecol(30, 110, 40);
   for (size_t i = 0; i < linhas.size(); i++) {
     int ly = y + FIGURAS_Y + FIGURAS_PASSO * static_cast<int>(i);
-    if (ly + 8 > y + f->h - 4) break;  // the plate holds what fits
+    if (ly + 8 > y + f->h - 3) break;  // the plate holds what fits
     const char *t = linhas[i].c_str();
     if (i == 0)
       textout_centre_ex(buffer, font, t, x + f->w / 2, ly, titulo, -1);
@@ -52,8 +47,11 @@ void motor_grafico::desenha_estatisticas(const std::vector<std::string> &cima,
   for (size_t i = 0; i < cima.size() && y + 8 < ESTAT_CABECALHO_Y - 6; i++, y += ESTAT_PASSO)
     textout_ex(buffer, font, cima[i].c_str(), ESTAT_X, y, i == 0 ? makecol(30, 110, 40) : tinta,
                -1);
-  if (!aviso.empty() && y + 8 < ESTAT_CABECALHO_Y - 6)
-    textout_ex(buffer, font, aviso.c_str(), ESTAT_X, y, makecol(190, 30, 30), -1);
+  if (!aviso.empty()) {  // in place of the line that says how to close the screen
+    rectfill(buffer, 0, ESTAT_AVISO_Y - 3, f->w - 1, f->h - 1, cor_fundo);
+    textout_centre_ex(buffer, font, aviso.c_str(), f->w / 2, ESTAT_AVISO_Y, makecol(190, 30, 30),
+                      -1);
+  }
   textout_ex(buffer, font, "BOARD MIN M WON/PLD BEST", ESTAT_X, ESTAT_CABECALHO_Y,
              makecol(135, 99, 31), -1);
   for (int i = 0; i < ESTAT_LINHAS && i < static_cast<int>(tabela.size()); i++)

@@ -3,8 +3,8 @@
 # The records of a won game: a kept 22 x 20 game, continued at 01:23:12 with
 # one safe cell left, is won by one click. The clock keeps the winning time
 # under the initials dialogue; once the initials are stored the score table
-# opens with the new line marked; closed, the game's figures show over the
-# board, the game is counted in statistics.txt, and S opens the statistics
+# opens with the new line marked; closed, the game's figures show on the
+# panel, the game is counted in statistics.txt, and S opens the statistics
 # screen, which Esc closes without ending the game.
 . "$(dirname "$0")/comum.sh"
 inicia_x
@@ -52,10 +52,9 @@ ok "after the initials the table opens with the new line marked"
 
 tecla a
 afasta
-# The figures' plate, centred over the cells; its top rows hold no text.
-fx=$((P + F + (22 * B - 160) / 2)) fy=$((F + (20 * B - 112) / 2))
-espera_que mostra $fx $fy gui/figuras_fundo.gif 10 160 5
-ok "the game's figures show over the board"
+# The figures' plate over the panel's buttons; its top rows hold no text.
+espera_que mostra 4 4 gui/figuras_fundo.gif 10 230 5
+ok "the game's figures show on the panel"
 
 grep -qx "22 20 44 0 1 1 0 1 1 1 8312[0-9] 8312[0-9] [0-9]*" "$DIR/jogo/statistics.txt" ||
   falha "statistics: $(cat "$DIR/jogo/statistics.txt")"
