@@ -129,6 +129,7 @@ TEST_F(FicheiroEstatisticas, GamesEndingAtOnceAreAllCounted) {
       bool ok = actualiza_estatisticas(
           [i](tabela_estatisticas &t) {
             conta_partida(t[{16, 14, 40, false}], {i % 2 == 0, false, 1000 + i, 10});
+            usleep(20000);  // between the read and the write: unlocked, the games overlap
           },
           nota);
       _exit(ok ? 0 : 1);

@@ -142,6 +142,10 @@ int guarda_pontuacao(int posicao);
 // The score table of the game in play; `marcada` (0 the best) is the line
 // just stored, shown tinted, or -1.
 void mostra_tabela_pontuacoes(int marcada = -1);
+// After a screen closed by a key: the passes go on (showing what is drawn)
+// until the quit keys are up, so that the Esc that closed it, still held,
+// does not end the game when the main loop reads the keys held.
+void espera_sair_solto();
 // One pass of the initials dialogue while another game holds the score
 // table's lock: it says it waits; false once Esc is typed or the session
 // ends the game.

@@ -5,6 +5,7 @@
 #include "concha_interna.h"
 #include "entrada.h"
 #include "janela_x11.h"
+#include "teclas.h"
 #include "vorel7.h"
 
 // The character a key of the initials gives, or 0 for a key that gives none:
@@ -86,7 +87,15 @@ void mostra_tabela_pontuacoes(int marcada) {
     concha.mg.show_high_scores(tabela, t, marcada);
     apresenta(vista.b == 0);
   }
+  espera_sair_solto();
   descarta_teclas();
+}
+
+void espera_sair_solto() {
+  while (accao_em_baixo(ACCAO_SAIR, vista.teclas) && !janela_fim_pedido() && !concha.ciclo.sair) {
+    le_entrada();
+    apresenta(true);
+  }
 }
 
 bool passo_espera_tranca(const char *iniciais) {

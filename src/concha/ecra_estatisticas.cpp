@@ -116,12 +116,7 @@ void mostra_estatisticas() {
   bool viu_botao = vista.b != 0;  // a button held as it opens closes it at its release
   while (!passo_estatisticas(e, viu_botao)) {
   }
-  // The Esc that closed it, still held, must not reach the main loop's quit.
-  while (vista.teclas[KEY_ESC] && !janela_fim_pedido() && !concha.ciclo.sair) {
-    concha.mg.desenha_estatisticas(e.cima, {}, aviso_curto(concha.registo.nota));
-    le_entrada();
-    apresenta(true);
-  }
+  espera_sair_solto();  // the Esc that closed it, still held
   descarta_teclas();
   concha.jogo.retoma(agora_relogio_ns());
 }

@@ -68,7 +68,9 @@ static void regista_vitoria(int coluna, int linha, bool clicou) {
   int posicao = posicao_do_tempo();
   if (posicao >= 0) {
     int guardada = guarda_pontuacao(posicao);
-    if (guardada >= 0) mostra_tabela_pontuacoes(guardada);
+    mg.redesenha_jogo(coluna, linha, tempo);
+    if (guardada < 0) return;
+    mostra_tabela_pontuacoes(guardada);  // over the panel, the won board beside it
     mg.redesenha_jogo(coluna, linha, tempo);
   }
 }
