@@ -102,7 +102,10 @@ bool passo_estatisticas(ecra &e, bool &viu_botao) {
 }  // namespace
 
 void mostra_estatisticas() {
-  concha.jogo.pausa(agora_relogio_ns());
+  // Paused here only when it runs: from the options menu it is paused
+  // already, and must stay so when this screen closes.
+  bool corria = concha.jogo.relogio_a_correr();
+  if (corria) concha.jogo.pausa(agora_relogio_ns());
   tabela_estatisticas t;
   le_estatisticas(t, concha.registo.nota);
   const mapa_jogo &m = concha.mapa;
@@ -118,5 +121,5 @@ void mostra_estatisticas() {
   }
   espera_sair_solto();  // the Esc that closed it, still held
   descarta_teclas();
-  concha.jogo.retoma(agora_relogio_ns());
+  if (corria) concha.jogo.retoma(agora_relogio_ns());
 }

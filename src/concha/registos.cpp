@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The game's figures and its place in the statistics: the acts counted as
 // they happen, the game counted once (at its end, or when left in progress),
-// and its figures shown over the board at its end until a key or a button.
+// and its figures shown on the panel at its end until a key or a button.
 #include <stdio.h>
 
 #include "concha_interna.h"

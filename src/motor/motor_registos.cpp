@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The records' screens: the options menu's statistics button, a finished
-// game's figures over the board and the statistics screen. The shell gives
+// game's figures on the panel and the statistics screen. The shell gives
 // the text; the pictures are the artwork tool's.
 #include "mapa_jogo.h"
 #include "motor_grafico.h"
