@@ -24,7 +24,9 @@
 #include <utility>
 #include <vector>
 
+#include "concha_interna.h"
 #include "disposicao.h"
+#include "estatisticas.h"
 #include "jogo_guardado.h"
 #include "sgif.h"
 #include "pastas.h"
@@ -1697,6 +1699,84 @@ TEST_F(Jogo, AGameKeptAtExitComesBackOnTheSameScreenItsFileKeptUntilItEnds) {
   EXPECT_EQ(mg.get_buffer()->w, 480);
   guarda_jogo_em_curso();
   EXPECT_NE(access(FICHEIRO_JOGO, F_OK), 0) << "a game not started is not kept";
+}
+
+// ---- a game's figures and the statistics ----
+
+// The figures of the board in play as the file holds them (zero when none).
+static figuras_tabuleiro figuras_do_tabuleiro() {
+  tabela_estatisticas t;
+  std::string nota;
+  EXPECT_TRUE(le_estatisticas(t, nota)) << nota;
+  chave_tabuleiro c{mapa.get_n_colunas(), mapa.get_n_linhas(), mapa.get_bombas_total(),
+                    jogo.estado.sem_palpites};
+  return t[c];
+}
+
+// A game counts once it has its first click; left for a new game it is
+// played and not won, and a lost one is too; the streak ends with either.
+TEST_F(Jogo, AGameCountsFromItsFirstClickLeftOrLostPlayedNotWon) {
+  remove(FICHEIRO_ESTATISTICAS);
+  inicia_jogo();
+  EXPECT_NE(access(FICHEIRO_ESTATISTICAS, F_OK), 0) << "a game with no click is not counted";
+  clique(cx(3), cy(4), 1);
+  ASSERT_EQ(fim_jogo, EM_JOGO);
+  inicia_jogo();
+  EXPECT_EQ(figuras_do_tabuleiro().jogadas, 1);
+  clique(cx(3), cy(4), 1);
+  std::pair<int, int> mina = procura(true);
+  clique(cx(mina.first), cy(mina.second), 1);
+  ASSERT_EQ(fim_jogo, PERDIDO);
+  for (int i = 0; i < 3; i++) passo(2, 2);  // the end seen by more passes: still once
+  inicia_jogo();
+  figuras_tabuleiro f = figuras_do_tabuleiro();
+  EXPECT_EQ(f.jogadas, 2);
+  EXPECT_EQ(f.ganhas, 0);
+  EXPECT_EQ(f.serie, 0);
+}
+
+// Kept at a quit and continued at the next start, a game is one game: the
+// quit counts nothing, its end counts it once.
+TEST_F(Jogo, AContinuedGameCountsOnceAtItsEnd) {
+  remove(FICHEIRO_ESTATISTICAS);
+  clique(cx(3), cy(4), 1);
+  guarda_jogo_em_curso();
+  arranca_de_novo();
+  EXPECT_NE(access(FICHEIRO_ESTATISTICAS, F_OK), 0) << "counted at the quit";
+  std::pair<int, int> mina = procura(true);
+  clique(cx(mina.first), cy(mina.second), 1);
+  ASSERT_EQ(fim_jogo, PERDIDO);
+  EXPECT_EQ(figuras_do_tabuleiro().jogadas, 1);
+}
+
+// Every act on the board counts; those that changed it count apart, and the
+// lost game's figures say both, with the part of the 3BV done.
+TEST_F(Jogo, ActsOnTheBoardAreCountedAndTheLossShowsThem) {
+  remove(FICHEIRO_ESTATISTICAS);
+  clique(cx(3), cy(4), 1);  // the first: changes the board
+  clique(cx(3), cy(4), 1);  // on an uncovered cell: changes nothing
+  std::pair<int, int> livre = procura(false);
+  clique(cx(livre.first), cy(livre.second), 2);  // a flag on, then off
+  clique(cx(livre.first), cy(livre.second), 2);
+  clique(2, 2, 1);  // off the board: no act
+  EXPECT_EQ(concha.registo.actos, 4);
+  EXPECT_EQ(concha.registo.actos_uteis, 3);
+  std::pair<int, int> mina = procura(true);
+  clique(cx(mina.first), cy(mina.second), 1);
+  ASSERT_EQ(fim_jogo, PERDIDO);
+  ASSERT_TRUE(concha.registo.figuras_visiveis);
+  const std::vector<std::string> &l = concha.registo.figuras;
+  ASSERT_GE(l.size(), 4u);
+  EXPECT_EQ(l[3].rfind("CLICKS 4/5 ", 0), 0u) << l[3];
+  // The part of the 3BV done, of the whole: "3BV d/t" in the second column.
+  size_t bbbv = l[1].find("3BV ");
+  ASSERT_NE(bbbv, std::string::npos) << l[1];
+  EXPECT_NE(l[1].find('/', bbbv), std::string::npos) << l[1];
+  // Any key or button later puts them away.
+  passo(2, 2);
+  EXPECT_TRUE(concha.registo.figuras_visiveis);
+  clique(2, 2, 1);
+  EXPECT_FALSE(concha.registo.figuras_visiveis);
 }
 
 // A no-guess game keeps its mode and its hint over the quit, whatever the

@@ -177,6 +177,9 @@ void gera_moldura(const std::string &dir);
 // The options screen, the marker, the version number, the initials dialogue,
 // the two high-score backgrounds and the panel's notices.
 void gera_menus(const std::string &dir);
+// The records' pictures: the statistics button, the statistics screen's
+// background and the plate of a finished game's figures.
+void gera_registos(const std::string &dir);
 // The font datafile vorel/doom_font.dat: one mono bitmap font object whose
 // glyphs are the typeface at three times its size.
 void gera_fonte(const std::string &dir);

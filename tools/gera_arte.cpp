@@ -55,6 +55,7 @@ int main(int argc, char **argv) {
   gera_painel(dir);
   gera_moldura(dir);
   gera_menus(dir);
+  gera_registos(dir);
   gera_fonte(dir);
   confirma_todas();
   // Outside the asset tree: the icon is for the desktop, not a picture the game loads.

@@ -65,6 +65,10 @@ constexpr int CONTADOR_XS_W = 10, CONTADOR_XS_H = 17;
 
 constexpr zona OP_VOLTAR = {10, 194, 221, 27};
 constexpr zona OP_RECORDES = {10, 170, 221, 20};
+// The way to the statistics: a small button right of the title, apart from
+// the other rows (its id 20, after the rows' ids).
+constexpr zona OP_ESTATISTICAS = {188, 6, 46, 20};
+constexpr int ID_OP_ESTATISTICAS = 20;
 // The two rows of five choices: difficulty 0 to 4, then size 0 to 4. The
 // columns follow the markers' pitch (50, below), each centred on its marker
 // and meeting its neighbours half-way, from x 0 to the panel's edge.
@@ -90,6 +94,7 @@ constexpr botao_zona BOTOES_OPCOES[] = {
     {12, coluna(FILA_TAMANHO_Y, 4)},
     {13, coluna(FILA_SEM_PALPITES_Y, COLUNA_SEM_PALPITES)},
     {14, coluna(FILA_SEM_PALPITES_Y, COLUNA_SEM_PALPITES + 1)},
+    {ID_OP_ESTATISTICAS, OP_ESTATISTICAS},
 };
 constexpr int N_BOTOES_OPCOES = sizeof BOTOES_OPCOES / sizeof BOTOES_OPCOES[0];
 // The marker of the chosen difficulty and size: x = 19 + 50 x index, on the
@@ -108,6 +113,22 @@ constexpr int INICIAIS_X[3] = {73, 111, 148};
 constexpr int INICIAIS_Y = 75;
 // The table: heading and fifteen rows, from x 10.
 constexpr int TABELA_X = 10, TABELA_CABECALHO_Y = 40, TABELA_Y = 52, TABELA_PASSO = 11;
+
+// ---- the records: the statistics and a finished game's figures ----
+
+// The statistics screen (over the panel, as the score tables): the current
+// board's lines from the top of its paper, then the table of every board,
+// ESTAT_LINHAS rows of it at a time, all from x ESTAT_X in an 8-pixel font.
+constexpr int ESTAT_X = 8, ESTAT_CIMA_Y = 40, ESTAT_PASSO = 10;
+constexpr int ESTAT_CABECALHO_Y = 122, ESTAT_TABELA_Y = 134, ESTAT_LINHAS = 8;
+// A trouble with the statistics file is said under the paper, from this row.
+constexpr int ESTAT_AVISO_Y = 227;
+// A finished game's figures, on a plate over the panel's two buttons (the
+// final board, the clock and the counters stay in view; the buttons still
+// take clicks): one line of text every FIGURAS_PASSO pixels from FIGURAS_Y,
+// the second column FIGURAS_COLUNA characters in.
+constexpr zona FIGURAS = {4, 4, 230, 84};
+constexpr int FIGURAS_X = 6, FIGURAS_Y = 6, FIGURAS_PASSO = 11, FIGURAS_COLUNA = 14;
 
 // ---- notices on the panel ----
 

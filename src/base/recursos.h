@@ -47,6 +47,10 @@
   X(IMG_AVISO_PAUSA, "gui/aviso_pausa.gif", RELOGIO.w, RELOGIO.h, "the game is paused")            \
   X(IMG_AVISO_REPETIDO, "gui/aviso_repetido.gif", RELOGIO.w, RELOGIO.h,                            \
     "the same board again: not ranked")                                                            \
+  X(IMG_BOTAO_ESTATISTICAS, "gui/botao_estatisticas.gif", OP_ESTATISTICAS.w, OP_ESTATISTICAS.h,    \
+    "options menu: the statistics button")                                                         \
+  X(IMG_ESTATISTICAS_FUNDO, "gui/estatisticas_fundo.gif", PAINEL, PAINEL, "statistics screen")     \
+  X(IMG_FIGURAS_FUNDO, "gui/figuras_fundo.gif", FIGURAS.w, FIGURAS.h, "a finished game's figures") \
   X(IMG_NUM_0, "gui/numeros/num_0.bmp", 22, 35, "counter digit 0, normal")                         \
   X(IMG_NUM_1, "gui/numeros/num_1.bmp", 22, 35, "counter digit 1, normal")                         \
   X(IMG_NUM_2, "gui/numeros/num_2.bmp", 22, 35, "counter digit 2, normal")                         \

@@ -34,6 +34,8 @@ static void ajusta_janela() {
 }
 
 void comeca_jogo_novo() {
+  regista_partida_deixada();  // a game left in progress is played, not won
+  reinicia_registo();
   comeca_partida();
   comeca_gravacao();
   concha.cursor_celula.reinicia();
@@ -96,6 +98,9 @@ void continua_jogo_guardado() {
   // Uncovered cells are drawn by a pass that handled a click: all at once now.
   mg.redesenha_jogo(-1, -1, tempo);
   fluxo_pontuacao_feito = false;
+  // The same game goes on: counted once, at its end (its acts are counted
+  // from here on).
+  reinicia_registo();
   // The file stays, now this game's own: written over as the game goes on, so
   // a game killed after continuing is not lost; removed when it ends.
   concha.guarda.em_curso = true;

@@ -6,6 +6,7 @@
 
 #include <allegro.h>
 
+#include <string>
 #include <vector>
 
 #include "ficheiros.h"
@@ -101,6 +102,16 @@ struct estado_concha {
   struct iniciais_t {
     bool tecla_retida[KEY_MAX] = {};
   } iniciais;
+
+  // The game's figures and its place in the statistics (registos.cpp).
+  struct registo_t {
+    int actos_uteis = 0, actos = 0;  // acts on the board that changed it; all of them
+    bool contada = false;            // the game in play is in the statistics
+    bool figuras_visiveis = false;   // the finished game's figures are shown
+    bool figuras_novas = false;      // ... from this pass on: its input is the end's
+    std::vector<std::string> figuras;
+    std::string nota;  // the statistics file's last trouble, shown on their screen
+  } registo;
 };
 extern estado_concha concha;
 
@@ -181,11 +192,38 @@ void fim_do_jogo(int coluna, int linha, bool clicou);
 tabela_pontuacoes tabela_do_jogo();
 int posicao_do_tempo();
 int guarda_pontuacao(int posicao);
-void mostra_tabela_pontuacoes();
+// The score table of the game in play; `marcada` (0 the best) is the line
+// just stored, shown tinted, or -1.
+void mostra_tabela_pontuacoes(int marcada = -1);
+// After a screen closed by a key: the passes go on (showing what is drawn)
+// until the quit keys are up, so that the Esc that closed it, still held,
+// does not end the game when the main loop reads the keys held.
+void espera_sair_solto();
 // One pass of the initials dialogue while another game holds the score
 // table's lock: it says it waits; false once Esc is typed or the session
 // ends the game.
 bool passo_espera_tranca(const char *iniciais);
+
+// ---- the game's figures and the statistics (registos.cpp, ecra_estatisticas.cpp) ----
+
+// What the board looks like to the act counters: changed by an act when
+// this differs after it.
+long long assinatura_tabuleiro();
+// An act of the player on cell (coluna, linha) happened; `antes` is the
+// board's signature before it. Acts off the board or after the end count not.
+void conta_acto(int coluna, int linha, long long antes, bool fim_antes);
+// The game in play counted in the statistics once: at its end (won or
+// lost), or when it is left in progress for a new game or at a quit that
+// does not keep it. Its figures are then shown at its end.
+void regista_fim_partida();
+void regista_partida_deixada();
+// A new game: the counters back to zero, the figures put away.
+void reinicia_registo();
+// The figures on the panel while shown; any key or button puts them away.
+void desenha_figuras_passo();
+// The statistics screen, modal: the current board's figures and every board
+// played, until Esc, Enter or a click.
+void mostra_estatisticas();
 
 // ---- the options menu (menu_opcoes.cpp) ----
 

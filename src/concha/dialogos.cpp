@@ -5,6 +5,7 @@
 #include "concha_interna.h"
 #include "entrada.h"
 #include "janela_x11.h"
+#include "teclas.h"
 #include "vorel7.h"
 
 // The character a key of the initials gives, or 0 for a key that gives none:
@@ -75,7 +76,7 @@ bool passo_aviso_nao_guardada(const char *iniciais, bool &viu_botao, const char 
   return fecha;
 }
 
-void mostra_tabela_pontuacoes() {
+void mostra_tabela_pontuacoes(int marcada) {
   ficheiros f;
   tabela_pontuacoes t = tabela_do_jogo();
   linha_hs *tabela = f.high_scores(t);
@@ -83,10 +84,18 @@ void mostra_tabela_pontuacoes() {
   bool viu_botao = false;
   for (bool fecha = false; !fecha;) {
     fecha = dispensado(viu_botao);
-    concha.mg.show_high_scores(tabela, t);
+    concha.mg.show_high_scores(tabela, t, marcada);
     apresenta(vista.b == 0);
   }
+  espera_sair_solto();
   descarta_teclas();
+}
+
+void espera_sair_solto() {
+  while (accao_em_baixo(ACCAO_SAIR, vista.teclas) && !janela_fim_pedido() && !concha.ciclo.sair) {
+    le_entrada();
+    apresenta(true);
+  }
 }
 
 bool passo_espera_tranca(const char *iniciais) {

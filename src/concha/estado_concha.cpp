@@ -59,6 +59,7 @@ void reinicia_estado_concha() {
   concha.partida_concha = estado_concha::partida_t();
   concha.repeticoes.grava = gravador();  // the GIF writer's board and engine are resources: kept
   concha.iniciais = estado_concha::iniciais_t();
+  concha.registo = estado_concha::registo_t();
   concha.guarda = estado_concha::guarda_t();
   larga_jogo_guardado();
 }

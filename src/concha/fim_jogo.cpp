@@ -51,11 +51,13 @@ int guarda_pontuacao(int posicao) {
   return guardada;
 }
 
-// The panel brought up to date under the dialogue, then the ranking, and the
-// initials when the time ranks; an unranked game says so instead.
+// The panel brought up to date under the dialogue, the final time kept in
+// view, then the ranking, and the initials when the time ranks, and the table
+// with the new line marked; an unranked game says so instead.
 static void regista_vitoria(int coluna, int linha, bool clicou) {
   motor_grafico &mg = concha.mg;
   mg.desenha_gui();
+  mg.actualiza_relogio(tempo);  // desenha_gui leaves a zero clock
   mg.acaba_contagem();
   mg.desenha_contadores();
   mg.desenha_botoes(botao_sob_rato(0), clicou);
@@ -66,7 +68,10 @@ static void regista_vitoria(int coluna, int linha, bool clicou) {
   }
   int posicao = posicao_do_tempo();
   if (posicao >= 0) {
-    guarda_pontuacao(posicao);
+    int guardada = guarda_pontuacao(posicao);
+    mg.redesenha_jogo(coluna, linha, tempo);
+    if (guardada < 0) return;
+    mostra_tabela_pontuacoes(guardada);  // over the panel, the won board beside it
     mg.redesenha_jogo(coluna, linha, tempo);
   }
 }
@@ -75,6 +80,7 @@ static void regista_vitoria(int coluna, int linha, bool clicou) {
 // time, the frame's tint, and once after a win the high-score flow.
 void fim_do_jogo(int coluna, int linha, bool clicou) {
   if (fim_jogo == EM_JOGO) return;
+  regista_fim_partida();
   concha.mg.actualiza_relogio(tempo);
   if (fim_jogo == GANHO) {
     concha.mg.set_cor_moldura(1);

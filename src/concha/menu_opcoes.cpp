@@ -3,6 +3,7 @@
 // clock paused while it is open.
 #include "concha_interna.h"
 #include "entrada.h"
+#include "disposicao.h"
 #include "escolhas.h"
 #include "vorel7.h"
 
@@ -18,6 +19,7 @@ void pontuacoes(int) { mostra_tabela_pontuacoes(); }
 void dificuldade(int i) { concha.mapa.set_dificuldade(i); }
 void tamanho(int i) { concha.mapa.set_tamanho_mapa(i); }
 void sem_palpites(int i) { concha.mapa.set_sem_palpites(i); }
+void estatisticas(int) { mostra_estatisticas(); }
 
 // The menu's buttons by id (disposicao::BOTOES_OPCOES): a run of `n` ids
 // from `primeiro`, the act given the index in the run.
@@ -31,6 +33,7 @@ const struct {
     {3, escolhas::N_DIFICULDADES, ENQUANTO_PREMIDO, dificuldade},
     {8, escolhas::N_TAMANHOS, ENQUANTO_PREMIDO, tamanho},
     {13, 2, ENQUANTO_PREMIDO, sem_palpites},
+    {disposicao::ID_OP_ESTATISTICAS, 1, AO_LARGAR, estatisticas},
 };
 
 void age_botao(int id, quando_botao quando) {
@@ -52,6 +55,7 @@ void passo_menu_opcoes(bool &botao_premido) {
   }
   if (vista.b != 0) age_botao(botao_sob_rato(1), ENQUANTO_PREMIDO);
   concha.mg.desenha_menu_opcoes(botao_sob_rato(1));
+  concha.mg.desenha_entrada_estatisticas(botao_sob_rato(1) == disposicao::ID_OP_ESTATISTICAS);
   apresenta(vista.b == 0);
 }
 

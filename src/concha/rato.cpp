@@ -54,10 +54,14 @@ static bool largou_ambos(int coluna, int linha) {
   estado_concha::rato_t &r = concha.rato;
   if ((vista.b & 1) || (vista.b & 2) || !r.esq_premido || !r.dir_premido) return false;
   int id = botao_sob_rato(0);
-  if (id != 0)
+  if (id != 0) {
     clica_painel(id);
-  else
+  } else {
+    long long antes = assinatura_tabuleiro();
+    bool fim_antes = concha.jogo.estado.fim_jogo != EM_JOGO;
     acorde_registado(coluna, linha, agora_relogio_ns());
+    conta_acto(coluna, linha, antes, fim_antes);
+  }
   r.esq_premido = false;
   r.dir_premido = false;
   return true;
@@ -77,7 +81,9 @@ static bool largou(int solto, int coluna, int linha) {
   long long agora = agora_relogio_ns();
   partida &jogo = concha.jogo;
   bool segurado = agora - r.esq_desde_ns >= SEGURA_REPETE_NS;
-  if (id == 1 && solto == 1 && segurado && concha.jogo.estado.fim_jogo == PERDIDO) {
+  long long antes = assinatura_tabuleiro();
+  bool fim_antes = jogo.estado.fim_jogo != EM_JOGO;
+  if (id == 1 && solto == 1 && segurado && jogo.estado.fim_jogo == PERDIDO) {
     repete_jogo();  // the New game button held after a loss: the same board again
   } else if (id != 0) {
     clica_painel(id);
@@ -94,6 +100,7 @@ static bool largou(int solto, int coluna, int linha) {
     jogo.alterna_bandeira(coluna, linha, agora);
     regista_acto(ACTO_BANDEIRA, coluna, linha);
   }
+  if (id == 0) conta_acto(coluna, linha, antes, fim_antes);
   latch = false;
   return true;
 }

@@ -30,6 +30,8 @@ const tecla_jogo TECLAS_JOGO[] = {
      "pause: the clock stands and the board is hidden; any key or click plays on"},
     {KEY_A, ACCAO_REPETE, "A",
      "after a loss: the same board again, its first cell open (the game is not ranked)"},
+    {KEY_S, ACCAO_ESTATISTICAS, "S",
+     "statistics of every board played (Esc, Enter or a click closes)"},
     {KEY_LCONTROL, ACCAO_ILUMINA, "Ctrl", CTRL},
     {KEY_RCONTROL, ACCAO_ILUMINA, "Ctrl", CTRL},
     {KEY_LSHIFT, ACCAO_NOVO_JOGO, "Shift", SHIFT},

@@ -19,15 +19,16 @@ enum accao_tecla {
   ACCAO_DESCOBRE,
   ACCAO_BANDEIRA,
   // The shell's own.
-  ACCAO_PISTA,       // on the press: the hint
-  ACCAO_PAUSA,       // on the press: the game paused (any key or click resumes it)
-  ACCAO_REPETE,      // on the press, after a loss: the same board again
-  ACCAO_NOVO_JOGO,   // on the release of a key tapped alone (toque_sozinho)
-  ACCAO_ILUMINA,     // while held: every covered cell lit
-  ACCAO_SAIR,        // while held: the main loop ends
-  ACCAO_REPETICAO,   // on the press: the last game's replay, once a game is over
-  ACCAO_GIF,         // on the press: the last game saved as an animated GIF
-  ACCAO_FOTOGRAFIA,  // on the press: the screen saved as a still GIF
+  ACCAO_PISTA,         // on the press: the hint
+  ACCAO_PAUSA,         // on the press: the game paused (any key or click resumes it)
+  ACCAO_REPETE,        // on the press, after a loss: the same board again
+  ACCAO_ESTATISTICAS,  // on the press: the statistics screen
+  ACCAO_NOVO_JOGO,     // on the release of a key tapped alone (toque_sozinho)
+  ACCAO_ILUMINA,       // while held: every covered cell lit
+  ACCAO_SAIR,          // while held: the main loop ends
+  ACCAO_REPETICAO,     // on the press: the last game's replay, once a game is over
+  ACCAO_GIF,           // on the press: the last game saved as an animated GIF
+  ACCAO_FOTOGRAFIA,    // on the press: the screen saved as a still GIF
   // The replay screen's own (TECLAS_REPETICAO), on the press.
   ACCAO_REP_PARA,      // the replay ends
   ACCAO_REP_PAUSA,     // paused, or going on

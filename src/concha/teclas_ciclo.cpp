@@ -20,6 +20,10 @@ void le_teclas() {
     if (accao == ACCAO_REPETICAO) repete_ultimo_jogo();
     if (accao == ACCAO_GIF) grava_gif_ultimo_jogo();
     if (accao == ACCAO_FOTOGRAFIA) fotografa_ecra();
+    if (accao == ACCAO_ESTATISTICAS) {
+      mostra_estatisticas();
+      break;  // the screen took the keys that came after
+    }
   }
 }
 
@@ -32,11 +36,16 @@ static bool tecla_no_tabuleiro(accao_tecla accao) {
   bool aberta = accao == ACCAO_DESCOBRE && cursor.coluna < concha.mapa.get_n_colunas() &&
                 cursor.linha < concha.mapa.get_n_linhas() &&
                 concha.mapa.aberto(cursor.coluna, cursor.linha) == BLOCO_ABERTO;
+  long long antes = assinatura_tabuleiro();
+  bool fim_antes = concha.jogo.estado.fim_jogo != EM_JOGO;
   bool agiu = cursor.tecla(static_cast<tecla_tabuleiro>(accao), concha.jogo, concha.mapa,
                            agora_relogio_ns());
   if (accao == ACCAO_DESCOBRE)
     regista_acto(aberta ? ACTO_ACORDE : ACTO_DESCOBRE, cursor.coluna, cursor.linha);
   if (accao == ACCAO_BANDEIRA) regista_acto(ACTO_BANDEIRA, cursor.coluna, cursor.linha);
+  // The arrows move the cursor only; Enter and F are acts on its cell.
+  if (accao == ACCAO_DESCOBRE || accao == ACCAO_BANDEIRA)
+    conta_acto(cursor.coluna, cursor.linha, antes, fim_antes);
   conclui_colocacao();
   return agiu;
 }

@@ -43,6 +43,7 @@ void passo_ciclo() {
   }
   desenha_passo(coluna, linha, clicou, tecla_agiu);
   fim_do_jogo(coluna, linha, clicou);
+  desenha_figuras_passo();
   desenha_aviso_passo();
   apresenta(!relogio_a_correr() && vista.b == 0 && !tecla_do_ciclo_em_baixo() &&
             !aviso_a_mostrar());
@@ -66,6 +67,8 @@ int corre_jogo() {
   while (!sair) passo_ciclo();
   if (concha.ciclo.janela_perdida) return 1;
   guarda_jogo_em_curso();  // while the board still has its cells
+  // A game left in progress that is not kept for the next start ends here.
+  if (!mapa.get_continuar()) regista_partida_deixada();
   mapa.acaba();
   // What could not be kept is said before the window goes.
   mostra_notas_e_espera(notas_de(notas::PERDA));

@@ -215,7 +215,25 @@ class motor_grafico {
   // table, and, when `linhas` (15 entries) is not NULL, the heading and a row
   // for every filled entry. An entry the line parser refuses keeps its row,
   // drawn with its fields blank.
-  void show_high_scores(const linha_hs *linhas, tabela_pontuacoes t = TABELA_NORMAL);
+  // `marcada` (0 the first row) is a line just stored: its row is tinted, its
+  // text in the table's colours; -1 for none.
+  void show_high_scores(const linha_hs *linhas, tabela_pontuacoes t = TABELA_NORMAL,
+                        int marcada = -1);
+
+  // ---- the records (motor_registos.cpp) ----
+  // The options menu's statistics button, over the menu `desenha_menu_opcoes`
+  // drew, lit while `realce` (the pointer is over it).
+  void desenha_entrada_estatisticas(bool realce);
+  // A finished game's figures, a line each (the first centred as a title),
+  // on their plate over the panel's buttons (disposicao::FIGURAS), until the
+  // panel is drawn again.
+  void desenha_figuras(const std::vector<std::string> &linhas);
+  // The statistics screen over the panel: its background, the current
+  // board's lines `cima`, the table's heading and the rows `tabela` (at most
+  // disposicao::ESTAT_LINHAS), and `aviso` in red under the paper, in place of
+  // the line that says how to close it ("" for none).
+  void desenha_estatisticas(const std::vector<std::string> &cima,
+                            const std::vector<std::string> &tabela, const std::string &aviso);
 
   // Draws `texto` into the back buffer at (x, y) in the library's own font,
   // green (0, 150, 0), its background left as it was; `n` is not used. For

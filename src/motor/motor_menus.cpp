@@ -74,7 +74,7 @@ void motor_grafico::aviso_iniciais(const char *texto) {
   marca(esq, topo, w, h);
 }
 
-void motor_grafico::show_high_scores(const linha_hs *linhas, tabela_pontuacoes t) {
+void motor_grafico::show_high_scores(const linha_hs *linhas, tabela_pontuacoes t, int marcada) {
   BITMAP *fundo = img(t == TABELA_SEM_PALPITES ? IMG_HS_FUNDO_SP : IMG_HS_FUNDO);
   blit(fundo, buffer, 0, 0, 0, 0, fundo->w, fundo->h);
   marca(0, 0, fundo->w, fundo->h);
@@ -86,6 +86,10 @@ void motor_grafico::show_high_scores(const linha_hs *linhas, tabela_pontuacoes t
     // A line the parser refuses keeps its row, with its fields left blank.
     campos_hs c = {"   ", ' ' - '0', ' ' - '0', "        "};
     separa_linha_hs(linhas[i], &c);
+    if (i == marcada) {  // the line just stored: a gold band over its row's stripe
+      int y = TABELA_Y - 1 + TABELA_PASSO * i;
+      rectfill(buffer, 6, y, 233, y + TABELA_PASSO - 1, makecol(255, 214, 90));
+    }
     textprintf_ex(buffer, font, TABELA_X, TABELA_Y + TABELA_PASSO * i,
                   makecol(50 + 10 * i, 160 - 8 * i, 50), -1, "%s.....%c....%c.....%s", c.iniciais,
                   '0' + c.dificuldade, '0' + c.tamanho_mapa, c.tempo);

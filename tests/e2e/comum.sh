@@ -358,8 +358,9 @@ tem_cor() {  # x y w h r g b
 }
 
 # The options menu is on the screen: its background at the window's corner,
-# down to the first row of markers (the no-guess toggle's, at MARCADOR_SP_Y).
-no_menu() { mostra 0 0 gui/options_bg_en.gif 10 240 "$MARCADOR_SP_Y"; }
+# down to the first row of markers (the no-guess toggle's, at MARCADOR_SP_Y),
+# left of the statistics button drawn over it (x 188 on).
+no_menu() { mostra 0 0 gui/options_bg_en.gif 10 186 "$MARCADOR_SP_Y"; }
 fora_do_menu() { ! no_menu; }
 # The high-score table is on the screen.
 na_tabela() { mostra 0 0 gui/high_scores_back.gif 10 240 30; }

@@ -24,6 +24,9 @@ ok "a result ranked first at the win is stored second, behind the one stored mea
 # A new game and another win; meanwhile 15 better results fill the table.
 afasta
 espera_que grelha '...' '...' '...'
+espera_que na_tabela  # opened once the result is stored, beside the won board
+tecla a
+espera_que eval '! na_tabela'
 tecla Shift_L
 afasta
 espera_que grelha '###' '###' '###'

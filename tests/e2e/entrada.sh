@@ -40,6 +40,9 @@ espera_que test -s "$DIR/jogo/highscores.dta"
   falha "stored: $(cat "$DIR/jogo/highscores.dta")"
 ok "initials typed with no delay all landed in order: $(cat "$DIR/jogo/highscores.dta")"
 move 5 235
+espera_que na_tabela  # the table opens once the result is stored; a key closes it
+xdotool key Escape
+espera_que eval '! na_tabela'
 xdotool key Escape
 espera_fim
 

@@ -75,6 +75,8 @@ joga_ate_ganhar() {
   done
 }
 
+na_tabela_sp() { mostra 0 0 gui/high_scores_back_sp.gif 10 240 30; }
+
 # Types the initials and Enter in the dialogue, and waits for it to go.
 assina() {  # three letters
   local k
@@ -93,6 +95,10 @@ ganha_no_ecra() {  # C R M first-c first-r initials  window-w window-h what
   espera_que iniciais_abertas
   ok "$9: won in $CLIQUES clicks over $RONDAS rounds, each on a proven cell"
   assina "$6"
+  # The no-guess table opens once the result is stored; a key closes it.
+  espera_que na_tabela_sp
+  tecla a
+  espera_que eval '! na_tabela_sp'
   tecla Escape
   espera_fim
   [ "$FIM" = 0 ] || falha "exit status $FIM"

@@ -2,9 +2,9 @@
 # SPDX-License-Identifier: MIT
 # Builds the libFuzzer targets with CMake and Debian's clang
 # (tests/fuzz/CMakeLists.txt): the GIF module's four, the saved game's
-# reader and the replay's. Replays the committed fixtures through each (the crash regressions
-# among them), then fuzzes each target for its share of the given seconds,
-# seeded with the fixtures.
+# reader, the replay's and the statistics file's. Replays the committed
+# fixtures through each (the crash regressions among them), then fuzzes each
+# target for its share of the given seconds, seeded with the fixtures.
 #   sh tests/fuzz/fuzz.sh BUILD_DIR SECONDS
 # A crash, a leak, an input slower than 2 s or one using more than 512 MB stops
 # it with the input saved in BUILD_DIR/artifacts/; copy that file to
@@ -15,7 +15,7 @@ set -e
 cd "$(dirname "$0")/../.."
 dir="${1:-build-fuzz}"
 secs="${2:-600}"
-targets="sgif_single sgif_anim sgif_frame sgif_write jogo_guardado repeticao"
+targets="sgif_single sgif_anim sgif_frame sgif_write jogo_guardado repeticao estatisticas"
 mkdir -p "$dir"
 if [ ! -f "$dir/CMakeCache.txt" ]; then
   CC=clang CXX=clang++ cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRASTAVEL_FUZZ=ON > "$dir/cmake.log" 2>&1 ||
@@ -30,6 +30,7 @@ for t in $targets; do
   case $t in
     sgif_*) seeds="tests/fixtures/gif/*.gif" ;;
     repeticao) seeds="tests/fixtures/repeticao/*.replay" ;;
+    estatisticas) seeds="tests/fixtures/estatisticas/*.txt" ;;
     *) seeds="tests/fixtures/jogo/*.txt" ;;
   esac
   mkdir -p "$dir/corpus-$t"
