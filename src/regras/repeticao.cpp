@@ -6,6 +6,7 @@
 
 #include "escolhas.h"
 #include "ficheiros.h"
+#include "figuras.h"
 #include "pastas.h"
 #include "substituicao.h"
 
@@ -233,19 +234,6 @@ std::string confere_jogada(const repeticao &r) {
   return "";
 }
 
-// ---- 3BV ----
-
-bool mina_em(int colunas, int linhas, const std::vector<char> &m, int c, int l) {
-  return c >= 0 && c < colunas && l >= 0 && l < linhas && m[static_cast<size_t>(c) * linhas + l];
-}
-
-int vizinhas_minadas(int colunas, int linhas, const std::vector<char> &m, int c, int l) {
-  int n = 0;
-  for (int d = 0; d < 9; d++)
-    n += d != 4 && mina_em(colunas, linhas, m, c + d % 3 - 1, l + d / 3 - 1);
-  return n;
-}
-
 }  // namespace
 
 std::string texto_repeticao(const repeticao &r) {
@@ -298,45 +286,22 @@ bool le_ficheiro_repeticao(const std::string &caminho, repeticao &r, std::string
   return le_texto_repeticao(texto, r, motivo);
 }
 
-int bbbv(int colunas, int linhas, const std::vector<char> &m) {
-  size_t n = static_cast<size_t>(colunas) * linhas;
-  std::vector<char> visto(n, 0);
-  std::vector<int> pilha;
-  auto zero = [&](int c, int l) {
-    return !m[static_cast<size_t>(c) * linhas + l] &&
-           vizinhas_minadas(colunas, linhas, m, c, l) == 0;
-  };
-  int total = 0;
-  // Each opening (a region of zeros with its border) counts one.
-  for (int c = 0; c < colunas; c++)
-    for (int l = 0; l < linhas; l++) {
-      if (visto[static_cast<size_t>(c) * linhas + l] || !zero(c, l)) continue;
-      total++;
-      pilha.assign(1, c * linhas + l);
-      visto[static_cast<size_t>(c) * linhas + l] = 1;
-      while (!pilha.empty()) {
-        int i = pilha.back();
-        pilha.pop_back();
-        int ci = i / linhas, li = i % linhas;
-        if (!zero(ci, li)) continue;  // a border cell: uncovered, not spreading
-        for (int d = 0; d < 9; d++) {
-          int cv = ci + d % 3 - 1, lv = li + d / 3 - 1;
-          if (cv < 0 || cv >= colunas || lv < 0 || lv >= linhas) continue;
-          size_t k = static_cast<size_t>(cv) * linhas + lv;
-          if (visto[k]) continue;
-          visto[k] = 1;
-          pilha.push_back(cv * linhas + lv);
-        }
-      }
-    }
-  // And each numbered cell no opening reached, one.
-  for (size_t k = 0; k < n; k++) total += !visto[k] && !m[k];
-  return total;
+int bbbv(int colunas, int linhas, const std::vector<char> &minas_em) {
+  // Counted on a board laid with the layout, by the one count the game's
+  // figures use.
+  ficheiros definicoes;
+  mapa_jogo tabuleiro(definicoes);
+  std::vector<bloco> celulas(static_cast<size_t>(colunas) * linhas, bloco{BLOCO_FECHADO, 0});
+  for (size_t k = 0; k < celulas.size(); k++)
+    if (minas_em[k]) celulas[k].valor = BOMBA;
+  tabuleiro.repoe(colunas, linhas, celulas);
+  tabuleiro.calcula_sensores();
+  return bbbv(tabuleiro);
 }
 
 long long bbbv_por_segundo_mil(const repeticao &r) {
   if (r.tempo_ms <= 0) return 0;
-  return static_cast<long long>(bbbv(r.colunas, r.linhas, r.minas_em)) * 1000000LL / r.tempo_ms;
+  return bbbv_por_segundo_milesimos(bbbv(r.colunas, r.linhas, r.minas_em), r.tempo_ms);
 }
 
 // ---- the stepper ----
