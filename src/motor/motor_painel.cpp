@@ -226,7 +226,8 @@ void motor_grafico::desenha_aviso_texto(const std::vector<std::string> &linhas) 
   int passo = text_height(font) + 5, n = static_cast<int>(linhas.size());
   int y = RELOGIO.y + (RELOGIO.h - n * passo) / 2 + 2;
   for (const std::string &l : linhas) {
-    textout_centre_ex(buffer, font, l.c_str(), RELOGIO.x + RELOGIO.w / 2, y, makecol(255, 82, 44), -1);
+    textout_centre_ex(buffer, font, l.c_str(), RELOGIO.x + RELOGIO.w / 2, y, makecol(255, 82, 44),
+                      -1);
     y += passo;
   }
 }
