@@ -135,6 +135,21 @@ bool passo_espera_tranca(const char *iniciais);
 // ---- the options menu (menu_opcoes.cpp) ----
 
 void corre_menu_opcoes();
+// One pass of the menu with the keyboard's focus (a button id of
+// disposicao::BOTOES_OPCOES, 0 while no arrow was typed): it lasts across passes.
+void passo_menu_opcoes(bool &botao_premido, int &foco);
+// Where an arrow (`tecla`, KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT) moves the
+// menu's focus from button `foco`: along its row (stopping at the ends), or
+// to the nearest choice of the row above or below (round the ends); from 0,
+// to the first choice of the top row.
+int move_foco_opcoes(int foco, int tecla);
+
+// ---- the custom board's dialogue (dialogo_personalizado.cpp) ----
+
+// Modal over the options menu; OK sets the next game's board
+// (mapa_jogo::set_personalizado), Cancel leaves it. Ends too when the window's
+// close button sets `sair_op`.
+void corre_dialogo_personalizado();
 
 // ---- start-up, new game, saved game (arranque.cpp) ----
 

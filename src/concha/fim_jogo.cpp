@@ -60,7 +60,8 @@ static void regista_vitoria(int coluna, int linha, bool clicou) {
   mg.desenha_contadores();
   mg.desenha_botoes(botao_sob_rato(0), clicou);
   if (nao_classificado(concha.jogo.estado)) {
-    mostra_aviso(recursos::IMG_AVISO_NAO_CLASSIFICADA);
+    mostra_aviso(concha.jogo.estado.pista_usada ? recursos::IMG_AVISO_NAO_CLASSIFICADA
+                                                : recursos::IMG_AVISO_PERSONALIZADO);
     return;
   }
   int posicao = posicao_do_tempo();

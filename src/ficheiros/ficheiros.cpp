@@ -50,6 +50,8 @@ const chave_nova CHAVES_NOVAS[] = {
     {{"continuar", &ficheiros::altera_continuar, &ficheiros::ler_continuar}, 1, 0, 1},
     {{"escala", &ficheiros::altera_escala, &ficheiros::ler_escala}, 0, 0, 4},
     {{"sem_palpites", &ficheiros::altera_sem_palpites, &ficheiros::ler_sem_palpites}, 0, 0, 1},
+    {{"personalizado", &ficheiros::altera_personalizado, &ficheiros::ler_personalizado}, 0, 0, 1},
+    {{"interrogacoes", &ficheiros::altera_interrogacoes, &ficheiros::ler_interrogacoes}, 0, 0, 1},
 };
 
 // The game's own key named `chave`, or null.
@@ -80,6 +82,8 @@ ficheiros::ficheiros()
       continuar(1),
       escala(0),
       sem_palpites(0),
+      personalizado(0),
+      interrogacoes(0),
       max_hs(15) {}
 
 // The value text as strtol reads it with base 0, held inside the int range: a
@@ -293,6 +297,8 @@ int ficheiros::ler_tam_moldura() const { return tam_moldura; }
 int ficheiros::ler_continuar() const { return continuar; }
 int ficheiros::ler_escala() const { return escala; }
 int ficheiros::ler_sem_palpites() const { return sem_palpites; }
+int ficheiros::ler_personalizado() const { return personalizado; }
+int ficheiros::ler_interrogacoes() const { return interrogacoes; }
 
 void ficheiros::altera_n_colunas(int v) { n_colunas = v; }
 void ficheiros::altera_n_linhas(int v) { n_linhas = v; }
@@ -304,6 +310,8 @@ void ficheiros::altera_tam_moldura(int v) { tam_moldura = v; }
 void ficheiros::altera_continuar(int v) { continuar = v; }
 void ficheiros::altera_escala(int v) { escala = v; }
 void ficheiros::altera_sem_palpites(int v) { sem_palpites = v; }
+void ficheiros::altera_personalizado(int v) { personalizado = v; }
+void ficheiros::altera_interrogacoes(int v) { interrogacoes = v; }
 
 // Reads one line of `fp` into `linha`, bytes as they are (NUL included) and its
 // newline when it has one; past `MAX_LINHA_HS` bytes the rest of the line is

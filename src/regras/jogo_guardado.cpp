@@ -13,9 +13,11 @@ const char SUFIXO_POSTO_DE_PARTE[] = ".damaged";
 
 namespace {
 
-const char VERSAO[] = "brastavel-jogo 2";
-// The previous build's file: the same without the last two keys, a game of
-// the ordinary mode with no hint.
+const char VERSAO[] = "brastavel-jogo 3";
+// The earlier builds' files: version 2 without the last key (a board of the
+// five sizes), version 1 without the last three too (the ordinary mode with no
+// hint). Neither holds a question mark, which is read the same in any.
+const char VERSAO_2[] = "brastavel-jogo 2";
 const char VERSAO_1[] = "brastavel-jogo 1";
 const char PREFIXO_VERSAO[] = "brastavel-jogo ";
 const char COMENTARIO[] =
@@ -37,16 +39,19 @@ enum {
   N_CHAVES_1,  // the keys of a version 1 file end here
   SEM_PALPITES = N_CHAVES_1,
   PISTA_USADA,
+  N_CHAVES_2,  // the keys of a version 2 file end here
+  PERSONALIZADO = N_CHAVES_2,
   N_CHAVES
 };
-const char *const CHAVES[N_CHAVES] = {"colunas",      "linhas",     "tamanho",   "dificuldade",
-                                      "tempo",        "minas",      "bandeiras", "por_descobrir",
-                                      "sem_palpites", "pista_usada"};
+const char *const CHAVES[N_CHAVES] = {
+    "colunas",   "linhas",        "tamanho",      "dificuldade", "tempo",        "minas",
+    "bandeiras", "por_descobrir", "sem_palpites", "pista_usada", "personalizado"};
 
 // The character of a cell in the file.
-char caracter_celula(const bloco &b) {
+char caracter_celula(const bloco &b, bool interrogada) {
   bool mina = b.valor == BOMBA;
   if (b.estado == BLOCO_PROTEGIDO) return mina ? 'F' : 'f';
+  if (b.estado == BLOCO_FECHADO && interrogada) return mina ? 'Q' : 'q';
   if (b.estado == BLOCO_FECHADO) return mina ? '*' : '.';
   return static_cast<char>('0' + b.valor);  // uncovered: never a mine in a game in progress
 }
@@ -111,7 +116,10 @@ bool separa_linhas(const std::string &texto, std::vector<std::string> &linhas,
 // `n` is left at the first grid row.
 bool le_cabecalho(const std::vector<std::string> &linhas, size_t &n, long long valores[N_CHAVES],
                   std::string &motivo) {
-  int n_chaves = linhas[0] == VERSAO ? N_CHAVES : linhas[0] == VERSAO_1 ? N_CHAVES_1 : 0;
+  int n_chaves = linhas[0] == VERSAO     ? N_CHAVES
+                 : linhas[0] == VERSAO_2 ? N_CHAVES_2
+                 : linhas[0] == VERSAO_1 ? N_CHAVES_1
+                                         : 0;
   if (n_chaves == 0) {
     motivo = linhas[0].compare(0, strlen(PREFIXO_VERSAO), PREFIXO_VERSAO) == 0
                  ? "written by another version (\"" + mostra_linha(linhas[0]) + "\")"
@@ -153,7 +161,8 @@ bool confere_cabecalho(const long long v[N_CHAVES], std::string &motivo) {
       fora("dificuldade", v[DIFICULDADE], 0, 4, motivo) ||
       fora("tempo", v[TEMPO], 0, MAX_TEMPO_JOGO, motivo) ||
       fora("sem_palpites", v[SEM_PALPITES], 0, 1, motivo) ||
-      fora("pista_usada", v[PISTA_USADA], 0, 1, motivo))
+      fora("pista_usada", v[PISTA_USADA], 0, 1, motivo) ||
+      fora("personalizado", v[PERSONALIZADO], 0, 1, motivo))
     return false;
   int celulas = static_cast<int>(v[COLUNAS] * v[LINHAS]);
   std::string quadro = em_texto(v[COLUNAS]) + " x " + em_texto(v[LINHAS]);
@@ -161,6 +170,15 @@ bool confere_cabecalho(const long long v[N_CHAVES], std::string &motivo) {
     motivo = "size " + em_texto(v[TAMANHO]) + " is not the size of a " + quadro + " board";
     return false;
   }
+  if (v[PERSONALIZADO] == 1)
+    return !fora("colunas", v[COLUNAS], MIN_LADO_PERSONALIZADO, MAX_COLS, motivo) &&
+           !fora("linhas", v[LINHAS], MIN_LADO_PERSONALIZADO, MAX_LINH, motivo) &&
+           !fora(
+               "minas", v[MINAS], 1,
+               max_minas_personalizadas(static_cast<int>(v[COLUNAS]), static_cast<int>(v[LINHAS])),
+               motivo) &&
+           !fora("bandeiras", v[BANDEIRAS], 0, v[MINAS], motivo) &&
+           !fora("por_descobrir", v[POR_DESCOBRIR], 0, celulas, motivo);
   int minas = minas_da_dificuldade(celulas, static_cast<int>(v[DIFICULDADE]));
   if (v[MINAS] != minas) {
     motivo = conta(v[MINAS], "mine") + " where difficulty " + em_texto(v[DIFICULDADE]) + " deals " +
@@ -186,6 +204,7 @@ bool le_grelha(const std::vector<std::string> &linhas, size_t n, jogo_guardado &
     return false;
   }
   j.celulas.assign(static_cast<size_t>(j.colunas) * j.linhas, bloco{BLOCO_FECHADO, 0});
+  j.interrogadas.assign(j.celulas.size(), 0);
   vistos.assign(j.celulas.size(), -1);
   for (int l = 0; l < j.linhas; l++) {
     const std::string &linha = linhas[n + l];
@@ -198,12 +217,13 @@ bool le_grelha(const std::vector<std::string> &linhas, size_t n, jogo_guardado &
       size_t i = static_cast<size_t>(c) * j.linhas + l;
       char ch = linha[c];
       bloco &b = j.celulas[i];
-      if (ch == '*' || ch == 'F') b.valor = BOMBA;
+      if (ch == '*' || ch == 'F' || ch == 'Q') b.valor = BOMBA;
       if (ch == 'f' || ch == 'F') b.estado = BLOCO_PROTEGIDO;
+      if (ch == 'q' || ch == 'Q') j.interrogadas[i] = 1;
       if (ch >= '0' && ch <= '8') {
         b.estado = BLOCO_ABERTO;
         vistos[i] = ch - '0';
-      } else if (ch != '.' && ch != '*' && ch != 'f' && ch != 'F') {
+      } else if (strchr(".*fFqQ", ch) == nullptr || ch == '\0') {
         motivo = "row " + em_texto(l + 1) + " holds '" + mostra_linha(std::string(1, ch)) +
                  "', which is no cell";
         return false;
@@ -284,15 +304,22 @@ bool tira_jogo(const mapa_jogo &mapa, const estado_partida &estado, jogo_guardad
   j.tempo = estado.tempo < MAX_TEMPO_JOGO ? estado.tempo : MAX_TEMPO_JOGO;
   j.sem_palpites = estado.sem_palpites;
   j.pista_usada = estado.pista_usada;
+  j.personalizado = estado.personalizado;
   j.celulas.clear();
+  j.interrogadas.clear();
   for (int c = 0; c < j.colunas; c++)
-    for (int l = 0; l < j.linhas; l++)
+    for (int l = 0; l < j.linhas; l++) {
       j.celulas.push_back(bloco{mapa.aberto(c, l), mapa.valor_bloco(c, l)});
+      j.interrogadas.push_back(mapa.interrogada(c, l) ? 1 : 0);
+    }
   return true;
 }
 
 void repoe_jogo(const jogo_guardado &j, mapa_jogo &mapa, partida &jogo) {
   mapa.repoe(j.colunas, j.linhas, j.celulas);
+  for (size_t i = 0; i < j.interrogadas.size() && i < j.celulas.size(); i++)
+    if (j.interrogadas[i])
+      mapa.marca_interrogacao(static_cast<int>(i) / j.linhas, static_cast<int>(i) % j.linhas, true);
   estado_partida e;
   e.fim_jogo = EM_JOGO;
   e.primeiro_click = true;
@@ -302,6 +329,7 @@ void repoe_jogo(const jogo_guardado &j, mapa_jogo &mapa, partida &jogo) {
   e.tamanho_jogo = j.tamanho_mapa;
   e.sem_palpites = j.sem_palpites;
   e.pista_usada = j.pista_usada;
+  e.personalizado = j.personalizado;
   jogo.estado = e;
 }
 
@@ -312,15 +340,17 @@ std::string texto_jogo(const jogo_guardado &j) {
     bandeiras += b.estado == BLOCO_PROTEGIDO;
     por_descobrir += b.valor != BOMBA && b.estado != BLOCO_ABERTO;
   }
-  const int valores[N_CHAVES] = {j.colunas,      j.linhas,     j.tamanho_mapa,    j.dificuldade,
-                                 j.tempo,        minas,        minas - bandeiras, por_descobrir,
-                                 j.sem_palpites, j.pista_usada};
+  const int valores[N_CHAVES] = {j.colunas,      j.linhas,      j.tamanho_mapa,    j.dificuldade,
+                                 j.tempo,        minas,         minas - bandeiras, por_descobrir,
+                                 j.sem_palpites, j.pista_usada, j.personalizado};
   std::string t = std::string(VERSAO) + "\n" + COMENTARIO + "\n";
   for (int k = 0; k < N_CHAVES; k++)
     t += std::string(CHAVES[k]) + "=" + em_texto(valores[k]) + "\n";
   for (int l = 0; l < j.linhas; l++) {
-    for (int c = 0; c < j.colunas; c++)
-      t += caracter_celula(j.celulas[static_cast<size_t>(c) * j.linhas + l]);
+    for (int c = 0; c < j.colunas; c++) {
+      size_t i = static_cast<size_t>(c) * j.linhas + l;
+      t += caracter_celula(j.celulas[i], i < j.interrogadas.size() && j.interrogadas[i]);
+    }
     t += '\n';
   }
   return t;
@@ -343,6 +373,7 @@ bool le_texto_jogo(const std::string &texto, jogo_guardado &j, std::string &moti
   j.tempo = static_cast<int>(v[TEMPO]);
   j.sem_palpites = v[SEM_PALPITES] == 1;
   j.pista_usada = v[PISTA_USADA] == 1;
+  j.personalizado = v[PERSONALIZADO] == 1;
   std::vector<int> vistos;
   return le_grelha(linhas, n, j, vistos, motivo) && confere_grelha(j, vistos, v, motivo);
 }
@@ -350,7 +381,8 @@ bool le_texto_jogo(const std::string &texto, jogo_guardado &j, std::string &moti
 bool mesmo_jogo(const jogo_guardado &a, const jogo_guardado &b) {
   if (a.colunas != b.colunas || a.linhas != b.linhas || a.tamanho_mapa != b.tamanho_mapa ||
       a.dificuldade != b.dificuldade || a.sem_palpites != b.sem_palpites ||
-      a.pista_usada != b.pista_usada || a.celulas.size() != b.celulas.size())
+      a.pista_usada != b.pista_usada || a.personalizado != b.personalizado ||
+      a.celulas.size() != b.celulas.size() || a.interrogadas != b.interrogadas)
     return false;
   for (size_t i = 0; i < a.celulas.size(); i++)
     if (a.celulas[i].estado != b.celulas[i].estado || a.celulas[i].valor != b.celulas[i].valor)

@@ -4,7 +4,7 @@
 // of its own per running game, see "Each running game's own file" below).
 // A small text file, the version line first:
 //
-//   brastavel-jogo 2
+//   brastavel-jogo 3
 //   # ...comment lines (starting with '#') may follow the version line
 //   colunas=16          columns, 1..37
 //   linhas=14           rows, 1..35
@@ -16,12 +16,16 @@
 //   por_descobrir=150   mine-free cells still to uncover (flagged or not)
 //   sem_palpites=0      1: a no-guess game (ranked in the no-guess table)
 //   pista_usada=0       1: a hint was asked for (the game is not ranked)
+//   personalizado=0     1: a custom board (not ranked; columns and rows from
+//                       2, mines 1..max_minas_personalizadas, any difficulty)
 //   then one line per row, top to bottom, one character per cell, left to
 //   right: '.' covered, '*' covered mine, 'f' flag on a mine-free cell,
-//   'F' flag on a mine, '0' to '8' uncovered (its number of mine neighbours).
+//   'F' flag on a mine, 'q' question mark on a mine-free cell, 'Q' question
+//   mark on a mine, '0' to '8' uncovered (its number of mine neighbours).
 //
-// A "brastavel-jogo 1" file (the previous build's) has no last two keys: it
-// is read as an ordinary game with no hint.
+// A "brastavel-jogo 2" file has no last key (a board of the five sizes); a
+// "brastavel-jogo 1" file has no last three keys either: it is read as an
+// ordinary game with no hint.
 //
 // Nothing in it is trusted: the reader checks every value against the rules
 // a dealt game obeys, and recomputes the numbers from the mines.
@@ -55,8 +59,11 @@ struct jogo_guardado {
   int tempo = 0;                          // milliseconds of play
   bool sem_palpites = false;              // the game's mode, for the score table
   bool pista_usada = false;               // a hint was used: not ranked
+  bool personalizado = false;             // a custom board: not ranked
   // Column-major, colunas x linhas: (c, r) at c * linhas + r.
   std::vector<bloco> celulas;
+  // The same order: 1 where a covered cell holds a question mark (or empty).
+  std::vector<char> interrogadas;
 };
 
 // The game in play as a saved game. False, `j` untouched, when there is none

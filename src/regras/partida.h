@@ -42,12 +42,15 @@ struct estado_partida {
   bool sem_palpites = false;
   // A hint was asked for after the first uncovering (see nao_classificado).
   bool pista_usada = false;
+  // A custom board (mapa_jogo::set_personalizado): it has no size index to be
+  // ranked under in the tables of the five sizes.
+  bool personalizado = false;
 };
 
 // Why a game is not ranked, or nullptr when it is: a time earned with the
 // solver's help would stand in the table beside times earned alone.
 inline const char *nao_classificado(const estado_partida &e) {
-  return e.pista_usada ? "a hint was used" : nullptr;
+  return e.pista_usada ? "a hint was used" : e.personalizado ? "a custom board" : nullptr;
 }
 
 // A game in progress: its mines are placed and it is neither won nor lost.
@@ -86,6 +89,10 @@ class partida {
   // The player flags (coluna, linha) or takes its flag off, as a right click or
   // its key does. While the game runs: a covered cell takes a flag when one is
   // left to place (a flag on a mine may win the game), a flagged one loses it.
+  // With question marks on (mapa_jogo::get_interrogacoes) the cycle is flag,
+  // question mark, nothing: a flag taken off leaves a question mark, a
+  // question mark is taken off, and a covered cell with no flag left to place
+  // takes the mark. A question mark never counts as a flag.
   void alterna_bandeira(int coluna, int linha, long long agora_ns);
 
   // The chord on (coluna, linha), as both buttons do: while the game runs and
