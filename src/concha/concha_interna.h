@@ -68,6 +68,10 @@ struct estado_concha {
   // The keys held when the initials dialogue opened, until seen up.
   struct iniciais_t {
     bool tecla_retida[KEY_MAX] = {};
+    // The initials shown are the last stored, selected: the first letter or
+    // digit typed replaces them all.
+    bool selecionadas = false;
+    bool viu_botao = false;  // a button went down while the dialogue was open
   } iniciais;
 };
 extern estado_concha concha;

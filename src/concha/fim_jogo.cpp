@@ -47,6 +47,7 @@ int guarda_pontuacao(int posicao) {
   int guardada =
       f.adicionar_hs(tabela_do_jogo(), iniciais.c_str(), dificuldade_jogo, tamanho_jogo, texto,
                      [&iniciais] { return passo_espera_tranca(iniciais.c_str()); });
+  if (guardada >= 0) concha.mapa.set_iniciais(iniciais);
   if (guardada < 0) diz_nao_guardada(iniciais, guardada);
   return guardada;
 }

@@ -92,6 +92,9 @@ class ficheiros {
   // Whether a right click goes flag, question mark, nothing: 0 (the default,
   // flag and nothing) or 1.
   int ler_interrogacoes() const;
+  // The initials last stored in a score table (the line `iniciais=ABC`, kept
+  // among the other keys' lines): three capitals, digits or '_', else "___".
+  std::string ler_iniciais() const;
 
   // Each stores its value as given; the range is checked when the file is read.
   void altera_n_colunas(int v);
@@ -106,6 +109,8 @@ class ficheiros {
   void altera_sem_palpites(int v);
   void altera_personalizado(int v);
   void altera_interrogacoes(int v);
+  // Three capitals, digits or '_'; anything else is not stored.
+  void altera_iniciais(const std::string &iniciais);
 
   // The score table `t`: `max_hs` (15) entries, the filled ones first, each one
   // line of the file as read (bytes kept as they are, NUL included, newline kept
@@ -168,6 +173,7 @@ class ficheiros {
   int interrogacoes;
   int max_hs;
   std::vector<std::string> outras_linhas;           // other keys' lines, without newline
+  std::string iniciais;                             // stored in this run ("" none)
   std::map<std::string, std::string> linhas_lidas;  // each own key's last line, quoted form
 
   int valor_de(const char *chave) const;

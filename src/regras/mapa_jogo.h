@@ -116,6 +116,10 @@ class mapa_jogo {
   // setting `interrogacoes`, 0 or 1): read at each act, written at exit.
   bool get_interrogacoes() const { return parametros.ler_interrogacoes() != 0; }
   void set_interrogacoes(bool v) { parametros.altera_interrogacoes(v ? 1 : 0); }
+  // The initials last stored in a score table ("___" when none), kept in the
+  // settings (iniciais=) and written at exit: the initials dialogue opens on them.
+  std::string get_iniciais() const { return parametros.ler_iniciais(); }
+  void set_iniciais(const std::string &i) { parametros.altera_iniciais(i); }
 
   int get_n_colunas() const { return n_colunas; }
   int get_n_linhas() const { return n_linhas; }
