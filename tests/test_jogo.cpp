@@ -284,6 +284,8 @@ TEST_F(Jogo, ARankedResultCarriesTheIndexesOfTheGamePlayed) {
 
 class Menu : public Jogo {
  protected:
+  // A point over Back.
+  static constexpr int VOLTAR_X = OP_VOLTAR.x + OP_VOLTAR.w / 2, VOLTAR_Y = OP_VOLTAR.y + 5;
   // One menu pass with the pointer at (x, y) and the buttons `b` held.
   void passo_menu(int x, int y, int b = 0) {
     mouse_x = x;
@@ -317,26 +319,26 @@ TEST_F(Menu, DifficultyAndSizeAreTakenWhileAButtonIsHeldAlongTheRow) {
 }
 
 TEST_F(Menu, BackLeavesOnlyOnAReleaseOverIt) {
-  passo_menu(120, 200, 1);
+  passo_menu(VOLTAR_X, VOLTAR_Y, 1);
   passo_menu(120, 20, 0);  // pressed over Back, released elsewhere
   EXPECT_EQ(sair_op, 0);
   passo_menu(120, 20, 2);  // pressed elsewhere, released over Back
-  passo_menu(120, 200, 0);
+  passo_menu(VOLTAR_X, VOLTAR_Y, 0);
   EXPECT_EQ(sair_op, 1);
   sair_op = 0;
-  passo_menu(120, 200, 4);  // the middle button cannot work Back
-  passo_menu(120, 200, 0);
+  passo_menu(VOLTAR_X, VOLTAR_Y, 4);  // the middle button cannot work Back
+  passo_menu(VOLTAR_X, VOLTAR_Y, 0);
   EXPECT_EQ(sair_op, 0);
 }
 
 TEST_F(Menu, MarkersFollowTheBoardAndBackGlowsWhileUnderThePointer) {
   mapa.set_dificuldade(4);
   mapa.set_tamanho_mapa(0);
-  passo_menu(120, 200);
+  passo_menu(VOLTAR_X, VOLTAR_Y);
   EXPECT_TRUE(mostra("gui/icones/icone_seta_opcoes.gif", 219, 91));
   EXPECT_TRUE(mostra("gui/icones/icone_seta_opcoes.gif", 19, 144));
   EXPECT_TRUE(mostra("gui/options_bg_en.gif", 0, 0) == false) << "Back is lit";
-  passo_menu(120, 200);
+  passo_menu(VOLTAR_X, VOLTAR_Y);
   for (int i = 0; i < 10; i++) passo_menu(300, 10);
   BITMAP *fundo = imagem("gui/options_bg_en.gif");
   BITMAP *buf = mg.get_buffer();
@@ -633,7 +635,7 @@ TEST_F(Jogo, PanelButtonsByTheirEdges) {
     passo(c.x, c.y);  // the pass's view of the pointer is what the tests read
     EXPECT_EQ(mouse_over_botoes(0), c.id) << c.x << "," << c.y;
   }
-  passo(10, 194);
+  passo(OP_VOLTAR.x, OP_VOLTAR.y);
   EXPECT_EQ(mouse_over_botoes(1), 1);
   passo(231, 136);
   EXPECT_EQ(mouse_over_botoes(1), 12);

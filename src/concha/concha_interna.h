@@ -31,6 +31,9 @@ struct estado_concha {
     int desenha = 0;                // the next frame is due at once (tests, tools)
     bool janela_perdida = false;    // the window could not be rebuilt: the run ends
     int tamanho_janela_antiga = 0;  // size index the window was last built for
+    // The Esc that closed a menu may still be down back in the main loop: it
+    // does not quit until it has been seen up.
+    bool sair_retido = false;
   } ciclo;
 
   // The mouse buttons seen down since their last release.
@@ -110,6 +113,9 @@ bool actos_do_rato(int &coluna, int &linha);
 void le_teclas();
 // The board's keys and Shift in the order typed; whether a key acted on the board.
 bool teclas_do_tabuleiro();
+// Whether the options menu's key was typed in this pass (read before the pass
+// opens any menu, whose passes take keys of their own).
+bool tecla_abre_opcoes();
 // A key held that the main loop acts on at every pass: no sleeping meanwhile.
 bool tecla_do_ciclo_em_baixo();
 

@@ -92,7 +92,10 @@ static void teclas_menu_opcoes(int &foco) {
     if (codigo == KEY_UP || codigo == KEY_DOWN || codigo == KEY_LEFT || codigo == KEY_RIGHT)
       foco = move_foco_opcoes(foco, codigo);
     if ((codigo == KEY_ENTER || codigo == KEY_ENTER_PAD) && foco != 0) age_foco(foco);
-    if (codigo == KEY_ESC) concha.ciclo.sair_op = 1;
+    if (codigo == KEY_ESC) {
+      concha.ciclo.sair_op = 1;
+      concha.ciclo.sair_retido = true;  // not the main loop's Esc
+    }
   }
 }
 

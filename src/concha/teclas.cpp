@@ -27,6 +27,7 @@ const tecla_jogo TECLAS_JOGO[] = {
     {KEY_F, ACCAO_BANDEIRA, "F",
      "put a flag on the cursor's cell, or take it off (question marks on: flag, ?, nothing)"},
     {KEY_H, ACCAO_PISTA, "H", "hint: light a cell that is surely free (the game is not ranked)"},
+    {KEY_O, ACCAO_OPCOES, "O", "open the options menu (there: arrows, Enter, Esc to close)"},
     {KEY_LCONTROL, ACCAO_ILUMINA, "Ctrl", CTRL},
     {KEY_RCONTROL, ACCAO_ILUMINA, "Ctrl", CTRL},
     {KEY_LSHIFT, ACCAO_NOVO_JOGO, "Shift", SHIFT},

@@ -23,6 +23,7 @@ enum accao_tecla {
   ACCAO_NOVO_JOGO,  // on the release of a key tapped alone (toque_sozinho)
   ACCAO_ILUMINA,    // while held: every covered cell lit
   ACCAO_SAIR,       // while held: the main loop ends
+  ACCAO_OPCOES,     // on the press: the options menu, once the pass's other acts are done
 };
 
 struct tecla_jogo {
