@@ -26,9 +26,11 @@ for l in F '?' '#'; do
 done
 ok "right clicks: flag, question mark, nothing"
 
-# F acts on the cursor's cell, the top-left one at the start.
+# F acts on the cursor's cell, the top-left one at the start; the pointer
+# moved after it takes the cursor's glow away, so the cell shows plain.
 for l in F '?' '#'; do
   tecla f
+  afasta
   espera_que mostra_celula 0 "$l"
 done
 ok "F: flag, question mark, nothing"
@@ -36,7 +38,8 @@ ok "F: flag, question mark, nothing"
 # The menu's toggle turns them off (it marks OFF), and kept at exit.
 centro() { eval "echo \$${1}_CX \$${1}_CY"; }
 clica_ate $(centro OPCOES) no_menu
-clica $(centro INTERROGACOES0)
+# Clicked right of where its marker goes, so that the pointer hides nothing.
+clica $((MARCADOR_X0 + MARCADOR_PASSO * COLUNA_INT + 14)) $((INTERROGACOES0_Y + 2))
 espera_que mostra $((MARCADOR_X0 + MARCADOR_PASSO * COLUNA_INT)) "$MARCADOR_INT_Y" \
   gui/icones/icone_seta_opcoes.gif
 clica_ate $(centro VOLTAR) fora_do_menu
