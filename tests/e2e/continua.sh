@@ -84,7 +84,7 @@ for modo in esc space close sigterm; do
   joga
   sai $modo
   [ -s "$GUARDADO" ] || falha "$modo: no jogo.txt after quitting a game in progress"
-  head -n1 "$GUARDADO" | grep -qx 'brastavel-jogo 2' || falha "$modo: $(head -n1 "$GUARDADO")"
+  head -n1 "$GUARDADO" | grep -qx 'brastavel-jogo 3' || falha "$modo: $(head -n1 "$GUARDADO")"
   cp "$GUARDADO" "$DIR/guardado.txt"
   recomeca
   espera_que contador_mostra 0 "$flags"

@@ -31,7 +31,7 @@ grep -q "window was destroyed" "$DIR/saida.txt" || falha "no note: $(cat "$DIR/s
 [ -s "$DIR/jogo/options.cfg" ] || falha "options.cfg not written"
 grep -qx 'n_colunas=10' "$DIR/jogo/options.cfg" || falha "options.cfg: $(cat "$DIR/jogo/options.cfg")"
 [ -s "$GUARDADO" ] || falha "no jogo.txt"
-head -n1 "$GUARDADO" | grep -qx 'brastavel-jogo 2' || falha "jogo.txt: $(head -n1 "$GUARDADO")"
+head -n1 "$GUARDADO" | grep -qx 'brastavel-jogo 3' || falha "jogo.txt: $(head -n1 "$GUARDADO")"
 ok "destroyed window: exit 0, the settings written, jogo.txt kept"
 
 # The next start, on another seed, shows the same game from the file.
