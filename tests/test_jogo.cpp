@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "concha_interna.h"
 #include "disposicao.h"
 #include "jogo_guardado.h"
 #include "sgif.h"
@@ -316,6 +317,51 @@ TEST_F(Menu, DifficultyAndSizeAreTakenWhileAButtonIsHeldAlongTheRow) {
   EXPECT_EQ(mapa.get_tamanho_mapa(), 4);
   EXPECT_EQ(mapa.get_n_colunas(), colunas) << "the board waits for a new game";
   EXPECT_EQ(sair_op, 0);
+}
+
+// The arrows' focus: along a row it stops at the ends; up and down it goes
+// to the nearest choice of the next row, round from the last row to the first.
+TEST(FocoOpcoes, ArrowsWalkTheRowsToTheNearestChoice) {
+  const struct {
+    int foco, tecla, depois;
+  } casos[] = {
+      {0, KEY_DOWN, 13},  {0, KEY_LEFT, 13},  // the first arrow shows it, top left
+      {13, KEY_LEFT, 13}, {13, KEY_RIGHT, 14}, {14, KEY_RIGHT, 14},
+      {13, KEY_DOWN, 6},                                            // OFF (column 3) over Expert
+      {14, KEY_DOWN, 7},  {3, KEY_DOWN, 8},    {10, KEY_DOWN, 15},  // 16x14 over CUSTOM
+      {8, KEY_DOWN, 15},  {15, KEY_DOWN, 16},  {15, KEY_UP, 10},
+      {17, KEY_DOWN, 2},  {2, KEY_DOWN, 1},    {1, KEY_DOWN, 13},  // round to the top
+      {13, KEY_UP, 1},    {1, KEY_UP, 2},      {2, KEY_UP, 16},
+  };
+  for (const auto &c : casos)
+    EXPECT_EQ(move_foco_opcoes(c.foco, c.tecla), c.depois) << c.foco << " " << c.tecla;
+}
+
+TEST_F(Menu, EnterWorksTheFocusAndEscLeaves) {
+  int foco = 0;  // lasts across the passes, as in the menu's own loop
+  auto passos = [&] {
+    mouse_x = 300, mouse_y = 10, mouse_b = 0;
+    for (int i = 0; i < 12; i++) {
+      desenha = 1;
+      passo_menu_opcoes(premido, foco);
+    }
+  };
+  mapa.set_dificuldade(1);
+  for (int k : {KEY_DOWN, KEY_DOWN, KEY_RIGHT, KEY_ENTER}) {  // OFF, Expert, Insane, picked
+    simula_tecla(k, true);
+    simula_tecla(k, false);
+  }
+  passos();
+  EXPECT_EQ(foco, 7);
+  EXPECT_EQ(mapa.get_dificuldade(), 4);
+  EXPECT_EQ(sair_op, 0);
+  simula_tecla(KEY_ESC, true);
+  simula_tecla(KEY_ESC, false);
+  passos();
+  EXPECT_EQ(sair_op, 1);
+  sair_op = 0;
+  concha.ciclo.sair_retido = false;
+  mapa.set_dificuldade(1);
 }
 
 TEST_F(Menu, BackLeavesOnlyOnAReleaseOverIt) {
