@@ -47,7 +47,7 @@ resultado_gerador gera_sem_palpites(int colunas, int linhas, int minas, int colu
 // no-guess mode, in a few words for the player, or nullptr when the generator
 // serves it within its time from any first click. Measured over every
 // density up to cells - 9 mines (bench/bench_densidade_limite): the density
-// itself never stops it (the worst board took 16 ms of processor time at
+// itself never stops it (the worst board took 17 ms of processor time at
 // 37 x 35); what does is a board two cells wide or high with an odd mine
 // count (its two cells across share every neighbour, so one mine between
 // them is a guess) and a board of 9 cells or fewer (the first click's
