@@ -85,6 +85,7 @@ TEST(Arte, EveryPictureLoadsAtItsSize) {
 TEST(Arte, NoPictureLetsTheBackgroundThrough) {
   for (const imagem &f : IMAGENS) {
     SCOPED_TRACE(f.caminho);
+    if (&f == &IMAGENS[IMG_FOCO]) continue;  // a frame: the one drawn over what is there
     Imagem b = carrega(f.caminho);
     ASSERT_NE(b, nullptr);
     int n = 0;
@@ -92,6 +93,17 @@ TEST(Arte, NoPictureLetsTheBackgroundThrough) {
       for (int x = 0; x < b->w; x++) n += getpixel(b.get(), x, y) == magenta();
     EXPECT_EQ(n, 0);
   }
+}
+
+// The keyboard's focus is a frame: its inside lets the menu through, its
+// edge does not.
+TEST(Arte, TheFocusIsAFrameOverWhatIsThere) {
+  Imagem b = carrega(IMG_FOCO);
+  ASSERT_NE(b, nullptr);
+  EXPECT_NE(getpixel(b.get(), 0, 0), magenta());
+  EXPECT_NE(getpixel(b.get(), b->w - 2, b->h - 2), magenta());
+  EXPECT_EQ(getpixel(b.get(), 2, 2), magenta());
+  EXPECT_EQ(getpixel(b.get(), b->w / 2, b->h / 2), magenta());
 }
 
 // The engine clears rows 47, 91 and 144 downwards (as tall as the marker, plus
@@ -102,7 +114,8 @@ TEST(Arte, OptionsScreensLeaveTheMarkerRowsBare) {
   ASSERT_NE(seta, nullptr);
   Imagem b = carrega(IMG_OPTIONS_BG_EN);
   ASSERT_NE(b, nullptr);
-  for (int y0 : {MARCADOR_SEM_PALPITES_Y, MARCADOR_DIFICULDADE_Y, MARCADOR_TAMANHO_Y})
+  for (int y0 : {MARCADOR_SEM_PALPITES_Y, MARCADOR_DIFICULDADE_Y, MARCADOR_TAMANHO_Y,
+                 MARCADOR_PERSONALIZADO_Y, MARCADOR_INTERROGACOES_Y})
     for (int y = y0; y <= y0 + seta->h; y++)
       for (int x = 0; x < b->w; x++)
         ASSERT_EQ(getpixel(b.get(), x, y), cor_fundo()) << "at " << x << "," << y;

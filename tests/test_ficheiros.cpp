@@ -147,6 +147,36 @@ TEST_F(Parametros, ARewriteKeepsThePlayersOtherLines) {
 }
 
 // A file past the size read is refused whole: its lines are never cut.
+// The initials last stored: read from their line (never trusted), and a new
+// one takes its place at the next write, after the player's other lines.
+TEST_F(Parametros, TheLastInitialsAreKeptOnALineOfTheirOwn) {
+  const struct {
+    const char *linha;
+    const char *lidas;
+  } casos[] = {{"iniciais=ABC\n", "ABC"},
+               {"iniciais=A_7\n", "A_7"},
+               {"", "___"},
+               {"iniciais=abc\n", "___"},
+               {"iniciais=ABCD\n", "___"},
+               {"iniciais=AB\n", "___"},
+               {"iniciais=XYZ\niniciais=QRS\n", "QRS"}};
+  for (const auto &c : casos) {
+    escreve(FICHEIRO_OPCOES, std::string("outra=1\n") + c.linha);
+    ficheiros f;
+    f.le_parametros();
+    EXPECT_EQ(f.ler_iniciais(), c.lidas) << c.linha;
+  }
+  escreve(FICHEIRO_OPCOES, "iniciais=ABC\noutra=1\n");
+  ficheiros f;
+  f.le_parametros();
+  f.altera_iniciais("x!");  // not initials: nothing stored
+  EXPECT_EQ(f.ler_iniciais(), "ABC");
+  f.altera_iniciais("JOE");
+  EXPECT_EQ(f.ler_iniciais(), "JOE");
+  ASSERT_TRUE(f.grava_parametros());
+  EXPECT_EQ(le(FICHEIRO_OPCOES), std::string(PADRAO) + "outra=1\niniciais=JOE\n");
+}
+
 TEST_F(Parametros, AFileTooLargeIsLeftAsItIs) {
   std::string grande = "n_colunas=12\n";
   while (grande.size() <= 64 * 1024) grande += "linha=" + std::string(100, 'x') + "\n";

@@ -230,3 +230,44 @@ TEST(Gerador, TabuleirosDensos) {
     EXPECT_LT(static_cast<double>(movidas) / sementes, k.movidas_max);
   }
 }
+
+// The custom board's no-guess rule, and the generator agreeing with it: a
+// board the rule accepts is served from every first click tried; one it
+// refuses is not served from at least one (seeds fixed, so no luck either
+// way). The density is no reason: full boards are accepted.
+TEST(Gerador, ARefusedCustomBoardIsOneTheGeneratorCannotServe) {
+  struct caso {
+    int colunas, linhas, minas;
+    const char *motivo;  // nullptr: accepted
+  } casos[] = {
+      {30, 16, 99, nullptr},
+      {37, 35, 1286, nullptr},  // as full as the first click allows
+      {16, 16, 192, nullptr},   // 75 %
+      {2, 8, 4, nullptr},
+      {8, 2, 6, nullptr},
+      {3, 4, 3, nullptr},
+      {2, 8, 3, "2 WIDE: MINES MUST BE EVEN"},
+      {9, 2, 1, "2 WIDE: MINES MUST BE EVEN"},
+      {3, 3, 1, "TOO SMALL FOR NO-GUESS"},
+      {2, 4, 1, "TOO SMALL FOR NO-GUESS"},
+      {1, 20, 2, "NO PROVEN BOARD"},
+  };
+  for (const caso &k : casos) {
+    SCOPED_TRACE(std::to_string(k.colunas) + " x " + std::to_string(k.linhas) + ", " +
+                 std::to_string(k.minas));
+    const char *m = sem_palpites_recusa(k.colunas, k.linhas, k.minas);
+    if (k.motivo == nullptr)
+      EXPECT_EQ(m, nullptr) << m;
+    else
+      EXPECT_STREQ(m, k.motivo);
+    EXPECT_EQ(densidade_sem_palpites_servida(k.colunas, k.linhas, k.minas), k.motivo == nullptr);
+    // The large ones are measured by bench_densidade_limite; a board one cell
+    // wide is no custom board at all.
+    if (k.colunas * k.linhas > 300 || k.colunas < 2 || k.linhas < 2) continue;
+    bool todos = true;  // stops at the first board not served
+    for (int c = 0; c < k.colunas && todos; c++)
+      for (int l = 0; l < k.linhas && todos; l++)
+        todos = gera_sem_palpites(k.colunas, k.linhas, k.minas, c, l, 7 + c * 31 + l).sucesso;
+    EXPECT_EQ(todos, k.motivo == nullptr);
+  }
+}

@@ -286,6 +286,8 @@ TEST_F(Jogo, ARankedResultCarriesTheIndexesOfTheGamePlayed) {
 
 class Menu : public Jogo {
  protected:
+  // A point over Back.
+  static constexpr int VOLTAR_X = OP_VOLTAR.x + OP_VOLTAR.w / 2, VOLTAR_Y = OP_VOLTAR.y + 5;
   // One menu pass with the pointer at (x, y) and the buttons `b` held.
   void passo_menu(int x, int y, int b = 0) {
     mouse_x = x;
@@ -318,27 +320,72 @@ TEST_F(Menu, DifficultyAndSizeAreTakenWhileAButtonIsHeldAlongTheRow) {
   EXPECT_EQ(sair_op, 0);
 }
 
+// The arrows' focus: along a row it stops at the ends; up and down it goes
+// to the nearest choice of the next row, round from the last row to the first.
+TEST(FocoOpcoes, ArrowsWalkTheRowsToTheNearestChoice) {
+  const struct {
+    int foco, tecla, depois;
+  } casos[] = {
+      {0, KEY_DOWN, 13},  {0, KEY_LEFT, 13},  // the first arrow shows it, top left
+      {13, KEY_LEFT, 13}, {13, KEY_RIGHT, 14}, {14, KEY_RIGHT, 14},
+      {13, KEY_DOWN, 6},                                            // OFF (column 3) over Expert
+      {14, KEY_DOWN, 7},  {3, KEY_DOWN, 8},    {10, KEY_DOWN, 15},  // 16x14 over CUSTOM
+      {8, KEY_DOWN, 15},  {15, KEY_DOWN, 16},  {15, KEY_UP, 10},
+      {17, KEY_DOWN, 2},  {2, KEY_DOWN, 1},    {1, KEY_DOWN, 13},  // round to the top
+      {13, KEY_UP, 1},    {1, KEY_UP, 2},      {2, KEY_UP, 16},
+  };
+  for (const auto &c : casos)
+    EXPECT_EQ(move_foco_opcoes(c.foco, c.tecla), c.depois) << c.foco << " " << c.tecla;
+}
+
+TEST_F(Menu, EnterWorksTheFocusAndEscLeaves) {
+  int foco = 0;  // lasts across the passes, as in the menu's own loop
+  auto passos = [&] {
+    mouse_x = 300, mouse_y = 10, mouse_b = 0;
+    for (int i = 0; i < 12; i++) {
+      desenha = 1;
+      passo_menu_opcoes(premido, foco);
+    }
+  };
+  mapa.set_dificuldade(1);
+  for (int k : {KEY_DOWN, KEY_DOWN, KEY_RIGHT, KEY_ENTER}) {  // OFF, Expert, Insane, picked
+    simula_tecla(k, true);
+    simula_tecla(k, false);
+  }
+  passos();
+  EXPECT_EQ(foco, 7);
+  EXPECT_EQ(mapa.get_dificuldade(), 4);
+  EXPECT_EQ(sair_op, 0);
+  simula_tecla(KEY_ESC, true);
+  simula_tecla(KEY_ESC, false);
+  passos();
+  EXPECT_EQ(sair_op, 1);
+  sair_op = 0;
+  concha.ciclo.sair_retido = false;
+  mapa.set_dificuldade(1);
+}
+
 TEST_F(Menu, BackLeavesOnlyOnAReleaseOverIt) {
-  passo_menu(120, 200, 1);
+  passo_menu(VOLTAR_X, VOLTAR_Y, 1);
   passo_menu(120, 20, 0);  // pressed over Back, released elsewhere
   EXPECT_EQ(sair_op, 0);
   passo_menu(120, 20, 2);  // pressed elsewhere, released over Back
-  passo_menu(120, 200, 0);
+  passo_menu(VOLTAR_X, VOLTAR_Y, 0);
   EXPECT_EQ(sair_op, 1);
   sair_op = 0;
-  passo_menu(120, 200, 4);  // the middle button cannot work Back
-  passo_menu(120, 200, 0);
+  passo_menu(VOLTAR_X, VOLTAR_Y, 4);  // the middle button cannot work Back
+  passo_menu(VOLTAR_X, VOLTAR_Y, 0);
   EXPECT_EQ(sair_op, 0);
 }
 
 TEST_F(Menu, MarkersFollowTheBoardAndBackGlowsWhileUnderThePointer) {
   mapa.set_dificuldade(4);
   mapa.set_tamanho_mapa(0);
-  passo_menu(120, 200);
+  passo_menu(VOLTAR_X, VOLTAR_Y);
   EXPECT_TRUE(mostra("gui/icones/icone_seta_opcoes.gif", 219, 91));
   EXPECT_TRUE(mostra("gui/icones/icone_seta_opcoes.gif", 19, 144));
   EXPECT_TRUE(mostra("gui/options_bg_en.gif", 0, 0) == false) << "Back is lit";
-  passo_menu(120, 200);
+  passo_menu(VOLTAR_X, VOLTAR_Y);
   for (int i = 0; i < 10; i++) passo_menu(300, 10);
   BITMAP *fundo = imagem("gui/options_bg_en.gif");
   BITMAP *buf = mg.get_buffer();
@@ -635,7 +682,7 @@ TEST_F(Jogo, PanelButtonsByTheirEdges) {
     passo(c.x, c.y);  // the pass's view of the pointer is what the tests read
     EXPECT_EQ(mouse_over_botoes(0), c.id) << c.x << "," << c.y;
   }
-  passo(10, 194);
+  passo(OP_VOLTAR.x, OP_VOLTAR.y);
   EXPECT_EQ(mouse_over_botoes(1), 1);
   passo(231, 136);
   EXPECT_EQ(mouse_over_botoes(1), 12);

@@ -278,11 +278,12 @@ const std::string BASE =
     "# a comment\n"
     "colunas=5\nlinhas=3\ntamanho=0\ndificuldade=0\ntempo=4321\n"
     "minas=1\nbandeiras=0\npor_descobrir=11\nsem_palpites=1\npista_usada=0\n"
-    "repetido=0\nem_pausa=0\nprimeira_coluna=2\nprimeira_linha=1\n"
+    "repetido=0\nem_pausa=0\npersonalizado=0\nprimeira_coluna=2\nprimeira_linha=1\n"
     "F1...\n"
     "11...\n"
     ".....\n";
-// The same game as the build before wrote it: no replay, pause or first cell.
+// The same game as the build before wrote it: no replay, pause, custom board
+// or first cell.
 const std::string BASE_2 =
     "brastavel-jogo 2\n"
     "# a comment\n"
@@ -291,6 +292,16 @@ const std::string BASE_2 =
     "F1...\n"
     "11...\n"
     ".....\n";
+// A custom board (2 mines on 5 x 3, no difficulty's count) with a question
+// mark on a mine-free cell and one on a mine.
+const std::string PERSONALIZADO =
+    "brastavel-jogo 3\n"
+    "colunas=5\nlinhas=3\ntamanho=0\ndificuldade=0\ntempo=4321\n"
+    "minas=2\nbandeiras=1\npor_descobrir=10\nsem_palpites=0\npista_usada=0\nrepetido=0\n"
+    "em_pausa=0\npersonalizado=1\n"
+    "F1...\n"
+    "11.q.\n"
+    "....Q\n";
 // The same game as the previous build wrote it: no mode, no hint.
 const std::string BASE_1 =
     "brastavel-jogo 1\n"
@@ -360,6 +371,7 @@ TEST_F(JogoGuardado, TheBuildBeforesFileIsNotPausedNorAReplay) {
   EXPECT_TRUE(j.sem_palpites);
   EXPECT_FALSE(j.repetido);
   EXPECT_FALSE(j.em_pausa);
+  EXPECT_FALSE(j.personalizado);
   EXPECT_EQ(j.primeira_coluna, -1);
   EXPECT_EQ(j.primeira_linha, -1);
   std::string escrito = texto_jogo(j);
@@ -404,6 +416,55 @@ TEST_F(JogoGuardado, APausedReplayComesBackPausedUnrankedWithItsFirstCell) {
       << "the first cell (2, 0) kept through the file";
 }
 
+std::string troca(std::string t, const std::string &de, const std::string &para);
+
+// A custom board's game keeps its mine count (no difficulty's) and its
+// question marks, and comes back with both on the board and in the game.
+TEST_F(JogoGuardado, ACustomBoardAndItsQuestionMarksComeBack) {
+  jogo_guardado j;
+  std::string motivo;
+  ASSERT_TRUE(le_texto_jogo(PERSONALIZADO, j, motivo)) << motivo;
+  EXPECT_TRUE(j.personalizado);
+  ASSERT_EQ(j.interrogadas.size(), 15u);
+  EXPECT_EQ(j.interrogadas[3 * 3 + 1], 1);  // column 4, row 2: 'q'
+  EXPECT_EQ(j.interrogadas[4 * 3 + 2], 1);  // column 5, row 3: 'Q', a mine
+  EXPECT_EQ(j.celulas[4 * 3 + 2].valor, BOMBA);
+  EXPECT_EQ(j.celulas[4 * 3 + 2].estado, BLOCO_FECHADO);
+  mesa m(5, 3, 1);
+  repoe_jogo(j, *m.mapa, *m.jogo);
+  EXPECT_TRUE(m.jogo->estado.personalizado);
+  EXPECT_STREQ(nao_classificado(m.jogo->estado), "a custom board");
+  EXPECT_TRUE(m.mapa->interrogada(3, 1));
+  EXPECT_TRUE(m.mapa->interrogada(4, 2));
+  EXPECT_FALSE(m.mapa->interrogada(2, 1));
+  jogo_guardado tirado;
+  ASSERT_TRUE(tira_jogo(*m.mapa, m.jogo->estado, tirado));
+  EXPECT_TRUE(mesmo_jogo(j, tirado));
+  const std::string escrito = texto_jogo(tirado);
+  EXPECT_NE(escrito.find("personalizado=1\nF1...\n11.q.\n....Q\n"), std::string::npos) << escrito;
+  // A question mark taken off is another game for the saving rhythm.
+  m.mapa->marca_interrogacao(3, 1, false);
+  ASSERT_TRUE(tira_jogo(*m.mapa, m.jogo->estado, tirado));
+  EXPECT_FALSE(mesmo_jogo(j, tirado));
+
+  const struct {
+    std::string texto;
+    const char *motivo;
+  } recusados[] = {
+      {troca(PERSONALIZADO, "personalizado=1", "personalizado=2"),
+       "personalizado=2 is outside 0..1"},
+      {troca(PERSONALIZADO, "personalizado=1", "personalizado=0"), "2 mines where difficulty 0"},
+      {troca(troca(PERSONALIZADO, "minas=2\nbandeiras=1", "minas=7\nbandeiras=6"), "11.q.",
+             "11.Q."),
+       "minas=7 is outside 1..6"},
+  };
+  for (const auto &k : recusados) {
+    jogo_guardado r;
+    EXPECT_FALSE(le_texto_jogo(k.texto, r, motivo)) << k.motivo;
+    EXPECT_NE(motivo.find(k.motivo), std::string::npos) << motivo;
+  }
+}
+
 std::string troca(std::string t, const std::string &de, const std::string &para) {
   size_t p = t.find(de);
   EXPECT_NE(p, std::string::npos) << de;
@@ -440,6 +501,7 @@ TEST_F(JogoGuardado, DamagedForeignAndHostileTextsAreRefusedWithTheirReason) {
        "more than the board's 3 rows"},
       {troca(BASE, "brastavel-jogo 3", "brastavel-jogo 1"), "more than the board's 3 rows"},
       {troca(BASE, "brastavel-jogo 3", "brastavel-jogo 2"), "more than the board's 3 rows"},
+      {troca(BASE, "personalizado=0\n", ""), "is not personalizado=<number>"},
       {"GIF89a\n" + sem_versao, "not a saved game"},
       {"tamanho=240\nn_colunas=10\n", "not a saved game"},
       {troca(BASE, "\n", "\r\n"), "line 1 is not text"},
@@ -482,7 +544,7 @@ TEST_F(JogoGuardado, DamagedForeignAndHostileTextsAreRefusedWithTheirReason) {
       {troca(BASE, "F1...", "F1.x."), "row 1 holds 'x', which is no cell"},
       {troca(BASE, "F1...", "F19.."), "row 1 holds '9'"},
       {troca(BASE, "F1...", "#1..."), "row 1 holds '#'"},
-      {BASE + ".....\n", "line 20: more than the board's 3 rows"},
+      {BASE + ".....\n", "line 21: more than the board's 3 rows"},
       {BASE + "\n", "more than the board's 3 rows"},
       {troca(troca(BASE, "por_descobrir=11", "por_descobrir=0"), "F1...\n11...\n.....",
              "F1000\n11000\n00000"),
@@ -503,7 +565,7 @@ TEST_F(JogoGuardado, DamagedForeignAndHostileTextsAreRefusedWithTheirReason) {
                   "por_descobrir=11", "por_descobrir=3"),
             "primeira_linha=1", "primeira_linha=0"),
       j, motivo));
-  const std::string fim = "line 18: more than the board's 1 row";
+  const std::string fim = "line 19: more than the board's 1 row";
   EXPECT_TRUE(motivo.size() >= fim.size() &&
               motivo.compare(motivo.size() - fim.size(), fim.size(), fim) == 0)
       << motivo;

@@ -252,6 +252,65 @@ TEST_F(Tabuleiro, AcabaWritesTheBoardTheNextGameWouldHave) {
   }
 }
 
+// A custom board is kept with the settings' own keys and personalizado=1,
+// and comes back as it was, held inside its limits; the table's boards keep
+// the file without the key.
+TEST_F(Tabuleiro, ACustomBoardComesBackAfterARestartInsideItsLimits) {
+  struct Caso {
+    const char *nome;
+    int colunas, linhas, minas;        // in the file, with personalizado=1
+    int e_colunas, e_linhas, e_minas;  // the board the next game has
+  };
+  const Caso casos[] = {
+      {"the classic expert board", 30, 16, 99, 30, 16, 99},
+      {"the largest, as full as a first click allows", 37, 35, 1286, 37, 35, 1286},
+      {"one mine past the 3 x 3 the first click keeps", 37, 35, 1287, 37, 35, 1286},
+      {"too large: 37 x 35", 50, 50, 100, 37, 35, 100},
+      {"one column or row is two", 1, 1, 1, 2, 2, 1},
+      {"no mine is one", 9, 9, 0, 9, 9, 1},
+      {"a board of 10 cells holds one mine", 2, 5, 7, 2, 5, 1},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nome);
+    escreve_parametros(c.colunas, c.linhas, c.minas, "personalizado=1\n");
+    {
+      mapa_jogo m;
+      EXPECT_TRUE(m.get_personalizado());
+      m.inicializa_mapa();
+      EXPECT_EQ(m.get_n_colunas(), c.e_colunas);
+      EXPECT_EQ(m.get_n_linhas(), c.e_linhas);
+      EXPECT_EQ(m.get_bombas_total(), c.e_minas);
+      EXPECT_EQ(m.get_espacos_vazios(), c.e_colunas * c.e_linhas - c.e_minas);
+      EXPECT_TRUE(m.acaba());
+    }
+    std::ostringstream esperado;
+    esperado << "tamanho=240\nn_colunas=" << c.e_colunas << "\nn_linhas=" << c.e_linhas
+             << "\nn_bombas=" << c.e_minas
+             << "\nn_lados_peca=4\ntamanho_bloco=20\ntamanho_moldura=20\npersonalizado=1\n";
+    EXPECT_EQ(le(FICHEIRO_OPCOES), esperado.str());
+  }
+}
+
+TEST_F(Tabuleiro, ADifficultyOrASizePickedOverACustomBoard) {
+  escreve_parametros(10, 10, 15);
+  mapa_jogo m;
+  m.set_personalizado(30, 16, 99);
+  EXPECT_EQ(m.get_dificuldade_marcada(), -1) << "99 of 480 is no difficulty's count";
+  m.set_dificuldade(3);  // the custom board takes the difficulty's count: 100
+  EXPECT_EQ(m.get_minas_personalizadas(), 100);
+  EXPECT_EQ(m.get_dificuldade_marcada(), 3);
+  m.inicializa_mapa();
+  EXPECT_EQ(m.get_n_colunas(), 30);
+  EXPECT_EQ(m.get_bombas_total(), 100);
+  m.set_tamanho_mapa(2);
+  EXPECT_FALSE(m.get_personalizado());
+  m.inicializa_mapa();
+  EXPECT_EQ(m.get_n_colunas(), 16);
+  EXPECT_EQ(m.get_bombas_total(), 47);
+  EXPECT_TRUE(m.acaba());
+  EXPECT_EQ(le(FICHEIRO_OPCOES).find("personalizado"), std::string::npos);
+}
+
 TEST_F(Tabuleiro, AcabaSaysWhenTheSettingsCannotBeWritten) {
   escreve_parametros(10, 10, 15);
   mapa_jogo m;

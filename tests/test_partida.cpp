@@ -128,6 +128,105 @@ TEST_F(Partida, EachActOnTheBoardAndWhatEndsTheGame) {
   }
 }
 
+// With question marks on, a right click (F) goes flag, question mark,
+// nothing; a question mark is a covered cell for every rule.
+TEST_F(Partida, QuestionMarksCycleAndCountAsCovered) {
+  // '?' where a covered cell holds a question mark.
+  auto com_marcas = [this] {
+    texto v = estados();
+    for (int l = 0; l < mapa->get_n_linhas(); l++)
+      for (int c = 0; c < mapa->get_n_colunas(); c++)
+        if (mapa->interrogada(c, l)) v[l][c] = '?';
+    return v;
+  };
+  struct caso {
+    const char *nome;
+    bool marcas;
+    std::vector<acto> actos;
+    texto esperado;
+    int fim, bandeiras;
+  } casos[] = {
+      {"flag, then question mark, then nothing",
+       true,
+       {{'U', 2, 0}, {'F', 0, 2}, {'F', 0, 2}},
+       {"#100", "#111", "?###"},
+       EM_JOGO,
+       2},
+      {"three right clicks come back to a plain cell",
+       true,
+       {{'U', 2, 0}, {'F', 0, 2}, {'F', 0, 2}, {'F', 0, 2}},
+       {"#100", "#111", "####"},
+       EM_JOGO,
+       2},
+      {"the setting off: flag and nothing, as ever",
+       false,
+       {{'U', 2, 0}, {'F', 0, 2}, {'F', 0, 2}},
+       {"#100", "#111", "####"},
+       EM_JOGO,
+       2},
+      {"a question mark is uncovered by a click",
+       true,
+       {{'U', 2, 0}, {'F', 0, 1}, {'F', 0, 1}, {'U', 0, 1}},
+       {"#100", "1111", "####"},
+       EM_JOGO,
+       2},
+      // The 1 at (1, 0) sees its mine only under a question mark: no flag, no chord.
+      {"a chord does not count a question mark as a flag",
+       true,
+       {{'U', 2, 0}, {'F', 0, 0}, {'F', 0, 0}, {'C', 1, 0}},
+       {"?100", "#111", "####"},
+       EM_JOGO,
+       2},
+      {"the flood opens a question-marked cell",
+       true,
+       {{'F', 2, 1}, {'F', 2, 1}, {'U', 2, 0}},
+       {"#100", "#111", "####"},
+       EM_JOGO,
+       2},
+      {"a question mark on a mine still loses when uncovered",
+       true,
+       {{'U', 2, 0}, {'F', 0, 0}, {'F', 0, 0}, {'U', 0, 0}},
+       {"*100", "#111", "###*"},
+       PERDIDO,
+       2},
+      {"with no flag left a covered cell takes the question mark",
+       true,
+       {{'U', 2, 0}, {'F', 0, 0}, {'F', 3, 2}, {'F', 0, 2}},
+       {"F100", "#111", "?##F"},
+       EM_JOGO,
+       0},
+      {"question marks on mines do not stop the win",
+       true,
+       {{'U', 2, 0}, {'F', 3, 2}, {'F', 3, 2}, {'U', 0, 2}},
+       {"F100", "1111", "001F"},
+       GANHO,
+       0},
+  };
+  for (const caso &k : casos) {
+    SCOPED_TRACE(k.nome);
+    nova(MINAS);
+    mapa->set_interrogacoes(k.marcas);
+    for (const acto &a : k.actos) faz(a.tipo, a.c, a.l);
+    EXPECT_EQ(com_marcas(), k.esperado);
+    EXPECT_EQ(jogo->estado.fim_jogo, k.fim);
+    EXPECT_EQ(mapa->get_n_bandeiras(), k.bandeiras);
+  }
+}
+
+TEST_F(Partida, ACustomBoardIsNotRankedAsAHintedGameIsNot) {
+  nova(MINAS);
+  EXPECT_EQ(nao_classificado(jogo->estado), nullptr);
+  mapa->set_personalizado(30, 16, 99);
+  jogo->nova();
+  EXPECT_STREQ(nao_classificado(jogo->estado), "a custom board");
+  EXPECT_EQ(mapa->get_n_colunas(), 30);
+  EXPECT_EQ(mapa->get_bombas_total(), 99);
+  mapa->set_tamanho_mapa(0);  // a size picked ends the custom board
+  jogo->nova();
+  EXPECT_EQ(nao_classificado(jogo->estado), nullptr);
+  EXPECT_EQ(mapa->get_n_colunas(), 8);
+}
+
 TEST_F(Partida, TheFirstUncoveringOnTheBoardLaysTheMinesOnceAtItsCell) {
   nova(MINAS);
   faz('U', -1, 0);

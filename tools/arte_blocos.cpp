@@ -96,6 +96,12 @@ void gera_blocos(const std::string &dir) {
   bandeira(b);
   grava_e_liberta(dir, IMG_FLAG, b);
 
+  // The question mark: the covered tile, the mark bold in deep blue.
+  b = tampa();
+  texto(b, "?", 5, 3, 2, {30, 52, 140});
+  texto(b, "?", 6, 3, 2, {30, 52, 140});
+  grava_e_liberta(dir, IMG_INTERROGACAO, b);
+
   b = chao();
   grava_imagem(dir, IMG_BLOCO_C, b);
   mina(b);

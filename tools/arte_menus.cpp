@@ -76,6 +76,26 @@ void fila_sem_palpites(BITMAP *b) {
   gravado(b, "NO GUESSING", centra_texto("NO GUESSING", 1, 0, coluna(y, k0).x - 1), y, 1);
 }
 
+// A groove under a column of a row of choices, and its label centred over
+// its marker.
+void escolha(BITMAP *b, int y, int k, const std::string &t) {
+  int x1 = coluna(y, k).x, x2 = coluna(y, k).x1();
+  hline(b, x1 + 1, y + 16, x2 - 1, px({150, 140, 130}));
+  hline(b, x1 + 1, y + 17, x2 - 1, px(LUZ));
+  int meio = MARCADOR_X0 + MARCADOR_PASSO * k + MARCADOR_CENTRO;
+  gravado(b, t, centra_texto(t, 1, meio - 30, meio + 30), y, 1);
+}
+
+// The custom board's choice under the sizes, and the question marks' toggle
+// (its name to the left of OFF and ON, as the no-guess one).
+void filas_personalizado_interrogacoes(BITMAP *b) {
+  escolha(b, FILA_PERSONALIZADO_Y, COLUNA_PERSONALIZADO, "CUSTOM");
+  const int y = FILA_INTERROGACOES_Y, k0 = COLUNA_INTERROGACOES;
+  escolha(b, y, k0, "OFF");
+  escolha(b, y, k0 + 1, "ON");
+  gravado(b, "QUESTION MARKS", centra_texto("QUESTION MARKS", 1, 0, coluna(y, k0).x - 1), y, 1);
+}
+
 BITMAP *opcoes() {
   BITMAP *b = nova_tela(P, P, COR_FUNDO);
   // The title sits higher than it did, to make room for the no-guess toggle.
@@ -86,6 +106,7 @@ BITMAP *opcoes() {
   fila(b, FILA_DIFICULDADE_Y, escolhas::DIFICULDADES);
   gravado_centrado(b, "BOARD SIZE", 115, 2);
   fila(b, FILA_TAMANHO_Y, escolhas::TAMANHOS);
+  filas_personalizado_interrogacoes(b);
   // The two wide buttons, exactly where they take clicks and where the engine
   // cuts them out to light them.
   botao_largo(b, OP_RECORDES, "HIGH SCORES");
@@ -127,8 +148,57 @@ BITMAP *iniciais() {
     relevo(b, x - 7, y - 7, x + 21, y + 26, 1, {140, 130, 120}, {250, 246, 240});
     rectfill(b, x - 6, y - 6, x + 20, y + 25, px(PAPEL));
   }
-  std::string enter = "THEN PRESS ENTER";
-  texto(b, enter, centra_texto(enter, 1, 0, w - 1), 111, 1, TINTA);
+  // OK, which a click works as Enter does.
+  const zona &ok = INICIAIS_OK;
+  botao(b, ok.x, ok.y, ok.x1(), ok.y1());
+  rotulo_botao(b, "OK", centra_texto("OK", 2, ok.x, ok.x1()), ok.y + (ok.h - 2 * GLIFO_A) / 2, 2);
+  return b;
+}
+
+// The keyboard's focus: a frame two pixels thick in the dialogue's blue, on
+// the mask colour (the engine draws its left and right halves apart, so it
+// frames any choice up to its width).
+BITMAP *foco() {
+  BITMAP *b = nova_tela(FOCO_W, FOCO_H, MAGENTA);
+  rect(b, 0, 0, FOCO_W - 1, FOCO_H - 1, px({52, 88, 134}));
+  rect(b, 1, 1, FOCO_W - 2, FOCO_H - 2, px({112, 152, 196}));
+  return b;
+}
+
+// A small button with a sign (- or +) or a word, filling its area.
+void botao_pequeno(BITMAP *b, const zona &r, const std::string &t, int dx, int dy) {
+  botao(b, r.x - dx, r.y - dy, r.x1() - dx, r.y1() - dy);
+  rotulo_botao(b, t, centra_texto(t, 2, r.x - dx, r.x1() - dx), r.y - dy + (r.h - 2 * GLIFO_A) / 2,
+               2);
+}
+
+// The custom board's dialogue, as the initials one: a blue title bar, three
+// rows of a name, - , a sunken box for the value (the engine prints it) and
+// +, two blank lines for the density and the reason of a refusal, and OK and
+// Cancel. Its areas are the layout's, which is in window pixels: the picture
+// is drawn at PERSONALIZADO's corner.
+BITMAP *personalizado() {
+  const zona &z = PERSONALIZADO;
+  const int w = z.w, h = z.h, dx = z.x, dy = z.y;
+  BITMAP *b = nova_tela(w, h, PAPEL);
+  gradiente_v(b, 0, 0, w - 1, h - 1, {222, 216, 208}, {190, 182, 172});
+  gradiente_v(b, 0, 0, w - 1, 27, {112, 152, 196}, {52, 88, 134});
+  hline(b, 1, 1, w - 2, px({178, 206, 236}));
+  hline(b, 0, 28, w - 1, px({26, 38, 58}));
+  rect(b, 0, 0, w - 1, h - 1, px({26, 38, 58}));
+  rotulo_botao(b, "CUSTOM BOARD", centra_texto("CUSTOM BOARD", 2, 0, w - 1), 7, 2);
+  const char *const nomes[3] = {"COLUMNS", "ROWS", "MINES"};
+  for (int k = 0; k < 3; k++) {
+    zona v = pers_valor(k);
+    gravado(b, nomes[k], 14, v.y - dy + (v.h - 2 * GLIFO_A) / 2, 2);
+    relevo(b, v.x - dx, v.y - dy, v.x1() - dx, v.y1() - dy, 1, {140, 130, 120}, {250, 246, 240});
+    rectfill(b, v.x - dx + 1, v.y - dy + 1, v.x1() - dx - 1, v.y1() - dy - 1, px(PAPEL));
+    botao_pequeno(b, pers_menos(k), "-", dx, dy);
+    botao_pequeno(b, pers_mais(k), "+", dx, dy);
+  }
+  hline(b, 10, PERS_DENSIDADE_Y - dy - 6, w - 11, px({150, 140, 130}));
+  botao_pequeno(b, PERS_OK, "OK", dx, dy);
+  botao_pequeno(b, PERS_CANCELAR, "CANCEL", dx, dy);
   return b;
 }
 
@@ -177,4 +247,7 @@ void gera_menus(const std::string &dir) {
   grava_e_liberta(dir, IMG_AVISO_SEM_TABULEIRO, aviso("NO-GUESS FAILED:", "ORDINARY GAME"));
   grava_e_liberta(dir, IMG_AVISO_PAUSA, aviso("PAUSED", "ANY KEY OR CLICK"));
   grava_e_liberta(dir, IMG_AVISO_REPETIDO, aviso("SAME BOARD AGAIN:", "NOT RANKED"));
+  grava_e_liberta(dir, IMG_AVISO_PERSONALIZADO, aviso("CUSTOM BOARD:", "NOT RANKED"));
+  grava_e_liberta(dir, IMG_DIALOGO_PERSONALIZADO, personalizado());
+  grava_e_liberta(dir, IMG_FOCO, foco());
 }

@@ -63,8 +63,10 @@ constexpr int CONTADOR_XS_W = 10, CONTADOR_XS_H = 17;
 
 // ---- the options menu ----
 
-constexpr zona OP_VOLTAR = {10, 194, 221, 27};
-constexpr zona OP_RECORDES = {10, 170, 221, 20};
+// The two wide buttons sit low, under the custom board's and the question
+// marks' rows.
+constexpr zona OP_VOLTAR = {10, 213, 221, 24};
+constexpr zona OP_RECORDES = {10, 192, 221, 19};
 // The way to the statistics: a small button right of the title, apart from
 // the other rows (its id 20, after the rows' ids).
 constexpr zona OP_ESTATISTICAS = {188, 6, 46, 20};
@@ -79,6 +81,11 @@ constexpr zona coluna(int y, int k) {
 // The no-guess toggle: a row of two choices, off then on, in the last two
 // columns of the rows above, under the menu's title (its name to their left).
 constexpr int FILA_SEM_PALPITES_Y = 39, COLUNA_SEM_PALPITES = 3;
+// The custom board: one more choice under the sizes, in their middle column,
+// which opens its dialogue. The question marks' toggle: a row like the
+// no-guess one, under it.
+constexpr int FILA_PERSONALIZADO_Y = 154, COLUNA_PERSONALIZADO = 2;
+constexpr int FILA_INTERROGACOES_Y = 173, COLUNA_INTERROGACOES = 3;
 constexpr botao_zona BOTOES_OPCOES[] = {
     {1, OP_VOLTAR},
     {2, OP_RECORDES},
@@ -95,6 +102,9 @@ constexpr botao_zona BOTOES_OPCOES[] = {
     {13, coluna(FILA_SEM_PALPITES_Y, COLUNA_SEM_PALPITES)},
     {14, coluna(FILA_SEM_PALPITES_Y, COLUNA_SEM_PALPITES + 1)},
     {ID_OP_ESTATISTICAS, OP_ESTATISTICAS},
+    {15, coluna(FILA_PERSONALIZADO_Y, COLUNA_PERSONALIZADO)},
+    {16, coluna(FILA_INTERROGACOES_Y, COLUNA_INTERROGACOES)},
+    {17, coluna(FILA_INTERROGACOES_Y, COLUNA_INTERROGACOES + 1)},
 };
 constexpr int N_BOTOES_OPCOES = sizeof BOTOES_OPCOES / sizeof BOTOES_OPCOES[0];
 // The marker of the chosen difficulty and size: x = 19 + 50 x index, on the
@@ -103,6 +113,43 @@ constexpr int N_BOTOES_OPCOES = sizeof BOTOES_OPCOES / sizeof BOTOES_OPCOES[0];
 constexpr int MARCADOR_X0 = 19, MARCADOR_PASSO = 50, MARCADOR_CENTRO = 4;
 constexpr int MARCADOR_DIFICULDADE_Y = 91, MARCADOR_TAMANHO_Y = 144;
 constexpr int MARCADOR_SEM_PALPITES_Y = FILA_SEM_PALPITES_Y + 8;
+constexpr int MARCADOR_PERSONALIZADO_Y = FILA_PERSONALIZADO_Y + 8;
+constexpr int MARCADOR_INTERROGACOES_Y = FILA_INTERROGACOES_Y + 8;
+// The keyboard's focus in the menu: its rows top to bottom, each a run of
+// button ids left to right (a row of one for the wide buttons).
+struct fila_foco {
+  int primeiro, n;
+};
+constexpr fila_foco FILAS_FOCO[] = {{13, 2}, {3, 5}, {8, 5}, {15, 1}, {16, 2}, {2, 1}, {1, 1}};
+constexpr int N_FILAS_FOCO = sizeof FILAS_FOCO / sizeof FILAS_FOCO[0];
+// The focus frame's picture, drawn in four quarters from its corners so that
+// it frames any area up to its size: a choice, a value, a dialogue's button.
+constexpr int FOCO_W = 100, FOCO_H = 30;
+
+// ---- the custom board's dialogue, over the options menu ----
+
+constexpr zona PERSONALIZADO = {4, 14, 232, 212};
+// Its three values, one row each: the name, then - , the value, +.
+constexpr int PERS_FILA_Y[3] = {52, 82, 112}, PERS_FILA_A = 24;
+constexpr int PERS_MENOS_X = 104, PERS_VALOR_X = 132, PERS_MAIS_X = 196;
+constexpr int PERS_BOTAO_W = 26, PERS_VALOR_W = 60;
+constexpr zona pers_menos(int k) {
+  return {PERS_MENOS_X, PERS_FILA_Y[k], PERS_BOTAO_W, PERS_FILA_A};
+}
+constexpr zona pers_valor(int k) {
+  return {PERS_VALOR_X, PERS_FILA_Y[k], PERS_VALOR_W, PERS_FILA_A};
+}
+constexpr zona pers_mais(int k) { return {PERS_MAIS_X, PERS_FILA_Y[k], PERS_BOTAO_W, PERS_FILA_A}; }
+// The density, and the line that says why the board is refused.
+constexpr int PERS_DENSIDADE_Y = 146, PERS_MOTIVO_Y = 162;
+constexpr zona PERS_OK = {16, 184, 96, 28};
+constexpr zona PERS_CANCELAR = {128, 184, 96, 28};
+// Its buttons by id: 1 OK, 2 Cancel, 3 + 2k the - of value k, 4 + 2k its +.
+constexpr botao_zona BOTOES_PERSONALIZADO[] = {
+    {1, PERS_OK},       {2, PERS_CANCELAR}, {3, pers_menos(0)}, {4, pers_mais(0)},
+    {5, pers_menos(1)}, {6, pers_mais(1)},  {7, pers_menos(2)}, {8, pers_mais(2)},
+};
+constexpr int N_BOTOES_PERSONALIZADO = sizeof BOTOES_PERSONALIZADO / sizeof BOTOES_PERSONALIZADO[0];
 // The version number sits this far in from the window's bottom-right corner.
 constexpr int VERSAO_MARGEM = 3;
 
@@ -111,6 +158,8 @@ constexpr int VERSAO_MARGEM = 3;
 // The three initials, relative to the dialogue's top-left corner.
 constexpr int INICIAIS_X[3] = {73, 111, 148};
 constexpr int INICIAIS_Y = 75;
+// Its OK button, relative to the dialogue's top-left corner too.
+constexpr zona INICIAIS_OK = {88, 103, 60, 20};
 // The table: heading and fifteen rows, from x 10.
 constexpr int TABELA_X = 10, TABELA_CABECALHO_Y = 40, TABELA_Y = 52, TABELA_PASSO = 11;
 

@@ -24,6 +24,7 @@
   X(IMG_OITO, "blocos/oito.bmp", CEL, CEL, "8 mines around")                                       \
   X(IMG_BOMBA_DETONADA, "blocos/bomba_detonada.bmp", CEL, CEL, "the mine that lost the game")      \
   X(IMG_FLAG_ERRADA, "blocos/flag_errada.bmp", CEL, CEL, "a flag where no mine was")               \
+  X(IMG_INTERROGACAO, "blocos/interrogacao.bmp", CEL, CEL, "covered cell with a question mark")    \
   X(IMG_BOTAO_GO, "gui/botao_go.gif", NOVO_JOGO.w, NOVO_JOGO.h, "new-game button")                 \
   X(IMG_BOTAO_OPTIONS, "gui/botao_options.gif", OPCOES.w, OPCOES.h, "options button")              \
   X(IMG_RELOGIO_FUNDO, "gui/relogio_fundo.gif", RELOGIO.w, RELOGIO.h, "clock background")          \
@@ -51,6 +52,11 @@
     "options menu: the statistics button")                                                         \
   X(IMG_ESTATISTICAS_FUNDO, "gui/estatisticas_fundo.gif", PAINEL, PAINEL, "statistics screen")     \
   X(IMG_FIGURAS_FUNDO, "gui/figuras_fundo.gif", FIGURAS.w, FIGURAS.h, "a finished game's figures") \
+  X(IMG_AVISO_PERSONALIZADO, "gui/aviso_personalizado.gif", RELOGIO.w, RELOGIO.h,                  \
+    "a won custom board is not ranked")                                                            \
+  X(IMG_DIALOGO_PERSONALIZADO, "gui/personalizado.gif", PERSONALIZADO.w, PERSONALIZADO.h,          \
+    "custom board dialogue")                                                                       \
+  X(IMG_FOCO, "gui/icones/foco.gif", FOCO_W, FOCO_H, "keyboard focus in the menus")                \
   X(IMG_NUM_0, "gui/numeros/num_0.bmp", 22, 35, "counter digit 0, normal")                         \
   X(IMG_NUM_1, "gui/numeros/num_1.bmp", 22, 35, "counter digit 1, normal")                         \
   X(IMG_NUM_2, "gui/numeros/num_2.bmp", 22, 35, "counter digit 2, normal")                         \
@@ -151,7 +157,9 @@ constexpr substituta SUBSTITUTAS[] = {{IMG_BOMBA_DETONADA, IMG_BOMBA},
                                       {IMG_AVISO_NAO_CLASSIFICADA, IMG_RELOGIO_FUNDO},
                                       {IMG_AVISO_SEM_TABULEIRO, IMG_RELOGIO_FUNDO},
                                       {IMG_AVISO_PAUSA, IMG_RELOGIO_FUNDO},
-                                      {IMG_AVISO_REPETIDO, IMG_RELOGIO_FUNDO}};
+                                      {IMG_AVISO_REPETIDO, IMG_RELOGIO_FUNDO},
+                                      {IMG_INTERROGACAO, IMG_BLOCO},
+                                      {IMG_AVISO_PERSONALIZADO, IMG_RELOGIO_FUNDO}};
 // A stand-in loads first and is drawn from at the same size.
 constexpr bool substitutas_validas() {
   for (const substituta &s : SUBSTITUTAS)

@@ -40,6 +40,9 @@ struct estado_concha {
     int desenha = 0;                // the next frame is due at once (tests, tools)
     bool janela_perdida = false;    // the window could not be rebuilt: the run ends
     int tamanho_janela_antiga = 0;  // size index the window was last built for
+    // The Esc that closed a menu may still be down back in the main loop: it
+    // does not quit until it has been seen up.
+    bool sair_retido = false;
   } ciclo;
 
   // The mouse buttons seen down since their last release.
@@ -101,6 +104,10 @@ struct estado_concha {
   // The keys held when the initials dialogue opened, until seen up.
   struct iniciais_t {
     bool tecla_retida[KEY_MAX] = {};
+    // The initials shown are the last stored, selected: the first letter or
+    // digit typed replaces them all.
+    bool selecionadas = false;
+    bool viu_botao = false;  // a button went down while the dialogue was open
   } iniciais;
 
   // The game's figures and its place in the statistics (registos.cpp).
@@ -156,6 +163,9 @@ bool actos_do_rato(int &coluna, int &linha);
 void le_teclas();
 // The board's keys and Shift in the order typed; whether a key acted on the board.
 bool teclas_do_tabuleiro();
+// Whether the options menu's key was typed in this pass (read before the pass
+// opens any menu, whose passes take keys of their own).
+bool tecla_abre_opcoes();
 // A key held that the main loop acts on at every pass: no sleeping meanwhile.
 bool tecla_do_ciclo_em_baixo();
 
@@ -228,6 +238,21 @@ void mostra_estatisticas();
 // ---- the options menu (menu_opcoes.cpp) ----
 
 void corre_menu_opcoes();
+// One pass of the menu with the keyboard's focus (a button id of
+// disposicao::BOTOES_OPCOES, 0 while no arrow was typed): it lasts across passes.
+void passo_menu_opcoes(bool &botao_premido, int &foco);
+// Where an arrow (`tecla`, KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT) moves the
+// menu's focus from button `foco`: along its row (stopping at the ends), or
+// to the nearest choice of the row above or below (round the ends); from 0,
+// to the first choice of the top row.
+int move_foco_opcoes(int foco, int tecla);
+
+// ---- the custom board's dialogue (dialogo_personalizado.cpp) ----
+
+// Modal over the options menu; OK sets the next game's board
+// (mapa_jogo::set_personalizado), Cancel leaves it. Ends too when the window's
+// close button sets `sair_op`.
+void corre_dialogo_personalizado();
 
 // ---- start-up, new game, saved game (arranque.cpp) ----
 

@@ -2,7 +2,11 @@
 // The high-score dialogues: the initials, the notice that a result was not
 // kept, and the table screen. Each is modal: its own passes take the input,
 // paced as the main loop.
+#include <string.h>
+
 #include "concha_interna.h"
+#include "disposicao.h"
+#include "recursos.h"
 #include "entrada.h"
 #include "janela_x11.h"
 #include "teclas.h"
@@ -23,14 +27,45 @@ void abre_iniciais() {
   descarta_teclas();
   bool *retida = concha.iniciais.tecla_retida;
   for (int k = 0; k < KEY_MAX; k++) retida[k] = vista.teclas[k];
+  concha.iniciais.selecionadas = false;
+  concha.iniciais.viu_botao = vista.b != 0;  // a button already down is not a click here
 }
 
-// One key typed into the initials; true for Enter.
+// One key typed into the initials; true for Enter. On the selected initials a
+// character or Backspace clears them first.
 static bool escreve_inicial(int codigo, char iniciais[4], int &escritas) {
   char c = caracter_inicial(codigo);
+  bool &selecionadas = concha.iniciais.selecionadas;
+  if (selecionadas && (c != 0 || codigo == KEY_BACKSPACE)) {
+    strcpy(iniciais, "___");
+    escritas = 0;
+    selecionadas = false;
+    if (c == 0) return false;
+  }
   if (c != 0 && escritas < 3) iniciais[escritas++] = c;
   if (codigo == KEY_BACKSPACE && escritas > 0) iniciais[--escritas] = '_';
   return codigo == KEY_ENTER;
+}
+
+// A click (a button pressed and released while the dialogue is open) on its
+// OK or anywhere outside it accepts the initials, as Enter does.
+static bool clique_aceita_iniciais() {
+  bool &viu = concha.iniciais.viu_botao;
+  if (vista.b != 0) {
+    viu = true;
+    return false;
+  }
+  if (!viu) return false;
+  viu = false;
+  using namespace disposicao;
+  const recursos::imagem &d = recursos::IMAGENS[recursos::IMG_HS_INICIAIS];
+  // The dialogue's corner as the engine centres it (motor_menus.cpp).
+  int largura = concha.mg.get_buffer()->w, altura = concha.mg.get_buffer()->h;
+  int esq = static_cast<int>(largura / 2 - d.w / 2.0),
+      topo = static_cast<int>(altura / 2 - d.h / 2.0);
+  zona dialogo = {esq, topo, d.w, d.h};
+  zona ok = {esq + INICIAIS_OK.x, topo + INICIAIS_OK.y, INICIAIS_OK.w, INICIAIS_OK.h};
+  return ok.contem(vista.x, vista.y) || !dialogo.contem(vista.x, vista.y);
 }
 
 bool passo_iniciais(char iniciais[4], int &escritas) {
@@ -45,8 +80,9 @@ bool passo_iniciais(char iniciais[4], int &escritas) {
     fim = escreve_inicial(codigo, iniciais, escritas);
   }
   for (int k = 0; k < KEY_MAX; k++) retida[k] = retida[k] && vista.teclas[k];
-  concha.mg.high_score_menu(iniciais);
-  apresenta(true);
+  fim = clique_aceita_iniciais() || fim;
+  concha.mg.high_score_menu(iniciais, concha.iniciais.selecionadas);
+  apresenta(vista.b == 0);
   return fim;
 }
 
@@ -54,6 +90,13 @@ std::string pede_iniciais() {
   char iniciais[4] = "___";
   int escritas = 0;
   abre_iniciais();
+  // The initials last stored in this player's folder, selected.
+  std::string ultimas = concha.mapa.get_iniciais();
+  if (ultimas != "___") {
+    strcpy(iniciais, ultimas.c_str());
+    escritas = 3;
+    concha.iniciais.selecionadas = true;
+  }
   while (!passo_iniciais(iniciais, escritas)) {
   }
   descarta_teclas();

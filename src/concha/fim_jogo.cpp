@@ -47,6 +47,7 @@ int guarda_pontuacao(int posicao) {
   int guardada =
       f.adicionar_hs(tabela_do_jogo(), iniciais.c_str(), dificuldade_jogo, tamanho_jogo, texto,
                      [&iniciais] { return passo_espera_tranca(iniciais.c_str()); });
+  if (guardada >= 0) concha.mapa.set_iniciais(iniciais);
   if (guardada < 0) diz_nao_guardada(iniciais, guardada);
   return guardada;
 }
@@ -62,8 +63,10 @@ static void regista_vitoria(int coluna, int linha, bool clicou) {
   mg.desenha_contadores();
   mg.desenha_botoes(botao_sob_rato(0), clicou);
   if (nao_classificado(concha.jogo.estado)) {
-    mostra_aviso(concha.jogo.estado.pista_usada ? recursos::IMG_AVISO_NAO_CLASSIFICADA
-                                                : recursos::IMG_AVISO_REPETIDO);
+    const estado_partida &e = concha.jogo.estado;
+    mostra_aviso(e.pista_usada      ? recursos::IMG_AVISO_NAO_CLASSIFICADA
+                 : e.personalizado ? recursos::IMG_AVISO_PERSONALIZADO
+                                   : recursos::IMG_AVISO_REPETIDO);
     return;
   }
   int posicao = posicao_do_tempo();

@@ -26,6 +26,7 @@ enum accao_tecla {
   ACCAO_NOVO_JOGO,     // on the release of a key tapped alone (toque_sozinho)
   ACCAO_ILUMINA,       // while held: every covered cell lit
   ACCAO_SAIR,          // while held: the main loop ends
+  ACCAO_OPCOES,        // on the press: the options menu, once the pass's other acts are done
   ACCAO_REPETICAO,     // on the press: the last game's replay, once a game is over
   ACCAO_GIF,           // on the press: the last game saved as an animated GIF
   ACCAO_FOTOGRAFIA,    // on the press: the screen saved as a still GIF

@@ -8,7 +8,9 @@
 #include "vorel7.h"
 
 void le_teclas() {
-  if (accao_em_baixo(ACCAO_SAIR, vista.teclas)) concha.ciclo.sair = 1;
+  bool &retido = concha.ciclo.sair_retido;
+  if (retido && !accao_em_baixo(ACCAO_SAIR, vista.teclas)) retido = false;
+  if (!retido && accao_em_baixo(ACCAO_SAIR, vista.teclas)) concha.ciclo.sair = 1;
   // Shift starts its game when tapped alone, in turn among the keys typed
   // (teclas_do_tabuleiro): never while held, nor with another key.
   if (accao_em_baixo(ACCAO_ILUMINA, vista.teclas) || (vista.b & 4)) concha.mg.ilumina_blocos();
@@ -91,5 +93,11 @@ bool tecla_do_ciclo_em_baixo() {
   for (int i = 0; i < N_TECLAS_JOGO; i++)
     if (accao_enquanto_premida(TECLAS_JOGO[i].accao) && vista.teclas[TECLAS_JOGO[i].codigo])
       return true;
+  return false;
+}
+
+bool tecla_abre_opcoes() {
+  for (int codigo : premidas)
+    if (accao_da_tecla(codigo) == ACCAO_OPCOES) return true;
   return false;
 }

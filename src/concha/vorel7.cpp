@@ -31,11 +31,13 @@ void passo_ciclo() {
     return;
   }
   le_teclas();
+  bool abre_opcoes = tecla_abre_opcoes();
   // Before the buttons: a release may open the options menu, whose passes
   // take keys of their own.
   bool tecla_agiu = teclas_do_tabuleiro();
   int coluna, linha;
   bool clicou = actos_do_rato(coluna, linha);
+  if (abre_opcoes && !sair) corre_menu_opcoes();   // O: after this pass's keys and clicks
   if (clicou || tecla_agiu) mg.set_pista(-1, -1);  // the hint lasts until the player acts
   if (cursor_celula.mostrado) {                    // the glow shows where the keys act
     coluna = cursor_celula.coluna;

@@ -56,7 +56,12 @@ const chave_nova CHAVES_NOVAS[] = {
      0,
      0,
      1},
+    {{"personalizado", &ficheiros::altera_personalizado, &ficheiros::ler_personalizado}, 0, 0, 1},
+    {{"interrogacoes", &ficheiros::altera_interrogacoes, &ficheiros::ler_interrogacoes}, 0, 0, 1},
 };
+
+// The initials last stored: a line of its own among the other keys' lines.
+const char CHAVE_INICIAIS[] = "iniciais=";
 
 // The game's own key named `chave`, or null.
 const chave_parametro *chave_conhecida(const char *chave) {
@@ -87,6 +92,8 @@ ficheiros::ficheiros()
       escala(0),
       sem_palpites(0),
       pausa_sem_foco(0),
+      personalizado(0),
+      interrogacoes(0),
       max_hs(15) {}
 
 // The value text as strtol reads it with base 0, held inside the int range: a
@@ -270,7 +277,11 @@ bool ficheiros::grava_parametros() {
                ficheiro_parametros.c_str(), static_cast<long long>(MAX_BYTES_OPCOES));
     return false;
   }
-  for (const std::string &l : relido ? atual.outras_linhas : outras_linhas) conteudo += l + "\n";
+  // Initials stored in this run take the place of the file's line of them.
+  for (const std::string &l : relido ? atual.outras_linhas : outras_linhas)
+    if (iniciais.empty() || l.compare(0, strlen(CHAVE_INICIAIS), CHAVE_INICIAIS) != 0)
+      conteudo += l + "\n";
+  if (!iniciais.empty()) conteudo += CHAVE_INICIAIS + iniciais + "\n";
   for (const chave_nova &c : CHAVES_NOVAS) {
     if ((this->*c.p.ler)() == c.padrao) continue;
     snprintf(linha, sizeof linha, "%s=%d\n", c.p.chave, (this->*c.p.ler)());
@@ -305,6 +316,8 @@ int ficheiros::ler_continuar() const { return continuar; }
 int ficheiros::ler_escala() const { return escala; }
 int ficheiros::ler_sem_palpites() const { return sem_palpites; }
 int ficheiros::ler_pausa_sem_foco() const { return pausa_sem_foco; }
+int ficheiros::ler_personalizado() const { return personalizado; }
+int ficheiros::ler_interrogacoes() const { return interrogacoes; }
 
 void ficheiros::altera_n_colunas(int v) { n_colunas = v; }
 void ficheiros::altera_n_linhas(int v) { n_linhas = v; }
@@ -317,6 +330,30 @@ void ficheiros::altera_continuar(int v) { continuar = v; }
 void ficheiros::altera_escala(int v) { escala = v; }
 void ficheiros::altera_sem_palpites(int v) { sem_palpites = v; }
 void ficheiros::altera_pausa_sem_foco(int v) { pausa_sem_foco = v; }
+void ficheiros::altera_personalizado(int v) { personalizado = v; }
+void ficheiros::altera_interrogacoes(int v) { interrogacoes = v; }
+
+static bool iniciais_validas(const std::string &t) {
+  if (t.size() != 3) return false;
+  for (char c : t)
+    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return false;
+  return true;
+}
+
+// Read among the other keys' lines, so a file without the line reads as ever.
+std::string ficheiros::ler_iniciais() const {
+  if (!iniciais.empty()) return iniciais;
+  std::string r = "___";
+  for (const std::string &l : outras_linhas)
+    if (l.compare(0, strlen(CHAVE_INICIAIS), CHAVE_INICIAIS) == 0)
+      r = iniciais_validas(l.substr(strlen(CHAVE_INICIAIS))) ? l.substr(strlen(CHAVE_INICIAIS))
+                                                             : "___";
+  return r;
+}
+
+void ficheiros::altera_iniciais(const std::string &novas) {
+  if (iniciais_validas(novas)) iniciais = novas;
+}
 
 // Reads one line of `fp` into `linha`, bytes as they are (NUL included) and its
 // newline when it has one; past `MAX_LINHA_HS` bytes the rest of the line is

@@ -47,7 +47,8 @@ class ficheiros {
   // a key given twice keeps the last value. Every whole line of another key
   // (of any length, no NUL) is kept, in its order, for `grava_parametros`; a
   // file over 64 KiB is refused whole (as an unreadable one) rather than cut.
-  // A value of `continuar`, `escala`, `sem_palpites` or `pausa_sem_foco` outside its range falls
+  // A value of `continuar`, `escala`, `sem_palpites`, `pausa_sem_foco`,
+  // `personalizado` or `interrogacoes` outside its range falls
   // back to its default, with a note on stderr. A missing file is read where
   // earlier versions kept it (`caminho_antigo`) when it is there, else created
   // from the current settings when the player's folder is ready (pastas.h);
@@ -59,7 +60,8 @@ class ficheiros {
   // Writes, through `substitui_ficheiro`, the seven settings as "key=value"
   // lines in their fixed order, then the other keys' lines as the file holds
   // them now (as `le_parametros` kept them when it is gone or unreadable), then
-  // each of `continuar`, `escala`, `sem_palpites`, `pausa_sem_foco` that differs from its
+  // each of `continuar`, `escala`, `sem_palpites`, `pausa_sem_foco`,
+  // `personalizado`, `interrogacoes` that differs from its
   // default: a file of defaults is the seven lines alone. Returns true when
   // the file now holds them; otherwise the previous file stays exactly as it
   // was and stderr names the file and why.
@@ -87,6 +89,15 @@ class ficheiros {
   // Whether the game pauses when its window loses the keyboard's focus: 0
   // (the default: two windows side by side both keep playing) or 1.
   int ler_pausa_sem_foco() const;
+  // Whether columns, rows and mines are a custom board, played as they are
+  // rather than rebuilt from a size and a difficulty: 0 (the default) or 1.
+  int ler_personalizado() const;
+  // Whether a right click goes flag, question mark, nothing: 0 (the default,
+  // flag and nothing) or 1.
+  int ler_interrogacoes() const;
+  // The initials last stored in a score table (the line `iniciais=ABC`, kept
+  // among the other keys' lines): three capitals, digits or '_', else "___".
+  std::string ler_iniciais() const;
 
   // Each stores its value as given; the range is checked when the file is read.
   void altera_n_colunas(int v);
@@ -100,6 +111,10 @@ class ficheiros {
   void altera_escala(int v);
   void altera_sem_palpites(int v);
   void altera_pausa_sem_foco(int v);
+  void altera_personalizado(int v);
+  void altera_interrogacoes(int v);
+  // Three capitals, digits or '_'; anything else is not stored.
+  void altera_iniciais(const std::string &iniciais);
 
   // The score table `t`: `max_hs` (15) entries, the filled ones first, each one
   // line of the file as read (bytes kept as they are, NUL included, newline kept
@@ -159,8 +174,11 @@ class ficheiros {
   int escala;
   int sem_palpites;
   int pausa_sem_foco;
+  int personalizado;
+  int interrogacoes;
   int max_hs;
   std::vector<std::string> outras_linhas;           // other keys' lines, without newline
+  std::string iniciais;                             // stored in this run ("" none)
   std::map<std::string, std::string> linhas_lidas;  // each own key's last line, quoted form
 
   int valor_de(const char *chave) const;

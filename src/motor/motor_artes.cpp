@@ -232,6 +232,7 @@ constexpr palavras_aviso PALAVRAS_AVISOS[] = {
     {IMG_AVISO_SEM_TABULEIRO, {"NO-GUESS FAILED:", "ORDINARY GAME"}},
     {IMG_AVISO_PAUSA, {"PAUSED", "ANY KEY OR CLICK"}},
     {IMG_AVISO_REPETIDO, {"SAME BOARD AGAIN:", "NOT RANKED"}},
+    {IMG_AVISO_PERSONALIZADO, {"CUSTOM BOARD:", "NOT RANKED"}},
 };
 
 const palavras_aviso *palavras_de(int i) {
@@ -341,9 +342,10 @@ void motor_grafico::converte_graficos() {
 // board so a frame costs a handful of copies, and are filled whole.
 void motor_grafico::cria_tiras_moldura() {
   int f = tam_moldura, b = tam_bloco;
-  const id_imagem celulas[] = {IMG_BLOCO, IMG_BLOCO_C, IMG_BOMBA,          IMG_FLAG,       IMG_UM,
-                               IMG_DOIS,  IMG_TRES,    IMG_QUATRO,         IMG_CINCO,      IMG_SEIS,
-                               IMG_SETE,  IMG_OITO,    IMG_BOMBA_DETONADA, IMG_FLAG_ERRADA};
+  const id_imagem celulas[] = {
+      IMG_BLOCO, IMG_BLOCO_C, IMG_BOMBA,          IMG_FLAG,        IMG_UM,
+      IMG_DOIS,  IMG_TRES,    IMG_QUATRO,         IMG_CINCO,       IMG_SEIS,
+      IMG_SETE,  IMG_OITO,    IMG_BOMBA_DETONADA, IMG_FLAG_ERRADA, IMG_INTERROGACAO};
   const id_imagem cantos[] = {IMG_MOLDURA_SUP_ESQ, IMG_MOLDURA_SUP_DIR, IMG_MOLDURA_INF_ESQ,
                               IMG_MOLDURA_INF_DIR};
   for (id_imagem i : celulas) troca(ao_tamanho[i], reamostra(img(i), b, b));

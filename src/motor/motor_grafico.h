@@ -204,10 +204,24 @@ class motor_grafico {
   // the markers of the board's current difficulty, size and no-guess setting,
   // and the Back and High-scores buttons, lit while `botao` (the menu button
   // under the pointer: 1 Back, 2 High scores) names them and fading after.
-  void desenha_menu_opcoes(int botao);
+  // `foco` (0 none) is the button the keyboard's focus is on: a wide button
+  // lit as under the pointer, a choice framed by the focus picture. A custom
+  // board (mapa_jogo::get_personalizado) is marked under CUSTOM rather than
+  // a size, its difficulty only when its mines are that difficulty's count.
+  void desenha_menu_opcoes(int botao, int foco = 0);
+  // The custom board's dialogue over the menu: the three values (columns,
+  // rows, mines) in their boxes, the density under them, `motivo` in red
+  // when the board is refused (NULL: none), the focus on place `foco` (0 to 2
+  // the values, 3 OK, 4 Cancel), and the button `luz` lit (an id of
+  // disposicao::BOTOES_PERSONALIZADO, 0 none).
+  void desenha_dialogo_personalizado(const int valores[3], double densidade, const char *motivo,
+                                     int foco, int luz);
+  // The focus picture framing `r` (up to its size: disposicao::FOCO_W x FOCO_H).
+  void desenha_foco(const disposicao::zona &r);
   // The initials dialogue centred over what is on the screen; `iniciais` holds
   // three characters, '_' for a place not typed yet.
-  void high_score_menu(const char *iniciais);
+  // `selec`: the initials are shown selected (typing replaces them).
+  void high_score_menu(const char *iniciais, bool selec = false);
   // A short notice in red on the initials dialogue, in its font, over the
   // dialogue's last line: for a result the file could not take.
   void aviso_iniciais(const char *texto);

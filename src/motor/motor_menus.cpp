@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The options menu, the initials dialogue and the high-score tables.
+#include <stdio.h>
+
 #include "mapa_jogo.h"
 #include "motor_grafico.h"
 #include "motor_interno.h"
@@ -7,7 +9,24 @@
 using namespace disposicao;
 using namespace recursos;
 
-void motor_grafico::desenha_menu_opcoes(int botao) {
+void motor_grafico::desenha_foco(const zona &r) {
+  BITMAP *f = img(IMG_FOCO);
+  int w1 = r.w / 2, w2 = r.w - w1, h1 = r.h / 2, h2 = r.h - h1;
+  masked_blit(f, buffer, 0, 0, r.x, r.y, w1, h1);
+  masked_blit(f, buffer, f->w - w2, 0, r.x + w1, r.y, w2, h1);
+  masked_blit(f, buffer, 0, f->h - h2, r.x, r.y + h1, w1, h2);
+  masked_blit(f, buffer, f->w - w2, f->h - h2, r.x + w1, r.y + h1, w2, h2);
+}
+
+// The area of the options menu's button `id`, or an empty one.
+static zona area_opcoes(int id) {
+  for (const botao_zona &b : BOTOES_OPCOES)
+    if (b.id == id) return b.area;
+  return zona{0, 0, 0, 0};
+}
+
+void motor_grafico::desenha_menu_opcoes(int botao, int foco) {
+  if (foco == 1 || foco == 2) botao = foco;  // the wide buttons light as under the pointer
   // The step: the two buttons' glows fade, and the one under the pointer
   // lights from the next frame on.
   int luz[2];
@@ -27,17 +46,26 @@ void motor_grafico::desenha_menu_opcoes(int botao) {
   blit(fundo, buffer, 0, 0, 0, 0, fundo->w, fundo->h);
   blit(versao, buffer, 0, 0, buffer->w - versao->w - VERSAO_MARGEM,
        buffer->h - versao->h - VERSAO_MARGEM, versao->w, versao->h);
-  const int filas[3][2] = {
-      {MARCADOR_DIFICULDADE_Y, tabuleiro->get_dificuldade()},
-      {MARCADOR_TAMANHO_Y, tabuleiro->get_tamanho_mapa()},
-      {MARCADOR_SEM_PALPITES_Y, COLUNA_SEM_PALPITES + (tabuleiro->get_sem_palpites() ? 1 : 0)}};
+  bool pers = tabuleiro->get_personalizado();
+  // Each row's marker, at the column given (-1: no marker on that row).
+  const int filas[5][2] = {
+      {MARCADOR_DIFICULDADE_Y, tabuleiro->get_dificuldade_marcada()},
+      {MARCADOR_TAMANHO_Y, pers ? -1 : tabuleiro->get_tamanho_mapa()},
+      {MARCADOR_SEM_PALPITES_Y, COLUNA_SEM_PALPITES + (tabuleiro->get_sem_palpites() ? 1 : 0)},
+      {MARCADOR_PERSONALIZADO_Y, pers ? COLUNA_PERSONALIZADO : -1},
+      {MARCADOR_INTERROGACOES_Y, COLUNA_INTERROGACOES + (tabuleiro->get_interrogacoes() ? 1 : 0)}};
   for (const auto &f : filas) {
     rectfill(buffer, 0, f[0], tamanho, f[0] + seta->h, cor_fundo);
-    blit(seta, buffer, 0, 0, MARCADOR_X0 + MARCADOR_PASSO * f[1], f[0], seta->w, seta->h);
+    if (f[1] >= 0)
+      blit(seta, buffer, 0, 0, MARCADOR_X0 + MARCADOR_PASSO * f[1], f[0], seta->w, seta->h);
   }
   blender_brilho();
   draw_lit_sprite(buffer, botao_voltar_menu, OP_VOLTAR.x, OP_VOLTAR.y, luz[0]);
   draw_lit_sprite(buffer, botao_recordes_menu, OP_RECORDES.x, OP_RECORDES.y, luz[1]);
+  if (foco > 2) {  // a choice's label starts on its area's top row: the frame clears it
+    zona a = area_opcoes(foco);
+    desenha_foco(zona{a.x, a.y - 3, a.w, a.h + 3});
+  }
   // The menu repaints everything; the compare still spares unchanged frames.
   marca(0, 0, buffer->w, buffer->h);
 }
@@ -45,13 +73,57 @@ void motor_grafico::desenha_menu_opcoes(int botao) {
 // a - b / 2 with the half kept, then truncated toward zero.
 static int menos_metade(int a, int b) { return static_cast<int>(a - b / 2.0); }
 
-void motor_grafico::high_score_menu(const char *iniciais) {
+void motor_grafico::desenha_dialogo_personalizado(const int valores[3], double densidade,
+                                                  const char *motivo, int foco, int luz) {
+  const zona &z = PERSONALIZADO;
+  BITMAP *d = img(IMG_DIALOGO_PERSONALIZADO);
+  blit(d, buffer, 0, 0, z.x, z.y, z.w, z.h);
+  const int tinta = makecol(40, 36, 32);
+  // The values in the initials' font when four digits fit the box, else the
+  // library's own.
+  FONT *grande = fonte_iniciais();
+  FONT *f = text_length(grande, "8888") <= PERS_VALOR_W - 4 ? grande : font;
+  for (int k = 0; k < 3; k++) {
+    char t[16];
+    snprintf(t, sizeof t, "%d", valores[k]);
+    zona v = pers_valor(k);
+    textout_centre_ex(buffer, f, t, v.x + v.w / 2, v.y + (v.h - text_height(f)) / 2 + 1, tinta, -1);
+  }
+  char t[48];
+  snprintf(t, sizeof t, "DENSITY %.1f %%", densidade);
+  textout_centre_ex(buffer, font, t, z.x + z.w / 2, PERS_DENSIDADE_Y, tinta, -1);
+  if (motivo != NULL)
+    textout_centre_ex(buffer, font, motivo, z.x + z.w / 2, PERS_MOTIVO_Y, makecol(190, 30, 30), -1);
+  if (luz != 0) {
+    for (const botao_zona &b : BOTOES_PERSONALIZADO) {
+      if (b.id != luz) continue;
+      BITMAP *parte = create_sub_bitmap(d, b.area.x - z.x, b.area.y - z.y, b.area.w, b.area.h);
+      if (parte == NULL) break;
+      blender_brilho();
+      draw_lit_sprite(buffer, parte, b.area.x, b.area.y, 90);
+      destroy_bitmap(parte);
+    }
+  }
+  if (foco >= 0 && foco < 3) desenha_foco(pers_valor(foco));
+  if (foco == 3) desenha_foco(PERS_OK);
+  if (foco == 4) desenha_foco(PERS_CANCELAR);
+  marca(z.x, z.y, z.w, z.h);
+}
+
+void motor_grafico::high_score_menu(const char *iniciais, bool selec) {
   int cx = buffer->w / 2, cy = buffer->h / 2;
   BITMAP *dialogo = img(IMG_HS_INICIAIS);
   int w = dialogo->w, h = dialogo->h;
   int esq = menos_metade(cx, w), topo = menos_metade(cy, h);
   blit(dialogo, buffer, 0, 0, esq, topo, w, h);
   int cor = makecol(83, 139, 45);
+  // Selected: the three slots on the selection's blue, the letters white.
+  if (selec) {
+    cor = makecol(255, 255, 255);
+    for (int x : INICIAIS_X)
+      rectfill(buffer, esq + x - 6, topo + INICIAIS_Y - 6, esq + x + 20, topo + INICIAIS_Y + 25,
+               makecol(52, 88, 134));
+  }
   for (int i = 0; i < 3; i++) {
     char letra[2] = {iniciais[i], '\0'};
     textout_ex(buffer, fonte_iniciais(), letra, menos_metade(cx + INICIAIS_X[i], w),

@@ -69,7 +69,8 @@ void acaba_efeito(animacao &rec, const animacao *vizinho, bool sob) {
 // An uncovered cell of a lost game may be the mine the player uncovered or a
 // flag that was wrong; otherwise the picture of its state and value.
 BITMAP *motor_grafico::imagem_base(int coluna, int linha, int estado) const {
-  if (estado == BLOCO_FECHADO) return peca(IMG_BLOCO);
+  if (estado == BLOCO_FECHADO)
+    return peca(tabuleiro->interrogada(coluna, linha) ? IMG_INTERROGACAO : IMG_BLOCO);
   if (estado == BLOCO_PROTEGIDO) return peca(IMG_FLAG);
   if (tabuleiro->mina_detonada(coluna, linha)) return peca(IMG_BOMBA_DETONADA);
   if (tabuleiro->bandeira_errada(coluna, linha)) return peca(IMG_FLAG_ERRADA);
@@ -154,7 +155,7 @@ void motor_grafico::avanca_celulas(int coluna, int linha, bool clicou, bool acen
         continue;
       }
       if (e == BLOCO_FECHADO) {
-        avanca_coberta(rec, v, bloco, sob);
+        avanca_coberta(rec, v, tabuleiro->interrogada(c, r) ? peca(IMG_INTERROGACAO) : bloco, sob);
       } else if (rec.tipo == animacao::CURSOR_ABERTA || (sob && acende_aberta)) {
         avanca_cursor_aberta(rec, v, imagem_base(c, r, e), sob && acende_aberta);
         continue;

@@ -16,7 +16,8 @@ namespace {
 
 const char VERSAO[] = "brastavel-jogo 3";
 // Earlier builds' files: the same without the keys added since (a game of
-// the ordinary mode with no hint; not a replay, not paused).
+// the ordinary mode with no hint; not a replay, not paused, not a custom
+// board). None holds a question mark, which is read the same in any.
 const char VERSAO_1[] = "brastavel-jogo 1";
 const char VERSAO_2[] = "brastavel-jogo 2";
 const char PREFIXO_VERSAO[] = "brastavel-jogo ";
@@ -42,19 +43,21 @@ enum {
   N_CHAVES_2,  // and those of a version 2 file here
   REPETIDO = N_CHAVES_2,
   EM_PAUSA,
-  PRIMEIRA_COLUNA,
+  PERSONALIZADO,
+  PRIMEIRA_COLUNA,  // the last two may be left out, together
   PRIMEIRA_LINHA,
   N_CHAVES
 };
 const char *const CHAVES[N_CHAVES] = {
-    "colunas",  "linhas",    "tamanho",         "dificuldade",   "tempo",
-    "minas",    "bandeiras", "por_descobrir",   "sem_palpites",  "pista_usada",
-    "repetido", "em_pausa",  "primeira_coluna", "primeira_linha"};
+    "colunas",  "linhas",    "tamanho",       "dificuldade",     "tempo",
+    "minas",    "bandeiras", "por_descobrir", "sem_palpites",    "pista_usada",
+    "repetido", "em_pausa",  "personalizado", "primeira_coluna", "primeira_linha"};
 
 // The character of a cell in the file.
-char caracter_celula(const bloco &b) {
+char caracter_celula(const bloco &b, bool interrogada) {
   bool mina = b.valor == BOMBA;
   if (b.estado == BLOCO_PROTEGIDO) return mina ? 'F' : 'f';
+  if (b.estado == BLOCO_FECHADO && interrogada) return mina ? 'Q' : 'q';
   if (b.estado == BLOCO_FECHADO) return mina ? '*' : '.';
   return static_cast<char>('0' + b.valor);  // uncovered: never a mine in a game in progress
 }
@@ -171,7 +174,8 @@ bool confere_cabecalho(const long long v[N_CHAVES], std::string &motivo) {
       fora("tempo", v[TEMPO], 0, MAX_TEMPO_JOGO, motivo) ||
       fora("sem_palpites", v[SEM_PALPITES], 0, 1, motivo) ||
       fora("pista_usada", v[PISTA_USADA], 0, 1, motivo) ||
-      fora("repetido", v[REPETIDO], 0, 1, motivo) || fora("em_pausa", v[EM_PAUSA], 0, 1, motivo))
+      fora("repetido", v[REPETIDO], 0, 1, motivo) || fora("em_pausa", v[EM_PAUSA], 0, 1, motivo) ||
+      fora("personalizado", v[PERSONALIZADO], 0, 1, motivo))
     return false;
   // Both known (inside the board) or both not known (an older file).
   bool sem_primeira = v[PRIMEIRA_COLUNA] == -1 && v[PRIMEIRA_LINHA] == -1;
@@ -184,6 +188,15 @@ bool confere_cabecalho(const long long v[N_CHAVES], std::string &motivo) {
     motivo = "size " + em_texto(v[TAMANHO]) + " is not the size of a " + quadro + " board";
     return false;
   }
+  if (v[PERSONALIZADO] == 1)
+    return !fora("colunas", v[COLUNAS], MIN_LADO_PERSONALIZADO, MAX_COLS, motivo) &&
+           !fora("linhas", v[LINHAS], MIN_LADO_PERSONALIZADO, MAX_LINH, motivo) &&
+           !fora(
+               "minas", v[MINAS], 1,
+               max_minas_personalizadas(static_cast<int>(v[COLUNAS]), static_cast<int>(v[LINHAS])),
+               motivo) &&
+           !fora("bandeiras", v[BANDEIRAS], 0, v[MINAS], motivo) &&
+           !fora("por_descobrir", v[POR_DESCOBRIR], 0, celulas, motivo);
   int minas = minas_da_dificuldade(celulas, static_cast<int>(v[DIFICULDADE]));
   if (v[MINAS] != minas) {
     motivo = conta(v[MINAS], "mine") + " where difficulty " + em_texto(v[DIFICULDADE]) + " deals " +
@@ -209,6 +222,7 @@ bool le_grelha(const std::vector<std::string> &linhas, size_t n, jogo_guardado &
     return false;
   }
   j.celulas.assign(static_cast<size_t>(j.colunas) * j.linhas, bloco{BLOCO_FECHADO, 0});
+  j.interrogadas.assign(j.celulas.size(), 0);
   vistos.assign(j.celulas.size(), -1);
   for (int l = 0; l < j.linhas; l++) {
     const std::string &linha = linhas[n + l];
@@ -221,12 +235,13 @@ bool le_grelha(const std::vector<std::string> &linhas, size_t n, jogo_guardado &
       size_t i = static_cast<size_t>(c) * j.linhas + l;
       char ch = linha[c];
       bloco &b = j.celulas[i];
-      if (ch == '*' || ch == 'F') b.valor = BOMBA;
+      if (ch == '*' || ch == 'F' || ch == 'Q') b.valor = BOMBA;
       if (ch == 'f' || ch == 'F') b.estado = BLOCO_PROTEGIDO;
+      if (ch == 'q' || ch == 'Q') j.interrogadas[i] = 1;
       if (ch >= '0' && ch <= '8') {
         b.estado = BLOCO_ABERTO;
         vistos[i] = ch - '0';
-      } else if (ch != '.' && ch != '*' && ch != 'f' && ch != 'F') {
+      } else if (strchr(".*fFqQ", ch) == nullptr || ch == '\0') {
         motivo = "row " + em_texto(l + 1) + " holds '" + mostra_linha(std::string(1, ch)) +
                  "', which is no cell";
         return false;
@@ -313,15 +328,22 @@ bool tira_jogo(const mapa_jogo &mapa, const estado_partida &estado, jogo_guardad
   j.em_pausa = estado.pausado;
   j.primeira_coluna = estado.primeira_coluna;
   j.primeira_linha = estado.primeira_linha;
+  j.personalizado = estado.personalizado;
   j.celulas.clear();
+  j.interrogadas.clear();
   for (int c = 0; c < j.colunas; c++)
-    for (int l = 0; l < j.linhas; l++)
+    for (int l = 0; l < j.linhas; l++) {
       j.celulas.push_back(bloco{mapa.aberto(c, l), mapa.valor_bloco(c, l)});
+      j.interrogadas.push_back(mapa.interrogada(c, l) ? 1 : 0);
+    }
   return true;
 }
 
 void repoe_jogo(const jogo_guardado &j, mapa_jogo &mapa, partida &jogo) {
   mapa.repoe(j.colunas, j.linhas, j.celulas);
+  for (size_t i = 0; i < j.interrogadas.size() && i < j.celulas.size(); i++)
+    if (j.interrogadas[i])
+      mapa.marca_interrogacao(static_cast<int>(i) / j.linhas, static_cast<int>(i) % j.linhas, true);
   estado_partida e;
   e.fim_jogo = EM_JOGO;
   e.primeiro_click = true;
@@ -336,6 +358,7 @@ void repoe_jogo(const jogo_guardado &j, mapa_jogo &mapa, partida &jogo) {
   e.repetido = j.repetido;
   e.primeira_coluna = j.primeira_coluna;
   e.primeira_linha = j.primeira_linha;
+  e.personalizado = j.personalizado;
   jogo.estado = e;
 }
 
@@ -347,9 +370,9 @@ std::string texto_jogo(const jogo_guardado &j) {
     por_descobrir += b.valor != BOMBA && b.estado != BLOCO_ABERTO;
   }
   const int valores[N_CHAVES] = {
-      j.colunas,  j.linhas,          j.tamanho_mapa,    j.dificuldade,   j.tempo,
-      minas,      minas - bandeiras, por_descobrir,     j.sem_palpites,  j.pista_usada,
-      j.repetido, j.em_pausa,        j.primeira_coluna, j.primeira_linha};
+      j.colunas,  j.linhas,          j.tamanho_mapa,  j.dificuldade,     j.tempo,
+      minas,      minas - bandeiras, por_descobrir,   j.sem_palpites,    j.pista_usada,
+      j.repetido, j.em_pausa,        j.personalizado, j.primeira_coluna, j.primeira_linha};
   std::string t = std::string(VERSAO) + "\n" + COMENTARIO + "\n";
   for (int k = 0; k < N_CHAVES; k++) {
     // A first cell not known (a game continued from an older file) is left out
@@ -358,8 +381,10 @@ std::string texto_jogo(const jogo_guardado &j) {
     t += std::string(CHAVES[k]) + "=" + em_texto(valores[k]) + "\n";
   }
   for (int l = 0; l < j.linhas; l++) {
-    for (int c = 0; c < j.colunas; c++)
-      t += caracter_celula(j.celulas[static_cast<size_t>(c) * j.linhas + l]);
+    for (int c = 0; c < j.colunas; c++) {
+      size_t i = static_cast<size_t>(c) * j.linhas + l;
+      t += caracter_celula(j.celulas[i], i < j.interrogadas.size() && j.interrogadas[i]);
+    }
     t += '\n';
   }
   return t;
@@ -386,6 +411,7 @@ bool le_texto_jogo(const std::string &texto, jogo_guardado &j, std::string &moti
   j.em_pausa = v[EM_PAUSA] == 1;
   j.primeira_coluna = static_cast<int>(v[PRIMEIRA_COLUNA]);
   j.primeira_linha = static_cast<int>(v[PRIMEIRA_LINHA]);
+  j.personalizado = v[PERSONALIZADO] == 1;
   std::vector<int> vistos;
   return le_grelha(linhas, n, j, vistos, motivo) && confere_grelha(j, vistos, v, motivo);
 }
@@ -394,8 +420,9 @@ bool mesmo_jogo(const jogo_guardado &a, const jogo_guardado &b) {
   if (a.colunas != b.colunas || a.linhas != b.linhas || a.tamanho_mapa != b.tamanho_mapa ||
       a.dificuldade != b.dificuldade || a.sem_palpites != b.sem_palpites ||
       a.pista_usada != b.pista_usada || a.repetido != b.repetido || a.em_pausa != b.em_pausa ||
-      a.primeira_coluna != b.primeira_coluna || a.primeira_linha != b.primeira_linha ||
-      a.celulas.size() != b.celulas.size())
+      a.personalizado != b.personalizado || a.primeira_coluna != b.primeira_coluna ||
+      a.primeira_linha != b.primeira_linha || a.celulas.size() != b.celulas.size() ||
+      a.interrogadas != b.interrogadas)
     return false;
   for (size_t i = 0; i < a.celulas.size(); i++)
     if (a.celulas[i].estado != b.celulas[i].estado || a.celulas[i].valor != b.celulas[i].valor)

@@ -18,15 +18,19 @@
 //   pista_usada=0       1: a hint was asked for (the game is not ranked)
 //   repetido=0          1: a lost board played again (the game is not ranked)
 //   em_pausa=0          1: the player had paused the game (it continues paused)
+//   personalizado=0     1: a custom board (not ranked; columns and rows from
+//                       2, mines 1..max_minas_personalizadas, any difficulty)
 //   primeira_coluna=3   the cell of the first uncovering, for a second chance
 //   primeira_linha=5    after a loss (column and row from 0; a mine-free cell)
 //   then one line per row, top to bottom, one character per cell, left to
 //   right: '.' covered, '*' covered mine, 'f' flag on a mine-free cell,
-//   'F' flag on a mine, '0' to '8' uncovered (its number of mine neighbours).
+//   'F' flag on a mine, 'q' question mark on a mine-free cell, 'Q' question
+//   mark on a mine, '0' to '8' uncovered (its number of mine neighbours).
 //
 // A "brastavel-jogo 1" file has none of the keys after por_descobrir: it is
 // read as an ordinary game with no hint; a "brastavel-jogo 2" file has none
-// after pista_usada: not a replay, not paused, its first cell not known.
+// after pista_usada: not a replay, not paused, not a custom board, its first
+// cell not known.
 //
 // Nothing in it is trusted: the reader checks every value against the rules
 // a dealt game obeys, and recomputes the numbers from the mines.
@@ -62,9 +66,12 @@ struct jogo_guardado {
   bool pista_usada = false;                       // a hint was used: not ranked
   bool repetido = false;                          // a lost board played again: not ranked
   bool em_pausa = false;                          // paused by the player
+  bool personalizado = false;                     // a custom board: not ranked
   int primeira_coluna = -1, primeira_linha = -1;  // the first uncovering; -1 not known
   // Column-major, colunas x linhas: (c, r) at c * linhas + r.
   std::vector<bloco> celulas;
+  // The same order: 1 where a covered cell holds a question mark (or empty).
+  std::vector<char> interrogadas;
 };
 
 // The game in play as a saved game. False, `j` untouched, when there is none

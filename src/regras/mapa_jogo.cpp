@@ -19,7 +19,7 @@ using escolhas::N_TAMANHOS;
 using escolhas::TAMANHOS;
 
 // The bits of `marcas`.
-const unsigned char MARCA_DETONADA = 1, MARCA_BANDEIRA_ERRADA = 2;
+const unsigned char MARCA_DETONADA = 1, MARCA_BANDEIRA_ERRADA = 2, MARCA_INTERROGACAO = 4;
 
 const int TAMANHO_PADRAO = 240, TAM_BLOCO_PADRAO = 20, TAM_MOLDURA_PADRAO = 20;
 
@@ -89,9 +89,24 @@ const int REDOR[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {
 int indice_tamanho_celulas(int celulas) { return indice_tamanho(celulas); }
 int minas_da_dificuldade(int celulas, int dificuldade) { return minas_para(celulas, dificuldade); }
 
+int max_minas_personalizadas(int colunas, int linhas) {
+  int livres = colunas * linhas - 9;
+  return livres > 1 ? livres : 1;
+}
+
+int dificuldade_exacta(int minas, int celulas) {
+  for (int d = 0; d < N_DIFICULDADES; d++)
+    if (minas_para(celulas, d) == minas) return d;
+  return -1;
+}
+
 mapa_jogo::mapa_jogo()
     : blocos(nullptr),
       tamanho_escolhido(false),
+      personalizado(false),
+      colunas_p(0),
+      linhas_p(0),
+      minas_p(0),
       colunas_seguintes(0),
       linhas_seguintes(0),
       dimensoes_mudaram(false) {
@@ -102,6 +117,10 @@ mapa_jogo::mapa_jogo()
 mapa_jogo::mapa_jogo(const ficheiros &definicoes)
     : blocos(nullptr),
       tamanho_escolhido(false),
+      personalizado(false),
+      colunas_p(0),
+      linhas_p(0),
+      minas_p(0),
       colunas_seguintes(0),
       linhas_seguintes(0),
       dimensoes_mudaram(false),
@@ -129,7 +148,31 @@ void mapa_jogo::aplica_parametros() {
   espacos_vazios = celulas - bombas_total;
   dificuldade = indice_dificuldade(bombas_total, celulas);
   n_bandeiras = bombas_total;
+  if (parametros.ler_personalizado() == 1) {
+    set_personalizado(n_colunas, n_linhas, parametros.ler_n_bombas());
+    n_colunas = colunas_p;
+    n_linhas = linhas_p;
+  }
   aloca_blocos();
+}
+
+void mapa_jogo::set_personalizado(int colunas, int linhas, int minas) {
+  personalizado = true;
+  tamanho_escolhido = false;
+  colunas_p = limita(colunas, MIN_LADO_PERSONALIZADO, MAX_COLS);
+  linhas_p = limita(linhas, MIN_LADO_PERSONALIZADO, MAX_LINH);
+  minas_p = limita(minas, 1, max_minas_personalizadas(colunas_p, linhas_p));
+}
+
+void mapa_jogo::set_dificuldade(int d) {
+  dificuldade = d;
+  if (personalizado && d >= 0 && d < N_DIFICULDADES)
+    minas_p = limita(minas_para(colunas_p * linhas_p, d), 1,
+                     max_minas_personalizadas(colunas_p, linhas_p));
+}
+
+int mapa_jogo::get_dificuldade_marcada() const {
+  return personalizado ? dificuldade_exacta(minas_p, colunas_p * linhas_p) : dificuldade;
 }
 
 mapa_jogo::~mapa_jogo() { liberta_blocos(); }
@@ -152,6 +195,10 @@ void mapa_jogo::liberta_blocos() {
 void mapa_jogo::proximas_dimensoes(int &colunas, int &linhas) const {
   colunas = colunas_seguintes > 0 ? colunas_seguintes : n_colunas;
   linhas = linhas_seguintes > 0 ? linhas_seguintes : n_linhas;
+  if (personalizado) {
+    colunas = colunas_p;
+    linhas = linhas_p;
+  }
   if (tamanho_escolhido && tamanho_mapa >= 0 && tamanho_mapa < N_TAMANHOS) {
     colunas = limita(TAMANHOS[tamanho_mapa].colunas, 1, MAX_COLS);
     linhas = limita(TAMANHOS[tamanho_mapa].linhas, 1, MAX_LINH);
@@ -167,6 +214,8 @@ void mapa_jogo::inicializa_mapa() {
   if (dimensoes_mudaram) liberta_blocos();
   n_colunas = colunas;
   n_linhas = linhas;
+  // A custom board has no size of the table; the window counts it by its cells.
+  if (personalizado) tamanho_mapa = indice_tamanho(n_colunas * n_linhas);
   tamanho_mapa_anterior = tamanho_mapa;
   if (blocos == nullptr) aloca_blocos();
   for (int c = 0; c < n_colunas; c++)
@@ -174,7 +223,9 @@ void mapa_jogo::inicializa_mapa() {
   marcas.assign(static_cast<size_t>(n_colunas) * n_linhas, 0);
 
   int celulas = n_colunas * n_linhas;
-  if (dificuldade >= 0 && dificuldade < N_DIFICULDADES)
+  if (personalizado)
+    bombas_total = minas_p;
+  else if (dificuldade >= 0 && dificuldade < N_DIFICULDADES)
     bombas_total = minas_para(celulas, dificuldade);
   parametros.altera_n_bombas(bombas_total);
   n_bandeiras = bombas_total;
@@ -186,8 +237,11 @@ bool mapa_jogo::acaba() {
   int colunas, linhas;
   proximas_dimensoes(colunas, linhas);
   int bombas = bombas_total;
-  if (dificuldade >= 0 && dificuldade < N_DIFICULDADES)
+  if (personalizado)
+    bombas = minas_p;
+  else if (dificuldade >= 0 && dificuldade < N_DIFICULDADES)
     bombas = minas_para(colunas * linhas, dificuldade);
+  parametros.altera_personalizado(personalizado ? 1 : 0);
   parametros.altera_n_colunas(colunas);
   parametros.altera_n_linhas(linhas);
   parametros.altera_tamanho(tamanho);
@@ -236,6 +290,18 @@ bool mapa_jogo::mina_detonada(int coluna, int linha) const {
 }
 bool mapa_jogo::bandeira_errada(int coluna, int linha) const {
   return (marcas[coluna * n_linhas + linha] & MARCA_BANDEIRA_ERRADA) != 0;
+}
+
+bool mapa_jogo::interrogada(int coluna, int linha) const {
+  return blocos[coluna][linha].estado == BLOCO_FECHADO &&
+         (marcas[coluna * n_linhas + linha] & MARCA_INTERROGACAO) != 0;
+}
+
+void mapa_jogo::marca_interrogacao(int coluna, int linha, bool sim) {
+  if (sim)
+    marca(coluna, linha) |= MARCA_INTERROGACAO;
+  else
+    marca(coluna, linha) &= static_cast<unsigned char>(~MARCA_INTERROGACAO);
 }
 
 bool mapa_jogo::dentro(int coluna, int linha) const {

@@ -41,6 +41,15 @@ constexpr int MIN_TAM_MOLDURA = 1, MAX_TAM_MOLDURA = 128;
 int indice_tamanho_celulas(int celulas);
 int minas_da_dificuldade(int celulas, int dificuldade);
 
+// A custom board: columns 2..MAX_COLS, rows 2..MAX_LINH, and from 1 mine up
+// to the cells the first uncovering's 3 x 3 leaves (cells - 9); a board too
+// small to leave any (under 10 cells) still takes its 1 mine.
+constexpr int MIN_LADO_PERSONALIZADO = 2;
+int max_minas_personalizadas(int colunas, int linhas);
+// The difficulty whose mine count on `celulas` cells is exactly `minas` (the
+// easiest when several are), or -1 when none is.
+int dificuldade_exacta(int minas, int celulas);
+
 class mapa_jogo {
  public:
   // Reads "options.cfg" through its own `ficheiros` (creating it with the defaults
@@ -97,6 +106,20 @@ class mapa_jogo {
   // uncovers it). Both false until the game is lost; cleared by a new game.
   bool mina_detonada(int coluna, int linha) const;
   bool bandeira_errada(int coluna, int linha) const;
+  // A question mark on a covered cell: the player's note only. The cell stays
+  // covered (BLOCO_FECHADO) for every rule: it is uncovered, flooded, chorded
+  // and counted as any covered cell. Shown only while the cell is covered;
+  // cleared by a new game.
+  bool interrogada(int coluna, int linha) const;
+  void marca_interrogacao(int coluna, int linha, bool sim);
+  // Whether a right click (and F) goes flag, question mark, nothing (the
+  // setting `interrogacoes`, 0 or 1): read at each act, written at exit.
+  bool get_interrogacoes() const { return parametros.ler_interrogacoes() != 0; }
+  void set_interrogacoes(bool v) { parametros.altera_interrogacoes(v ? 1 : 0); }
+  // The initials last stored in a score table ("___" when none), kept in the
+  // settings (iniciais=) and written at exit: the initials dialogue opens on them.
+  std::string get_iniciais() const { return parametros.ler_iniciais(); }
+  void set_iniciais(const std::string &i) { parametros.altera_iniciais(i); }
 
   int get_n_colunas() const { return n_colunas; }
   int get_n_linhas() const { return n_linhas; }
@@ -121,12 +144,29 @@ class mapa_jogo {
   bool get_dimensoes_mudaram() const { return dimensoes_mudaram; }
 
   // Stored as given; they take effect at the next `inicializa_mapa`. A size
-  // index set here is a size picked: the next game has its table dimensions.
-  void set_dificuldade(int d) { dificuldade = d; }
+  // index set here is a size picked: the next game has its table dimensions
+  // (and is no longer a custom board). A difficulty picked while the next
+  // board is a custom one gives it that difficulty's mine count (held inside
+  // its limits).
+  void set_dificuldade(int d);
   void set_tamanho_mapa(int t) {
     tamanho_mapa = t;
     tamanho_escolhido = true;
+    personalizado = false;
   }
+  // The next new game's board is the custom `colunas` x `linhas` with `minas`
+  // mines (each held inside its limits above), until a size is picked; kept
+  // at exit (the settings' n_colunas, n_linhas, n_bombas and personalizado=1).
+  void set_personalizado(int colunas, int linhas, int minas);
+  // Whether the next new game's board is a custom one, and its values.
+  bool get_personalizado() const { return personalizado; }
+  int get_colunas_personalizadas() const { return colunas_p; }
+  int get_linhas_personalizadas() const { return linhas_p; }
+  int get_minas_personalizadas() const { return minas_p; }
+  // The difficulty the options menu marks: the one picked, or for a custom
+  // board the one whose count its mines are (-1, none marked, when no
+  // difficulty's is).
+  int get_dificuldade_marcada() const;
   void set_n_bandeiras(int n) { n_bandeiras = n; }
   // Whether games are dealt so that they never need a guess (setting
   // `sem_palpites`, 0 or 1): read by each new game, written at exit.
@@ -189,6 +229,9 @@ class mapa_jogo {
   int tamanho_mapa;
   int n_lados;
   bool tamanho_escolhido;  // a size was picked since the last new game
+  // The next new game's board is a custom one, of these values.
+  bool personalizado;
+  int colunas_p, linhas_p, minas_p;
   // When not 0: the next new game's dimensions, those in play before a
   // continued game replaced them (`repoe`).
   int colunas_seguintes, linhas_seguintes;

@@ -23,6 +23,7 @@ void partida::nova(coloca_minas colocacao) {
   estado.dificuldade_jogo = mapa.get_dificuldade();
   estado.tamanho_jogo = mapa.get_tamanho_mapa();
   estado.sem_palpites = mapa.get_sem_palpites() != 0;
+  estado.personalizado = mapa.get_personalizado();
 }
 
 bool partida::dentro(int coluna, int linha) const {
@@ -47,12 +48,18 @@ void partida::descobre(int coluna, int linha, long long agora_ns) {
 void partida::alterna_bandeira(int coluna, int linha, long long agora_ns) {
   if (estado.fim_jogo != EM_JOGO || !dentro(coluna, linha) || estado.pausado) return;
   acorda_relogio(coluna, linha, agora_ns);
-  if (mapa.aberto(coluna, linha) == BLOCO_FECHADO && mapa.get_n_bandeiras() > 0) {
+  bool marcas = mapa.get_interrogacoes();
+  if (mapa.interrogada(coluna, linha)) {
+    mapa.marca_interrogacao(coluna, linha, false);
+  } else if (mapa.aberto(coluna, linha) == BLOCO_FECHADO && mapa.get_n_bandeiras() > 0) {
     mapa.protege(coluna, linha);
     // Only a flag on a mine can complete a board whose free cells are all open.
     if (mapa.existe_bomba(coluna, linha)) testa_vitoria(agora_ns);
+  } else if (mapa.aberto(coluna, linha) == BLOCO_FECHADO && marcas) {
+    mapa.marca_interrogacao(coluna, linha, true);  // no flag left: the mark still serves
   } else if (mapa.protegido(coluna, linha)) {
     mapa.desprotege(coluna, linha);
+    if (marcas) mapa.marca_interrogacao(coluna, linha, true);
   }
 }
 

@@ -51,6 +51,9 @@ struct estado_partida {
   // The cell of the game's first uncovering (-1 when not known: no uncovering
   // yet, or a game kept by an older build): a replay starts from it.
   int primeira_coluna = -1, primeira_linha = -1;
+  // A custom board (mapa_jogo::set_personalizado): it has no size index to be
+  // ranked under in the tables of the five sizes.
+  bool personalizado = false;
 };
 
 // Why a game is not ranked, or nullptr when it is: a time earned with the
@@ -58,6 +61,7 @@ struct estado_partida {
 // stand in the table beside times earned alone.
 inline const char *nao_classificado(const estado_partida &e) {
   if (e.pista_usada) return "a hint was used";
+  if (e.personalizado) return "a custom board";
   return e.repetido ? "the same board was played again" : nullptr;
 }
 
@@ -97,6 +101,10 @@ class partida {
   // The player flags (coluna, linha) or takes its flag off, as a right click or
   // its key does. While the game runs: a covered cell takes a flag when one is
   // left to place (a flag on a mine may win the game), a flagged one loses it.
+  // With question marks on (mapa_jogo::get_interrogacoes) the cycle is flag,
+  // question mark, nothing: a flag taken off leaves a question mark, a
+  // question mark is taken off, and a covered cell with no flag left to place
+  // takes the mark. A question mark never counts as a flag.
   void alterna_bandeira(int coluna, int linha, long long agora_ns);
 
   // The chord on (coluna, linha), as both buttons do: while the game runs and

@@ -278,3 +278,11 @@ resultado_gerador gera_sem_palpites(int colunas, int linhas, int minas, int colu
   res.minas = p.mina;
   return res;
 }
+
+const char *sem_palpites_recusa(int colunas, int linhas, int minas) {
+  if (colunas < 2 || linhas < 2 || minas < 1 || minas > colunas * linhas - 1)
+    return "NO PROVEN BOARD";
+  if (colunas * linhas <= 9) return "TOO SMALL FOR NO-GUESS";
+  if ((colunas == 2 || linhas == 2) && minas % 2 != 0) return "2 WIDE: MINES MUST BE EVEN";
+  return nullptr;
+}

@@ -42,3 +42,17 @@ struct resultado_gerador {
 // once with no layout.
 resultado_gerador gera_sem_palpites(int colunas, int linhas, int minas, int coluna, int linha,
                                     uint64_t semente, const opcoes_gerador &o = {});
+
+// Why a custom board of colunas x linhas with `minas` mines is refused in the
+// no-guess mode, in a few words for the player, or nullptr when the generator
+// serves it within its time from any first click. Measured over every
+// density up to cells - 9 mines (bench/bench_densidade_limite): the density
+// itself never stops it (the worst board took 17 ms of processor time at
+// 37 x 35); what does is a board two cells wide or high with an odd mine
+// count (its two cells across share every neighbour, so one mine between
+// them is a guess) and a board of 9 cells or fewer (the first click's
+// 3 x 3 holds the whole board, so its one mine cannot be kept from it).
+const char *sem_palpites_recusa(int colunas, int linhas, int minas);
+inline bool densidade_sem_palpites_servida(int colunas, int linhas, int minas) {
+  return sem_palpites_recusa(colunas, linhas, minas) == nullptr;
+}

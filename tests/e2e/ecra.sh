@@ -34,7 +34,7 @@ ok "$N_SALTOS pointer jumps, then out of the window: the screen is the frame dra
 onde() { xdotool getmouselocation --shell | grep -E '^[XY]=' | tr '\n' ' '; }
 clica_ate 100 70 no_menu
 clica 30 145                      # 8 x 9
-clica_ate 120 205 fora_do_menu    # Back
+clica_ate "$VOLTAR_CX" "$VOLTAR_CY" fora_do_menu  # Back
 xdotool mousemove $((JX + 150)) $((JY + 230))
 antes=$(onde)
 xdotool keydown Shift_L sleep 0.15 keyup Shift_L

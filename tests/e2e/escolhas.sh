@@ -16,7 +16,7 @@ marcadores() {  # d t
 abre_menu() { clica 100 70; espera_que no_menu; move 235 230; sleep 0.1; foto; }
 escolhe_tamanho() { clica $((30 + 44 * $1)) 145; }
 escolhe_dificuldade() { clica $((30 + 44 * $1)) 92; }
-regressa() { clica 120 205; }
+regressa() { clica "$VOLTAR_CX" "$VOLTAR_CY"; }
 
 prepara_dir
 inicia_jogo

@@ -161,15 +161,18 @@ BITMAP *ao_tamanho(BITMAP *img, int w, int h) {
 // Pixels beyond the 16-bit screen's rounding (and a little more).
 const int TOL_ECRA = 10;
 
-const char LETRAS[] = "#F*.12345678";
-const char *FICHEIROS[] = {"bloco", "flag",   "bomba", "bloco_c", "um",   "dois",
-                           "tres",  "quatro", "cinco", "seis",    "sete", "oito"};
+// '?' a covered cell with a question mark.
+const char LETRAS[] = "#F*.12345678?";
+const int N_LETRAS = sizeof LETRAS - 1;
+const char *FICHEIROS[N_LETRAS] = {"bloco", "flag", "bomba",       "bloco_c", "um",
+                                   "dois",  "tres", "quatro",      "cinco",   "seis",
+                                   "sete",  "oito", "interrogacao"};
 
-// The twelve cell pictures at size b, indexed as LETRAS.
+// The cell pictures at size b, indexed as LETRAS.
 struct celulas_ecra {
-  BITMAP *imgs[12];
+  BITMAP *imgs[N_LETRAS];
   celulas_ecra(const std::string &vorel, int b) {
-    for (int i = 0; i < 12; i++)
+    for (int i = 0; i < N_LETRAS; i++)
       imgs[i] = ao_tamanho(carrega(vorel + "/blocos/" + FICHEIROS[i] + ".bmp"), b, b);
   }
   // The index of the picture closest to the cell at (x, y): glows and the
@@ -177,7 +180,7 @@ struct celulas_ecra {
   int le(BITMAP *t, int x, int y) const {
     int melhor = -1;
     long menor = -1, fora;
-    for (int i = 0; i < 12; i++) {
+    for (int i = 0; i < N_LETRAS; i++) {
       long d = diferenca(t, x, y, imgs[i], 255, &fora);
       if (menor < 0 || d < menor) menor = d, melhor = i;
     }
@@ -226,8 +229,11 @@ int cmd_segura(char **a) {
         printf("mine showing at %d %d\n", c, r);
         return 4;
       }
-      fechadas += l == '#' || l == 'F';
-      p.celulas.push_back(l == '#' ? COBERTA : l == 'F' ? BANDEIRA : l == '.' ? 0 : l - '0');
+      fechadas += l == '#' || l == 'F' || l == '?';
+      p.celulas.push_back(l == '#' || l == '?' ? COBERTA
+                          : l == 'F'           ? BANDEIRA
+                          : l == '.'           ? 0
+                                               : l - '0');
     }
   if (fechadas == p.minas) {
     printf("fim\n");
@@ -251,7 +257,7 @@ int cmd_acesas(char **a) {
   for (int r = 0; r < atoi(a[6]); r++)
     for (int c = 0; c < atoi(a[5]); c++) {
       int i = ecra.le(t, x0 + c * b, y0 + r * b);
-      if (LETRAS[i] != '#' && LETRAS[i] != 'F') continue;
+      if (LETRAS[i] != '#' && LETRAS[i] != 'F' && LETRAS[i] != '?') continue;
       diferenca(t, x0 + c * b, y0 + r * b, ecra.imgs[i], TOL_ECRA, &fora);
       if (fora != 0) printf("%d %d\n", c, r);
     }
@@ -475,6 +481,26 @@ int cmd_disposicao() {
   printf("MARCADOR_X0=%d MARCADOR_PASSO=%d MARCADOR_DIF_Y=%d MARCADOR_TAM_Y=%d\n", MARCADOR_X0,
          MARCADOR_PASSO, MARCADOR_DIFICULDADE_Y, MARCADOR_TAMANHO_Y);
   printf("MARCADOR_SP_Y=%d COLUNA_SP=%d\n", MARCADOR_SEM_PALPITES_Y, COLUNA_SEM_PALPITES);
+  // The custom board's choice and dialogue, the question marks' toggle.
+  zona_sh("PERSONALIZADO", coluna(FILA_PERSONALIZADO_Y, COLUNA_PERSONALIZADO));
+  printf("MARCADOR_PERS_Y=%d COLUNA_PERS=%d\n", MARCADOR_PERSONALIZADO_Y, COLUNA_PERSONALIZADO);
+  for (int k = 0; k < 2; k++) {
+    char n[32];
+    snprintf(n, sizeof n, "INTERROGACOES%d", k);
+    zona_sh(n, coluna(FILA_INTERROGACOES_Y, COLUNA_INTERROGACOES + k));
+  }
+  printf("MARCADOR_INT_Y=%d COLUNA_INT=%d\n", MARCADOR_INTERROGACOES_Y, COLUNA_INTERROGACOES);
+  zona_sh("DIALOGO_PERS", PERSONALIZADO);
+  zona_sh("PERS_OK", PERS_OK);
+  zona_sh("PERS_CANCELAR", PERS_CANCELAR);
+  for (int k = 0; k < 3; k++) {
+    char n[32];
+    snprintf(n, sizeof n, "PERS_MENOS%d", k);
+    zona_sh(n, pers_menos(k));
+    snprintf(n, sizeof n, "PERS_MAIS%d", k);
+    zona_sh(n, pers_mais(k));
+  }
+  zona_sh("INICIAIS_OK", INICIAIS_OK);
   printf("TABELA_X=%d TABELA_Y=%d TABELA_PASSO=%d\n", TABELA_X, TABELA_Y, TABELA_PASSO);
   printf("P=%d F=%d B=%d\n", PADRAO.painel, PADRAO.moldura, PADRAO.bloco);
   return 0;

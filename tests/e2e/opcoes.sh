@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 # The options menu: choosing size and difficulty by pointer (a click and a drag
 # along a row), nothing changed until a new game, the clock paused while the
-# menu is open, Back only on a release over it, Esc ignored, and the close
-# button ending menu and game.
+# menu is open, Back only on a release over it, Esc closing the menu only, and
+# the close button ending menu and game.
 . "$(dirname "$0")/comum.sh"
 inicia_x
 prepara_dir
@@ -53,9 +53,8 @@ done
 xdotool mouseup 1
 ok "size 4 by a click, difficulty 3 by a drag: markers follow"
 
-# Esc does nothing here; a press over Back released elsewhere does not leave.
+# A press over Back released elsewhere does not leave.
 # A later click on difficulty 2, then 3 again, shows the menu went on.
-tecla Escape
 move $(centro VOLTAR)
 xdotool mousedown 1 sleep $SEGURA
 move 120 20
@@ -65,8 +64,7 @@ espera_que marcador DIF 2
 clica $(escolha DIFICULDADE 3)
 espera_que marcador DIF 3
 no_menu || falha "left the menu"
-kill -0 "$JOGO_PID" || falha "Esc ended the game"
-ok "Esc ignored; Back pressed and released elsewhere stays"
+ok "Back pressed and released elsewhere stays"
 
 # Three seconds at least in the menu, so that a clock running there would show.
 while [ $((($(date +%s%N) - abriu) / 1000000)) -lt 3000 ]; do sleep 0.2; done
@@ -91,6 +89,13 @@ le_geometria
 tecla Shift_L
 espera_janela 860 580
 ok "a new game opens the 860 x 580 window"
+
+# Esc closes the menu, and only the menu: the game goes on.
+clica_ate $(centro OPCOES) no_menu
+tecla Escape
+espera_que fora_do_menu
+kill -0 "$JOGO_PID" || falha "Esc in the menu ended the game"
+ok "Esc closes the menu and leaves the game running"
 
 # The close button, with the menu open, ends menu and game.
 clica_ate $(centro OPCOES) no_menu

@@ -1,0 +1,36 @@
+#!/bin/bash
+# SPDX-License-Identifier: MIT
+# The initials dialogue by the mouse: a click on its OK stores what was
+# typed; the next win opens on those initials, selected, and a click outside
+# the dialogue stores them again; they are kept in options.cfg.
+. "$(dirname "$0")/comum.sh"
+inicia_x
+prepara_dir "$(opcoes 3 3 0)"
+inicia_jogo
+espera_janela 340 240
+ganha_ate_iniciais
+move 5 235
+xdotool key j sleep 0.2 key o
+espera_que tem_cor $((dx + INICIAIS_OK_X)) $((dy + 60)) 80 30 83 139 45
+clica $((dx + INICIAIS_OK_CX)) $((dy + INICIAIS_OK_CY))
+espera_que test -e "$DIR/jogo/highscores.dta"
+[ "$(cut -c1-3 "$DIR/jogo/highscores.dta")" = "JO_" ] ||
+  falha "stored: $(cat "$DIR/jogo/highscores.dta")"
+ok "a click on OK stores the initials typed"
+
+tecla Shift_L
+afasta  # the cursor's glow, shown on a new game by Shift, back to the pointer
+espera_que grelha '###' '###' '###'
+ganha_ate_iniciais
+# Opened on the last initials, selected: the slots on the selection's blue.
+espera_que tem_cor $((dx + 67)) $((dy + 69)) 27 32 52 88 134
+ok "the next win opens on JO_, selected"
+clica 5 230  # outside the dialogue, on no button of the panel
+espera_que test "$(wc -l <"$DIR/jogo/highscores.dta")" = 2
+[ "$(cut -c1-3 "$DIR/jogo/highscores.dta" | sort -u)" = "JO_" ] ||
+  falha "stored: $(cat "$DIR/jogo/highscores.dta")"
+ok "a click outside the dialogue stores them"
+tecla Escape
+espera_fim
+grep -qx 'iniciais=JO_' "$DIR/jogo/options.cfg" || falha "settings: $(cat "$DIR/jogo/options.cfg")"
+ok "the last initials are kept in options.cfg"
