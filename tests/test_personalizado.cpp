@@ -87,7 +87,7 @@ TEST(Personalizado, TheLimitsOfTheBoard) {
 // interval, none lost between two passes far apart; released: none.
 TEST(Personalizado, AHeldButtonRepeatsAfterAWait) {
   const long long E = REPETE_ESPERA_NS, I = REPETE_INTERVALO_NS;
-  repeticao r;
+  repeticao_botao r;
   EXPECT_EQ(r.devidos(0), 0) << "nothing before a press";
   EXPECT_EQ(r.prime(1000), 1);
   const struct {

@@ -18,7 +18,7 @@ using namespace disposicao;
 
 struct sessao_personalizado {
   dialogo_personalizado d;
-  repeticao rep;
+  repeticao_botao rep;
   int premido = 0;       // the button pressed (id), -1 a press elsewhere, 0 none
   bool fim = false;      // OK taken or Cancel
   bool b_antes = false;  // the left button was down in the last pass

@@ -76,14 +76,14 @@ void dialogo_personalizado::foca(int campo) {
   digitos.clear();
 }
 
-int repeticao::prime(long long agora_ns) {
+int repeticao_botao::prime(long long agora_ns) {
   premido = true;
   desde_ns = agora_ns;
   feitos = 1;
   return 1;
 }
 
-int repeticao::devidos(long long agora_ns) {
+int repeticao_botao::devidos(long long agora_ns) {
   if (!premido) return 0;
   long long t = agora_ns - desde_ns;
   int total =

@@ -59,7 +59,7 @@ struct dialogo_personalizado {
 // A button held down repeats its act: once when pressed, again after
 // ESPERA_NS, then every INTERVALO_NS while it is held.
 constexpr long long REPETE_ESPERA_NS = 400000000LL, REPETE_INTERVALO_NS = 60000000LL;
-struct repeticao {
+struct repeticao_botao {
   bool premido = false;
   long long desde_ns = 0;
   int feitos = 0;
