@@ -64,7 +64,7 @@ static void regista_vitoria(int coluna, int linha, bool clicou) {
   mg.desenha_botoes(botao_sob_rato(0), clicou);
   if (nao_classificado(concha.jogo.estado)) {
     const estado_partida &e = concha.jogo.estado;
-    mostra_aviso(e.pista_usada      ? recursos::IMG_AVISO_NAO_CLASSIFICADA
+    mostra_aviso(e.pista_usada     ? recursos::IMG_AVISO_NAO_CLASSIFICADA
                  : e.personalizado ? recursos::IMG_AVISO_PERSONALIZADO
                                    : recursos::IMG_AVISO_REPETIDO);
     return;
