@@ -219,6 +219,7 @@ TEST_F(Partida, ACustomBoardIsNotRankedAsAHintedGameIsNot) {
   mapa->set_personalizado(30, 16, 99);
   jogo->nova();
   EXPECT_STREQ(nao_classificado(jogo->estado), "a custom board");
+  EXPECT_EQ(fora_dos_melhores(jogo->estado), nullptr) << "its bests are its own";
   EXPECT_EQ(mapa->get_n_colunas(), 30);
   EXPECT_EQ(mapa->get_bombas_total(), 99);
   mapa->set_tamanho_mapa(0);  // a size picked ends the custom board
@@ -340,6 +341,7 @@ TEST_F(Partida, AfterALossTheSameBoardComesBackFromItsFirstCellUnranked) {
   EXPECT_EQ(jogo->estado.relogio, RELOGIO_A_ESPERA);
   EXPECT_TRUE(jogo->estado.primeiro_click);
   EXPECT_STREQ(nao_classificado(jogo->estado), "the same board was played again");
+  EXPECT_STREQ(fora_dos_melhores(jogo->estado), "SAME BOARD AGAIN") << "its mines were seen";
   EXPECT_EQ(mapa->get_n_bandeiras(), 2);
   faz('F', 0, 2, 5000 * MS);
   EXPECT_EQ(jogo->estado.relogio, RELOGIO_A_CORRER) << "the next act starts the clock";

@@ -71,7 +71,8 @@ std::vector<std::string> linhas_figuras(bool ganha, int feito, int total, novos_
   l.push_back(par(numero("3BV/S %lld.%03lld", v / 1000, v % 1000),
                   r.actos > 0 ? numero("EFFICIENCY %lld%%", feito * 100LL / r.actos) : ""));
   l.push_back(par(numero("CLICKS %lld/%lld", r.actos_uteis, r.actos), "(CHANGED/ALL)"));
-  if (nao_classificado(concha.jogo.estado)) l.push_back("HINT USED: NOT RANKED");
+  if (const char *marca = fora_dos_melhores(concha.jogo.estado))
+    l.push_back(std::string(marca) + ": NOT RANKED");
   if (n.tempo || n.bbbv_s)
     l.push_back(n.tempo && n.bbbv_s ? "NEW BEST TIME AND 3BV/S!"
                 : n.tempo           ? "NEW BEST TIME!"
@@ -84,7 +85,7 @@ novos_melhores conta_na_estatistica(bool ganha, int bbbv_total) {
   const mapa_jogo &m = concha.mapa;
   const estado_partida &e = concha.jogo.estado;
   chave_tabuleiro c{m.get_n_colunas(), m.get_n_linhas(), m.get_bombas_total(), e.sem_palpites};
-  partida_terminada p{ganha, nao_classificado(e) != nullptr, tempo, bbbv_total};
+  partida_terminada p{ganha, fora_dos_melhores(e) != nullptr, tempo, bbbv_total};
   novos_melhores n;
   actualiza_estatisticas([&](tabela_estatisticas &t) { n = conta_partida(t[c], p); },
                          concha.registo.nota);

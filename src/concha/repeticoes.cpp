@@ -23,7 +23,9 @@ void regista_acto(tipo_acto t, int coluna, int linha) {
   concha.jogo.actualiza_tempo(agora_relogio_ns());
   if (!g.acto(t, coluna, linha, concha.mapa, concha.jogo.estado)) return;
   std::string motivo;
-  if (guarda_repeticao(g.repeticao_feita(), concha.jogo.estado.pista_usada, motivo)) return;
+  if (guarda_repeticao(g.repeticao_feita(), fora_dos_melhores(concha.jogo.estado) != nullptr,
+                       motivo))
+    return;
   fprintf(stderr, "brastavel: the game's replay was not kept: %s\n", motivo.c_str());
   mostra_aviso_texto({"THE REPLAY WAS NOT KEPT", "(see standard error)"});
 }

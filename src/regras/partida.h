@@ -65,6 +65,16 @@ inline const char *nao_classificado(const estado_partida &e) {
   return e.repetido ? "the same board was played again" : nullptr;
 }
 
+// Why a game's time and pace say nothing of the player's own play (the
+// solver's help, or mines seen in a lost game), in capitals for the panel, or
+// nullptr: such a game is counted in the statistics, marked, and kept out of
+// their bests and of the best replays. A custom board has no table to be
+// ranked in, but its bests are its own.
+inline const char *fora_dos_melhores(const estado_partida &e) {
+  if (e.pista_usada) return "HINT USED";
+  return e.repetido ? "SAME BOARD AGAIN" : nullptr;
+}
+
 // A game in progress: its mines are placed and it is neither won nor lost.
 // Only such a game is kept when the player leaves it.
 inline bool em_curso(const estado_partida &e) { return e.primeiro_click && e.fim_jogo == EM_JOGO; }

@@ -424,7 +424,7 @@ bool bate(const repeticao &r, const std::string &caminho, bool por_tempo) {
 
 std::string caminho_ultima_repeticao() { return caminho_repeticao(FICHEIRO_ULTIMA_REPETICAO); }
 
-bool guarda_repeticao(const repeticao &r, bool pista_usada, std::string &motivo) {
+bool guarda_repeticao(const repeticao &r, bool marcada, std::string &motivo) {
   std::string erro;
   if (!cria_pasta(caminho_utilizador(PASTA_REPETICOES), erro)) {
     motivo = caminho_utilizador(PASTA_REPETICOES) + ": " + erro;
@@ -435,7 +435,7 @@ bool guarda_repeticao(const repeticao &r, bool pista_usada, std::string &motivo)
     motivo = caminho_ultima_repeticao() + ": " + erro;
     return false;
   }
-  if (r.fim != GANHO || pista_usada) return true;
+  if (r.fim != GANHO || marcada) return true;
   for (bool por_tempo : {true, false}) {
     std::string caminho = caminho_repeticao(nome_melhor(por_tempo ? "time" : "rate", r));
     if (bate(r, caminho, por_tempo) && !substitui_ficheiro(caminho, texto, &erro))

@@ -168,8 +168,10 @@ extern const char FICHEIRO_ULTIMA_REPETICAO[];
 std::string caminho_ultima_repeticao();
 
 // Keeps a finished game: the last game's file written, and each best file
-// that it beats (or that is missing or cannot be read). Every write goes
-// through `substitui_ficheiro`; the folder is made when missing. Returns
+// that it beats (or that is missing or cannot be read), unless the game is
+// `marcada` (fora_dos_melhores in partida.h: a hint, or the same board
+// again). Every write goes through `substitui_ficheiro`; the folder is made
+// when missing. Returns
 // false, `motivo` saying which file and why, when the last game's file could
 // not be written.
-bool guarda_repeticao(const repeticao &r, bool pista_usada, std::string &motivo);
+bool guarda_repeticao(const repeticao &r, bool marcada, std::string &motivo);

@@ -17,6 +17,10 @@ espera_que test -e "$DIR/jogo/highscores.dta"
 [ "$(cut -c1-3 "$DIR/jogo/highscores.dta")" = "JO_" ] ||
   falha "stored: $(cat "$DIR/jogo/highscores.dta")"
 ok "a click on OK stores the initials typed"
+# The table opens once the result is stored; a key closes it.
+espera_que na_tabela
+tecla Escape
+espera_que eval '! na_tabela'
 
 tecla Shift_L
 afasta  # the cursor's glow, shown on a new game by Shift, back to the pointer
@@ -30,6 +34,9 @@ espera_que test "$(wc -l <"$DIR/jogo/highscores.dta")" = 2
 [ "$(cut -c1-3 "$DIR/jogo/highscores.dta" | sort -u)" = "JO_" ] ||
   falha "stored: $(cat "$DIR/jogo/highscores.dta")"
 ok "a click outside the dialogue stores them"
+espera_que na_tabela
+tecla Escape
+espera_que eval '! na_tabela'
 tecla Escape
 espera_fim
 grep -qx 'iniciais=JO_' "$DIR/jogo/options.cfg" || falha "settings: $(cat "$DIR/jogo/options.cfg")"

@@ -1,8 +1,8 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
 # Replays on the window: a game lost is recorded; R plays it again from the
-# covered board, paused there and stepped with N, to the very screen the game ended on, and Esc brings the game
-# back; G and F12 save GIFs in the pictures folder, named on standard output;
+# covered board, paused there and stepped with N, to the very screen the game
+# ended on, and Esc brings the game back; G and F12 save GIFs in the pictures folder, named on standard output;
 # --gif writes the replay with no display, its last frame that same screen;
 # --replay plays the file on its own, at 4x, to that screen, and Esc ends it.
 . "$(dirname "$0")/comum.sh"
@@ -22,6 +22,11 @@ afasta
 esperado=$(calcula "$SEMENTE" "${accoes[@]}")
 grep -qx 'fim 1' <<<"$esperado" || falha "the computed game is not lost"
 espera_que grelha $(linhas "$esperado")
+# The game's figures cover the panel's buttons until a key: put away, as a
+# replay's end shows none.
+tecla x
+afasta
+espera_que mostra "$NOVO_X" "$NOVO_Y" gui/botao_go.gif
 sleep 1 # the counters and glows settle
 foto "$DIR/fim.bmp"
 replay="$DIR/jogo/replays/last.replay"
