@@ -128,18 +128,25 @@ BITMAP *versao() {
   return b;
 }
 
+// A dialogue's plate: paper shaded top to bottom, a blue title bar
+// `titulo` pixels high with its line under it, a dark edge.
+BITMAP *dialogo(int w, int h, int titulo) {
+  BITMAP *b = nova_tela(w, h, PAPEL);
+  gradiente_v(b, 0, 0, w - 1, h - 1, {222, 216, 208}, {190, 182, 172});
+  gradiente_v(b, 0, 0, w - 1, titulo - 1, {112, 152, 196}, {52, 88, 134});
+  hline(b, 1, 1, w - 2, px({178, 206, 236}));
+  hline(b, 0, titulo, w - 1, px({26, 38, 58}));
+  rect(b, 0, 0, w - 1, h - 1, px({26, 38, 58}));
+  return b;
+}
+
 // The dialogue for a new high score. The engine prints the three initials at
 // (73, 75), (111, 75) and (148, 75) in a font whose capitals are 15 x 21, so the
 // dialogue is 236 wide to centre them, with a slot under each.
 BITMAP *iniciais() {
   const int w = IMAGENS[IMG_HS_INICIAIS].w, h = IMAGENS[IMG_HS_INICIAIS].h;
   // Square corners: the dialogue is copied whole over the game.
-  BITMAP *b = nova_tela(w, h, PAPEL);
-  gradiente_v(b, 0, 0, w - 1, h - 1, {222, 216, 208}, {190, 182, 172});
-  gradiente_v(b, 0, 0, w - 1, 33, {112, 152, 196}, {52, 88, 134});
-  hline(b, 1, 1, w - 2, px({178, 206, 236}));
-  hline(b, 0, 34, w - 1, px({26, 38, 58}));
-  rect(b, 0, 0, w - 1, h - 1, px({26, 38, 58}));
+  BITMAP *b = dialogo(w, h, 34);
   rotulo_botao(b, "NEW HIGH SCORE!", centra_texto("NEW HIGH SCORE!", 2, 0, w - 1), 10, 2);
   std::string pede = "ENTER YOUR INITIALS";
   texto(b, pede, centra_texto(pede, 1, 0, w - 1), 46, 1, TINTA);
@@ -180,12 +187,7 @@ void botao_pequeno(BITMAP *b, const zona &r, const std::string &t, int dx, int d
 BITMAP *personalizado() {
   const zona &z = PERSONALIZADO;
   const int w = z.w, h = z.h, dx = z.x, dy = z.y;
-  BITMAP *b = nova_tela(w, h, PAPEL);
-  gradiente_v(b, 0, 0, w - 1, h - 1, {222, 216, 208}, {190, 182, 172});
-  gradiente_v(b, 0, 0, w - 1, 27, {112, 152, 196}, {52, 88, 134});
-  hline(b, 1, 1, w - 2, px({178, 206, 236}));
-  hline(b, 0, 28, w - 1, px({26, 38, 58}));
-  rect(b, 0, 0, w - 1, h - 1, px({26, 38, 58}));
+  BITMAP *b = dialogo(w, h, 28);
   rotulo_botao(b, "CUSTOM BOARD", centra_texto("CUSTOM BOARD", 2, 0, w - 1), 7, 2);
   const char *const nomes[3] = {"COLUMNS", "ROWS", "MINES"};
   for (int k = 0; k < 3; k++) {
