@@ -112,4 +112,33 @@ inline bool entra_em_pasta_do_jogador(const std::filesystem::path &base, int n) 
   return chdir(pasta.c_str()) == 0;
 }
 
+// `n` games at once, each in a process of its own: every one waits until all
+// are forked, then runs `jogo(i)` and exits with what it returns. The exit
+// statuses in order, -1 for a process that did not exit normally.
+inline std::vector<int> corre_juntos(int n, const std::function<int(int)> &jogo) {
+  int partida[2];
+  if (pipe(partida) != 0) return std::vector<int>(n, -1);
+  std::vector<pid_t> jogos;
+  for (int i = 0; i < n; i++) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      close(partida[1]);
+      char c;
+      while (read(partida[0], &c, 1) < 0) {  // the end of the pipe: all are forked
+      }
+      _exit(jogo(i));
+    }
+    jogos.push_back(pid);
+  }
+  close(partida[0]);
+  close(partida[1]);
+  std::vector<int> estados;
+  for (pid_t p : jogos) {
+    int estado;
+    bool saiu = p > 0 && waitpid(p, &estado, 0) == p && WIFEXITED(estado);
+    estados.push_back(saiu ? WEXITSTATUS(estado) : -1);
+  }
+  return estados;
+}
+
 }  // namespace jogador

@@ -2,6 +2,7 @@
 // The statistics file: its text both ways, the hostile lines it refuses, a
 // damaged file set aside, and games ending at the same moment all counted.
 #include "estatisticas.h"
+#include "jogador.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -114,35 +115,17 @@ TEST_F(FicheiroEstatisticas, MissingFileIsAnEmptyTable) {
 // counted: every read-change-write is done under the file's lock.
 TEST_F(FicheiroEstatisticas, GamesEndingAtOnceAreAllCounted) {
   const int JOGOS = 12;
-  int partida[2];
-  ASSERT_EQ(pipe(partida), 0);
-  std::vector<pid_t> jogos;
-  for (int i = 0; i < JOGOS; i++) {
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      close(partida[1]);
-      char c;
-      while (read(partida[0], &c, 1) < 0) {
-      }
-      std::string nota;
-      bool ok = actualiza_estatisticas(
-          [i](tabela_estatisticas &t) {
-            conta_partida(t[{16, 14, 40, false}], {i % 2 == 0, false, 1000 + i, 10});
-            usleep(20000);  // between the read and the write: unlocked, the games overlap
-          },
-          nota);
-      _exit(ok ? 0 : 1);
-    }
-    jogos.push_back(pid);
-  }
-  close(partida[0]);
-  close(partida[1]);
-  for (pid_t p : jogos) {
-    int estado;
-    ASSERT_EQ(waitpid(p, &estado, 0), p);
-    EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
-  }
+  std::vector<int> estados = jogador::corre_juntos(JOGOS, [](int i) {
+    std::string nota;
+    bool ok = actualiza_estatisticas(
+        [i](tabela_estatisticas &t) {
+          conta_partida(t[{16, 14, 40, false}], {i % 2 == 0, false, 1000 + i, 10});
+          usleep(20000);  // between the read and the write: unlocked, the games overlap
+        },
+        nota);
+    return ok ? 0 : 1;
+  });
+  for (int e : estados) EXPECT_EQ(e, 0);
   tabela_estatisticas t;
   std::string nota;
   ASSERT_TRUE(le_estatisticas(t, nota)) << nota;

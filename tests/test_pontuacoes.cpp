@@ -331,33 +331,17 @@ TEST_F(Pontuacoes, ManyGamesSavingAtOnceKeepEveryResultThatRanks) {
   std::string esperado;
   for (const resultado &r : melhores) esperado += r.linha + "\n";
 
-  // Every game waits at the pipe until all are forked, then saves.
-  int partida[2];
-  ASSERT_EQ(pipe(partida), 0);
-  std::vector<pid_t> jogos;
+  // Every game waits until all are forked, then saves.
+  std::vector<int> estados = corre_juntos(JOGOS, [&todos](int i) {
+    if (freopen("/dev/null", "w", stderr) == nullptr)
+      return 102;  // the notes of results that no longer rank
+    ficheiros f;
+    int r = guarda(f, todos[6 + i].linha);
+    return r >= 0 ? r : r == HS_FORA ? 100 : 101;
+  });
   for (int i = 0; i < JOGOS; i++) {
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      close(partida[1]);
-      char c;
-      while (read(partida[0], &c, 1) < 0) {
-      }
-      if (freopen("/dev/null", "w", stderr) == nullptr)
-        _exit(102);  // the notes of results that no longer rank
-      ficheiros f;
-      int r = guarda(f, todos[6 + i].linha);
-      _exit(r >= 0 ? r : r == HS_FORA ? 100 : 101);
-    }
-    jogos.push_back(pid);
-  }
-  close(partida[0]);
-  close(partida[1]);
-  for (int i = 0; i < JOGOS; i++) {
-    int estado;
-    ASSERT_EQ(waitpid(jogos[i], &estado, 0), jogos[i]);
-    ASSERT_TRUE(WIFEXITED(estado));
-    int r = WEXITSTATUS(estado);
+    int r = estados[i];
+    ASSERT_NE(r, -1);
     const std::string &linha = todos[6 + i].linha;
     bool fica = esperado.find(linha + "\n") != std::string::npos;
     EXPECT_NE(r, 101) << linha << ": the file refused it";
