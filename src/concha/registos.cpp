@@ -60,7 +60,8 @@ std::string par(const std::string &esquerda, const std::string &direita = "") {
 }
 
 // The lines the end of the game shows: time, 3BV (done, after a loss),
-// 3BV/s, acts, efficiency and the bests it beat.
+// 3BV/s, acts, efficiency ("EFF.", as players write it: the plate holds 28
+// characters a line) and the bests it beat.
 std::vector<std::string> linhas_figuras(bool ganha, int feito, int total, novos_melhores n) {
   const estado_concha::registo_t &r = concha.registo;
   std::vector<std::string> l;
@@ -69,7 +70,7 @@ std::vector<std::string> linhas_figuras(bool ganha, int feito, int total, novos_
   l.push_back(par("TIME " + tempo_texto(tempo),
                   ganha ? numero("3BV %lld", total) : numero("3BV %lld/%lld", feito, total)));
   l.push_back(par(numero("3BV/S %lld.%03lld", v / 1000, v % 1000),
-                  r.actos > 0 ? numero("EFFICIENCY %lld%%", feito * 100LL / r.actos) : ""));
+                  r.actos > 0 ? numero("EFF. %lld%%", feito * 100LL / r.actos) : ""));
   l.push_back(par(numero("CLICKS %lld/%lld", r.actos_uteis, r.actos), "(CHANGED/ALL)"));
   if (const char *marca = fora_dos_melhores(concha.jogo.estado))
     l.push_back(std::string(marca) + ": NOT RANKED");
