@@ -42,7 +42,7 @@ BITMAP *fundo_estatisticas() {
     int y = ESTAT_TABELA_Y - 1 + ESTAT_PASSO * i;
     rectfill(b, 6, y, 233, y + ESTAT_PASSO - 1, px({230, 222, 204}));
   }
-  std::string sai = "ESC, ENTER OR CLICK  UP/DOWN";
+  std::string sai = "R LAST  T BEST  ESC CLOSES";
   gravado(b, sai, centra_texto(sai, 1, 0, P - 1), 227, 1);
   return b;
 }

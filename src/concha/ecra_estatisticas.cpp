@@ -10,6 +10,7 @@
 #include "entrada.h"
 #include "estatisticas.h"
 #include "janela_x11.h"
+#include "repeticao.h"
 #include "vorel7.h"
 
 namespace {
@@ -77,11 +78,24 @@ std::string aviso_curto(const std::string &nota) {
 
 struct ecra {
   std::vector<std::string> cima, tabela;
-  int primeira = 0;  // the table's first row shown
+  int primeira = 0;         // the table's first row shown
+  chave_tabuleiro em_jogo;  // the board in play, whose best replay T shows
+  std::string aviso;        // a replay that could not be shown
 };
 
-// One pass: the keys (Up and Down scroll, Esc and Enter close), a click
-// closes; drawn and shown. True once it closes.
+// R watches the last game, T the board in play's best by time; the screen
+// comes back after it.
+void ve_repeticao(ecra &e, int codigo) {
+  const chave_tabuleiro &c = e.em_jogo;
+  std::string caminho = codigo == KEY_R
+                            ? caminho_ultima_repeticao()
+                            : caminho_melhor_tempo(c.colunas, c.linhas, c.minas, c.sem_palpites);
+  e.aviso = mostra_repeticao(caminho.c_str()) ? "" : "NO SUCH REPLAY TO WATCH";
+  descarta_teclas();
+}
+
+// One pass: the keys (Up and Down scroll, R and T watch a replay, Esc and
+// Enter close), a click closes; drawn and shown. True once it closes.
 bool passo_estatisticas(ecra &e, bool &viu_botao) {
   le_entrada();
   bool fecha = janela_fim_pedido() || concha.ciclo.sair;
@@ -92,9 +106,14 @@ bool passo_estatisticas(ecra &e, bool &viu_botao) {
     if (codigo == KEY_ESC || codigo == KEY_ENTER || codigo == KEY_ENTER_PAD) fecha = true;
     if (codigo == KEY_DOWN && e.primeira < ultima) e.primeira++;
     if (codigo == KEY_UP && e.primeira > 0) e.primeira--;
+    if ((codigo == KEY_R || codigo == KEY_T) && !fecha) {
+      ve_repeticao(e, codigo);
+      break;  // the replay took the keys that came after
+    }
   }
   std::vector<std::string> vistas(e.tabela.begin() + e.primeira, e.tabela.end());
-  concha.mg.desenha_estatisticas(e.cima, vistas, aviso_curto(concha.registo.nota));
+  concha.mg.desenha_estatisticas(e.cima, vistas,
+                                 e.aviso.empty() ? aviso_curto(concha.registo.nota) : e.aviso);
   apresenta(vista.b == 0);
   return fecha;
 }
@@ -110,9 +129,9 @@ void mostra_estatisticas() {
   le_estatisticas(t, concha.registo.nota);
   const mapa_jogo &m = concha.mapa;
   ecra e;
-  e.cima = linhas_do_tabuleiro(
-      {m.get_n_colunas(), m.get_n_linhas(), m.get_bombas_total(), concha.jogo.estado.sem_palpites},
-      t);
+  e.em_jogo = {m.get_n_colunas(), m.get_n_linhas(), m.get_bombas_total(),
+               concha.jogo.estado.sem_palpites};
+  e.cima = linhas_do_tabuleiro(e.em_jogo, t);
   for (const auto &[c, f] : t) e.tabela.push_back(linha_tabela(c, f));
   if (e.tabela.empty()) e.tabela.push_back("NO GAME PLAYED YET");
   descarta_teclas();

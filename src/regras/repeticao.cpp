@@ -405,10 +405,15 @@ std::string caminho_repeticao(const std::string &nome) {
   return caminho_utilizador(std::string(PASTA_REPETICOES) + "/" + nome);
 }
 
-std::string nome_melhor(const char *criterio, const repeticao &r) {
-  return std::string("best-") + criterio + "-" + std::to_string(r.colunas) + "x" +
-         std::to_string(r.linhas) + "-" + std::to_string(r.minas) + (r.sem_palpites ? "-ng" : "") +
+std::string nome_melhor(const char *criterio, int colunas, int linhas, int minas,
+                        bool sem_palpites) {
+  return std::string("best-") + criterio + "-" + std::to_string(colunas) + "x" +
+         std::to_string(linhas) + "-" + std::to_string(minas) + (sem_palpites ? "-ng" : "") +
          ".replay";
+}
+
+std::string nome_melhor(const char *criterio, const repeticao &r) {
+  return nome_melhor(criterio, r.colunas, r.linhas, r.minas, r.sem_palpites);
 }
 
 // Whether `r` beats the file at `caminho` (missing or unreadable: it does).
@@ -423,6 +428,10 @@ bool bate(const repeticao &r, const std::string &caminho, bool por_tempo) {
 }  // namespace
 
 std::string caminho_ultima_repeticao() { return caminho_repeticao(FICHEIRO_ULTIMA_REPETICAO); }
+
+std::string caminho_melhor_tempo(int colunas, int linhas, int minas, bool sem_palpites) {
+  return caminho_repeticao(nome_melhor("time", colunas, linhas, minas, sem_palpites));
+}
 
 bool guarda_repeticao(const repeticao &r, bool marcada, std::string &motivo) {
   std::string erro;

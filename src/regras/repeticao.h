@@ -167,6 +167,9 @@ extern const char FICHEIRO_ULTIMA_REPETICAO[];
 // The path of the last game's replay.
 std::string caminho_ultima_repeticao();
 
+// The path of the best replay by time of a board (columns, rows, mines, mode).
+std::string caminho_melhor_tempo(int colunas, int linhas, int minas, bool sem_palpites);
+
 // Keeps a finished game: the last game's file written, and each best file
 // that it beats (or that is missing or cannot be read), unless the game is
 // `marcada` (fora_dos_melhores in partida.h: a hint, or the same board

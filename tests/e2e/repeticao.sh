@@ -51,6 +51,20 @@ tecla Escape
 sleep 0.5
 kill -0 "$JOGO_PID" || falha "Esc ended the game, not the replay"
 espera_que igual_ao_fim
+
+# From the statistics screen: R watches the last game, Esc comes back to the
+# screen, Esc again to the game.
+na_estatisticas() { mostra 0 0 gui/estatisticas_fundo.gif 10 240 30; }
+tecla s
+espera_que na_estatisticas
+tecla r
+tecla space
+espera_que "$OLHO" regiao "$DIR/ecra.bmp" "$DIR/inicio.bmp" 0 0 "$JL" $((JA - 4))
+tecla Escape
+espera_que na_estatisticas
+tecla Escape
+espera_que igual_ao_fim
+ok "the statistics screen's R plays the last game and comes back"
 tecla F12
 tecla g
 i=0
