@@ -145,7 +145,9 @@ std::vector<BITMAP *> ecras_da_repeticao(const repeticao &r) {
   mapa_jogo tabuleiro(definicoes);
   partida jogo(tabuleiro);
   reproducao passo(r, tabuleiro, jogo);
-  motor_grafico m;
+  // Held for the whole run, as the game holds its own: an engine's artwork is
+  // kept, never released.
+  static motor_grafico m;
   m.set_escala_pedida(1, 1);
   EXPECT_TRUE(m.inicializa_em_memoria(&tabuleiro));
   std::vector<BITMAP *> ecras;

@@ -94,11 +94,14 @@ struct estado_concha {
   } guarda;
 
   // The game in play recorded act by act (repeticao.h), and the board and
-  // engine the GIF writer draws a replay with in memory, made at its first use.
+  // engine the GIF writer draws a replay with in memory, made ready at its
+  // first use. The engine is held as the game's own is, for the whole run:
+  // its artwork is never released, only kept.
   struct repeticoes_t {
     gravador grava;
     std::unique_ptr<mapa_jogo> tabuleiro_gif;
-    std::unique_ptr<motor_grafico> motor_gif;
+    motor_grafico motor_gif;
+    bool motor_gif_pronto = false;
   } repeticoes;
 
   // The keys held when the initials dialogue opened, until seen up.

@@ -314,17 +314,15 @@ motor_grafico *motor_para(const repeticao &r) {
   partida jogo(*rp.tabuleiro_gif);
   reproducao preparo(r, *rp.tabuleiro_gif, jogo);
   int escala = escala::atual();
-  bool pronto = rp.motor_gif != nullptr;
+  bool pronto = rp.motor_gif_pronto;
   if (!pronto) {
-    rp.motor_gif = std::make_unique<motor_grafico>();
-    rp.motor_gif->set_escala_pedida(1, 1);
-    pronto = rp.motor_gif->inicializa_em_memoria(rp.tabuleiro_gif.get());
-    if (!pronto) rp.motor_gif.reset();
+    rp.motor_gif.set_escala_pedida(1, 1);
+    pronto = rp.motor_gif_pronto = rp.motor_gif.inicializa_em_memoria(rp.tabuleiro_gif.get());
   } else {
-    rp.motor_gif->redimensiona_janela();
+    rp.motor_gif.redimensiona_janela();
   }
   escala::define_atual(escala);
-  return pronto ? rp.motor_gif.get() : nullptr;
+  return pronto ? &rp.motor_gif : nullptr;
 }
 
 // The frame delay from act `i` to the next, in hundredths, at most a second.
