@@ -100,33 +100,12 @@ int dificuldade_exacta(int minas, int celulas) {
   return -1;
 }
 
-mapa_jogo::mapa_jogo()
-    : blocos(nullptr),
-      tamanho_escolhido(false),
-      personalizado(false),
-      colunas_p(0),
-      linhas_p(0),
-      minas_p(0),
-      colunas_seguintes(0),
-      linhas_seguintes(0),
-      dimensoes_mudaram(false) {
+mapa_jogo::mapa_jogo() {
   parametros.le_parametros();
   aplica_parametros();
 }
 
-mapa_jogo::mapa_jogo(const ficheiros &definicoes)
-    : blocos(nullptr),
-      tamanho_escolhido(false),
-      personalizado(false),
-      colunas_p(0),
-      linhas_p(0),
-      minas_p(0),
-      colunas_seguintes(0),
-      linhas_seguintes(0),
-      dimensoes_mudaram(false),
-      parametros(definicoes) {
-  aplica_parametros();
-}
+mapa_jogo::mapa_jogo(const ficheiros &definicoes) : parametros(definicoes) { aplica_parametros(); }
 
 void mapa_jogo::aplica_parametros() {
   n_colunas = limita_dimensao(parametros, parametros.ler_n_colunas(), MAX_COLS, "n_colunas");

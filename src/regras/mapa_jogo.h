@@ -216,7 +216,7 @@ class mapa_jogo {
   void proximas_dimensoes(int &colunas, int &linhas) const;
   unsigned char &marca(int coluna, int linha) { return marcas[coluna * n_linhas + linha]; }
 
-  bloco **blocos;
+  bloco **blocos = nullptr;
   int n_colunas;
   int n_linhas;
   int bombas_total;
@@ -228,14 +228,14 @@ class mapa_jogo {
   int tam_moldura;
   int tamanho_mapa;
   int n_lados;
-  bool tamanho_escolhido;  // a size was picked since the last new game
+  bool tamanho_escolhido = false;  // a size was picked since the last new game
   // The next new game's board is a custom one, of these values.
-  bool personalizado;
-  int colunas_p, linhas_p, minas_p;
+  bool personalizado = false;
+  int colunas_p = 0, linhas_p = 0, minas_p = 0;
   // When not 0: the next new game's dimensions, those in play before a
   // continued game replaced them (`repoe`).
-  int colunas_seguintes, linhas_seguintes;
-  bool dimensoes_mudaram;
+  int colunas_seguintes = 0, linhas_seguintes = 0;
+  bool dimensoes_mudaram = false;
   // Per cell, column-major like the grid: MARCA_* bits of the loss reveal,
   // kept beside the cells so that a `bloco` stays its two fields.
   std::vector<unsigned char> marcas;
