@@ -829,6 +829,27 @@ TEST_F(Jogo, APressAndReleaseBetweenTwoPassesIsAClickWhereItWasReleased) {
   EXPECT_TRUE(mapa.protegido(f.first, f.second)) << "two taps: flagged, then unflagged";
 }
 
+// The library reports the pointer leaving the window with no event of its
+// own: a click whose pointer left before the game's next pass still acts
+// where it was released, and what it left lights no more after.
+TEST_F(Jogo, AClickActsWhereItWasReleasedWhenThePointerLeftBeforeThePass) {
+  simula_rato(cx(3), cy(4), 1);
+  simula_rato(cx(3), cy(4), 0);
+  _mouse_on = FALSE;
+  passos_ate_vazia();
+  bool destapada = mapa.aberto(3, 4) == BLOCO_ABERTO;
+  auto f = procura(false);
+  _mouse_on = TRUE;
+  simula_rato(cx(f.first), cy(f.second), 2);
+  simula_rato(cx(f.first), cy(f.second), 0);
+  _mouse_on = FALSE;
+  passos_ate_vazia();
+  bool marcada = mapa.protegido(f.first, f.second);
+  _mouse_on = TRUE;
+  EXPECT_TRUE(destapada) << "the left click uncovered its cell";
+  EXPECT_TRUE(marcada) << "the right click flagged its cell";
+}
+
 TEST_F(Jogo, TappedKeysActOnce) {
   clique(cx(3), cy(4), 1);
   ASSERT_TRUE(primeiro_click);

@@ -14,7 +14,7 @@ void celula_do_rato(int &coluna, int &linha) {
 }
 
 int rato_sobre_celulas() {
-  if (!mouse_on_screen()) return 0;  // a pointer gone from the window points at no cell
+  if (!vista.dentro) return 0;  // a pointer gone from the window points at no cell
   const mapa_jogo &m = concha.mapa;
   bool sobre =
       m.get_geometria().sobre_celulas(vista.x, vista.y, m.get_n_colunas(), m.get_n_linhas());

@@ -26,6 +26,7 @@ struct evento {
   bool tecla;
   bool so_movimento;
   int x, y, b;
+  bool dentro;
   int codigo;
 };
 
@@ -68,13 +69,15 @@ void tira_da_fila() {
 void sincroniza_vista() {
   // A change no event told of (a full queue, or state set by hand) is the latest.
   int x = pixel_x(), y = pixel_y();
-  if (vista.x != x || vista.y != y || vista.b != (mouse_b & 7)) {
+  bool dentro = mouse_on_screen();
+  if (vista.x != x || vista.y != y || vista.b != (mouse_b & 7) || vista.dentro != dentro) {
     rato_mexeu_apos = static_cast<int>(premidas.size());
     for (toque &t : tocadas_sozinhas) t.rato_depois = true;
   }
   vista.x = x;
   vista.y = y;
   vista.b = mouse_b & 7;
+  vista.dentro = dentro;
   for (int k = 0; k < KEY_MAX; k++) {
     if (vista.teclas[k] != (key[k] != 0)) toque_atual = toque_sozinho();  // unseen changes
     vista.teclas[k] = key[k] != 0;
@@ -87,10 +90,11 @@ void recebe_rato(int flags) {
   const int botoes = MOUSE_FLAG_LEFT_DOWN | MOUSE_FLAG_LEFT_UP | MOUSE_FLAG_RIGHT_DOWN |
                      MOUSE_FLAG_RIGHT_UP | MOUSE_FLAG_MIDDLE_DOWN | MOUSE_FLAG_MIDDLE_UP;
   if ((flags & (botoes | MOUSE_FLAG_MOVE)) == 0) return;  // the wheel plays no part
-  poe_na_fila({false, (flags & botoes) == 0, pixel_x(), pixel_y(), mouse_b & 7, 0});
+  poe_na_fila(
+      {false, (flags & botoes) == 0, pixel_x(), pixel_y(), mouse_b & 7, mouse_on_screen() != 0, 0});
 }
 
-void recebe_tecla(int codigo) { poe_na_fila({true, false, 0, 0, 0, codigo}); }
+void recebe_tecla(int codigo) { poe_na_fila({true, false, 0, 0, 0, false, codigo}); }
 
 bool toma_entrada(bool descarta) {
   premidas.clear();
@@ -126,11 +130,15 @@ bool toma_entrada(bool descarta) {
       vista.x = e.x;
       vista.y = e.y;
       vista.b = e.b & 7;
+      vista.dentro = e.dentro;
     }
     tira_da_fila();
     tomou = true;
   }
-  if (fila_n == 0) sincroniza_vista();
+  // The pointer leaving the window comes with no event: a pass that took a
+  // button's change leaves it to the next, so that the change acts where it
+  // happened, over the window.
+  if (fila_n == 0 && botoes_mudados == 0) sincroniza_vista();
   return tomou;
 }
 

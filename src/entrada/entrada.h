@@ -9,10 +9,13 @@
 
 #include <vector>
 
-// What one pass sees: the pointer, its buttons (bit 1 left, 2 right, 4 middle)
-// and the keys held.
+// What one pass sees: the pointer, its buttons (bit 1 left, 2 right, 4 middle),
+// whether the pointer is over the window (`dentro`, as it was at the event
+// taken last: a release acts where it happened even when the pointer left
+// the window before the pass) and the keys held.
 struct vista_entrada {
   int x, y, b;
+  bool dentro;
   bool teclas[KEY_MAX];
 };
 extern vista_entrada vista;

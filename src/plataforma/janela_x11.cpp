@@ -30,6 +30,7 @@
 #include <allegro/platform/aintunix.h>
 #include <xalleg.h>
 #include <X11/Xatom.h>
+#include <X11/Xlibint.h>  // XESetWireToEvent: events noted as they are read
 
 #include <errno.h>
 #include <fcntl.h>
@@ -160,76 +161,107 @@ int erro_x(Display *d, XErrorEvent *e) {
   return erro_x_anterior != NULL ? erro_x_anterior(d, e) : 0;
 }
 
-// The window's destruction is reported to the game: StructureNotify on the
-// windows the library made (their other events are the library's as before).
+// The window's destruction and size are reported to the game: StructureNotify
+// on the windows the library made. The pointer's events are the drawing
+// window's alone: over the surround of the drawing, the top-level window
+// would report them at its own coordinates, which the library's handler takes
+// for the drawing's (a click beside the drawing acting on a cell).
 void vigia_janela() {
   if (_xwin.display == NULL) return;
+  const long PONTEIRO =
+      ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask;
   XLOCK();
   for (Window w : {_xwin.wm_window, _xwin.window}) {
     if (w == None) continue;
     lembra_janela(w);
     XWindowAttributes a;
-    if (XGetWindowAttributes(_xwin.display, w, &a))
-      XSelectInput(_xwin.display, w, a.your_event_mask | StructureNotifyMask);
+    if (!XGetWindowAttributes(_xwin.display, w, &a)) continue;
+    long mascara = a.your_event_mask | StructureNotifyMask;
+    if (w == _xwin.wm_window && w != _xwin.window) mascara &= ~PONTEIRO;
+    XSelectInput(_xwin.display, w, mascara);
   }
-  XUNLOCK();
-}
-
-// Takes the DestroyNotify of our windows from Xlib's queue before the
-// library's handler reads (and drops) it.
-void ve_destruicao() {
-  XEvent ev;
-  XLOCK();
-  while (XCheckTypedEvent(_xwin.display, DestroyNotify, &ev))
-    if (e_nossa(ev.xdestroywindow.window)) perde_a_janela();
   XUNLOCK();
 }
 
 // ---- what the desktop does to the window ----
 // Its size (ConfigureNotify), its minimising (WM_STATE IconicState, set by a
-// window manager, or an unmap made by another program) and its focus, each
-// noted here for the game to take; the library needs none of them but the
-// focus events, which are only looked at.
+// window manager, or an unmap made by another program), its focus and its
+// destruction. Each is noted as Xlib reads the event off the connection,
+// whoever reads it: the library's handler ends in XSync, which reads what
+// arrived since the loop last looked, and drops what it has no use for. A
+// window manager sends its configure events in any order and at any pace:
+// the last one read is the window's size.
 
 bool tamanho_por_dizer = false;
 int tamanho_l = 0, tamanho_a = 0;
 bool minimizada = false, foco_perdido = false;
+bool estado_por_ver = false;  // WM_STATE changed: read it outside Xlib's reading
+Atom atomo_wm_state = None;
 
-// The pointer's events on the top-level window itself happen over the
-// surround of the drawing: the library would read their positions as the
-// drawing's.
-Bool e_do_contorno(Display *, XEvent *e, XPointer) {
-  if (e->xany.window != _xwin.wm_window || _xwin.wm_window == _xwin.window) return False;
-  switch (e->type) {
-    case ButtonPress:
-    case ButtonRelease:
-    case MotionNotify:
-    case EnterNotify:
-    case LeaveNotify:
-      return True;
-  }
-  return False;
-}
+typedef Bool (*conversor_evento)(Display *, XEvent *, xEvent *);
+conversor_evento conversores[LASTEvent] = {};
 
 // The focus gone to another window (not within ours, nor the pointer's
-// passing), noted without taking the event.
-Bool ve_foco(Display *, XEvent *e, XPointer) {
-  if (e->type == FocusOut && e_nossa(e->xfocus.window) && e->xfocus.detail != NotifyInferior &&
-      e->xfocus.detail != NotifyPointer &&
-      (e->xfocus.mode == NotifyNormal || e->xfocus.mode == NotifyWhileGrabbed))
-    foco_perdido = true;
-  return False;
+// passing).
+bool perde_foco(const XFocusChangeEvent &f) {
+  return e_nossa(f.window) && f.detail != NotifyInferior && f.detail != NotifyPointer &&
+         (f.mode == NotifyNormal || f.mode == NotifyWhileGrabbed);
+}
+
+// Runs inside Xlib's reading: it only notes (no request may be made here).
+void nota_evento(const XEvent &ev) {
+  Window topo = _xwin.wm_window;
+  switch (ev.type) {
+    case ConfigureNotify:
+      if (topo == None || ev.xconfigure.window != topo) return;
+      if (ev.xconfigure.width == tamanho_l && ev.xconfigure.height == tamanho_a) return;
+      tamanho_l = ev.xconfigure.width;
+      tamanho_a = ev.xconfigure.height;
+      tamanho_por_dizer = true;
+      return;
+    case UnmapNotify:
+      if (topo != None && ev.xunmap.window == topo) minimizada = true;
+      return;
+    case PropertyNotify:
+      if (topo != None && ev.xproperty.window == topo && ev.xproperty.atom == atomo_wm_state)
+        estado_por_ver = true;
+      return;
+    case FocusOut:
+      if (perde_foco(ev.xfocus)) foco_perdido = true;
+      return;
+    case DestroyNotify:
+      if (e_nossa(ev.xdestroywindow.window)) perde_a_janela();
+      return;
+  }
+}
+
+Bool converte_e_nota(Display *d, XEvent *ev, xEvent *fio) {
+  int tipo = fio->u.u.type & 0x7f;
+  conversor_evento original = tipo < LASTEvent ? conversores[tipo] : NULL;
+  if (original == NULL || !original(d, ev, fio)) return False;
+  nota_evento(*ev);
+  return True;
+}
+
+void escuta_eventos() {
+  Display *d = _xwin.display;
+  if (d == NULL || conversores[ConfigureNotify] != NULL) return;
+  XLOCK();
+  atomo_wm_state = XInternAtom(d, "WM_STATE", False);
+  for (int tipo : {ConfigureNotify, UnmapNotify, PropertyNotify, FocusOut, DestroyNotify})
+    conversores[tipo] = XESetWireToEvent(d, tipo, converte_e_nota);
+  XUNLOCK();
 }
 
 // WM_STATE says IconicState: the window manager minimised the window.
 bool iconica(Display *d, Window w) {
-  Atom wm_state = XInternAtom(d, "WM_STATE", False), tipo;
+  Atom tipo;
   int formato;
   unsigned long n = 0, resto = 0;
   unsigned char *dados = NULL;
   // Window managers give it the type WM_STATE; any 32-bit type is read alike.
-  bool sim = XGetWindowProperty(d, w, wm_state, 0, 2, False, AnyPropertyType, &tipo, &formato, &n,
-                                &resto, &dados) == Success &&
+  bool sim = XGetWindowProperty(d, w, atomo_wm_state, 0, 2, False, AnyPropertyType, &tipo,
+                                &formato, &n, &resto, &dados) == Success &&
              dados != NULL && formato == 32 && n >= 1 &&
              reinterpret_cast<const long *>(dados)[0] == IconicState;
   if (dados != NULL) XFree(dados);
@@ -239,22 +271,10 @@ bool iconica(Display *d, Window w) {
 void ve_desktop() {
   Display *d = _xwin.display;
   Window w = _xwin.wm_window;
-  if (d == NULL || w == None) return;
-  XEvent ev;
+  if (d == NULL || w == None || !estado_por_ver) return;
+  estado_por_ver = false;
   XLOCK();
-  while (XCheckTypedWindowEvent(d, w, ConfigureNotify, &ev)) {
-    if (ev.xconfigure.width == tamanho_l && ev.xconfigure.height == tamanho_a) continue;
-    tamanho_l = ev.xconfigure.width;
-    tamanho_a = ev.xconfigure.height;
-    tamanho_por_dizer = true;
-  }
-  while (XCheckTypedWindowEvent(d, w, UnmapNotify, &ev)) minimizada = true;
-  Atom wm_state = XInternAtom(d, "WM_STATE", True);
-  while (XCheckTypedWindowEvent(d, w, PropertyNotify, &ev))
-    if (wm_state != None && ev.xproperty.atom == wm_state && iconica(d, w)) minimizada = true;
-  while (XCheckIfEvent(d, &ev, e_do_contorno, NULL)) {
-  }
-  XCheckIfEvent(d, &ev, ve_foco, NULL);
+  if (iconica(d, w)) minimizada = true;
   XUNLOCK();
 }
 
@@ -318,6 +338,7 @@ bool janela_instala_biblioteca() {
       XSetIOErrorExitHandler(_xwin.display, ligacao_fechada, NULL);
       if (erro_x_anterior == NULL) erro_x_anterior = XSetErrorHandler(erro_x);
       assume_eventos();
+      escuta_eventos();
       return true;
     }
     if (r == 0) {
@@ -368,9 +389,8 @@ void janela_processa_eventos() {
   int chegados = XEventsQueued(_xwin.display, QueuedAfterFlush);
   XUNLOCK();
   if (chegados == 0 && _xwin.mouse_warped == 0) return;
-  ve_destruicao();
-  ve_desktop();
   _xwin_handle_input();
+  ve_desktop();
   avisa_fim();
 }
 
@@ -503,12 +523,10 @@ bool janela_abre(int largura, int altura) {
 // The window's own unmaps while a video mode is set are not a minimising.
 static void larga_desmapeamentos() {
   if (_xwin.display == NULL || _xwin.wm_window == None) return;
-  XEvent ev;
   XLOCK();
   XSync(_xwin.display, False);
-  while (XCheckTypedWindowEvent(_xwin.display, _xwin.wm_window, UnmapNotify, &ev)) {
-  }
   XUNLOCK();
+  minimizada = false;
 }
 
 // The top-level window resizable down to `minimo_l` x `minimo_a`, the colour

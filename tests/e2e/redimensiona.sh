@@ -31,19 +31,22 @@ xdotool mousemove $((JX + 20 + 2 * $(celula_x 3))) $((JY + 60 + 2 * $(celula_y 4
 xdotool mousedown 1 sleep "$SEGURA" mouseup 1
 afasta
 esperado=$(linhas "$(calcula "$SEMENTE" L 3 4)")
-grelha_2() {
-  convert "$DIR/ecra.bmp" -crop "960x480+20+60" +repage -sample "480x240!" "bmp3:$DIR/ecra.bmp" &&
-    grelha "$@"
+# The crop goes to a file of its own: the screenshot stays whole for the
+# report of a failed wait, which reads it again.
+grelha_recortada() {  # crop-geometry grid...
+  local recorte=$1
+  shift
+  convert "$DIR/ecra.bmp" -crop "$recorte" +repage -sample "480x240!" "bmp3:$DIR/recorte.bmp" &&
+    "$OLHO" grelha "$DIR/recorte.bmp" "$DIR/jogo/vorel" $((P + F)) "$F" "$B" "$@"
 }
+grelha_2() { grelha_recortada "960x480+20+60" "$@"; }
 espera_que grelha_2 $esperado
 ok "a click at scale 2 acts on the cell under it"
 
 xdotool windowsize "$JANELA" 600 300
 afasta
 # Scale 1 again, centred in 600 x 300: (60, 30).
-grelha_1() {
-  convert "$DIR/ecra.bmp" -crop "480x240+60+30" +repage "bmp3:$DIR/ecra.bmp" && grelha "$@"
-}
+grelha_1() { grelha_recortada "480x240+60+30" "$@"; }
 espera_que grelha_1 $esperado
 ok "600 x 300: scale 1, centred at (60, 30)"
 tecla Escape
