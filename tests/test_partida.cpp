@@ -130,6 +130,72 @@ TEST_F(Partida, EachActOnTheBoardAndWhatEndsTheGame) {
 
 // With question marks on, a right click (F) goes flag, question mark,
 // nothing; a question mark is a covered cell for every rule.
+// The act as one value: what `aplica` reports each act did, after the acts
+// before it (the MINAS board; question marks on where asked).
+TEST_F(Partida, EachActReportsWhatItDid) {
+  struct caso {
+    const char *nome;
+    bool marcas;
+    std::vector<::acto> antes;
+    ::acto acto;
+    int descobertas;
+    marca_acto marca;
+    bool minas_postas;
+    int fim;
+  } casos[] = {
+      {"the first uncovering lays the mines and floods", false, {}, {ACTO_DESCOBRE, 2, 0}, 6,
+       MARCA_NENHUMA, true, EM_JOGO},
+      {"a number uncovers one cell", false, {{ACTO_DESCOBRE, 2, 0}}, {ACTO_DESCOBRE, 0, 1}, 1,
+       MARCA_NENHUMA, false, EM_JOGO},
+      {"an uncovered cell again does nothing", false, {{ACTO_DESCOBRE, 2, 0}},
+       {ACTO_DESCOBRE, 2, 0}, 0, MARCA_NENHUMA, false, EM_JOGO},
+      {"a flagged cell clicked stays covered", false,
+       {{ACTO_DESCOBRE, 2, 0}, {ACTO_BANDEIRA, 0, 2}}, {ACTO_DESCOBRE, 0, 2}, 0, MARCA_NENHUMA,
+       false, EM_JOGO},
+      {"a flag put", false, {{ACTO_DESCOBRE, 2, 0}}, {ACTO_BANDEIRA, 0, 0}, 0, BANDEIRA_POSTA,
+       false, EM_JOGO},
+      {"a flag taken off", false, {{ACTO_DESCOBRE, 2, 0}, {ACTO_BANDEIRA, 0, 0}},
+       {ACTO_BANDEIRA, 0, 0}, 0, BANDEIRA_TIRADA, false, EM_JOGO},
+      {"with marks, the flag's place takes the mark", true,
+       {{ACTO_DESCOBRE, 2, 0}, {ACTO_BANDEIRA, 0, 2}}, {ACTO_BANDEIRA, 0, 2}, 0, BANDEIRA_TIRADA,
+       false, EM_JOGO},
+      {"with marks, the mark taken off", true,
+       {{ACTO_DESCOBRE, 2, 0}, {ACTO_BANDEIRA, 0, 2}, {ACTO_BANDEIRA, 0, 2}},
+       {ACTO_BANDEIRA, 0, 2}, 0, INTERROGACAO_TIRADA, false, EM_JOGO},
+      {"a chord whose flags do not match does nothing", false, {{ACTO_DESCOBRE, 2, 0}},
+       {ACTO_ACORDE, 1, 0}, 0, MARCA_NENHUMA, false, EM_JOGO},
+      {"a chord uncovers the number's other neighbours", false,
+       {{ACTO_DESCOBRE, 2, 0}, {ACTO_BANDEIRA, 0, 0}}, {ACTO_ACORDE, 1, 0}, 1, MARCA_NENHUMA,
+       false, EM_JOGO},
+      {"a mine loses", false, {{ACTO_DESCOBRE, 2, 0}}, {ACTO_DESCOBRE, 0, 0}, 0, MARCA_NENHUMA,
+       false, PERDIDO},
+      {"the last free cell wins", false, {{ACTO_DESCOBRE, 2, 0}}, {ACTO_DESCOBRE, 0, 2}, 4,
+       MARCA_NENHUMA, false, GANHO},
+      {"off the board", false, {{ACTO_DESCOBRE, 2, 0}}, {ACTO_DESCOBRE, 4, 0}, 0, MARCA_NENHUMA,
+       false, EM_JOGO},
+      {"after the end", false, {{ACTO_DESCOBRE, 2, 0}, {ACTO_DESCOBRE, 0, 0}},
+       {ACTO_BANDEIRA, 3, 2}, 0, MARCA_NENHUMA, false, EM_JOGO},
+  };
+  for (const caso &k : casos) {
+    nova(MINAS);
+    mapa->set_interrogacoes(k.marcas);
+    for (const ::acto &a : k.antes) jogo->aplica(a, 0);
+    efeito_acto e = jogo->aplica(k.acto, 0);
+    EXPECT_EQ(e.descobertas, k.descobertas) << k.nome;
+    EXPECT_EQ(e.marca, k.marca) << k.nome;
+    EXPECT_EQ(e.minas_postas, k.minas_postas) << k.nome;
+    EXPECT_EQ(e.fim, k.fim) << k.nome;
+    EXPECT_EQ(e.mudou(), k.descobertas > 0 || k.marca != MARCA_NENHUMA || k.minas_postas ||
+                             k.fim != EM_JOGO)
+        << k.nome;
+  }
+  nova(MINAS);
+  EXPECT_FALSE(jogo->aplica({ACTO_PISTA, 1, 1}, 0).pista) << "no hint before the mines";
+  jogo->aplica({ACTO_DESCOBRE, 2, 0}, 0);
+  EXPECT_TRUE(jogo->aplica({ACTO_PISTA, 1, 1}, 0).pista);
+  EXPECT_TRUE(jogo->estado.pista_usada) << "a hint taken leaves the game unranked";
+}
+
 TEST_F(Partida, QuestionMarksCycleAndCountAsCovered) {
   // '?' where a covered cell holds a question mark.
   auto com_marcas = [this] {

@@ -219,12 +219,10 @@ bool passo_espera_tranca(const char *iniciais);
 
 // ---- the game's figures and the statistics (registos.cpp, ecra_estatisticas.cpp) ----
 
-// What the board looks like to the act counters: changed by an act when
-// this differs after it.
-long long assinatura_tabuleiro();
-// An act of the player on cell (coluna, linha) happened; `antes` is the
-// board's signature before it. Acts off the board or after the end count not.
-void conta_acto(int coluna, int linha, long long antes, bool fim_antes);
+// An act of the player happened (`e`: what the rules report it did); acts
+// off the board, hints and acts after the end count not, and an act counts
+// as changing the board when it did anything.
+void conta_acto(const acto &a, const efeito_acto &e, bool fim_antes);
 // The game in play counted in the statistics once: at its end (won or
 // lost), or when it is left in progress for a new game or at a quit that
 // does not keep it. Its figures are then shown at its end.
@@ -265,6 +263,13 @@ void comeca_jogo_novo();
 void mantem_jogo_guardado();
 // Whether an act waits to be written: the loop must not sleep meanwhile.
 bool jogo_por_gravar();
+
+// ---- the act (actos.cpp) ----
+
+// The one place an act of the player (acto.h), from the mouse, a key or the
+// hint, reaches the rules: applied at the clock's time now, then told to
+// what follows the game (its replay, its figures). What it did.
+efeito_acto executa_acto(const acto &a);
 
 // ---- replays: recorded, kept, watched (repeticoes.cpp) ----
 

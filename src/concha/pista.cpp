@@ -50,7 +50,7 @@ void pede_pista() {
   celula_do_rato(perto_c, perto_l);
   if (procura_segura(posicao_mostrada(concha.mapa), perto_c, perto_l, c, l)) {
     concha.mg.set_pista(c, l);
-    regista_acto(ACTO_PISTA, c, l);
+    executa_acto({ACTO_PISTA, c, l});
   } else
     mostra_aviso(recursos::IMG_AVISO_SEM_PISTA);
 }

@@ -42,13 +42,6 @@ void clica_painel(int id) {
     if (b.id == id) b.accao();
 }
 
-// The board's acts, each recorded for the game's replay once the rules
-// applied it.
-static void acorde_registado(int coluna, int linha, long long agora) {
-  concha.jogo.acorde(coluna, linha, agora);
-  regista_acto(ACTO_ACORDE, coluna, linha);
-}
-
 // Both buttons released in the same pass: the chord, or a panel button.
 static bool largou_ambos(int coluna, int linha) {
   estado_concha::rato_t &r = concha.rato;
@@ -57,10 +50,7 @@ static bool largou_ambos(int coluna, int linha) {
   if (id != 0) {
     clica_painel(id);
   } else {
-    long long antes = assinatura_tabuleiro();
-    bool fim_antes = concha.jogo.estado.fim_jogo != EM_JOGO;
-    acorde_registado(coluna, linha, agora_relogio_ns());
-    conta_acto(coluna, linha, antes, fim_antes);
+    executa_acto({ACTO_ACORDE, coluna, linha});
   }
   r.esq_premido = false;
   r.dir_premido = false;
@@ -78,29 +68,20 @@ static bool largou(int solto, int coluna, int linha) {
   bool &latch = solto == 1 ? r.esq_premido : r.dir_premido;
   if ((vista.b & solto) || !latch) return false;
   int id = botao_sob_rato(0);
-  long long agora = agora_relogio_ns();
-  partida &jogo = concha.jogo;
-  bool segurado = agora - r.esq_desde_ns >= SEGURA_REPETE_NS;
-  long long antes = assinatura_tabuleiro();
-  bool fim_antes = jogo.estado.fim_jogo != EM_JOGO;
-  if (id == 1 && solto == 1 && segurado && jogo.estado.fim_jogo == PERDIDO) {
+  bool segurado = agora_relogio_ns() - r.esq_desde_ns >= SEGURA_REPETE_NS;
+  if (id == 1 && solto == 1 && segurado && concha.jogo.estado.fim_jogo == PERDIDO) {
     repete_jogo();  // the New game button held after a loss: the same board again
   } else if (id != 0) {
     clica_painel(id);
   } else if (vista.b & (3 - solto)) {
-    acorde_registado(coluna, linha, agora);
+    executa_acto({ACTO_ACORDE, coluna, linha});
     if (solto == 1)
       r.dir_premido = false;
     else
       r.esq_premido = true;
-  } else if (solto == 1) {
-    jogo.descobre(coluna, linha, agora);
-    regista_acto(ACTO_DESCOBRE, coluna, linha);
   } else {
-    jogo.alterna_bandeira(coluna, linha, agora);
-    regista_acto(ACTO_BANDEIRA, coluna, linha);
+    executa_acto({solto == 1 ? ACTO_DESCOBRE : ACTO_BANDEIRA, coluna, linha});
   }
-  if (id == 0) conta_acto(coluna, linha, antes, fim_antes);
   latch = false;
   return true;
 }

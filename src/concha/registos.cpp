@@ -11,24 +11,13 @@
 #include "figuras.h"
 #include "vorel7.h"
 
-long long assinatura_tabuleiro() {
+void conta_acto(const acto &a, const efeito_acto &e, bool fim_antes) {
   const mapa_jogo &m = concha.mapa;
-  const estado_partida &e = concha.jogo.estado;
-  // Every act that changes the board changes one of these: an uncovering the
-  // cells left (or, on a mine, the end), a flag the flags left, the first
-  // uncovering the mines' placing.
-  return (static_cast<long long>(m.get_espacos_vazios()) << 32) ^
-         (static_cast<long long>(m.get_n_bandeiras()) << 8) ^ (e.fim_jogo << 2) ^
-         (e.primeiro_click ? 1 : 0);
-}
-
-void conta_acto(int coluna, int linha, long long antes, bool fim_antes) {
-  const mapa_jogo &m = concha.mapa;
-  if (fim_antes || coluna < 0 || linha < 0 || coluna >= m.get_n_colunas() ||
-      linha >= m.get_n_linhas())
+  if (fim_antes || a.tipo == ACTO_PISTA || a.coluna < 0 || a.linha < 0 ||
+      a.coluna >= m.get_n_colunas() || a.linha >= m.get_n_linhas())
     return;
   concha.registo.actos++;
-  if (assinatura_tabuleiro() != antes) concha.registo.actos_uteis++;
+  if (e.mudou()) concha.registo.actos_uteis++;
 }
 
 void reinicia_registo() {

@@ -29,27 +29,17 @@ void le_teclas() {
   }
 }
 
-// One key of the board through the cursor; a no-guess dealing it caused is
-// told at once, before a later key of the pass may start another game.
-// Enter or F is recorded for the game's replay as the act it was: Enter on
-// an uncovered cell is the chord (the cursor does not move on them).
+// One key of the board through the cursor: an arrow moves it, Enter and F
+// are acts on its cell (Enter on an uncovered cell is the chord). A no-guess
+// dealing it caused is told at once, before a later key of the pass may
+// start another game.
 static bool tecla_no_tabuleiro(accao_tecla accao) {
-  cursor_teclado &cursor = concha.cursor_celula;
-  bool aberta = accao == ACCAO_DESCOBRE && cursor.coluna < concha.mapa.get_n_colunas() &&
-                cursor.linha < concha.mapa.get_n_linhas() &&
-                concha.mapa.aberto(cursor.coluna, cursor.linha) == BLOCO_ABERTO;
-  long long antes = assinatura_tabuleiro();
-  bool fim_antes = concha.jogo.estado.fim_jogo != EM_JOGO;
-  bool agiu = cursor.tecla(static_cast<tecla_tabuleiro>(accao), concha.jogo, concha.mapa,
-                           agora_relogio_ns());
-  if (accao == ACCAO_DESCOBRE)
-    regista_acto(aberta ? ACTO_ACORDE : ACTO_DESCOBRE, cursor.coluna, cursor.linha);
-  if (accao == ACCAO_BANDEIRA) regista_acto(ACTO_BANDEIRA, cursor.coluna, cursor.linha);
-  // The arrows move the cursor only; Enter and F are acts on its cell.
-  if (accao == ACCAO_DESCOBRE || accao == ACCAO_BANDEIRA)
-    conta_acto(cursor.coluna, cursor.linha, antes, fim_antes);
+  acto a{ACTO_DESCOBRE, 0, 0, ORIGEM_TECLADO};
+  if (!concha.cursor_celula.acto_da_tecla(static_cast<tecla_tabuleiro>(accao), concha.mapa, a))
+    return false;
+  executa_acto(a);
   conclui_colocacao();
-  return agiu;
+  return true;
 }
 
 static bool e_do_tabuleiro(accao_tecla accao) {

@@ -70,6 +70,48 @@ void partida::acorde(int coluna, int linha, long long agora_ns) {
   testa_vitoria(agora_ns);
 }
 
+// What a flag act did, from its cell before and after.
+static marca_acto marca_feita(bool bandeira_antes, bool marca_antes, bool bandeira, bool marca) {
+  if (bandeira && !bandeira_antes) return BANDEIRA_POSTA;
+  if (bandeira_antes && !bandeira) return BANDEIRA_TIRADA;
+  if (marca && !marca_antes) return INTERROGACAO_POSTA;
+  if (marca_antes && !marca) return INTERROGACAO_TIRADA;
+  return MARCA_NENHUMA;
+}
+
+efeito_acto partida::aplica(const acto &a, long long agora_ns) {
+  efeito_acto e;
+  const int vazios = mapa.get_espacos_vazios(), fim = estado.fim_jogo;
+  const bool postas = estado.primeiro_click, no_tabuleiro = dentro(a.coluna, a.linha);
+  const bool bandeira = no_tabuleiro && mapa.protegido(a.coluna, a.linha);
+  const bool marca = no_tabuleiro && mapa.interrogada(a.coluna, a.linha);
+  switch (a.tipo) {
+    case ACTO_DESCOBRE:
+      descobre(a.coluna, a.linha, agora_ns);
+      break;
+    case ACTO_BANDEIRA:
+      alterna_bandeira(a.coluna, a.linha, agora_ns);
+      if (no_tabuleiro)
+        e.marca = marca_feita(bandeira, marca, mapa.protegido(a.coluna, a.linha),
+                              mapa.interrogada(a.coluna, a.linha));
+      break;
+    case ACTO_ACORDE:
+      acorde(a.coluna, a.linha, agora_ns);
+      break;
+    case ACTO_PISTA:
+      e.pista = postas && fim == EM_JOGO;
+      if (e.pista) estado.pista_usada = true;
+      break;
+  }
+  e.minas_postas = estado.primeiro_click && !postas;
+  // Laying the mines counts the free cells anew: every one was covered.
+  const int livres_antes =
+      e.minas_postas ? mapa.get_n_colunas() * mapa.get_n_linhas() - mapa.get_bombas_total() : vazios;
+  e.descobertas = livres_antes - mapa.get_espacos_vazios();
+  if (estado.fim_jogo != fim) e.fim = estado.fim_jogo;
+  return e;
+}
+
 // Runs after every act that may uncover the last free cell, even one that has
 // just lost: a chord that uncovers a mine and the last free cells wins.
 void partida::testa_vitoria(long long agora_ns) {

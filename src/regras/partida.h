@@ -10,6 +10,7 @@
 
 #include <functional>
 
+#include "acto.h"
 #include "mapa_jogo.h"
 
 // How a game stands: the values of `fim_jogo`.
@@ -122,6 +123,11 @@ class partida {
   // uncovered. A mine among them loses the game; but when the same chord also
   // uncovers the last mine-free cell, the game is won.
   void acorde(int coluna, int linha, long long agora_ns);
+
+  // The one door of an act on the board (acto.h): `a` applied as the calls
+  // above apply it (a hint marks the game as helped once its mines are
+  // laid), and what it did reported.
+  efeito_acto aplica(const acto &a, long long agora_ns);
 
   // `tempo` brought up to date: the whole milliseconds run since the last
   // update are added, the remainder kept for the next, so none is lost.

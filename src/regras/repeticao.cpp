@@ -337,21 +337,10 @@ bool reproducao::avanca() {
   const acto_jogo &a = r_.actos[feitos_];
   long long agora = instante_ns(feitos_);
   pista_c_ = pista_l_ = -1;
-  switch (a.tipo) {
-    case ACTO_DESCOBRE:
-      jogo_.descobre(a.coluna, a.linha, agora);
-      break;
-    case ACTO_BANDEIRA:
-      jogo_.alterna_bandeira(a.coluna, a.linha, agora);
-      break;
-    case ACTO_ACORDE:
-      jogo_.acorde(a.coluna, a.linha, agora);
-      break;
-    case ACTO_PISTA:
-      if (jogo_.estado.primeiro_click) jogo_.estado.pista_usada = true;
-      pista_c_ = a.coluna;
-      pista_l_ = a.linha;
-      break;
+  ultimo_efeito_ = jogo_.aplica(acto{a.tipo, a.coluna, a.linha}, agora);
+  if (a.tipo == ACTO_PISTA) {
+    pista_c_ = a.coluna;
+    pista_l_ = a.linha;
   }
   jogo_.actualiza_tempo(agora);
   feitos_++;

@@ -37,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "acto.h"
 #include "mapa_jogo.h"
 #include "partida.h"
 
@@ -47,14 +48,6 @@ extern const char VERSAO_REPETICAO[];
 // game played by hand needs, so a file past them is not a game's.
 constexpr size_t MAX_BYTES_REPETICAO = 1 << 20;
 constexpr int MAX_ACTOS_REPETICAO = 50000;
-
-// The kinds of act, as the file writes them.
-enum tipo_acto : char {
-  ACTO_DESCOBRE = 'u',
-  ACTO_BANDEIRA = 'f',
-  ACTO_ACORDE = 'c',
-  ACTO_PISTA = 'h',
-};
 
 struct acto_jogo {
   tipo_acto tipo;
@@ -120,6 +113,8 @@ class reproducao {
   // not a hint.
   int pista_coluna() const { return pista_c_; }
   int pista_linha() const { return pista_l_; }
+  // What the act played last did (acto.h), as the rules reported it.
+  const efeito_acto &ultimo_efeito() const { return ultimo_efeito_; }
 
  private:
   const repeticao &r_;
@@ -127,6 +122,7 @@ class reproducao {
   partida &jogo_;
   size_t feitos_ = 0;
   int pista_c_ = -1, pista_l_ = -1;
+  efeito_acto ultimo_efeito_;
 };
 
 // Records a game as it is played, for the shell: started at each new game,

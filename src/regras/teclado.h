@@ -28,8 +28,15 @@ struct cursor_teclado {
   // Back to the top-left cell, as every new game starts; shown or not as before.
   void reinicia() { coluna = linha = 0; }
 
+  // One key of the board turned into its act (acto.h), the cursor moved
+  // first: an arrow moves it one cell (it stops at the board's edges) and
+  // gives no act; Enter is the uncovering of a cell that is not uncovered and
+  // the chord on an uncovered one; F is the flag. Every key shows the cursor.
+  // Whether the key is an act, and which (`a`).
+  bool acto_da_tecla(tecla_tabuleiro t, const mapa_jogo &mapa, acto &a);
+
   // One key of the board, on `jogo` playing `mapa`, at `agora_ns` of the
-  // monotonic clock. An arrow moves the cursor one cell (it stops at the
+  // monotonic clock: `acto_da_tecla`, then the act applied. An arrow moves the cursor one cell (it stops at the
   // board's edges). Enter on a cell that is not uncovered does what a left
   // click does there (the first uncovering lays the mines; a flagged cell stays
   // as it is), on an uncovered one what both buttons do (the chord); F does
