@@ -1699,6 +1699,26 @@ static std::string diferencas(const std::vector<int> &antes, BITMAP *b) {
          ") - (" + std::to_string(x1) + ", " + std::to_string(y1) + ")";
 }
 
+// R with no game finished, or with a last replay that cannot be read, says
+// so on the panel rather than nothing.
+TEST_F(Jogo, RWithNoReplayToWatchSaysWhy) {
+  const std::string ultima = caminho_ultima_repeticao();
+  remove(ultima.c_str());
+  apaga_aviso();
+  toca(KEY_R);
+  passos_ate_vazia();
+  EXPECT_EQ(concha.aviso.texto, (std::vector<std::string>{"NO GAME FINISHED YET", "TO WATCH AGAIN"}));
+  std::filesystem::create_directories(std::filesystem::path(ultima).parent_path());
+  std::ofstream(ultima) << "brastavel-replay 2\n";
+  apaga_aviso();
+  toca(KEY_R);
+  passos_ate_vazia();
+  EXPECT_EQ(concha.aviso.texto,
+            (std::vector<std::string>{"THE LAST GAME'S REPLAY", "CANNOT BE READ"}));
+  remove(ultima.c_str());
+  apaga_aviso();
+}
+
 // The next start as the program makes it: the board from the settings, a new
 // game, then the kept one continued.
 static void arranca_de_novo() {
