@@ -1726,7 +1726,8 @@ TEST_F(Jogo, RWithNoReplayToWatchSaysWhy) {
   apaga_aviso();
   toca(KEY_R);
   passos_ate_vazia();
-  EXPECT_EQ(concha.aviso.texto, (std::vector<std::string>{"NO GAME FINISHED YET", "TO WATCH AGAIN"}));
+  EXPECT_EQ(concha.aviso.texto,
+            (std::vector<std::string>{"NO GAME FINISHED YET", "TO WATCH AGAIN"}));
   std::filesystem::create_directories(std::filesystem::path(ultima).parent_path());
   std::ofstream(ultima) << "brastavel-replay 2\n";
   apaga_aviso();

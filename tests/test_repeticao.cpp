@@ -421,11 +421,8 @@ TEST_F(RepeticoesGuardadas, ABestThatCannotBeReadIsSetAsideOrLeftNeverBeatenUnse
   EXPECT_EQ(le(melhor_ritmo), texto_repeticao(lenta));
   EXPECT_EQ(le(melhor_tempo + ".damaged"), estragado);
   EXPECT_TRUE(std::filesystem::is_directory(melhor_ritmo + ".damaged"));
-  EXPECT_NE(erro.find(melhor_tempo + " cannot be read (line 2: 'board' needs 3 numbers); set "
-                                     "aside as " +
-                      melhor_tempo + ".damaged"),
-            std::string::npos)
-      << erro;
+  const std::string posto = " cannot be read (line 2: 'board' needs 3 numbers); set aside as ";
+  EXPECT_NE(erro.find(melhor_tempo + posto + melhor_tempo + ".damaged"), std::string::npos) << erro;
   EXPECT_NE(erro.find(melhor_ritmo + " cannot be read (not a plain file)"), std::string::npos)
       << erro;
   std::vector<notas::nota> v = notas::toma();

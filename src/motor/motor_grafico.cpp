@@ -111,8 +111,7 @@ bool motor_grafico::redimensiona_janela() {
 bool motor_grafico::troca_tabuleiro(const mapa_jogo *t) {
   tabuleiro = t;
   int altura = geometria().altura_janela(tabuleiro->get_n_linhas());
-  if (!janela_aberta || buffer == NULL || get_largura_janela() != buffer->w ||
-      altura != buffer->h)
+  if (!janela_aberta || buffer == NULL || get_largura_janela() != buffer->w || altura != buffer->h)
     return redimensiona_janela();
   cria_buffer();
   cria_tabela_blocos();

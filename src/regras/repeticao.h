@@ -188,9 +188,9 @@ std::string caminho_melhor_tempo(int colunas, int linhas, int minas, bool sem_pa
 // unless the game is `marcada` (fora_dos_melhores in partida.h: a hint, or
 // the same board again). A best file that is not a replay the reader takes
 // (damaged, not a plain file) is set aside as "<name>.damaged" with a note
-// (notas.h), and the game takes its place; one that cannot be read at all (no
-// permission) is left as it is, with a note: a best is never beaten unseen. Every write goes through `substitui_ficheiro`; the folder is made
-// when missing. Returns
-// false, `motivo` saying which file and why, when the last game's file could
-// not be written.
+// (notas.h), and the game takes its place; one that cannot be read at all
+// (no permission) is left as it is, with a note: a best is never beaten
+// unseen. Every write goes through `substitui_ficheiro`; the folder is made
+// when missing. Returns false, `motivo` saying which file and why, when the
+// last game's file could not be written.
 bool guarda_repeticao(const repeticao &r, bool marcada, std::string &motivo);
