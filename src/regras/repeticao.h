@@ -25,10 +25,10 @@
 // the same with question marks on (flag, question mark, nothing: the setting
 // may change in the options menu during a game, so each act carries it), 'c'
 // chord (both buttons, or Enter on an uncovered number), 'h' a hint that lit
-// the cell given. An act's time is the game clock's when it happened: 0 until the first
-// uncovering starts the clock, and the clock stands still while the game is
-// paused, so the times are those the clock showed. The last act ends the
-// game, at the time of the "end" line.
+// the cell given. An act's time is the game clock's when it happened: 0
+// until the first uncovering starts the clock, and the clock stands still
+// while the game is paused, so the times are those the clock showed. The
+// last act ends the game, at the time of the "end" line.
 //
 // Nothing in a file is trusted: the reader refuses, with the reason, a cell
 // off the board, a layout whose mines disagree with the header, a mine on
