@@ -323,6 +323,11 @@ class RepeticoesGuardadas : public DirTemporario {
     DirTemporario::SetUp();
     usa_pastas(dir().string(), "");
   }
+  // The working folder again, as the other tests of this program count on.
+  void TearDown() override {
+    usa_pastas("", "");
+    DirTemporario::TearDown();
+  }
 };
 
 std::string le(const std::string &caminho) {
