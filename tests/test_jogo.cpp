@@ -871,6 +871,36 @@ TEST_F(Jogo, TappedKeysActOnce) {
   sair = 0;
 }
 
+// Keys held down for another window as the focus comes: their repeats are no
+// presses (Esc and Space do not quit, Shift's release starts no game) until
+// they are released and pressed again here; other keys act as ever.
+TEST_F(Jogo, KeysHeldAsTheWindowTakesTheFocusActOnlyOncePressedAgain) {
+  clique(cx(3), cy(4), 1);
+  ASSERT_TRUE(primeiro_click);
+  for (int k : {KEY_ESC, KEY_SPACE, KEY_LSHIFT}) {
+    SCOPED_TRACE(k);
+    sair = 0;
+    bool retidas[KEY_MAX] = {};
+    retidas[k] = true;
+    key[k] = -1;
+    teclas_de_outra_janela(retidas);
+    for (int i = 0; i < 3; i++) simula_tecla(k, true);  // the keyboard's repeats
+    passos_ate_vazia();
+    EXPECT_EQ(sair, 0);
+    EXPECT_FALSE(vista.teclas[k]);
+    simula_tecla(k, false);
+    passos_ate_vazia();
+    EXPECT_EQ(sair, 0);
+    EXPECT_TRUE(primeiro_click) << "the release of a Shift held elsewhere started a game";
+    simula_tecla(k, true);
+    simula_tecla(k, false);
+    passos_ate_vazia();
+    EXPECT_EQ(sair, k == KEY_LSHIFT ? 0 : 1) << "pressed here, it acts";
+  }
+  EXPECT_FALSE(primeiro_click) << "Shift tapped here starts a game";
+  sair = 0;
+}
+
 // The initials dialogue's passes, each with the frame due, until Enter: the
 // initials, or "no Enter" followed by what the places show.
 static std::string iniciais_ate_enter(int passos = 40) {
