@@ -1877,6 +1877,32 @@ TEST_F(Jogo, ActsOnTheBoardAreCountedAndTheLossShowsThem) {
   EXPECT_FALSE(concha.registo.figuras_visiveis);
 }
 
+// The figures' title says the end in its colour, as the frame does: green
+// for a win, red for a loss.
+TEST_F(Jogo, TheFiguresTitleIsGreenForAWinAndRedForALoss) {
+  tabela_imbativel();
+  const int verde = makecol(30, 110, 40), vermelho = makecol(190, 30, 30);
+  auto conta = [](int cor) {
+    int n = 0;
+    for (int y = FIGURAS.y + FIGURAS_Y; y < FIGURAS.y + FIGURAS_Y + 8; y++)
+      for (int x = FIGURAS.x; x < FIGURAS.x + FIGURAS.w; x++)
+        n += getpixel(mg.get_buffer(), x, y) == cor;
+    return n;
+  };
+  for (bool ganha : {true, false}) {
+    SCOPED_TRACE(ganha ? "won" : "lost");
+    inicia_jogo();
+    clique(cx(5), cy(5), 1);
+    for (auto l = procura(!ganha); l.first >= 0 && fim_jogo == EM_JOGO; l = procura(!ganha))
+      clique(cx(l.first), cy(l.second), 1);
+    ASSERT_EQ(fim_jogo, ganha ? GANHO : PERDIDO);
+    ASSERT_TRUE(concha.registo.figuras_visiveis);
+    EXPECT_GT(conta(ganha ? verde : vermelho), 0);
+    EXPECT_EQ(conta(ganha ? vermelho : verde), 0);
+  }
+  remove(FICHEIRO_PONTUACOES);
+}
+
 // A no-guess game keeps its mode and its hint over the quit, whatever the
 // setting at the next start: won, it is ranked against the no-guess table
 // (full of results it cannot beat, while the ordinary one is empty), or, when

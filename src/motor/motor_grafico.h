@@ -238,9 +238,10 @@ class motor_grafico {
   // The options menu's statistics button, over the menu `desenha_menu_opcoes`
   // drew, lit while `realce` (the pointer is over it).
   void desenha_entrada_estatisticas(bool realce);
-  // A finished game's figures, a line each (the first centred as a title),
-  // on their plate over the panel's buttons (disposicao::FIGURAS), until the
-  // panel is drawn again.
+  // A finished game's figures, a line each (the first centred as a title,
+  // red after a loss as the frame's tint says, else green), on their plate
+  // over the panel's buttons (disposicao::FIGURAS), until the panel is drawn
+  // again.
   void desenha_figuras(const std::vector<std::string> &linhas);
   // The statistics screen over the panel: its background, the current
   // board's lines `cima`, the table's heading and the rows `tabela` (at most
