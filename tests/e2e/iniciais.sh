@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # The initials dialogue by the mouse: a click on its OK stores what was
 # typed; the next win opens on those initials, selected, and a click outside
-# the dialogue stores them again; they are kept in options.cfg.
+# the dialogue stores them again; they are kept in options.cfg. A win by the
+# keys leaves no glow of the cursor under the dialogue.
 . "$(dirname "$0")/comum.sh"
 inicia_x
 prepara_dir "$(opcoes 3 3 0)"
@@ -34,6 +35,19 @@ espera_que test "$(wc -l <"$DIR/jogo/highscores.dta")" = 2
 [ "$(cut -c1-3 "$DIR/jogo/highscores.dta" | sort -u)" = "JO_" ] ||
   falha "stored: $(cat "$DIR/jogo/highscores.dta")"
 ok "a click outside the dialogue stores them"
+espera_que na_tabela
+tecla Escape
+espera_que eval '! na_tabela'
+
+# Won by the keys: the cursor's glow (on the cell it uncovered, right of the
+# dialogue) does not stay lit under the dialogue, where the keys no longer
+# act on the board: the won board shows plain, as after a click.
+move 120 238
+xdotool key --delay 0 Shift_L Right Right Down Down Return
+espera_que mostra $dx $dy gui/high_scores_inserir_iniciais.gif 10 "$dw" 60
+espera_que mostra $((P + F + 2 * B)) $((F + 2 * B)) blocos/bloco_c.bmp
+ok "won by the keys: no glow of the cursor under the dialogue"
+tecla Return
 espera_que na_tabela
 tecla Escape
 espera_que eval '! na_tabela'
