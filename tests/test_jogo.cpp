@@ -619,6 +619,33 @@ TEST_F(Jogo, TheInitialsDialogueIsCentredAndShowsUnderscoresForUntypedPlaces) {
   destroy_bitmap(d);
 }
 
+// Left of OK the dialogue shows, whole, the time the clock was drawn at (the
+// one ranked): on a small window the dialogue lies over the panel's clock.
+TEST_F(Jogo, TheInitialsDialogueShowsTheTimeItRanks) {
+  BITMAP *buf = mg.get_buffer();
+  const recursos::imagem &d = recursos::IMAGENS[recursos::IMG_HS_INICIAIS];
+  int esq = buf->w / 2 - d.w / 2, topo = buf->h / 2 - d.h / 2;
+  const int tinta = makecol(72, 58, 46);
+  for (int t : {83456, 3599990}) {
+    char texto[9];
+    texto_relogio(t, texto);
+    SCOPED_TRACE(texto);
+    mg.actualiza_relogio(t);
+    mg.high_score_menu("ABC");
+    const int w = text_length(font, texto), h = text_height(font);
+    BITMAP *molde = create_bitmap(w, h);
+    clear_to_color(molde, 0);
+    textout_ex(molde, font, texto, 0, 0, 1, -1);
+    int x0 = esq + INICIAIS_TEMPO_X - w / 2, y0 = topo + INICIAIS_TEMPO_Y + INICIAIS_TEMPO_PASSO;
+    int erradas = 0;
+    for (int y = 0; y < h; y++)
+      for (int x = 0; x < w; x++)
+        erradas += (getpixel(molde, x, y) != 0) != (getpixel(buf, x0 + x, y0 + y) == tinta);
+    destroy_bitmap(molde);
+    EXPECT_EQ(erradas, 0);
+  }
+}
+
 TEST_F(Jogo, AResultTheFileRefusedIsToldOnTheInitialsDialogueUntilAClick) {
   BITMAP *d = imagem("gui/high_scores_inserir_iniciais.gif");
   BITMAP *buf = mg.get_buffer();

@@ -219,7 +219,9 @@ class motor_grafico {
   // The focus picture framing `r` (up to its size: disposicao::FOCO_W x FOCO_H).
   void desenha_foco(const disposicao::zona &r);
   // The initials dialogue centred over what is on the screen; `iniciais` holds
-  // three characters, '_' for a place not typed yet.
+  // three characters, '_' for a place not typed yet. Left of its OK, the
+  // time the clock shows (the one ranked, `actualiza_relogio`), which the
+  // dialogue may cover on a small window.
   // `selec`: the initials are shown selected (typing replaces them).
   void high_score_menu(const char *iniciais, bool selec = false);
   // A short notice in red on the initials dialogue, in its font, over the
@@ -342,6 +344,7 @@ class motor_grafico {
 
   int cor_fundo;
   int cor_moldura;
+  int relogio_mostrado = 0;  // the time the clock was last drawn at
   const mapa_jogo *tabuleiro = NULL;
 
   // Per-cell records, column-major: (c, r) at c * linhas_tabela + r; the
