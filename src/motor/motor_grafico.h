@@ -286,6 +286,10 @@ class motor_grafico {
   int get_cor_moldura() const { return cor_moldura; }
   int get_altura_janela() const { return altura_janela; }
   int get_largura_janela() const;
+  // The window's geometry: the settings' panel, frame and cell sizes, the
+  // cells smaller when the window would not fit the screen otherwise. What
+  // the pointer's pixels are read against.
+  disposicao::geometria get_geometria() const { return geometria(); }
   // How many times `desenha` copied something to the screen.
   long get_copias() const { return copias; }
 
@@ -296,6 +300,7 @@ class motor_grafico {
   bool poe_janela();
   void acompanha_janela();
   int escolhe_escala_janela();
+  void mede_janela();
   void poe_icone();
   void cria_tabela_blocos();
   disposicao::geometria geometria() const { return {tamanho, tam_moldura, tam_bloco}; }
@@ -336,9 +341,12 @@ class motor_grafico {
   // ---- panel (motor_painel.cpp) ----
   void desenha_numero(int k, int v);
 
-  // Geometry, copied from the board at `inicializa`.
+  // Geometry, copied from the board at `inicializa`; the cells' side is the
+  // settings' (`bloco_pedido`) or, for a window the screen cannot hold, less.
   int tamanho;
   int tam_bloco;
+  int bloco_pedido;
+  int bloco_dito = 0;  // the smaller cell size last said to the player
   int tam_moldura;
   int altura_janela;
 
