@@ -127,6 +127,31 @@ TEST(Escala, TheWindowAlwaysFitsTheScreen) {
   EXPECT_EQ(r.origem, ORIGEM_XFT_DPI);
 }
 
+// A window that does not fit at scale 1 takes smaller cells: the largest
+// that fit, never under the least the settings accept.
+TEST(Escala, CellsShrinkUntilTheWindowFitsTheScreen) {
+  struct {
+    const char *nome;
+    disposicao::geometria g;
+    int colunas, linhas, el, ea, bloco;
+  } casos[] = {
+      {"37 x 35 at 64 on 1280 x 1024: 1279 x 985", {240, 20, 64}, 37, 35, 1280, 1024, 27},
+      {"... on 1920 x 1080: the height decides, 1131 x 1020", {240, 20, 64}, 37, 35, 1920, 1080, 29},
+      {"... on a screen of its own size", {240, 20, 64}, 37, 35, 2648, 2280, 64},
+      {"... one pixel narrower", {240, 20, 64}, 37, 35, 2647, 2280, 63},
+      {"the default board fits", {240, 20, 20}, 10, 10, 1280, 1024, 20},
+      {"a 3 x 3 board at 64 fits beside the panel", {240, 20, 64}, 3, 3, 480, 240, 64},
+      {"nothing fits: the least", {240, 20, 64}, 37, 35, 640, 480, 16},
+      {"a panel higher than the screen: the least", {1024, 20, 64}, 5, 5, 1400, 900, 16},
+      {"a cell already the least stays", {240, 20, 16}, 37, 35, 640, 480, 16},
+      {"a wide frame counts", {240, 128, 64}, 37, 35, 1920, 1080, 23},
+      {"screen unknown", {240, 20, 64}, 37, 35, 0, 0, 64},
+      {"screen height unknown", {240, 20, 64}, 37, 35, 1280, 0, 64},
+  };
+  for (const auto &c : casos)
+    EXPECT_EQ(bloco_que_cabe(c.g, c.colunas, c.linhas, c.el, c.ea, 16), c.bloco) << c.nome;
+}
+
 TEST(Escala, TheCommandLineArgument) {
   const char *bons[] = {"1", "2", "3", "4", "04"};
   for (const char *t : bons) {

@@ -619,6 +619,33 @@ TEST_F(Jogo, TheInitialsDialogueIsCentredAndShowsUnderscoresForUntypedPlaces) {
   destroy_bitmap(d);
 }
 
+// Left of OK the dialogue shows, whole, the time the clock was drawn at (the
+// one ranked): on a small window the dialogue lies over the panel's clock.
+TEST_F(Jogo, TheInitialsDialogueShowsTheTimeItRanks) {
+  BITMAP *buf = mg.get_buffer();
+  const recursos::imagem &d = recursos::IMAGENS[recursos::IMG_HS_INICIAIS];
+  int esq = buf->w / 2 - d.w / 2, topo = buf->h / 2 - d.h / 2;
+  const int tinta = makecol(72, 58, 46);
+  for (int t : {83456, 3599990}) {
+    char texto[9];
+    texto_relogio(t, texto);
+    SCOPED_TRACE(texto);
+    mg.actualiza_relogio(t);
+    mg.high_score_menu("ABC");
+    const int w = text_length(font, texto), h = text_height(font);
+    BITMAP *molde = create_bitmap(w, h);
+    clear_to_color(molde, 0);
+    textout_ex(molde, font, texto, 0, 0, 1, -1);
+    int x0 = esq + INICIAIS_TEMPO_X - w / 2, y0 = topo + INICIAIS_TEMPO_Y + INICIAIS_TEMPO_PASSO;
+    int erradas = 0;
+    for (int y = 0; y < h; y++)
+      for (int x = 0; x < w; x++)
+        erradas += (getpixel(molde, x, y) != 0) != (getpixel(buf, x0 + x, y0 + y) == tinta);
+    destroy_bitmap(molde);
+    EXPECT_EQ(erradas, 0);
+  }
+}
+
 TEST_F(Jogo, AResultTheFileRefusedIsToldOnTheInitialsDialogueUntilAClick) {
   BITMAP *d = imagem("gui/high_scores_inserir_iniciais.gif");
   BITMAP *buf = mg.get_buffer();
@@ -868,6 +895,36 @@ TEST_F(Jogo, TappedKeysActOnce) {
     passos_ate_vazia();
     EXPECT_EQ(sair, 1);
   }
+  sair = 0;
+}
+
+// Keys held down for another window as the focus comes: their repeats are no
+// presses (Esc and Space do not quit, Shift's release starts no game) until
+// they are released and pressed again here; other keys act as ever.
+TEST_F(Jogo, KeysHeldAsTheWindowTakesTheFocusActOnlyOncePressedAgain) {
+  clique(cx(3), cy(4), 1);
+  ASSERT_TRUE(primeiro_click);
+  for (int k : {KEY_ESC, KEY_SPACE, KEY_LSHIFT}) {
+    SCOPED_TRACE(k);
+    sair = 0;
+    bool retidas[KEY_MAX] = {};
+    retidas[k] = true;
+    key[k] = -1;
+    teclas_de_outra_janela(retidas);
+    for (int i = 0; i < 3; i++) simula_tecla(k, true);  // the keyboard's repeats
+    passos_ate_vazia();
+    EXPECT_EQ(sair, 0);
+    EXPECT_FALSE(vista.teclas[k]);
+    simula_tecla(k, false);
+    passos_ate_vazia();
+    EXPECT_EQ(sair, 0);
+    EXPECT_TRUE(primeiro_click) << "the release of a Shift held elsewhere started a game";
+    simula_tecla(k, true);
+    simula_tecla(k, false);
+    passos_ate_vazia();
+    EXPECT_EQ(sair, k == KEY_LSHIFT ? 0 : 1) << "pressed here, it acts";
+  }
+  EXPECT_FALSE(primeiro_click) << "Shift tapped here starts a game";
   sair = 0;
 }
 
@@ -1910,6 +1967,32 @@ TEST_F(Jogo, AWonGamesEfficiencyIsIts3bvPerAct) {
   EXPECT_NE(r.figuras[2].find("EFF. " + std::to_string(total * 100 / r.actos) + "%"),
             std::string::npos)
       << r.figuras[2] << " with 3BV " << total << " in " << r.actos << " acts";
+  remove(FICHEIRO_PONTUACOES);
+}
+
+// The figures' title says the end in its colour, as the frame does: green
+// for a win, red for a loss.
+TEST_F(Jogo, TheFiguresTitleIsGreenForAWinAndRedForALoss) {
+  tabela_imbativel();
+  const int verde = makecol(30, 110, 40), vermelho = makecol(190, 30, 30);
+  auto conta = [](int cor) {
+    int n = 0;
+    for (int y = FIGURAS.y + FIGURAS_Y; y < FIGURAS.y + FIGURAS_Y + 8; y++)
+      for (int x = FIGURAS.x; x < FIGURAS.x + FIGURAS.w; x++)
+        n += getpixel(mg.get_buffer(), x, y) == cor;
+    return n;
+  };
+  for (bool ganha : {true, false}) {
+    SCOPED_TRACE(ganha ? "won" : "lost");
+    inicia_jogo();
+    clique(cx(5), cy(5), 1);
+    for (auto l = procura(!ganha); l.first >= 0 && fim_jogo == EM_JOGO; l = procura(!ganha))
+      clique(cx(l.first), cy(l.second), 1);
+    ASSERT_EQ(fim_jogo, ganha ? GANHO : PERDIDO);
+    ASSERT_TRUE(concha.registo.figuras_visiveis);
+    EXPECT_GT(conta(ganha ? verde : vermelho), 0);
+    EXPECT_EQ(conta(ganha ? vermelho : verde), 0);
+  }
   remove(FICHEIRO_PONTUACOES);
 }
 

@@ -160,6 +160,10 @@ constexpr int INICIAIS_X[3] = {73, 111, 148};
 constexpr int INICIAIS_Y = 75;
 // Its OK button, relative to the dialogue's top-left corner too.
 constexpr zona INICIAIS_OK = {88, 103, 60, 20};
+// Left of OK, "TIME" over the time being ranked, in the library's font,
+// centred on x INICIAIS_TEMPO_X from y INICIAIS_TEMPO_Y, a line every
+// INICIAIS_TEMPO_PASSO: on a small window the dialogue lies over the clock.
+constexpr int INICIAIS_TEMPO_X = 45, INICIAIS_TEMPO_Y = 105, INICIAIS_TEMPO_PASSO = 10;
 // The table: heading and fifteen rows, from x 10.
 constexpr int TABELA_X = 10, TABELA_CABECALHO_Y = 40, TABELA_Y = 52, TABELA_PASSO = 11;
 

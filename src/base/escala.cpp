@@ -96,6 +96,15 @@ escolha_escala escolhe_escala(const entradas_escala &e) {
   return r;
 }
 
+int bloco_que_cabe(const disposicao::geometria &g, int colunas, int linhas, int ecra_l, int ecra_a,
+                   int minimo) {
+  if (ecra_l <= 0 || ecra_a <= 0) return g.bloco;
+  disposicao::geometria t = g;
+  for (; t.bloco > minimo; t.bloco--)
+    if (t.largura_janela(colunas) <= ecra_l && t.altura_janela(linhas) <= ecra_a) return t.bloco;
+  return t.bloco;
+}
+
 int escala_que_cabe(int l, int a, int janela_l, int janela_a, int maximo) {
   int n = ESCALA_MIN;
   while (n < maximo && n < ESCALA_MAX && static_cast<long>(l) * (n + 1) <= janela_l &&

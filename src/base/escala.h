@@ -5,6 +5,8 @@
 // caller reads the inputs, so every case is testable without a display.
 #pragma once
 
+#include "disposicao.h"
+
 namespace escala {
 
 constexpr int ESCALA_MIN = 1, ESCALA_MAX = 4;
@@ -45,6 +47,15 @@ struct escolha_escala {
 // decimal number above 0 and at most 9600 (no sign, exponent or extra text);
 // anything else, and an empty text, counts as unset.
 escolha_escala escolhe_escala(const entradas_escala &e);
+
+// The cell side at which the window of a `colunas` x `linhas` board fits an
+// `ecra_l` x `ecra_a` screen at scale 1, when the settings' own (`g.bloco`)
+// does not: the largest from `g.bloco` down to `minimo` at which the whole
+// window fits; `minimo` when not even it does (the panel, or a frame, too
+// large); `g.bloco` itself when it fits, when it is `minimo` or less, or when
+// the screen is unknown (either side <= 0).
+int bloco_que_cabe(const disposicao::geometria &g, int colunas, int linhas, int ecra_l, int ecra_a,
+                   int minimo);
 
 // The scale the window is drawn at now (1 until a window is made): one value,
 // set by the engine whenever it makes a window and read by everything that

@@ -23,6 +23,8 @@ bool relogio_a_correr() { return concha.jogo.relogio_a_correr(); }
 
 void le_entrada() {
   janela_processa_eventos();
+  bool retidas[KEY_MAX];
+  if (janela_toma_foco_ganho(retidas)) teclas_de_outra_janela(retidas);
   if (toma_entrada(janela_fim_pedido())) concha.ritmo.quietos = 0;
 }
 

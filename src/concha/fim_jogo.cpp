@@ -57,6 +57,10 @@ int guarda_pontuacao(int posicao) {
 // with the new line marked; an unranked game says so instead.
 static void regista_vitoria(int coluna, int linha, bool clicou) {
   motor_grafico &mg = concha.mg;
+  // No light stays lit under a dialogue, which no pass fades: the won
+  // board plain, the keyboard cursor's glow and its trail put out.
+  mg.reinicia_anims();
+  mg.desenha_mapa(-1, -1, true);
   mg.desenha_gui();
   mg.actualiza_relogio(tempo);  // desenha_gui leaves a zero clock
   mg.acaba_contagem();

@@ -8,7 +8,7 @@
 #include "vorel7.h"
 
 void celula_do_rato(int &coluna, int &linha) {
-  disposicao::geometria g = concha.mapa.get_geometria();
+  disposicao::geometria g = concha.mg.get_geometria();  // the window's: its cells may be smaller
   coluna = g.coluna_em(vista.x);
   linha = g.linha_em(vista.y);
 }
@@ -17,7 +17,7 @@ int rato_sobre_celulas() {
   if (!vista.dentro) return 0;  // a pointer gone from the window points at no cell
   const mapa_jogo &m = concha.mapa;
   bool sobre =
-      m.get_geometria().sobre_celulas(vista.x, vista.y, m.get_n_colunas(), m.get_n_linhas());
+      concha.mg.get_geometria().sobre_celulas(vista.x, vista.y, m.get_n_colunas(), m.get_n_linhas());
   return sobre ? 1 : 0;
 }
 

@@ -31,6 +31,8 @@ struct evento {
 };
 
 toque_sozinho toque_atual;
+// Keys held as the window took the focus, not seen until released.
+bool alheia[KEY_MAX];
 
 // Another key than `k`, or a mouse button, is down in the view.
 bool outras_em_baixo(int k) {
@@ -80,7 +82,7 @@ void sincroniza_vista() {
   vista.dentro = dentro;
   for (int k = 0; k < KEY_MAX; k++) {
     if (vista.teclas[k] != (key[k] != 0)) toque_atual = toque_sozinho();  // unseen changes
-    vista.teclas[k] = key[k] != 0;
+    vista.teclas[k] = key[k] != 0 && !alheia[k];
   }
 }
 
@@ -113,6 +115,11 @@ bool toma_entrada(bool descarta) {
       int k = e.codigo & 0x7f;
       bool em_baixo = (e.codigo & 0x80) == 0;
       if (k >= KEY_MAX || tecla_mudada[k]) break;
+      if (alheia[k]) {  // its repeats pass unseen; its release frees it
+        alheia[k] = em_baixo;
+        tira_da_fila();
+        continue;
+      }
       if (toque_atual.tecla_muda(k, em_baixo, vista.teclas[k], outras_em_baixo(k)) >= 0)
         tocadas_sozinhas.push_back({k, static_cast<int>(premidas.size())});
       if (em_baixo) premidas.push_back(k);
@@ -147,12 +154,25 @@ void descarta_teclas() {
   for (int i = 0; i < n; i++) {
     evento e = fila[(fila_inicio + i) % FILA_MAX];
     if (e.tecla) {
-      if ((e.codigo & 0x7f) < KEY_MAX) vista.teclas[e.codigo & 0x7f] = (e.codigo & 0x80) == 0;
+      int k = e.codigo & 0x7f;
+      bool em_baixo = (e.codigo & 0x80) == 0;
+      if (k < KEY_MAX && alheia[k])
+        alheia[k] = em_baixo;
+      else if (k < KEY_MAX)
+        vista.teclas[k] = em_baixo;
     } else {
       fila[(fila_inicio + escritos++) % FILA_MAX] = e;
     }
   }
   fila_n = escritos;
+  toque_atual = toque_sozinho();
+}
+
+void teclas_de_outra_janela(const bool *teclas) {
+  for (int k = 0; k < KEY_MAX; k++) {
+    alheia[k] = teclas[k];
+    if (alheia[k]) vista.teclas[k] = false;
+  }
   toque_atual = toque_sozinho();
 }
 

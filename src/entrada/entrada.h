@@ -74,6 +74,12 @@ bool toma_entrada(bool descarta);
 // `clear_keybuf` did for the buffered keys.
 void descarta_teclas();
 
+// The window took the keyboard's focus with `teclas` (KEY_MAX entries) held:
+// keys pressed for another window, whose repeats now come here. Each is
+// neither down nor pressed (nor tapped) in the view until it is released; a
+// key not among them is no longer held back.
+void teclas_de_outra_janela(const bool *teclas);
+
 // Events are waiting in the queue.
 bool entrada_pendente();
 

@@ -52,7 +52,7 @@ bool motor_grafico::prepara(const mapa_jogo *t, bool janela) {
   set_color_depth(16);
   tabuleiro = t;
   tamanho = t->get_tamanho();
-  tam_bloco = t->get_tam_bloco();
+  tam_bloco = bloco_pedido = t->get_tam_bloco();
   tam_moldura = t->get_tam_moldura();
   altura_janela = geometria().altura_janela(t->get_n_linhas());
   set_color_conversion(COLORCONV_TOTAL);
@@ -62,6 +62,7 @@ bool motor_grafico::prepara(const mapa_jogo *t, bool janela) {
 
   com_janela = janela;
   janela_aberta = false;
+  mede_janela();
   escala::define_atual(escolhe_escala_janela());
   if (com_janela && !abre_janela()) return false;
   if (com_janela) center_window();
@@ -86,7 +87,7 @@ void motor_grafico::cria_tabela_blocos() {
 }
 
 bool motor_grafico::redimensiona_janela() {
-  altura_janela = geometria().altura_janela(tabuleiro->get_n_linhas());
+  mede_janela();
   escala::define_atual(escolhe_escala_janela());
   const int escala = escala::atual();
   int w = get_largura_janela() * escala, h = altura_janela * escala;

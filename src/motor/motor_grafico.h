@@ -219,7 +219,9 @@ class motor_grafico {
   // The focus picture framing `r` (up to its size: disposicao::FOCO_W x FOCO_H).
   void desenha_foco(const disposicao::zona &r);
   // The initials dialogue centred over what is on the screen; `iniciais` holds
-  // three characters, '_' for a place not typed yet.
+  // three characters, '_' for a place not typed yet. Left of its OK, the
+  // time the clock shows (the one ranked, `actualiza_relogio`), which the
+  // dialogue may cover on a small window.
   // `selec`: the initials are shown selected (typing replaces them).
   void high_score_menu(const char *iniciais, bool selec = false);
   // A short notice in red on the initials dialogue, in its font, over the
@@ -238,9 +240,10 @@ class motor_grafico {
   // The options menu's statistics button, over the menu `desenha_menu_opcoes`
   // drew, lit while `realce` (the pointer is over it).
   void desenha_entrada_estatisticas(bool realce);
-  // A finished game's figures, a line each (the first centred as a title),
-  // on their plate over the panel's buttons (disposicao::FIGURAS), until the
-  // panel is drawn again.
+  // A finished game's figures, a line each (the first centred as a title,
+  // red after a loss as the frame's tint says, else green), on their plate
+  // over the panel's buttons (disposicao::FIGURAS), until the panel is drawn
+  // again.
   void desenha_figuras(const std::vector<std::string> &linhas);
   // The statistics screen over the panel: its background, the current
   // board's lines `cima`, the table's heading and the rows `tabela` (at most
@@ -283,6 +286,10 @@ class motor_grafico {
   int get_cor_moldura() const { return cor_moldura; }
   int get_altura_janela() const { return altura_janela; }
   int get_largura_janela() const;
+  // The window's geometry: the settings' panel, frame and cell sizes, the
+  // cells smaller when the window would not fit the screen otherwise. What
+  // the pointer's pixels are read against.
+  disposicao::geometria get_geometria() const { return geometria(); }
   // How many times `desenha` copied something to the screen.
   long get_copias() const { return copias; }
 
@@ -293,6 +300,7 @@ class motor_grafico {
   bool poe_janela();
   void acompanha_janela();
   int escolhe_escala_janela();
+  void mede_janela();
   void poe_icone();
   void cria_tabela_blocos();
   disposicao::geometria geometria() const { return {tamanho, tam_moldura, tam_bloco}; }
@@ -333,14 +341,18 @@ class motor_grafico {
   // ---- panel (motor_painel.cpp) ----
   void desenha_numero(int k, int v);
 
-  // Geometry, copied from the board at `inicializa`.
+  // Geometry, copied from the board at `inicializa`; the cells' side is the
+  // settings' (`bloco_pedido`) or, for a window the screen cannot hold, less.
   int tamanho;
   int tam_bloco;
+  int bloco_pedido;
+  int bloco_dito = 0;  // the smaller cell size last said to the player
   int tam_moldura;
   int altura_janela;
 
   int cor_fundo;
   int cor_moldura;
+  int relogio_mostrado = 0;  // the time the clock was last drawn at
   const mapa_jogo *tabuleiro = NULL;
 
   // Per-cell records, column-major: (c, r) at c * linhas_tabela + r; the

@@ -11,8 +11,10 @@
 #include "escala.h"
 #include "icone_janela.h"
 #include "janela_x11.h"
+#include "mapa_jogo.h"
 #include "motor_grafico.h"
 #include "motor_interno.h"
+#include "notas.h"
 
 void center_window() { janela_centra(); }
 
@@ -45,6 +47,27 @@ int motor_grafico::escolhe_escala_janela() {
     reducao_dita = true;
   }
   return r.n;
+}
+
+// The board's current window measured: its cells the settings' size, smaller
+// when the window would not fit the screen at scale 1 (said once per size,
+// on stderr and on the panel), and its height. Read afresh for each window:
+// a smaller board gets the settings' size back.
+void motor_grafico::mede_janela() {
+  disposicao::geometria g = {tamanho, tam_moldura, bloco_pedido};
+  const int colunas = tabuleiro->get_n_colunas(), linhas = tabuleiro->get_n_linhas();
+  int ecra_l = 0, ecra_a = 0;
+  if (com_janela) janela_tamanho_ecra(&ecra_l, &ecra_a);
+  tam_bloco = escala::bloco_que_cabe(g, colunas, linhas, ecra_l, ecra_a, MIN_TAM_BLOCO);
+  altura_janela = geometria().altura_janela(linhas);
+  if (tam_bloco < bloco_pedido && tam_bloco != bloco_dito) {
+    notas::diz(notas::IGNORADO, "CELLS DRAWN SMALLER:", "TO FIT THE SCREEN",
+               "the %d x %d window (cells of %d pixels in options.cfg) does not fit the %d x %d "
+               "screen; its cells are drawn %d pixels wide",
+               g.largura_janela(colunas), g.altura_janela(linhas), bloco_pedido, ecra_l, ecra_a,
+               tam_bloco);
+    bloco_dito = tam_bloco;
+  }
 }
 
 int motor_grafico::get_escala() const { return escala::atual(); }
@@ -140,6 +163,7 @@ void parte_em_linhas(const std::string &texto, size_t largura, std::vector<std::
 bool motor_grafico::mostra_texto(const char *titulo, const std::vector<std::string> &textos) {
   if (!janela_aberta) {
     com_janela = true;
+    mede_janela();
     escala::define_atual(escolhe_escala_janela());
     if (!abre_janela()) return false;
     janela_centra();

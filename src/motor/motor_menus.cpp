@@ -129,6 +129,11 @@ void motor_grafico::high_score_menu(const char *iniciais, bool selec) {
     textout_ex(buffer, fonte_iniciais(), letra, menos_metade(cx + INICIAIS_X[i], w),
                menos_metade(cy + INICIAIS_Y, h), cor, -1);
   }
+  char tempo[9];
+  texto_relogio(relogio_mostrado, tempo);
+  const int tinta = makecol(72, 58, 46), x = esq + INICIAIS_TEMPO_X, y = topo + INICIAIS_TEMPO_Y;
+  textout_centre_ex(buffer, font, "TIME", x, y, tinta, -1);
+  textout_centre_ex(buffer, font, tempo, x, y + INICIAIS_TEMPO_PASSO, tinta, -1);
   marca(esq, topo, w, h);
 }
 

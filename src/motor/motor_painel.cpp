@@ -203,6 +203,7 @@ void motor_grafico::desenha_contadores() {
 // The clock reads as the time text of a high-score line, one picture a
 // character: the eight places of its row hold "MM:SS:CC".
 void motor_grafico::actualiza_relogio(int t) {
+  relogio_mostrado = t;
   char texto[9];
   texto_relogio(t, texto);
   for (int i = 0; i < 8; i++) {

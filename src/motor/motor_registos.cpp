@@ -23,7 +23,9 @@ void motor_grafico::desenha_figuras(const std::vector<std::string> &linhas) {
   BITMAP *f = img(IMG_FIGURAS_FUNDO);
   const int x = FIGURAS.x, y = FIGURAS.y;
   blit(f, buffer, 0, 0, x, y, f->w, f->h);
-  int tinta = makecol(60, 44, 30), titulo = makecol(30, 110, 40);
+  // The title in the end's own colour, as the frame's tint: green won, red lost.
+  int tinta = makecol(60, 44, 30),
+      titulo = cor_moldura < 0 ? makecol(190, 30, 30) : makecol(30, 110, 40);
   for (size_t i = 0; i < linhas.size(); i++) {
     int ly = y + FIGURAS_Y + FIGURAS_PASSO * static_cast<int>(i);
     if (ly + 8 > y + f->h - 3) break;  // the plate holds what fits

@@ -196,6 +196,11 @@ bool tamanho_por_dizer = false;
 int tamanho_l = 0, tamanho_a = 0;
 bool minimizada = false, foco_perdido = false;
 bool estado_por_ver = false;  // WM_STATE changed: read it outside Xlib's reading
+// The focus came to the window: the keys held then (the library's scan
+// codes) were pressed for another window, and are read outside Xlib's
+// reading too.
+bool foco_chegou = false, foco_ganho = false;
+bool retidas_ao_foco[KEY_MAX];
 Atom atomo_wm_state = None;
 
 typedef Bool (*conversor_evento)(Display *, XEvent *, xEvent *);
@@ -229,6 +234,9 @@ void nota_evento(const XEvent &ev) {
     case FocusOut:
       if (perde_foco(ev.xfocus)) foco_perdido = true;
       return;
+    case FocusIn:  // from outside our windows, or the pointer's passing
+      if (e_nossa(ev.xfocus.window) && ev.xfocus.detail != NotifyInferior) foco_chegou = true;
+      return;
     case DestroyNotify:
       if (e_nossa(ev.xdestroywindow.window)) perde_a_janela();
       return;
@@ -248,7 +256,7 @@ void escuta_eventos() {
   if (d == NULL || conversores[ConfigureNotify] != NULL) return;
   XLOCK();
   atomo_wm_state = XInternAtom(d, "WM_STATE", False);
-  for (int tipo : {ConfigureNotify, UnmapNotify, PropertyNotify, FocusOut, DestroyNotify})
+  for (int tipo : {ConfigureNotify, UnmapNotify, PropertyNotify, FocusIn, FocusOut, DestroyNotify})
     conversores[tipo] = XESetWireToEvent(d, tipo, converte_e_nota);
   XUNLOCK();
 }
@@ -276,6 +284,25 @@ void ve_desktop() {
   XLOCK();
   if (iconica(d, w)) minimizada = true;
   XUNLOCK();
+}
+
+// The keys held as the focus came, as the library's scan codes: read before
+// the game takes the keyboard's repeats of them, which reach the window as
+// presses.
+void ve_teclas_ao_foco() {
+  Display *d = _xwin.display;
+  if (d == NULL || !foco_chegou) return;
+  foco_chegou = false;
+  char mapa[32];
+  XLOCK();
+  XQueryKeymap(d, mapa);
+  XUNLOCK();
+  for (int k = 0; k < KEY_MAX; k++) retidas_ao_foco[k] = false;
+  for (int kc = 0; kc < 256; kc++) {
+    int k = _xwin.keycode_to_scancode[kc];
+    if ((mapa[kc / 8] >> (kc % 8)) & 1 && k > 0 && k < KEY_MAX) retidas_ao_foco[k] = true;
+  }
+  foco_ganho = true;
 }
 
 void avisa_fim() {
@@ -391,6 +418,7 @@ void janela_processa_eventos() {
   if (chegados == 0 && _xwin.mouse_warped == 0) return;
   _xwin_handle_input();
   ve_desktop();
+  ve_teclas_ao_foco();
   avisa_fim();
 }
 
@@ -607,6 +635,13 @@ bool janela_toma_minimizada() {
   bool m = minimizada && !janela_destruida;
   minimizada = false;
   return m;
+}
+
+bool janela_toma_foco_ganho(bool *teclas) {
+  if (!foco_ganho) return false;
+  foco_ganho = false;
+  for (int k = 0; k < KEY_MAX; k++) teclas[k] = retidas_ao_foco[k];
+  return true;
 }
 
 bool janela_toma_foco_perdido() {

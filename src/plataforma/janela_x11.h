@@ -112,6 +112,11 @@ void janela_poe_desenho(int x, int y, int largura, int altura);
 // another program) / lost the keyboard's focus since the last call.
 bool janela_toma_minimizada();
 bool janela_toma_foco_perdido();
+// Once, true after the keyboard's focus came to the window from another
+// (or from none), with `teclas` (room for the library's KEY_MAX scan codes)
+// the keys held as it came: pressed for another window, their repeats are
+// no presses here.
+bool janela_toma_foco_ganho(bool *teclas);
 
 // The room a window may take on the screen, in pixels: the desktop's work area
 // when the window manager publishes one (_NET_WORKAREA, the screen less its

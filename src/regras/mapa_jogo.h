@@ -132,7 +132,8 @@ class mapa_jogo {
   int get_tam_moldura() const { return tam_moldura; }
   int get_tamanho_mapa() const { return tamanho_mapa; }
   int get_n_lados() const { return n_lados; }
-  // Where the cells lie in the window, from the layout sizes above.
+  // Where the cells lie in a window of the layout sizes above (a window the
+  // screen cannot hold draws smaller cells: motor_grafico::get_geometria).
   disposicao::geometria get_geometria() const { return {tamanho, tam_moldura, tam_bloco}; }
   // The settings' window scale (escala=): 0 automatic, else 1 to 4.
   int get_escala() const { return parametros.ler_escala(); }

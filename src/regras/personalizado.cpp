@@ -40,12 +40,14 @@ double dialogo_personalizado::densidade() const {
   return 100.0 * minas_efectivas() / (colunas * linhas);
 }
 
+// The value `campo` keeps (the mines as asked for, not as the board gets them).
+static int &guardado(dialogo_personalizado &d, int campo) {
+  return campo == CAMPO_COLUNAS ? d.colunas : campo == CAMPO_LINHAS ? d.linhas : d.minas;
+}
+
 // Sets a value held inside its limits; the mines asked for follow what is shown.
 static void poe(dialogo_personalizado &d, int campo, int v) {
-  v = limita(v, d.minimo(campo), d.maximo(campo));
-  if (campo == CAMPO_COLUNAS) d.colunas = v;
-  if (campo == CAMPO_LINHAS) d.linhas = v;
-  if (campo == CAMPO_MINAS) d.minas = v;
+  guardado(d, campo) = limita(v, d.minimo(campo), d.maximo(campo));
 }
 
 void dialogo_personalizado::muda(int campo, int passo) {
@@ -56,6 +58,7 @@ void dialogo_personalizado::muda(int campo, int passo) {
 
 void dialogo_personalizado::digito(int d) {
   if (foco > CAMPO_MINAS || d < 0 || d > 9) return;
+  if (digitos.empty()) antes_dos_digitos = guardado(*this, foco);
   if (digitos.size() >= MAX_DIGITOS) digitos.clear();
   digitos += static_cast<char>('0' + d);
   poe(*this, foco, std::stoi(digitos));
@@ -64,7 +67,10 @@ void dialogo_personalizado::digito(int d) {
 void dialogo_personalizado::apaga() {
   if (foco > CAMPO_MINAS || digitos.empty()) return;
   digitos.pop_back();
-  if (!digitos.empty()) poe(*this, foco, std::stoi(digitos));
+  if (!digitos.empty())
+    poe(*this, foco, std::stoi(digitos));
+  else
+    guardado(*this, foco) = antes_dos_digitos;
 }
 
 void dialogo_personalizado::move_foco(int passo) {

@@ -29,6 +29,9 @@ struct dialogo_personalizado {
   // The digits typed into the focused value since it took the focus or was
   // last stepped: the value is their number, held inside its limits.
   std::string digitos;
+  // The focused value as it was before its first digit was typed (the
+  // mines as asked for), which Backspace brings back with the last digit.
+  int antes_dos_digitos = 0;
 
   // Opens on the values given (each held inside its limits), focus on the columns.
   void abre(int colunas_, int linhas_, int minas_);
@@ -47,8 +50,8 @@ struct dialogo_personalizado {
   // fifth starts a new number), the value becoming their number held inside
   // its limits. Nothing on OK or Cancel.
   void digito(int d);
-  // Backspace: the last digit typed taken back (the value follows; none left
-  // keeps the value as it is).
+  // Backspace: the last digit typed taken back (the value follows; with the
+  // first one the value is again what it was before it was typed).
   void apaga();
   // The focus to the next (+1) or previous (-1) place, round the ends.
   void move_foco(int passo);

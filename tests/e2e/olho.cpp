@@ -43,6 +43,11 @@
 //                                   cell to chord round ("acorde c r"), its
 //                                   mine neighbours ("bandeira c r") and a mine
 //                                   away from it ("mina c r")
+//   texto SHOT X Y TEXTO R G B      exit 0 when TEXTO, in the library's own
+//                                   8 x 8 font centred on X from Y down, is
+//                                   in SHOT in the colour R G B: its every
+//                                   inked pixel, and no other pixel of its
+//                                   box (within the 16-bit screen's rounding)
 //   fecha JANELA                    sends WM_DELETE_WINDOW to the window id
 //   disposicao                      prints the game's layout table as shell
 //                                   assignments (see cmd_disposicao)
@@ -134,6 +139,29 @@ int cmd_igual(int n, char **a) {
   diferenca(t, atoi(a[1]), atoi(a[2]), img, tol, &fora);
   if (fora != 0) printf("%ld of %d pixels differ\n", fora, img->w * img->h);
   return fora == 0 ? 0 : 1;
+}
+
+int cmd_texto(char **a) {
+  BITMAP *t = carrega(a[0]);
+  const char *texto = a[3];
+  const rgb8 tinta = {atoi(a[4]), atoi(a[5]), atoi(a[6])};
+  const int w = text_length(font, texto), h = text_height(font);
+  const int x0 = atoi(a[1]) - w / 2, y0 = atoi(a[2]);
+  BITMAP *molde = create_bitmap(w, h);
+  clear_to_color(molde, makecol(0, 0, 0));
+  textout_ex(molde, font, texto, 0, 0, makecol(255, 255, 255), -1);
+  int erradas = 0;
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++) {
+      bool tinto = getpixel(molde, x, y) != makecol(0, 0, 0);
+      rgb8 c = x0 + x >= 0 && y0 + y >= 0 && x0 + x < t->w && y0 + y < t->h
+                   ? cor(t, x0 + x, y0 + y)
+                   : rgb8{-999, -999, -999};
+      bool da_tinta = abs(c.r - tinta.r) <= 8 && abs(c.g - tinta.g) <= 8 && abs(c.b - tinta.b) <= 8;
+      erradas += tinto != da_tinta;
+    }
+  if (erradas != 0) printf("%d of %d pixels of \"%s\" differ\n", erradas, w * h, texto);
+  return erradas == 0 ? 0 : 1;
 }
 
 int cmd_regiao(char **a) {
@@ -501,6 +529,8 @@ int cmd_disposicao() {
     zona_sh(n, pers_mais(k));
   }
   zona_sh("INICIAIS_OK", INICIAIS_OK);
+  printf("INICIAIS_TEMPO_X=%d INICIAIS_TEMPO_Y=%d INICIAIS_TEMPO_PASSO=%d\n", INICIAIS_TEMPO_X,
+         INICIAIS_TEMPO_Y, INICIAIS_TEMPO_PASSO);
   printf("TABELA_X=%d TABELA_Y=%d TABELA_PASSO=%d\n", TABELA_X, TABELA_Y, TABELA_PASSO);
   printf("P=%d F=%d B=%d\n", PADRAO.painel, PADRAO.moldura, PADRAO.bloco);
   return 0;
@@ -530,6 +560,7 @@ int main(int argc, char **argv) {
   if (c == "moldura" && n >= 7) return cmd_moldura(a);
   if (c == "segura" && n >= 8) return cmd_segura(a);
   if (c == "acesas" && n >= 7) return cmd_acesas(a);
+  if (c == "texto" && n >= 7) return cmd_texto(a);
   fprintf(stderr, "olho: unknown command or missing arguments\n");
   return 2;
 }
