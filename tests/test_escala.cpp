@@ -136,7 +136,13 @@ TEST(Escala, CellsShrinkUntilTheWindowFitsTheScreen) {
     int colunas, linhas, el, ea, bloco;
   } casos[] = {
       {"37 x 35 at 64 on 1280 x 1024: 1279 x 985", {240, 20, 64}, 37, 35, 1280, 1024, 27},
-      {"... on 1920 x 1080: the height decides, 1131 x 1020", {240, 20, 64}, 37, 35, 1920, 1080, 29},
+      {"... on 1920 x 1080: the height decides, 1131 x 1020",
+       {240, 20, 64},
+       37,
+       35,
+       1920,
+       1080,
+       29},
       {"... on a screen of its own size", {240, 20, 64}, 37, 35, 2648, 2280, 64},
       {"... one pixel narrower", {240, 20, 64}, 37, 35, 2647, 2280, 63},
       {"the default board fits", {240, 20, 20}, 10, 10, 1280, 1024, 20},

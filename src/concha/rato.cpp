@@ -16,8 +16,8 @@ void celula_do_rato(int &coluna, int &linha) {
 int rato_sobre_celulas() {
   if (!vista.dentro) return 0;  // a pointer gone from the window points at no cell
   const mapa_jogo &m = concha.mapa;
-  bool sobre =
-      concha.mg.get_geometria().sobre_celulas(vista.x, vista.y, m.get_n_colunas(), m.get_n_linhas());
+  bool sobre = concha.mg.get_geometria().sobre_celulas(vista.x, vista.y, m.get_n_colunas(),
+                                                       m.get_n_linhas());
   return sobre ? 1 : 0;
 }
 

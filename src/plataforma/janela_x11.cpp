@@ -268,8 +268,8 @@ bool iconica(Display *d, Window w) {
   unsigned long n = 0, resto = 0;
   unsigned char *dados = NULL;
   // Window managers give it the type WM_STATE; any 32-bit type is read alike.
-  bool sim = XGetWindowProperty(d, w, atomo_wm_state, 0, 2, False, AnyPropertyType, &tipo,
-                                &formato, &n, &resto, &dados) == Success &&
+  bool sim = XGetWindowProperty(d, w, atomo_wm_state, 0, 2, False, AnyPropertyType, &tipo, &formato,
+                                &n, &resto, &dados) == Success &&
              dados != NULL && formato == 32 && n >= 1 &&
              reinterpret_cast<const long *>(dados)[0] == IconicState;
   if (dados != NULL) XFree(dados);

@@ -17,9 +17,9 @@ bool cursor_teclado::acto_da_tecla(tecla_tabuleiro t, const mapa_jogo &mapa, act
   coluna = entre(entre(coluna, 0, ultima_coluna) + dc, 0, ultima_coluna);
   linha = entre(entre(linha, 0, ultima_linha) + dl, 0, ultima_linha);
   if (t != TECLA_DESCOBRE && t != TECLA_BANDEIRA) return false;
-  tipo_acto tipo = t == TECLA_BANDEIRA                             ? ACTO_BANDEIRA
+  tipo_acto tipo = t == TECLA_BANDEIRA                          ? ACTO_BANDEIRA
                    : mapa.aberto(coluna, linha) == BLOCO_ABERTO ? ACTO_ACORDE
-                                                                 : ACTO_DESCOBRE;
+                                                                : ACTO_DESCOBRE;
   a = acto{tipo, coluna, linha, ORIGEM_TECLADO};
   return true;
 }

@@ -36,11 +36,10 @@ struct cursor_teclado {
   bool acto_da_tecla(tecla_tabuleiro t, const mapa_jogo &mapa, acto &a);
 
   // One key of the board, on `jogo` playing `mapa`, at `agora_ns` of the
-  // monotonic clock: `acto_da_tecla`, then the act applied. An arrow moves the cursor one cell (it stops at the
-  // board's edges). Enter on a cell that is not uncovered does what a left
-  // click does there (the first uncovering lays the mines; a flagged cell stays
-  // as it is), on an uncovered one what both buttons do (the chord); F does
-  // what a right click does. Every key shows the cursor. Returns whether the key
-  // acted on the board (its cells must be drawn again).
+  // monotonic clock: `acto_da_tecla`, then the act applied. An arrow moves the cursor one cell (it
+  // stops at the board's edges). Enter on a cell that is not uncovered does what a left click does
+  // there (the first uncovering lays the mines; a flagged cell stays as it is), on an uncovered one
+  // what both buttons do (the chord); F does what a right click does. Every key shows the cursor.
+  // Returns whether the key acted on the board (its cells must be drawn again).
   bool tecla(tecla_tabuleiro t, partida &jogo, const mapa_jogo &mapa, long long agora_ns);
 };
