@@ -9,3 +9,8 @@ target_compile_definitions(test_arte PRIVATE
 # Building the tests builds the tree they read (the target lives in tools/).
 add_dependencies(test_arte arte)
 brastavel_unit_test(test_arte)
+
+# The typeface of the labels: every letter of the game's languages.
+add_executable(test_tipo_letra test_tipo_letra.cpp)
+target_link_libraries(test_tipo_letra PRIVATE arte_kit GTest::gtest_main)
+brastavel_unit_test(test_tipo_letra)
