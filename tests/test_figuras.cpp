@@ -115,6 +115,19 @@ TEST(Contagem, RulesOfOneBoard) {
   EXPECT_EQ(f.melhor_bbbv_s_milesimos, 2500);
 }
 
+// A tie is not a new best: neither the time nor the 3BV/s equalled is new.
+TEST(Contagem, ATieIsNoNewBest) {
+  figuras_tabuleiro f;
+  conta_partida(f, {true, false, 10000, 20});
+  novos_melhores n = conta_partida(f, {true, false, 10000, 20});
+  EXPECT_FALSE(n.tempo);
+  EXPECT_FALSE(n.bbbv_s);
+  // The same rate at another time and 3BV: a new best time, the rate not.
+  n = conta_partida(f, {true, false, 5000, 10});
+  EXPECT_TRUE(n.tempo);
+  EXPECT_FALSE(n.bbbv_s);
+}
+
 TEST(Contagem, AHintedLossCountsAsHintedAndPlayed) {
   figuras_tabuleiro f;
   conta_partida(f, {false, true, 0, 0});

@@ -1721,6 +1721,46 @@ static std::string diferencas(const std::vector<int> &antes, BITMAP *b) {
          ") - (" + std::to_string(x1) + ", " + std::to_string(y1) + ")";
 }
 
+// Esc while paused quits and nothing more: the game is kept paused, as the
+// README says, not resumed by the key that quits.
+TEST_F(Jogo, EscWhilePausedQuitsAndTheGameIsKeptPaused) {
+  clique(cx(3), cy(4), 1);
+  ASSERT_TRUE(relogio_corre());
+  toca(KEY_P);
+  passos_ate_vazia();
+  ASSERT_TRUE(jogo.pausado());
+  sair = 0;
+  toca(KEY_ESC);
+  passos_ate_vazia();
+  EXPECT_EQ(sair, 1);
+  EXPECT_TRUE(jogo.pausado()) << "Esc resumed the game it quit";
+  guarda_jogo_em_curso();
+  EXPECT_NE(le_ficheiro(FICHEIRO_JOGO).find("\nem_pausa=1\n"), std::string::npos)
+      << le_ficheiro(FICHEIRO_JOGO);
+  sair = 0;
+}
+
+// R with no game finished, or with a last replay that cannot be read, says
+// so on the panel rather than nothing.
+TEST_F(Jogo, RWithNoReplayToWatchSaysWhy) {
+  const std::string ultima = caminho_ultima_repeticao();
+  remove(ultima.c_str());
+  apaga_aviso();
+  toca(KEY_R);
+  passos_ate_vazia();
+  EXPECT_EQ(concha.aviso.texto,
+            (std::vector<std::string>{"NO GAME FINISHED YET", "TO WATCH AGAIN"}));
+  std::filesystem::create_directories(std::filesystem::path(ultima).parent_path());
+  std::ofstream(ultima) << "brastavel-replay 2\n";
+  apaga_aviso();
+  toca(KEY_R);
+  passos_ate_vazia();
+  EXPECT_EQ(concha.aviso.texto,
+            (std::vector<std::string>{"THE LAST GAME'S REPLAY", "CANNOT BE READ"}));
+  remove(ultima.c_str());
+  apaga_aviso();
+}
+
 // The next start as the program makes it: the board from the settings, a new
 // game, then the kept one continued.
 static void arranca_de_novo() {
@@ -1841,11 +1881,37 @@ TEST_F(Jogo, ActsOnTheBoardAreCountedAndTheLossShowsThem) {
   size_t bbbv = l[1].find("3BV ");
   ASSERT_NE(bbbv, std::string::npos) << l[1];
   EXPECT_NE(l[1].find('/', bbbv), std::string::npos) << l[1];
+  // The efficiency: the 3BV done per act, of the five acts.
+  int feito = 0, total = 0;
+  ASSERT_EQ(sscanf(l[1].c_str() + bbbv, "3BV %d/%d", &feito, &total), 2) << l[1];
+  EXPECT_NE(l[2].find("EFF. " + std::to_string(feito * 100 / 5) + "%"), std::string::npos)
+      << l[2] << " with 3BV " << feito << "/" << total;
   // Any key or button later puts them away.
   passo(2, 2);
   EXPECT_TRUE(concha.registo.figuras_visiveis);
   clique(2, 2, 1);
   EXPECT_FALSE(concha.registo.figuras_visiveis);
+}
+
+// A won game's efficiency: its 3BV per act, every act counted (one that
+// changed nothing too).
+TEST_F(Jogo, AWonGamesEfficiencyIsIts3bvPerAct) {
+  tabela_imbativel();
+  clique(cx(5), cy(5), 1);
+  clique(cx(5), cy(5), 1);  // on an uncovered cell: an act that changes nothing
+  for (auto l = procura(false); l.first >= 0 && fim_jogo == EM_JOGO; l = procura(false))
+    clique(cx(l.first), cy(l.second), 1);
+  ASSERT_EQ(fim_jogo, GANHO);
+  const estado_concha::registo_t &r = concha.registo;
+  ASSERT_LT(r.actos_uteis, r.actos);
+  ASSERT_GE(r.figuras.size(), 3u);
+  int total = 0;
+  ASSERT_EQ(sscanf(r.figuras[1].c_str() + r.figuras[1].find("3BV "), "3BV %d", &total), 1)
+      << r.figuras[1];
+  EXPECT_NE(r.figuras[2].find("EFF. " + std::to_string(total * 100 / r.actos) + "%"),
+            std::string::npos)
+      << r.figuras[2] << " with 3BV " << total << " in " << r.actos << " acts";
+  remove(FICHEIRO_PONTUACOES);
 }
 
 // A no-guess game keeps its mode and its hint over the quit, whatever the

@@ -11,6 +11,7 @@
 #include "concha_interna.h"
 #include "entrada.h"
 #include "janela_x11.h"
+#include "substituicao.h"
 #include "teclas.h"
 #include "utf8.h"
 #include "vorel7.h"
@@ -233,7 +234,14 @@ bool mostra_repeticao(const char *caminho) {
 
 void repete_ultimo_jogo() {
   if (em_curso(concha.jogo.estado)) return;  // a game in play is not left for a replay
-  mostra_repeticao(caminho_ultima_repeticao().c_str());
+  const std::string caminho = caminho_ultima_repeticao();
+  if (!ha_ficheiro(caminho)) {
+    mostra_aviso_texto({"NO GAME FINISHED YET", "TO WATCH AGAIN"});
+    return;
+  }
+  // Refused, the reason is on standard error already.
+  if (!mostra_repeticao(caminho.c_str()) && !concha.ciclo.sair)
+    mostra_aviso_texto({"THE LAST GAME'S REPLAY", "CANNOT BE READ"});
 }
 
 int corre_repeticao(const char *caminho) {

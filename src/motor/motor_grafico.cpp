@@ -105,6 +105,21 @@ bool motor_grafico::redimensiona_janela() {
   return ok;
 }
 
+// A new window is a new video mode: the old one unmapped, the new one mapped,
+// and the keyboard's focus lost on the way. A replay of the board in play
+// needs none.
+bool motor_grafico::troca_tabuleiro(const mapa_jogo *t) {
+  tabuleiro = t;
+  int altura = geometria().altura_janela(tabuleiro->get_n_linhas());
+  if (!janela_aberta || buffer == NULL || get_largura_janela() != buffer->w || altura != buffer->h)
+    return redimensiona_janela();
+  cria_buffer();
+  cria_tabela_blocos();
+  cria_tiras_moldura();
+  desenha_gui();
+  return true;
+}
+
 void motor_grafico::liberta_mem_gui() {
   std::vector<animacao>().swap(anim_blocos);
   std::vector<vista_celula>().swap(vistas_celulas);

@@ -106,13 +106,13 @@ class motor_grafico {
   // made (the old one is gone with the attempt) it says why on stderr, draws
   // into memory only from then on, and returns false.
   bool redimensiona_janela();
-  // Draws `t` from now on (kept, not owned, only read): the window, back
-  // buffer and cell table made again for its size, as `redimensiona_janela`
-  // does, whose result it returns. A replay is drawn on a board of its own.
-  bool troca_tabuleiro(const mapa_jogo *t) {
-    tabuleiro = t;
-    return redimensiona_janela();
-  }
+  // Draws `t` from now on (kept, not owned, only read): the back buffer and
+  // cell table made again for its size and the panel drawn. A window of the
+  // size `t` needs is kept as it is (its place, its size and scale if the
+  // player changed them, the keyboard's focus); of another size it is made
+  // again, as `redimensiona_janela` does, whose result it returns. A replay
+  // is drawn on a board of its own.
+  bool troca_tabuleiro(const mapa_jogo *t);
 
   // Presents the back buffer (first following the window: when the player
   // resized it, the scale becomes the largest whole N at which the whole

@@ -9,6 +9,7 @@
 enum tipo_acto : char {
   ACTO_DESCOBRE = 'u',  // uncover (left click, Enter on a covered cell)
   ACTO_BANDEIRA = 'f',  // flag, question mark, nothing (right click, F)
+  ACTO_MARCA = 'q',     // the same act, as a replay writes it when question marks were on
   ACTO_ACORDE = 'c',    // chord (both buttons, Enter on an uncovered number)
   ACTO_PISTA = 'h',     // a hint asked for: the solver's safe cell shown
 };

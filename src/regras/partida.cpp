@@ -90,6 +90,7 @@ efeito_acto partida::aplica(const acto &a, long long agora_ns) {
       descobre(a.coluna, a.linha, agora_ns);
       break;
     case ACTO_BANDEIRA:
+    case ACTO_MARCA:
       alterna_bandeira(a.coluna, a.linha, agora_ns);
       if (no_tabuleiro)
         e.marca = marca_feita(bandeira, marca, mapa.protegido(a.coluna, a.linha),
@@ -106,7 +107,8 @@ efeito_acto partida::aplica(const acto &a, long long agora_ns) {
   e.minas_postas = estado.primeiro_click && !postas;
   // Laying the mines counts the free cells anew: every one was covered.
   const int livres_antes =
-      e.minas_postas ? mapa.get_n_colunas() * mapa.get_n_linhas() - mapa.get_bombas_total() : vazios;
+      e.minas_postas ? mapa.get_n_colunas() * mapa.get_n_linhas() - mapa.get_bombas_total()
+                     : vazios;
   e.descobertas = livres_antes - mapa.get_espacos_vazios();
   if (estado.fim_jogo != fim) e.fim = estado.fim_jogo;
   return e;

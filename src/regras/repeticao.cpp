@@ -7,10 +7,13 @@
 #include "escolhas.h"
 #include "ficheiros.h"
 #include "figuras.h"
+#include "notas.h"
 #include "pastas.h"
 #include "substituicao.h"
 
-const char VERSAO_REPETICAO[] = "brastavel-replay 1";
+const char VERSAO_REPETICAO[] = "brastavel-replay 2";
+// The first version: no 'q' acts, the question-mark setting not recorded.
+static const char VERSAO_REPETICAO_1[] = "brastavel-replay 1";
 const char PASTA_REPETICOES[] = "replays";
 const char FICHEIRO_ULTIMA_REPETICAO[] = "last.replay";
 
@@ -50,15 +53,17 @@ struct leitor {
   }
 };
 
-// Splits the text into lines (the last may lack its newline); false when it
-// has more than `maximo` of them.
+// Splits the text into lines (the last may lack its newline), a CR before
+// the newline taken off (a file copied through Windows); false when it has
+// more than `maximo` of them.
 bool parte_linhas(const std::string &texto, size_t maximo, std::vector<std::string> &linhas) {
   size_t inicio = 0;
   while (inicio < texto.size()) {
     if (linhas.size() >= maximo) return false;
     size_t fim = texto.find('\n', inicio);
     if (fim == std::string::npos) fim = texto.size();
-    linhas.push_back(texto.substr(inicio, fim - inicio));
+    size_t fim_texto = fim > inicio && texto[fim - 1] == '\r' ? fim - 1 : fim;
+    linhas.push_back(texto.substr(inicio, fim_texto - inicio));
     inicio = fim + 1;
   }
   return true;
@@ -96,9 +101,12 @@ bool le_chave(leitor &e, const char *chave, int n, int *v, const int *minimos, c
   return true;
 }
 
-bool le_cabecalho(leitor &e, repeticao &r) {
+// The header; `versao_1` says the file is of the first version.
+bool le_cabecalho(leitor &e, repeticao &r, bool &versao_1) {
   std::string l;
-  if (!e.linha(l) || l != VERSAO_REPETICAO)
+  bool lida = e.linha(l);
+  versao_1 = lida && l == VERSAO_REPETICAO_1;
+  if (!lida || (l != VERSAO_REPETICAO && !versao_1))
     return e.falha(std::string("not a replay file (no '") + VERSAO_REPETICAO + "' line)");
   int tab[3];
   const int min_tab[3] = {1, 1, 0}, max_tab[3] = {MAX_COLS, MAX_LINH, MAX_COLS * MAX_LINH - 1};
@@ -165,14 +173,15 @@ bool le_minas(leitor &e, repeticao &r) {
 }
 
 bool tipo_valido(char t) {
-  return t == ACTO_DESCOBRE || t == ACTO_BANDEIRA || t == ACTO_ACORDE || t == ACTO_PISTA;
+  return t == ACTO_DESCOBRE || t == ACTO_BANDEIRA || t == ACTO_MARCA || t == ACTO_ACORDE ||
+         t == ACTO_PISTA;
 }
 
 bool le_acto(leitor &e, const repeticao &r, acto_jogo &a) {
   std::string l;
   if (!e.linha(l)) return e.falha("the file ends before its last act");
   if (l.size() < 2 || !tipo_valido(l[0]) || l[1] != ' ')
-    return e.falha("an act must start with u, f, c or h");
+    return e.falha("an act must start with u, f, q, c or h");
   a.tipo = static_cast<tipo_acto>(l[0]);
   const char *p = l.c_str() + 2;
   if (!le_numero(p, a.centesimos) || *p++ != ' ' || !le_numero(p, a.coluna) || *p++ != ' ' ||
@@ -267,13 +276,23 @@ bool le_texto_repeticao(const std::string &texto, repeticao &r, std::string &mot
     return false;
   }
   r = repeticao();
-  bool lido = le_cabecalho(e, r) && le_fim(e, r) && le_minas(e, r) && le_actos(e, r);
+  bool versao_1 = false;
+  bool lido = le_cabecalho(e, r, versao_1) && le_fim(e, r) && le_minas(e, r) && le_actos(e, r);
   if (!lido) {
     motivo = e.motivo;
     return false;
   }
   motivo = confere_jogada(r);
-  return motivo.empty();
+  if (motivo.empty() || !versao_1) return motivo.empty();
+  // A first-version file played with question marks on: its flag acts are
+  // marks' acts, as the present version writes them.
+  repeticao com_marcas = r;
+  for (acto_jogo &a : com_marcas.actos)
+    if (a.tipo == ACTO_BANDEIRA) a.tipo = ACTO_MARCA;
+  if (!confere_jogada(com_marcas).empty()) return false;
+  r = com_marcas;
+  motivo.clear();
+  return true;
 }
 
 bool le_ficheiro_repeticao(const std::string &caminho, repeticao &r, std::string &motivo) {
@@ -283,6 +302,7 @@ bool le_ficheiro_repeticao(const std::string &caminho, repeticao &r, std::string
     if (!existe) motivo = "no such file";
     return false;
   }
+  tira_nulos_finais(texto);  // a write in place cut short by a kill
   return le_texto_repeticao(texto, r, motivo);
 }
 
@@ -337,6 +357,8 @@ bool reproducao::avanca() {
   const acto_jogo &a = r_.actos[feitos_];
   long long agora = instante_ns(feitos_);
   pista_c_ = pista_l_ = -1;
+  if (a.tipo == ACTO_BANDEIRA || a.tipo == ACTO_MARCA)
+    mapa_.set_interrogacoes(a.tipo == ACTO_MARCA);
   ultimo_efeito_ = jogo_.aplica(acto{a.tipo, a.coluna, a.linha}, agora);
   if (a.tipo == ACTO_PISTA) {
     pista_c_ = a.coluna;
@@ -376,8 +398,12 @@ bool gravador::acto(tipo_acto t, int coluna, int linha, const mapa_jogo &tabulei
     r_.primeira_linha = linha;
     minas_lidas_ = true;
   }
+  if (r_.actos.size() >= static_cast<size_t>(MAX_ACTOS_REPETICAO)) {
+    activo_ = false;  // more acts than the reader takes: not a game's
+    return false;
+  }
+  if (t == ACTO_BANDEIRA && tabuleiro.get_interrogacoes()) t = ACTO_MARCA;
   r_.actos.push_back({t, estado.tempo / 10, coluna, linha});
-  if (static_cast<int>(r_.actos.size()) >= MAX_ACTOS_REPETICAO) activo_ = false;  // not a game's
   if (estado.fim_jogo == EM_JOGO) return false;
   r_.fim = estado.fim_jogo;
   r_.tempo_ms = estado.tempo;
@@ -405,11 +431,43 @@ std::string nome_melhor(const char *criterio, const repeticao &r) {
   return nome_melhor(criterio, r.colunas, r.linhas, r.minas, r.sem_palpites);
 }
 
-// Whether `r` beats the file at `caminho` (missing or unreadable: it does).
+// A best file that is no replay the game can read, set aside with a note;
+// true when it is out of the way.
+bool poe_melhor_de_parte(const std::string &caminho, const std::string &motivo) {
+  std::string destino, erro;
+  if (!poe_ficheiro_de_parte(caminho, ".damaged", destino, erro)) {
+    notas::diz(notas::PERDA, "A BEST REPLAY IS DAMAGED", "AND KEPT (SEE STDERR)",
+               "the best replay %s cannot be read (%s) nor set aside (%s); it is kept, and this "
+               "game is not kept in its place",
+               caminho.c_str(), motivo.c_str(), erro.c_str());
+    return false;
+  }
+  notas::diz(notas::PERDA, "A BEST REPLAY IS DAMAGED:", "SET ASIDE",
+             "the best replay %s cannot be read (%s); set aside as %s, this game takes its place",
+             caminho.c_str(), motivo.c_str(), destino.c_str());
+  return true;
+}
+
+// Whether `r` takes the place of the best file at `caminho`: when it beats
+// it (a tie does not), or when there is none. A file the reader refuses is
+// set aside first; one that cannot be read at all is left alone.
 bool bate(const repeticao &r, const std::string &caminho, bool por_tempo) {
+  std::string texto, motivo;
+  bool existe;
+  if (!le_ficheiro_pequeno(caminho, MAX_BYTES_REPETICAO, texto, existe, motivo)) {
+    if (!existe) return true;
+    if (motivo != "not a plain file" && motivo.rfind("larger", 0) != 0) {
+      notas::diz(notas::PERDA, "A BEST REPLAY CANNOT BE", "READ: NOT REPLACED",
+                 "the best replay %s cannot be read (%s); it is left as it is, and this game is "
+                 "not kept in its place",
+                 caminho.c_str(), motivo.c_str());
+      return false;
+    }
+    return poe_melhor_de_parte(caminho, motivo);
+  }
+  tira_nulos_finais(texto);
   repeticao antiga;
-  std::string motivo;
-  if (!le_ficheiro_repeticao(caminho, antiga, motivo)) return true;
+  if (!le_texto_repeticao(texto, antiga, motivo)) return poe_melhor_de_parte(caminho, motivo);
   if (por_tempo) return r.tempo_ms < antiga.tempo_ms;
   return bbbv_por_segundo_mil(r) > bbbv_por_segundo_mil(antiga);
 }

@@ -7,7 +7,7 @@
 //
 // The file, a version line first, then one key per line:
 //
-//   brastavel-replay 1
+//   brastavel-replay 2
 //   board 16 14 31      columns (1..37), rows (1..35), mines (0..cells - 1)
 //   mode 2 1 0          size index (0..4), difficulty index (0..4), no-guess (0/1)
 //   first 3 5           the cell of the first uncovering (column, row)
@@ -21,17 +21,23 @@
 //   c 1250 5 5
 //
 // Kinds: 'u' uncover (a left click, or Enter on a cell not uncovered), 'f'
-// flag or take the flag off (a right click, F), 'c' chord (both buttons, or
-// Enter on an uncovered number), 'h' a hint that lit the cell given. An
-// act's time is the game clock's when it happened: 0 until the first
-// uncovering starts the clock, and the clock stands still while the game is
-// paused, so the times are those the clock showed. The last act ends the
-// game, at the time of the "end" line.
+// flag or take the flag off (a right click, F) with question marks off, 'q'
+// the same with question marks on (flag, question mark, nothing: the setting
+// may change in the options menu during a game, so each act carries it), 'c'
+// chord (both buttons, or Enter on an uncovered number), 'h' a hint that lit
+// the cell given. An act's time is the game clock's when it happened: 0
+// until the first uncovering starts the clock, and the clock stands still
+// while the game is paused, so the times are those the clock showed. The
+// last act ends the game, at the time of the "end" line.
 //
 // Nothing in a file is trusted: the reader refuses, with the reason, a cell
 // off the board, a layout whose mines disagree with the header, a mine on
 // the first cell, a time going backwards, an act after the end, a game that
-// does not end as the file says, and more lines than a game can have.
+// does not end as the file says, and more lines than a game can have. Lines
+// may end in CRLF (a file copied through Windows). A file of the first
+// version ("brastavel-replay 1") has no 'q': its 'f' acts are played with
+// question marks off, and when the game does not come out as the file says,
+// with them on (the setting it was played with, which it did not record).
 #pragma once
 
 #include <string>
@@ -41,11 +47,13 @@
 #include "mapa_jogo.h"
 #include "partida.h"
 
-// The version line every replay file starts with.
+// The version line every replay file is written with.
 extern const char VERSAO_REPETICAO[];
 
 // The largest file and the most acts the reader takes: far more than any
-// game played by hand needs, so a file past them is not a game's.
+// game played by hand needs, so a file past them is not a game's. The
+// recorder stops at the same number of acts, so it never writes a file the
+// reader refuses.
 constexpr size_t MAX_BYTES_REPETICAO = 1 << 20;
 constexpr int MAX_ACTOS_REPETICAO = 50000;
 
@@ -91,8 +99,9 @@ long long bbbv_por_segundo_mil(const repeticao &r);
 // Plays a replay on `tabuleiro` through `jogo`, act by act: the board is laid
 // with the replay's mines (all covered, the counts around them) and the game
 // starts afresh, its clock stopped; each step applies the next act at the
-// clock's time the file gives, so after the last the board and the time are
-// those of the game played.
+// clock's time the file gives (a flag act with the board's question marks
+// set as the act says), so after the last the board and the time are those
+// of the game played.
 class reproducao {
  public:
   // `r` is kept by reference and must outlive the stepper; it must have been
@@ -138,8 +147,11 @@ class gravador {
   void para() { activo_ = false; }
   // An act that has just been applied to `tabuleiro` and `estado`: recorded
   // with the clock's time after it (cells off the board and acts after the
-  // end are not). Returns true when this act ended the game: the replay is
-  // then complete (`repeticao_feita`) and recording stops.
+  // end are not); a flag act (ACTO_BANDEIRA) as ACTO_MARCA when the board's
+  // question marks are on. Returns true when this act ended the game: the
+  // replay is then complete (`repeticao_feita`) and recording stops. A game
+  // of more than MAX_ACTOS_REPETICAO acts is not recorded: recording stops
+  // at the act past them.
   bool acto(tipo_acto t, int coluna, int linha, const mapa_jogo &tabuleiro,
             const estado_partida &estado);
   bool activo() const { return activo_; }
@@ -167,10 +179,13 @@ std::string caminho_ultima_repeticao();
 std::string caminho_melhor_tempo(int colunas, int linhas, int minas, bool sem_palpites);
 
 // Keeps a finished game: the last game's file written, and each best file
-// that it beats (or that is missing or cannot be read), unless the game is
-// `marcada` (fora_dos_melhores in partida.h: a hint, or the same board
-// again). Every write goes through `substitui_ficheiro`; the folder is made
-// when missing. Returns
-// false, `motivo` saying which file and why, when the last game's file could
-// not be written.
+// that it beats (strictly: a tie keeps the older game) or that is missing,
+// unless the game is `marcada` (fora_dos_melhores in partida.h: a hint, or
+// the same board again). A best file that is not a replay the reader takes
+// (damaged, not a plain file) is set aside as "<name>.damaged" with a note
+// (notas.h), and the game takes its place; one that cannot be read at all
+// (no permission) is left as it is, with a note: a best is never beaten
+// unseen. Every write goes through `substitui_ficheiro`; the folder is made
+// when missing. Returns false, `motivo` saying which file and why, when the
+// last game's file could not be written.
 bool guarda_repeticao(const repeticao &r, bool marcada, std::string &motivo);

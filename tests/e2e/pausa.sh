@@ -1,8 +1,9 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
 # The player's pause: P hides the board behind PAUSED in place of the clock,
-# and the click that resumes acts on nothing; a game quit while paused is kept
-# paused with its time standing, and comes back paused; the window minimised
+# and the click that resumes acts on nothing; a game quit while paused (by
+# SIGTERM or by Esc) is kept paused with its time standing, and comes back
+# paused; the window minimised
 # (unmapped, as a window manager does) pauses too; P on a finished game does
 # nothing.
 . "$(dirname "$0")/comum.sh"
@@ -52,11 +53,14 @@ afasta
 espera_que em_pausa
 espera_que tapado
 sleep 1  # paused time must not count: let some pass
-kill -TERM "$JOGO_PID"
+# Esc quits at once, and only quits: the game is kept paused still.
+tecla Escape
 espera_fim
+[ "$FIM" = 0 ] || falha "exit status $FIM"
+grep -qx 'em_pausa=1' "$GUARDADO" || falha "Esc resumed the paused game it quit: $(cat "$GUARDADO")"
 tempo2=$(grep '^tempo=' "$GUARDADO")
 [ "$tempo1" = "$tempo2" ] || falha "the time ran while paused: $tempo1 then $tempo2"
-ok "it comes back paused, the board hidden; its time stands ($tempo2)"
+ok "it comes back paused, the board hidden; its time stands ($tempo2); Esc keeps it paused"
 
 inicia_jogo_semeado
 afasta

@@ -2,8 +2,10 @@
 # SPDX-License-Identifier: MIT
 # Replays on the window: a game lost is recorded; R plays it again from the
 # covered board, paused there and stepped with N, to the very screen the game
-# ended on, and Esc brings the game back; G and F12 save GIFs in the pictures folder, named on standard output;
-# --gif writes the replay with no display, its last frame that same screen;
+# ended on, and Esc brings the game back, the window keeping the keyboard's
+# focus throughout; G and F12 save GIFs in the pictures folder, named on
+# standard output; --gif writes the replay with no display, its last frame
+# that same screen, from a copy with Windows line endings too;
 # --replay plays the file on its own, at 4x, to that screen, and Esc ends it.
 . "$(dirname "$0")/comum.sh"
 inicia_x
@@ -31,14 +33,19 @@ sleep 1 # the counters and glows settle
 foto "$DIR/fim.bmp"
 replay="$DIR/jogo/replays/last.replay"
 [ -f "$replay" ] || falha "no replay kept"
-head -n1 "$replay" | grep -qx 'brastavel-replay 1' || falha "replay's version line"
+head -n1 "$replay" | grep -qx 'brastavel-replay 2' || falha "replay's version line"
 grep -q '^end lost ' "$replay" || falha "replay's end line: $(grep '^end' "$replay")"
-[ "$(grep -c '^[ufch] ' "$replay")" = 3 ] || falha "three acts: $(cat "$replay")"
+[ "$(grep -c '^[ufqch] ' "$replay")" = 3 ] || falha "three acts: $(cat "$replay")"
 ok "the lost game is kept as a replay"
 
 # The screens compared above the panel's last rows, where `tecla` leaves the
 # pointer.
 igual_ao_fim() { "$OLHO" regiao "$DIR/ecra.bmp" "$DIR/fim.bmp" 0 0 "$JL" $((JA - 4)); }
+# The window holds the keyboard's focus through the replay and after it: R
+# keeps the window of the board in play (a new one would be mapped anew and
+# lose the focus).
+xdotool windowfocus --sync "$JANELA"
+com_foco() { [ "$(xdotool getwindowfocus)" = "$JANELA" ]; }
 tecla r
 tecla space
 # A second of the covered board comes before the first act.
@@ -47,10 +54,13 @@ for _ in 1 2 3; do tecla n; done
 espera_que igual_ao_fim
 ok "R plays the game again, paused and stepped with N, to its last screen"
 
+com_foco || falha "the replay took the keyboard's focus away: $(xdotool getwindowfocus)"
 tecla Escape
 sleep 0.5
 kill -0 "$JOGO_PID" || falha "Esc ended the game, not the replay"
 espera_que igual_ao_fim
+com_foco || falha "the game came back without the keyboard's focus: $(xdotool getwindowfocus)"
+ok "the window keeps the keyboard's focus through the replay"
 
 # From the statistics screen: R watches the last game, Esc comes back to the
 # screen, Esc again to the game.
@@ -94,6 +104,12 @@ convert "$DIR/jogo.gif" -coalesce -type TrueColor "bmp3:$DIR/quadro-%03d.bmp"
 ultimo=$(ls "$DIR"/quadro-*.bmp | tail -n1)
 "$OLHO" igual "$DIR/fim.bmp" 0 0 "$ultimo" 10 || falha "the GIF's last frame is not the game's end"
 ok "--gif with no display: the GIF ends on the game's last screen"
+
+sed 's/$/\r/' "$replay" >"$DIR/crlf.replay"
+env -u DISPLAY "$BRASTAVEL" --gif "$DIR/crlf.replay" "$DIR/crlf.gif" >"$DIR/gif.txt" 2>&1 ||
+  falha "--gif of the replay with CRLF line endings: $(cat "$DIR/gif.txt")"
+cmp -s "$DIR/jogo.gif" "$DIR/crlf.gif" || falha "the CRLF copy gives another GIF"
+ok "a replay copied with Windows line endings (CRLF) is the same replay"
 
 (cd "$DIR/jogo" && exec "$BRASTAVEL" --replay "$replay" >"$DIR/saida.txt" 2>&1) &
 JOGO_PID=$!
