@@ -53,6 +53,7 @@ void passo_repintura() {
   fs::path antes = fs::current_path();
   fs::current_path(d);
   escreve_opcoes(d, 37, 35, 324);
+  set_uformat(U_UTF8);
   install_allegro(SYSTEM_NONE, &errno, atexit);
   mapa_jogo *mapa = new mapa_jogo();
   mapa->inicializa_mapa();
@@ -215,6 +216,7 @@ medida uso(const std::vector<std::string> &programa, const fs::path &dir, accao 
 // 16 ms frame timer and one sleep per tick, drawing nothing.
 int referencia(int w, int h) {
   static volatile int tique = 0;
+  set_uformat(U_UTF8);
   install_allegro(SYSTEM_AUTODETECT, &errno, atexit);
   install_keyboard();
   install_mouse();

@@ -44,6 +44,7 @@ const std::string ARTE = BRASTAVEL_ARTE_DIR;
 class Allegro : public ::testing::Environment {
  public:
   void SetUp() override {
+    set_uformat(U_UTF8);
     ASSERT_EQ(install_allegro(SYSTEM_NONE, &errno, atexit), 0);
     set_color_depth(16);
     set_color_conversion(COLORCONV_TOTAL);

@@ -74,6 +74,7 @@ static void estado_de_arranque() {
 class Ambiente : public ::testing::Environment {
  public:
   void SetUp() override {
+    set_uformat(U_UTF8);
     ASSERT_EQ(install_allegro(SYSTEM_NONE, &errno, atexit), 0);
     ASSERT_TRUE(mg.inicializa_em_memoria(&mapa));
   }

@@ -46,4 +46,13 @@ TEST(Notas, LinesCutToWhatFitsTheClock) {
   ASSERT_EQ(v.size(), 1u);
   EXPECT_EQ(v[0].linha1, std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123").substr(0, MAX_LINHA));
   EXPECT_EQ(v[0].linha2, "");
+  // Counted in characters: a line of two-byte letters keeps as many, whole.
+  const std::string longa = "ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ";
+  testing::internal::CaptureStderr();
+  diz(INFORMA, longa.c_str(), "ÉÉ", "y");
+  testing::internal::GetCapturedStderr();
+  v = toma();
+  ASSERT_EQ(v.size(), 1u);
+  EXPECT_EQ(v[0].linha1, longa.substr(0, 2 * MAX_LINHA));
+  EXPECT_EQ(v[0].linha2, "ÉÉ");
 }

@@ -87,20 +87,39 @@ void m_traco(BITMAP *m, double x1, double y1, double x2, double y2, double esp);
 
 // ---------------------------------------------------------------------------
 // The typeface: 5 x 7 capitals, digits and punctuation, drawn at any whole
-// scale. Texts are UTF-8; lower-case letters are drawn as capitals except "x",
-// which is a small multiplication-like x for sizes such as "8x9". Accented
-// capitals of Portuguese (Á Â Ã À É Ê Í Ó Ô Õ Ú Ç) take their mark in the two
-// rows above a blank row over the cap height, or below it for the cedilla.
-// Unknown characters draw as a space.
+// scale, for every letter of the game's languages: ASCII, Latin-1 and Latin
+// Extended-A (U+00A0 to U+017F), Cyrillic (U+0400 to U+045F), and the dashes,
+// quotes, ellipsis, single guillemets and euro sign of faixas_glifos. Texts
+// are UTF-8. Lower-case letters are drawn as capitals; the multiplication
+// sign is a small x, for sizes such as "8×9". An accented capital is
+// its letter and a mark: in the labels the mark takes the rows above a blank
+// row over the cap height (or the two below the baseline: cedilla, ogonek);
+// in the font datafile, whose cell has no room above, the mark takes the
+// cell's two top rows over a five-row form of the capital, drawn two thirds
+// high to leave a gap (or the one row below the baseline). Cyrillic's Д, Ц, Щ and Џ reach one row
+// below the baseline. `texto` refuses a character the typeface lacks.
 
 constexpr int GLIFO_L = 5;  // width of a glyph in typeface pixels
 constexpr int GLIFO_A = 7;  // height of a capital in typeface pixels
 
-// The pixels of character `c` (a code point): row r (0 = cap top; -3 and -2 are
-// the accent rows, 7 and 8 the cedilla rows) and column 0..4. False outside.
+// The pixels of character `c` (a code point) in the labels: row r (0 = cap
+// top; -3 to -1 the marks above, 7 and 8 those below and the descenders) and
+// column 0..4 (5, the spacing column, only for the em dash). False outside.
 bool glifo_pixel(int c, int linha, int coluna);
-// Whether the typeface has a glyph for code point `c` (the space included).
+// The font datafile draws the typeface at this scale.
+constexpr int ESCALA_FONTE = 3;
+// The pixels of `c` in the font datafile's cell, in the font's own pixels: y
+// from 0 to 8 * ESCALA_FONTE - 1 (the cap top at 0, the baseline's row below
+// the capital last), x from 0 to 6 * ESCALA_FONTE - 1. False outside.
+bool glifo_pixel_fonte(int c, int y, int x);
+// Whether the typeface has a glyph for code point `c` (the spaces included).
 bool glifo_existe(int c);
+// A run of code points the typeface draws whole, first and last included.
+struct faixa_glifos {
+  int primeiro, ultimo;
+};
+// Every code point the typeface draws, as runs in code point order.
+std::vector<faixa_glifos> faixas_glifos();
 // The width in pixels of `texto` at `escala`: 6 typeface pixels per character
 // less the last one's spacing.
 int largura_texto(const std::string &texto, int escala);

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The font datafile: the typeface at three times its size as an Allegro mono
 // bitmap font, written in Allegro's datafile format (an unpacked file holding
-// one FONT object with no properties).
+// one FONT object with no properties), one range of glyphs for each run of
+// code points the typeface draws.
 #include "arte.h"
 
 #include <cstdio>
@@ -10,11 +11,10 @@
 
 namespace {
 
-constexpr int ESCALA = 3;
-constexpr int PRIMEIRO = 32, ULTIMO = 126;  // the printable ASCII range
 // Each glyph: the ink of 5 x 7 typeface pixels plus one pixel of spacing on the
-// right and two rows below, all at the scale.
-constexpr int GW = (GLIFO_L + 1) * ESCALA, GH = (GLIFO_A + 1) * ESCALA;
+// right and one row below (a cedilla's, an ogonek's, a descender's), all at
+// the scale.
+constexpr int GW = (GLIFO_L + 1) * ESCALA_FONTE, GH = (GLIFO_A + 1) * ESCALA_FONTE;
 
 void be16(std::string &s, int v) {
   s += char((v >> 8) & 0xFF);
@@ -26,11 +26,10 @@ void be32(std::string &s, long v) {
   be16(s, int(v & 0xFFFF));
 }
 
-// The glyph of character c drawn into a bitmap, then packed one bit per pixel,
-// rows padded to whole bytes, the leftmost pixel in the top bit.
+// The glyph of code point c in the font's cell (the typeface's rows 0 to 7,
+// a mark above a capital within them), packed one bit per pixel, rows padded
+// to whole bytes, the leftmost pixel in the top bit.
 std::string glifo(int c) {
-  BITMAP *b = nova_tela(GW, GH, {0, 0, 0});
-  texto(b, std::string(1, char(c)), 0, 0, ESCALA, {255, 255, 255});
   std::string s;
   be16(s, GW);
   be16(s, GH);
@@ -38,23 +37,34 @@ std::string glifo(int c) {
     for (int x0 = 0; x0 < GW; x0 += 8) {
       int byte = 0;
       for (int i = 0; i < 8; i++)
-        if (x0 + i < GW && getpixel(b, x0 + i, y) != px({0, 0, 0})) byte |= 0x80 >> i;
+        if (x0 + i < GW && glifo_pixel_fonte(c, y, x0 + i)) byte |= 0x80 >> i;
       s += char(byte);
     }
-  destroy_bitmap(b);
   return s;
+}
+
+// One range of the font: mono, its first and last code points, its glyphs.
+void junta_faixa(std::string &fonte, const faixa_glifos &f) {
+  fonte += char(1);
+  be32(fonte, f.primeiro);
+  be32(fonte, f.ultimo);
+  for (int c = f.primeiro; c <= f.ultimo; c++) {
+    if (!glifo_existe(c)) {
+      std::fprintf(stderr, "gera_arte: the font's range holds U+%04X, which has no glyph\n", c);
+      std::exit(1);
+    }
+    fonte += glifo(c);
+  }
 }
 
 }  // namespace
 
 void gera_fonte(const std::string &dir) {
+  const std::vector<faixa_glifos> faixas = faixas_glifos();
   std::string fonte;
-  be16(fonte, 0);    // the current font format (a fixed height here means the old one)
-  be16(fonte, 1);    // one range of glyphs
-  fonte += char(1);  // mono
-  be32(fonte, PRIMEIRO);
-  be32(fonte, ULTIMO);
-  for (int c = PRIMEIRO; c <= ULTIMO; c++) fonte += glifo(c);
+  be16(fonte, 0);  // the current font format (a fixed height here means the old one)
+  be16(fonte, int(faixas.size()));
+  for (const faixa_glifos &f : faixas) junta_faixa(fonte, f);
 
   std::string dat = "slh.ALL.";  // an unpacked file holding a datafile
   be32(dat, 1);                  // one object

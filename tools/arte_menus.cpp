@@ -39,13 +39,21 @@ void sulco(BITMAP *b, int x1, int x2, int y) {
 // the screen); rows y + 8 to y + 15 are left bare, since the engine clears them across the screen
 // and draws the marker of the chosen column there; the bottom two rows are a groove split at the
 // columns' bounds.
+// A size's label ("8x9") with the multiplication sign in place of the x, which
+// the typeface draws as a capital X like every other lower-case letter.
+std::string com_sinal_vezes(const std::string &rotulo) {
+  std::string r;
+  for (char c : rotulo) r += c == 'x' ? std::string("×") : std::string(1, c);
+  return r;
+}
+
 template <class Escolha>
 void fila(BITMAP *b, int y, const Escolha (&tabela)[5]) {
   for (int k = 0; k < 5; k++) {
     int x1 = coluna(y, k).x, x2 = coluna(y, k).x1();
     hline(b, x1 + 1, y + 16, x2 - 1, px({150, 140, 130}));
     hline(b, x1 + 1, y + 17, x2 - 1, px(LUZ));
-    std::string t = tabela[k].rotulo;
+    std::string t = com_sinal_vezes(tabela[k].rotulo);
     int meio = MARCADOR_X0 + MARCADOR_PASSO * k + MARCADOR_CENTRO;
     int x = centra_texto(t, 1, meio - 30, meio + 30);
     x = std::max(1, std::min(x, P - 2 - largura_texto(t, 1)));  // and its light edge

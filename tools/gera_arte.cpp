@@ -48,6 +48,7 @@ int main(int argc, char **argv) {
     return 2;
   }
   const std::string dir = argv[1];
+  set_uformat(U_UTF8);
   install_allegro(SYSTEM_NONE, &errno, atexit);
   set_color_depth(24);
   cria_dirs(dir);

@@ -219,6 +219,7 @@ int main(int argc, char **argv) {
     return 2;
   }
   std::string saida = argv[1][0] == '/' ? argv[1] : std::string(dir_saida) + "/" + argv[1];
+  set_uformat(U_UTF8);
   if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0 || !mg.inicializa_em_memoria(&mapa)) {
     fprintf(stderr, "mostra_arte: cannot set the engine up in memory\n");
     return 1;

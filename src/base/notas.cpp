@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "notas.h"
 
+#include "utf8.h"
+
 #include <stdarg.h>
 #include <stdio.h>
 
@@ -16,8 +18,7 @@ static std::vector<nota> &esperam() {
 }
 
 static std::string corta(const char *linha) {
-  std::string s = linha != nullptr ? linha : "";
-  return s.size() > MAX_LINHA ? s.substr(0, MAX_LINHA) : s;
+  return utf8::corta(linha != nullptr ? linha : "", MAX_LINHA);
 }
 
 void diz(peso importancia, const char *linha1, const char *linha2, const char *formato, ...) {

@@ -28,7 +28,8 @@ struct nota {
   std::string texto;
 };
 
-// Characters of a caption's line that fit where it is shown.
+// Characters (not bytes: the captions are UTF-8) of a caption's line that fit
+// where it is shown.
 constexpr size_t MAX_LINHA = 26;
 
 // Writes "brastavel: <texto>" and a newline to stderr, and keeps the caption

@@ -9,6 +9,7 @@
 #include "entrada.h"
 #include "estatisticas.h"
 #include "figuras.h"
+#include "utf8.h"
 #include "vorel7.h"
 
 void conta_acto(const acto &a, const efeito_acto &e, bool fim_antes) {
@@ -41,11 +42,10 @@ std::string tempo_texto(int ms) {
   return t;
 }
 
-// Two figures side by side on one line of the plate.
+// Two figures side by side on one line of the plate, the second from its
+// column whatever the bytes of the first's letters.
 std::string par(const std::string &esquerda, const std::string &direita = "") {
-  std::string l = esquerda;
-  if (l.size() < disposicao::FIGURAS_COLUNA) l.resize(disposicao::FIGURAS_COLUNA, ' ');
-  return l + direita;
+  return utf8::preenche(esquerda, disposicao::FIGURAS_COLUNA) + direita;
 }
 
 // The lines the end of the game shows: time, 3BV (done, after a loss),

@@ -305,7 +305,10 @@ bool escreve_filme(const filme &f, int w, int h, const std::string &saida, std::
 // the window's.
 motor_grafico *motor_para(const repeticao &r) {
   estado_concha::repeticoes_t &rp = concha.repeticoes;
-  if (!system_driver) install_allegro(SYSTEM_NONE, &errno, atexit);
+  if (!system_driver) {
+    set_uformat(U_UTF8);
+    install_allegro(SYSTEM_NONE, &errno, atexit);
+  }
   if (!rp.tabuleiro_gif) {
     ficheiros definicoes;
     definicoes.le_parametros();

@@ -4,6 +4,7 @@
 // the keys that save the last game or the screen as a GIF.
 #include <stdio.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "janela_x11.h"
 #include "substituicao.h"
 #include "teclas.h"
+#include "utf8.h"
 #include "vorel7.h"
 
 void comeca_gravacao() { concha.repeticoes.grava.comeca(concha.mapa, concha.jogo.estado); }
@@ -43,17 +45,23 @@ void desenha_ecra_repeticao(motor_grafico &m, const estado_partida &e, int ms, b
 // ---- saving as GIF ----
 
 // The panel says a file was saved and where: its folder's name, then its own
-// name cut after a '-' where a line is full.
+// name cut after a '-' where a line is full. Lines are counted in characters:
+// a folder's name (the desktop's pictures folder, in its language) may hold
+// letters of several bytes.
 static void diz_guardado(const std::string &caminho) {
   const size_t LINHA = 28;
   size_t barra = caminho.rfind('/');
   std::string nome = caminho.substr(barra + 1), pasta = caminho.substr(0, barra);
   pasta = pasta.substr(pasta.rfind('/') + 1);
-  std::vector<std::string> linhas = {"GIF SAVED IN " + pasta.substr(0, LINHA - 13)};
-  size_t corte = nome.size() <= LINHA ? std::string::npos : nome.rfind('-', LINHA - 1);
-  if (corte == std::string::npos) corte = nome.size() <= LINHA ? nome.size() : LINHA - 1;
-  linhas.push_back(nome.substr(0, corte + (corte < nome.size() ? 1 : 0)));
-  if (corte + 1 < nome.size()) linhas.push_back(nome.substr(corte + 1, LINHA));
+  const std::string guardado = "GIF SAVED IN ";
+  const size_t resta = LINHA - std::min(LINHA, utf8::caracteres(guardado));
+  std::vector<std::string> linhas = {guardado + utf8::corta(pasta, resta)};
+  std::string primeira = utf8::corta(nome, LINHA);
+  if (primeira.size() < nome.size() && primeira.rfind('-') != std::string::npos)
+    primeira.erase(primeira.rfind('-') + 1);
+  linhas.push_back(primeira);
+  if (primeira.size() < nome.size())
+    linhas.push_back(utf8::corta(nome.substr(primeira.size()), LINHA));
   mostra_aviso_texto(linhas);
 }
 
@@ -65,7 +73,7 @@ static void grava_gif_de(const repeticao &r) {
     fflush(stdout);
   } else {
     fprintf(stderr, "brastavel: the game could not be saved as a GIF: %s\n", motivo.c_str());
-    mostra_aviso_texto({"THE GIF COULD NOT BE SAVED", motivo.substr(0, 28)});
+    mostra_aviso_texto({"THE GIF COULD NOT BE SAVED", utf8::corta(motivo, 28)});
   }
 }
 
@@ -89,7 +97,7 @@ void fotografa_ecra() {
     fflush(stdout);
   } else {
     fprintf(stderr, "brastavel: the screen could not be saved: %s\n", motivo.c_str());
-    mostra_aviso_texto({"THE SCREEN COULD NOT BE SAVED", motivo.substr(0, 28)});
+    mostra_aviso_texto({"THE SCREEN COULD NOT BE SAVED", utf8::corta(motivo, 28)});
   }
 }
 

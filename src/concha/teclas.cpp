@@ -4,7 +4,10 @@
 #include <allegro.h>
 #include <string.h>
 
+#include <algorithm>
+
 #include "teclado.h"
+#include "utf8.h"
 
 // The board's acts are the cursor's keys, passed on unchanged.
 static_assert(ACCAO_ESQUERDA == static_cast<int>(TECLA_ESQUERDA) &&
@@ -82,14 +85,15 @@ bool accao_enquanto_premida(accao_tecla accao) {
   return accao == ACCAO_ILUMINA || accao == ACCAO_SAIR;
 }
 
+// The names padded in characters, not bytes: a key's name may hold letters of
+// several bytes and the help texts still start in one column.
 static void escreve_tabela(FILE *f, const tecla_jogo *tabela, int n) {
   size_t largura = 0;
-  for (int i = 0; i < n; i++)
-    if (strlen(tabela[i].nome) > largura) largura = strlen(tabela[i].nome);
+  for (int i = 0; i < n; i++) largura = std::max(largura, utf8::caracteres(tabela[i].nome));
   for (int i = 0; i < n; i++) {
     const tecla_jogo &t = tabela[i];
     if (i > 0 && strcmp(tabela[i - 1].nome, t.nome) == 0) continue;  // named once
-    fprintf(f, "  %-*s  %s\n", static_cast<int>(largura), t.nome, t.ajuda);
+    fprintf(f, "  %s  %s\n", utf8::preenche(t.nome, largura).c_str(), t.ajuda);
   }
 }
 

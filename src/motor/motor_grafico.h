@@ -225,7 +225,9 @@ class motor_grafico {
   // `selec`: the initials are shown selected (typing replaces them).
   void high_score_menu(const char *iniciais, bool selec = false);
   // A short notice in red on the initials dialogue, in its font, over the
-  // dialogue's last line: for a result the file could not take.
+  // dialogue's last line: for a result the file could not take. In the
+  // library's own font when the initials' font lacks one of its characters
+  // (a font made for the first version holds ASCII only).
   void aviso_iniciais(const char *texto);
   // The high-score table screen of table `t`: its background, titled with the
   // table, and, when `linhas` (15 entries) is not NULL, the heading and a row

@@ -15,6 +15,7 @@
 #include "motor_grafico.h"
 #include "motor_interno.h"
 #include "notas.h"
+#include "utf8.h"
 
 void center_window() { janela_centra(); }
 
@@ -142,12 +143,13 @@ void motor_grafico::poe_icone() {
 
 namespace {
 
-// `texto` cut into lines of at most `largura` characters, at spaces where it
-// can be (a path longer than a line is cut where it must).
+// `texto` cut into lines of at most `largura` characters (UTF-8: a letter is
+// never cut in two), at spaces where it can be (a path longer than a line is
+// cut where it must).
 void parte_em_linhas(const std::string &texto, size_t largura, std::vector<std::string> &linhas) {
   size_t i = 0;
   while (i < texto.size()) {
-    size_t fim = std::min(texto.size(), i + largura);
+    size_t fim = i + utf8::corta(texto.substr(i), largura).size();
     if (fim < texto.size()) {
       size_t espaco = texto.rfind(' ', fim);
       if (espaco != std::string::npos && espaco > i) fim = espaco;

@@ -5,6 +5,7 @@
 #include "mapa_jogo.h"
 #include "motor_grafico.h"
 #include "motor_interno.h"
+#include "utf8.h"
 
 using namespace disposicao;
 using namespace recursos;
@@ -137,10 +138,27 @@ void motor_grafico::high_score_menu(const char *iniciais, bool selec) {
   marca(esq, topo, w, h);
 }
 
+// Whether one of `f`'s ranges holds code point `c` (the library draws any
+// other as its '^', or not at all).
+static bool tem_glifo(FONT *f, int c) {
+  for (int r = 0; r < get_font_ranges(f); r++)
+    if (c >= get_font_range_begin(f, r) && c <= get_font_range_end(f, r)) return true;
+  return false;
+}
+
+// `preferida` when it draws every character of `texto`, else the library's
+// own font: a font made for the game's first version holds ASCII only, and a
+// notice in another language would lose its letters.
+static FONT *fonte_para(FONT *preferida, const char *texto) {
+  for (int c : utf8::codigos(texto))
+    if (!tem_glifo(preferida, c)) return font;
+  return preferida;
+}
+
 void motor_grafico::aviso_iniciais(const char *texto) {
   int w = img(IMG_HS_INICIAIS)->w, h = img(IMG_HS_INICIAIS)->h;
   int esq = menos_metade(buffer->w / 2, w), topo = menos_metade(buffer->h / 2, h);
-  FONT *fonte = fonte_iniciais();
+  FONT *fonte = fonte_para(fonte_iniciais(), texto);
   int th = text_height(fonte);
   // The last line is cleared with the dialogue's own shading (its first column
   // inside the border holds no text), from the border up by the font's height.

@@ -357,6 +357,7 @@ bool janela_instala_biblioteca() {
       razao = "the server refused the connection or did not answer";
       continue;
     }
+    set_uformat(U_UTF8);  // every text the game draws or measures is UTF-8
     int r = install_allegro(SYSTEM_AUTODETECT, &errno, atexit);
     XCloseDisplay(guarda);
     if (r == 0 && com_x()) {

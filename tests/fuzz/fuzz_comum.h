@@ -15,6 +15,7 @@
 
 inline void fuzz_prepara(size_t size) {
   static bool pronto = [] {
+    set_uformat(U_UTF8);
     install_allegro(SYSTEM_NONE, &errno, atexit);
     return true;
   }();
