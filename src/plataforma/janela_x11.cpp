@@ -196,6 +196,7 @@ bool tamanho_por_dizer = false;
 int tamanho_l = 0, tamanho_a = 0;
 bool minimizada = false, foco_perdido = false;
 bool estado_por_ver = false;  // WM_STATE changed: read it outside Xlib's reading
+bool destruicao_vista = false;
 // The focus came to the window: the keys held then (the library's scan
 // codes) were pressed for another window, and are read outside Xlib's
 // reading too.
@@ -238,7 +239,8 @@ void nota_evento(const XEvent &ev) {
       if (e_nossa(ev.xfocus.window) && ev.xfocus.detail != NotifyInferior) foco_chegou = true;
       return;
     case DestroyNotify:
-      if (e_nossa(ev.xdestroywindow.window)) perde_a_janela();
+      // Told by the loop's pump: the library's own destroy at exit is no loss.
+      if (e_nossa(ev.xdestroywindow.window)) destruicao_vista = true;
       return;
   }
 }
@@ -418,6 +420,7 @@ void janela_processa_eventos() {
   XUNLOCK();
   if (chegados == 0 && _xwin.mouse_warped == 0) return;
   _xwin_handle_input();
+  if (destruicao_vista) perde_a_janela();
   ve_desktop();
   ve_teclas_ao_foco();
   avisa_fim();
