@@ -6,11 +6,14 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include "catalogos.h"
 #include "pastas.h"
 #include "vorel7.h"
 
-// `--help` and `--version` touch no file: they end the program here.
+// `--help` and `--version` touch no file: they end the program here, in the
+// desktop's language (`idioma=` is the settings', read after them).
 void antes_do_tabuleiro(int argc, char **argv) {
+  escolhe_idioma("");
   int estado = responde_linha_comandos(argc, argv, stdout, stderr);
   if (estado < 0 && !define_pastas_jogo()) estado = 1;
   if (estado >= 0) {
@@ -20,6 +23,7 @@ void antes_do_tabuleiro(int argc, char **argv) {
 }
 
 int main() {
+  escolhe_idioma(mapa.get_idioma());
   if (gif_linha_comandos != NULL) return exporta_gif(repeticao_linha_comandos, gif_linha_comandos);
   if (repeticao_linha_comandos != NULL) return corre_repeticao(repeticao_linha_comandos);
   return corre_jogo();

@@ -62,6 +62,12 @@ const chave_nova CHAVES_NOVAS[] = {
 
 // The initials last stored: a line of its own among the other keys' lines.
 const char CHAVE_INICIAIS[] = "iniciais=";
+// The language chosen in the game: the same.
+const char CHAVE_IDIOMA[] = "idioma=";
+
+bool comeca_por(const std::string &linha, const char *chave) {
+  return linha.compare(0, strlen(chave), chave) == 0;
+}
 
 // The game's own key named `chave`, or null.
 const chave_parametro *chave_conhecida(const char *chave) {
@@ -277,11 +283,14 @@ bool ficheiros::grava_parametros() {
                ficheiro_parametros.c_str(), static_cast<long long>(MAX_BYTES_OPCOES));
     return false;
   }
-  // Initials stored in this run take the place of the file's line of them.
+  // Initials and a language chosen in this run take the place of the file's
+  // lines of them.
   for (const std::string &l : relido ? atual.outras_linhas : outras_linhas)
-    if (iniciais.empty() || l.compare(0, strlen(CHAVE_INICIAIS), CHAVE_INICIAIS) != 0)
+    if ((iniciais.empty() || !comeca_por(l, CHAVE_INICIAIS)) &&
+        (!lingua_alterada || !comeca_por(l, CHAVE_IDIOMA)))
       conteudo += l + "\n";
   if (!iniciais.empty()) conteudo += CHAVE_INICIAIS + iniciais + "\n";
+  if (lingua_alterada && !lingua.empty()) conteudo += CHAVE_IDIOMA + lingua + "\n";
   for (const chave_nova &c : CHAVES_NOVAS) {
     if ((this->*c.p.ler)() == c.padrao) continue;
     snprintf(linha, sizeof linha, "%s=%d\n", c.p.chave, (this->*c.p.ler)());
@@ -353,6 +362,19 @@ std::string ficheiros::ler_iniciais() const {
 
 void ficheiros::altera_iniciais(const std::string &novas) {
   if (iniciais_validas(novas)) iniciais = novas;
+}
+
+std::string ficheiros::ler_idioma() const {
+  if (lingua_alterada) return lingua;
+  std::string r;
+  for (const std::string &l : outras_linhas)
+    if (comeca_por(l, CHAVE_IDIOMA)) r = l.substr(strlen(CHAVE_IDIOMA), 64);
+  return r;
+}
+
+void ficheiros::altera_idioma(const std::string &nova) {
+  lingua = nova.substr(0, 64);
+  lingua_alterada = true;
 }
 
 // Reads one line of `fp` into `linha`, bytes as they are (NUL included) and its

@@ -249,3 +249,5 @@ bool prepara_pasta_utilizador() {
                copiados.c_str(), pasta_antiga().c_str(), pasta_utilizador().c_str());
   return true;
 }
+
+std::string programa_em_curso() { return caminho_programa(); }
