@@ -12,7 +12,7 @@ add_dependencies(olho brastavel arte)
 set(BRASTAVEL_E2E arranque tamanhos jogada vitoria derrota fecha falta opcoes pontuacoes
     escolhas nao_guardada entrada ecra medidas xft_dpi corrida sem_ecra antigos teclado sem_palpites
     escala continua originais destruida guarda notas pausa repete redimensiona foco repeticao
-    registos personalizado interrogacoes iniciais)
+    registos personalizado interrogacoes iniciais idioma)
 foreach(nome ${BRASTAVEL_E2E})
   add_test(NAME e2e_${nome} COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/${nome}.sh)
   set_tests_properties(e2e_${nome} PROPERTIES LABELS e2e TIMEOUT 300

@@ -377,4 +377,15 @@ TEST_F(IdiomaDefinido, KeptWithThePlayersOtherLinesAndWrittenWhenChosen) {
   EXPECT_EQ(h.ler_idioma(), "");
 }
 
+// Read before the board reads the settings, so that their notes are in it.
+TEST_F(IdiomaDefinido, ReadQuietlyBeforeTheSettings) {
+  EXPECT_EQ(idioma_definido(), "");
+  escreve(FICHEIRO_OPCOES, "idioma=pt\nn_colunas=abc\nidiomas=de\nidioma=de");
+  notas::toma();
+  EXPECT_EQ(idioma_definido(), "de");
+  EXPECT_TRUE(notas::toma().empty());
+  escreve(FICHEIRO_OPCOES, "idioma=" + std::string(100, 'x') + "\n");
+  EXPECT_EQ(idioma_definido().size(), 64u);
+}
+
 }  // namespace

@@ -42,8 +42,9 @@ case "${1:-}" in
       cp "$tmp/brastavel.pot" po/brastavel.pot
     fi
     for l in $(linguas); do
-      msgmerge --quiet --update --backup=none --add-location=file --sort-by-file \
+      msgmerge --quiet --update --backup=none --no-fuzzy-matching --add-location=file --sort-by-file \
         "po/$l.po" po/brastavel.pot
+      msgattrib --no-obsolete -o "po/$l.po" "po/$l.po"
     done
     ;;
   confere)

@@ -110,7 +110,7 @@ bool carregado(const std::string &lingua);
 
 // The text `msgid` in the language in force: its translation, or `msgid`
 // itself. The pointer stays valid for the whole run.
-const char *traduz(const char *msgid);
+const char *traduz(const char *msgid) __attribute__((format_arg(1)));
 
 // printf into a std::string (a message's numbers and names put in place).
 std::string formata(const char *formato, ...) __attribute__((format(printf, 1, 2)));

@@ -16,6 +16,9 @@ void antes_do_tabuleiro(int argc, char **argv) {
   escolhe_idioma("");
   int estado = responde_linha_comandos(argc, argv, stdout, stderr);
   if (estado < 0 && !define_pastas_jogo()) estado = 1;
+  // The board reads its settings next, and says in this language what it
+  // does not take.
+  if (estado < 0) escolhe_idioma(idioma_definido());
   if (estado >= 0) {
     fflush(stdout);
     _exit(estado);
@@ -23,7 +26,6 @@ void antes_do_tabuleiro(int argc, char **argv) {
 }
 
 int main() {
-  escolhe_idioma(mapa.get_idioma());
   if (gif_linha_comandos != NULL) return exporta_gif(repeticao_linha_comandos, gif_linha_comandos);
   if (repeticao_linha_comandos != NULL) return corre_repeticao(repeticao_linha_comandos);
   return corre_jogo();

@@ -9,6 +9,7 @@
 #include "entrada.h"
 #include "estatisticas.h"
 #include "figuras.h"
+#include "idioma.h"
 #include "vorel7.h"
 
 void conta_acto(const acto &a, const efeito_acto &e, bool fim_antes) {
@@ -29,22 +30,22 @@ void reinicia_registo() {
 
 namespace {
 
-std::string numero(const char *formato, long long a, long long b = 0) {
-  char t[64];
-  snprintf(t, sizeof t, formato, a, b);
-  return t;
-}
-
 std::string tempo_texto(int ms) {
   char t[9];
   texto_tempo_hs(ms, t);
   return t;
 }
 
-// Two figures side by side on one line of the plate.
+// Two figures side by side on one line of the plate, at least a space apart
+// (the left one's width in characters: a translation may hold letters of
+// more than one byte, and be longer than the English).
 std::string par(const std::string &esquerda, const std::string &direita = "") {
   std::string l = esquerda;
-  if (l.size() < disposicao::FIGURAS_COLUNA) l.resize(disposicao::FIGURAS_COLUNA, ' ');
+  size_t n = 0;
+  for (char c : l)
+    if ((c & 0xc0) != 0x80) n++;
+  if (!direita.empty())
+    l.append(n < disposicao::FIGURAS_COLUNA ? disposicao::FIGURAS_COLUNA - n : 1, ' ');
   return l + direita;
 }
 
@@ -54,19 +55,21 @@ std::string par(const std::string &esquerda, const std::string &direita = "") {
 std::vector<std::string> linhas_figuras(bool ganha, int feito, int total, novos_melhores n) {
   const estado_concha::registo_t &r = concha.registo;
   std::vector<std::string> l;
-  l.push_back(ganha ? "GAME WON" : "GAME LOST");
+  using idioma::formata;
+  l.push_back(ganha ? _("GAME WON") : _("GAME LOST"));
   long long v = bbbv_por_segundo_milesimos(feito, tempo);
-  l.push_back(par("TIME " + tempo_texto(tempo),
-                  ganha ? numero("3BV %lld", total) : numero("3BV %lld/%lld", feito, total)));
-  l.push_back(par(numero("3BV/S %lld.%03lld", v / 1000, v % 1000),
-                  r.actos > 0 ? numero("EFF. %lld%%", feito * 100LL / r.actos) : ""));
-  l.push_back(par(numero("CLICKS %lld/%lld", r.actos_uteis, r.actos), "(CHANGED/ALL)"));
-  if (const char *marca = fora_dos_melhores(concha.jogo.estado))
-    l.push_back(std::string(marca) + ": NOT RANKED");
+  l.push_back(par(formata(_("TIME %s"), tempo_texto(tempo).c_str()),
+                  ganha ? formata(_("3BV %d"), total) : formata(_("3BV %d/%d"), feito, total)));
+  l.push_back(par(formata(_("3BV/S %lld.%03lld"), v / 1000, v % 1000),
+                  r.actos > 0 ? formata(_("EFF. %lld%%"), feito * 100LL / r.actos) : ""));
+  l.push_back(par(formata(_("CLICKS %d/%d"), r.actos_uteis, r.actos), _("(CHANGED/ALL)")));
+  if (fora_dos_melhores(concha.jogo.estado) != nullptr)
+    l.push_back(concha.jogo.estado.pista_usada ? _("HINT USED: NOT RANKED")
+                                               : _("SAME BOARD AGAIN: NOT RANKED"));
   if (n.tempo || n.bbbv_s)
-    l.push_back(n.tempo && n.bbbv_s ? "NEW BEST TIME AND 3BV/S!"
-                : n.tempo           ? "NEW BEST TIME!"
-                                    : "NEW BEST 3BV/S!");
+    l.push_back(n.tempo && n.bbbv_s ? _("NEW BEST TIME AND 3BV/S!")
+                : n.tempo           ? _("NEW BEST TIME!")
+                                    : _("NEW BEST 3BV/S!"));
   return l;
 }
 

@@ -4,6 +4,7 @@
 #include <allegro.h>
 #include <string.h>
 
+#include "idioma.h"
 #include "teclado.h"
 
 // The board's acts are the cursor's keys, passed on unchanged.
@@ -11,52 +12,56 @@ static_assert(ACCAO_ESQUERDA == static_cast<int>(TECLA_ESQUERDA) &&
                   ACCAO_BANDEIRA == static_cast<int>(TECLA_BANDEIRA),
               "the board's acts are teclado.h's keys");
 
-static const char SETAS[] = "move the cell cursor one cell";
-static const char ENTER[] = "uncover the cursor's cell (on a number: its other neighbours)";
-static const char CTRL[] = "light up every covered cell while held";
-static const char SHIFT[] = "new game, on release if no other key or button came between";
-static const char SAIR[] = "quit; the settings and a game in progress are kept";
+// The key names a keyboard prints (Enter, Esc, F12, the letters) stay as
+// they are; the others are said in the player's language.
+static const char *const SETAS = N_("move the cell cursor one cell");
+static const char *const ENTER =
+    N_("uncover the cursor's cell (on a number: its other neighbours)");
+static const char *const CTRL = N_("light up every covered cell while held");
+static const char *const SHIFT = N_("new game, on release if no other key or button came between");
+static const char *const SAIR = N_("quit; the settings and a game in progress are kept");
 
 const tecla_jogo TECLAS_JOGO[] = {
-    {KEY_LEFT, ACCAO_ESQUERDA, "Arrow keys", SETAS},
-    {KEY_RIGHT, ACCAO_DIREITA, "Arrow keys", SETAS},
-    {KEY_UP, ACCAO_CIMA, "Arrow keys", SETAS},
-    {KEY_DOWN, ACCAO_BAIXO, "Arrow keys", SETAS},
+    {KEY_LEFT, ACCAO_ESQUERDA, N_("Arrow keys"), SETAS},
+    {KEY_RIGHT, ACCAO_DIREITA, N_("Arrow keys"), SETAS},
+    {KEY_UP, ACCAO_CIMA, N_("Arrow keys"), SETAS},
+    {KEY_DOWN, ACCAO_BAIXO, N_("Arrow keys"), SETAS},
     {KEY_ENTER, ACCAO_DESCOBRE, "Enter", ENTER},
     {KEY_ENTER_PAD, ACCAO_DESCOBRE, "Enter", ENTER},
     {KEY_F, ACCAO_BANDEIRA, "F",
-     "put a flag on the cursor's cell, or take it off (question marks on: flag, ?, nothing)"},
-    {KEY_H, ACCAO_PISTA, "H", "hint: light a cell that is surely free (the game is not ranked)"},
+     N_("put a flag on the cursor's cell, or take it off (question marks on: flag, ?, nothing)")},
+    {KEY_H, ACCAO_PISTA, "H",
+     N_("hint: light a cell that is surely free (the game is not ranked)")},
     {KEY_P, ACCAO_PAUSA, "P",
-     "pause: the clock stands and the board is hidden; any key or click plays on"},
+     N_("pause: the clock stands and the board is hidden; any key or click plays on")},
     {KEY_A, ACCAO_REPETE, "A",
-     "after a loss: the same board again, its first cell open (the game is not ranked)"},
+     N_("after a loss: the same board again, its first cell open (the game is not ranked)")},
     {KEY_S, ACCAO_ESTATISTICAS, "S",
-     "statistics of every board played (Esc, Enter or a click closes)"},
-    {KEY_O, ACCAO_OPCOES, "O", "open the options menu (there: arrows, Enter, Esc to close)"},
+     N_("statistics of every board played (Esc, Enter or a click closes)")},
+    {KEY_O, ACCAO_OPCOES, "O", N_("open the options menu (there: arrows, Enter, Esc to close)")},
     {KEY_LCONTROL, ACCAO_ILUMINA, "Ctrl", CTRL},
     {KEY_RCONTROL, ACCAO_ILUMINA, "Ctrl", CTRL},
     {KEY_LSHIFT, ACCAO_NOVO_JOGO, "Shift", SHIFT},
     {KEY_RSHIFT, ACCAO_NOVO_JOGO, "Shift", SHIFT},
-    {KEY_R, ACCAO_REPETICAO, "R", "after a game: watch it again (its replay)"},
-    {KEY_G, ACCAO_GIF, "G", "save the last game as an animated GIF, in the pictures folder"},
-    {KEY_F12, ACCAO_FOTOGRAFIA, "F12", "save the screen as a GIF, in the pictures folder"},
+    {KEY_R, ACCAO_REPETICAO, "R", N_("after a game: watch it again (its replay)")},
+    {KEY_G, ACCAO_GIF, "G", N_("save the last game as an animated GIF, in the pictures folder")},
+    {KEY_F12, ACCAO_FOTOGRAFIA, "F12", N_("save the screen as a GIF, in the pictures folder")},
     {KEY_ESC, ACCAO_SAIR, "Esc", SAIR},
-    {KEY_SPACE, ACCAO_SAIR, "Space", SAIR},
+    {KEY_SPACE, ACCAO_SAIR, N_("Space"), SAIR},
 };
 const int N_TECLAS_JOGO = sizeof TECLAS_JOGO / sizeof TECLAS_JOGO[0];
 
-static const char SEGUINTE[] = "pause, and play the next act";
+static const char *const SEGUINTE = N_("pause, and play the next act");
 
 const tecla_jogo TECLAS_REPETICAO[] = {
-    {KEY_SPACE, ACCAO_REP_PAUSA, "Space", "pause, or go on"},
-    {KEY_1, ACCAO_REP_1X, "1", "play at the game's own pace"},
-    {KEY_2, ACCAO_REP_2X, "2", "play twice as fast"},
-    {KEY_4, ACCAO_REP_4X, "4", "play four times as fast"},
+    {KEY_SPACE, ACCAO_REP_PAUSA, N_("Space"), N_("pause, or go on")},
+    {KEY_1, ACCAO_REP_1X, "1", N_("play at the game's own pace")},
+    {KEY_2, ACCAO_REP_2X, "2", N_("play twice as fast")},
+    {KEY_4, ACCAO_REP_4X, "4", N_("play four times as fast")},
     {KEY_N, ACCAO_REP_SEGUINTE, "N", SEGUINTE},
-    {KEY_RIGHT, ACCAO_REP_SEGUINTE, "Right", SEGUINTE},
-    {KEY_G, ACCAO_GIF, "G", "save the replay as an animated GIF, in the pictures folder"},
-    {KEY_ESC, ACCAO_REP_PARA, "Esc", "stop watching"},
+    {KEY_RIGHT, ACCAO_REP_SEGUINTE, N_("Right"), SEGUINTE},
+    {KEY_G, ACCAO_GIF, "G", N_("save the replay as an animated GIF, in the pictures folder")},
+    {KEY_ESC, ACCAO_REP_PARA, "Esc", N_("stop watching")},
 };
 const int N_TECLAS_REPETICAO = sizeof TECLAS_REPETICAO / sizeof TECLAS_REPETICAO[0];
 
@@ -82,19 +87,28 @@ bool accao_enquanto_premida(accao_tecla accao) {
   return accao == ACCAO_ILUMINA || accao == ACCAO_SAIR;
 }
 
+// The characters of a UTF-8 text (a translated key name), for the column.
+static size_t largura(const char *texto) {
+  size_t n = 0;
+  for (const char *c = texto; *c != '\0'; c++)
+    if ((*c & 0xc0) != 0x80) n++;
+  return n;
+}
+
 static void escreve_tabela(FILE *f, const tecla_jogo *tabela, int n) {
-  size_t largura = 0;
+  size_t coluna = 0;
   for (int i = 0; i < n; i++)
-    if (strlen(tabela[i].nome) > largura) largura = strlen(tabela[i].nome);
+    if (largura(_(tabela[i].nome)) > coluna) coluna = largura(_(tabela[i].nome));
   for (int i = 0; i < n; i++) {
     const tecla_jogo &t = tabela[i];
     if (i > 0 && strcmp(tabela[i - 1].nome, t.nome) == 0) continue;  // named once
-    fprintf(f, "  %-*s  %s\n", static_cast<int>(largura), t.nome, t.ajuda);
+    const char *nome = _(t.nome);
+    fprintf(f, "  %s%*s  %s\n", nome, static_cast<int>(coluna - largura(nome)), "", _(t.ajuda));
   }
 }
 
 void escreve_teclas(FILE *f) {
   escreve_tabela(f, TECLAS_JOGO, N_TECLAS_JOGO);
-  fputs("\nKeys while watching a replay (--replay, R):\n", f);
+  fprintf(f, "\n%s\n", _("Keys while watching a replay (--replay, R):"));
   escreve_tabela(f, TECLAS_REPETICAO, N_TECLAS_REPETICAO);
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "catalogos.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -86,6 +87,25 @@ bool poe_idioma(const std::string &lingua) {
                onde.c_str(), motivo.c_str());
   idioma::usa(idioma::INGLES);
   return false;
+}
+
+std::string idioma_definido() {
+  const char CHAVE[] = "idioma=";
+  std::string texto, motivo;
+  bool existe = false;
+  const size_t MAX = 64 * 1024;  // as the settings' own reader
+  if (!le_ficheiro_pequeno(caminho_utilizador(FICHEIRO_OPCOES), MAX, texto, existe, motivo) &&
+      (existe || !le_ficheiro_pequeno(caminho_antigo(FICHEIRO_OPCOES), MAX, texto, existe, motivo)))
+    return "";
+  std::string r;
+  for (size_t i = 0; i < texto.size();) {
+    size_t fim = texto.find('\n', i);
+    if (fim == std::string::npos) fim = texto.size();
+    if (texto.compare(i, sizeof CHAVE - 1, CHAVE) == 0)
+      r = texto.substr(i + sizeof CHAVE - 1, std::min<size_t>(fim - i - (sizeof CHAVE - 1), 64));
+    i = fim + 1;
+  }
+  return r;
 }
 
 std::string escolhe_idioma(const std::string &definido) {

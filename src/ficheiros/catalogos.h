@@ -33,6 +33,12 @@ std::string caminho_catalogo(const std::string &lingua);
 // language the game does not ship is refused without one.
 bool poe_idioma(const std::string &lingua);
 
+// The value of the settings file's last `idioma=` line (at most 64
+// characters; "" when there is none), read quietly before the board reads the
+// file, so that the notes the settings give are in that language: the
+// player's folder's file, else the one an earlier version kept (pastas.h).
+std::string idioma_definido();
+
 // At start: the language `idioma=` names (`definido`, "" when absent) or else
 // the desktop's (idioma::escolhe over the environment), put in force. An
 // `idioma=` naming no shipped language is noted and the desktop's is used.

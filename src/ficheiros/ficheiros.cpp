@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "idioma.h"
 #include "notas.h"
 
 namespace {
@@ -169,9 +170,9 @@ bool ficheiros::le_linhas_parametros(FILE *fp) {
       (this->*c->altera)(v);
       linhas_lidas[c->chave] = citacao(pedaco);
     } else if (c != nullptr) {
-      notas::diz(notas::IGNORADO,
-                 "A SETTING IS IGNORED:", (std::string(c->chave) + " in options.cfg").c_str(),
-                 "options.cfg: \"%s\" is not a number; %s stays %d", citacao(pedaco).c_str(),
+      notas::diz(notas::IGNORADO, _("A SETTING IS IGNORED:"),
+                 idioma::formata(_("%s in options.cfg"), c->chave).c_str(),
+                 _("options.cfg: \"%s\" is not a number; %s stays %d"), citacao(pedaco).c_str(),
                  c->chave, (this->*c->ler)());
     }
     // The line ends with this read at its newline or at the end of the file,
@@ -207,9 +208,9 @@ void ficheiros::confere_chaves_novas() {
   for (const chave_nova &c : CHAVES_NOVAS) {
     int v = (this->*c.p.ler)();
     if (v >= c.minimo && v <= c.maximo) continue;
-    notas::diz(notas::IGNORADO,
-               "A SETTING IS IGNORED:", (std::string(c.p.chave) + " in options.cfg").c_str(),
-               "options.cfg: %s is outside %d..%d; the default %d is used",
+    notas::diz(notas::IGNORADO, _("A SETTING IS IGNORED:"),
+               idioma::formata(_("%s in options.cfg"), c.p.chave).c_str(),
+               _("options.cfg: %s is outside %d..%d; the default %d is used"),
                linha_lida(c.p.chave).c_str(), c.minimo, c.maximo, c.padrao);
     (this->*c.p.altera)(c.padrao);
   }
@@ -228,8 +229,8 @@ void ficheiros::le_parametros_antigos() {
   }
   int e = errno;
   *this = ficheiros();  // nothing half-read stays
-  notas::diz(notas::IGNORADO, "OLD SETTINGS UNREADABLE:", "DEFAULTS USED",
-             "cannot read the settings in %s: %s; this run uses the defaults", antigo.c_str(),
+  notas::diz(notas::IGNORADO, _("OLD SETTINGS UNREADABLE:"), _("DEFAULTS USED"),
+             _("cannot read the settings in %s: %s; this run uses the defaults"), antigo.c_str(),
              strerror(e));
 }
 
@@ -250,17 +251,17 @@ void ficheiros::le_parametros() {
   }
   // Writing defaults over a file that is there but could not be read would lose
   // the player's settings: the file is left as it is for the whole run.
-  notas::diz(notas::IGNORADO, "SETTINGS UNREADABLE:", "DEFAULTS USED",
-             "cannot read the settings in %s: %s; this run uses the defaults "
-             "and leaves the file as it is",
+  notas::diz(notas::IGNORADO, _("SETTINGS UNREADABLE:"), _("DEFAULTS USED"),
+             _("cannot read the settings in %s: %s; this run uses the defaults "
+               "and leaves the file as it is"),
              ficheiro_parametros.c_str(), strerror(errno));
   parametros_ilegiveis = true;
 }
 
 bool ficheiros::grava_parametros() {
   if (parametros_ilegiveis) {
-    notas::diz(notas::PERDA, "SETTINGS NOT SAVED:", "THE FILE IS UNREADABLE",
-               "the settings were not saved: %s could not be read, so it is left as it is",
+    notas::diz(notas::PERDA, _("SETTINGS NOT SAVED:"), _("THE FILE IS UNREADABLE"),
+               _("the settings were not saved: %s could not be read, so it is left as it is"),
                ficheiro_parametros.c_str());
     return false;
   }
@@ -277,9 +278,9 @@ bool ficheiros::grava_parametros() {
   FILE *fp = abre_para_ler(ficheiro_parametros);
   bool relido = fp != nullptr && atual.le_linhas_parametros(fp);
   if (fp != nullptr && !relido && errno == EFBIG) {
-    notas::diz(notas::PERDA, "SETTINGS NOT SAVED:", "THE FILE IS TOO LARGE",
-               "the settings were not saved: %s has grown past %lld bytes, so it is left as "
-               "it is",
+    notas::diz(notas::PERDA, _("SETTINGS NOT SAVED:"), _("THE FILE IS TOO LARGE"),
+               _("the settings were not saved: %s has grown past %lld bytes, so it is left as "
+                 "it is"),
                ficheiro_parametros.c_str(), static_cast<long long>(MAX_BYTES_OPCOES));
     return false;
   }
@@ -298,8 +299,8 @@ bool ficheiros::grava_parametros() {
   }
   std::string motivo;
   if (substitui_ficheiro(ficheiro_parametros, conteudo, &motivo)) return true;
-  notas::diz(notas::PERDA, "SETTINGS NOT SAVED:", motivo.c_str(),
-             "cannot save the settings in %s: %s", ficheiro_parametros.c_str(), motivo.c_str());
+  notas::diz(notas::PERDA, _("SETTINGS NOT SAVED:"), motivo.c_str(),
+             _("cannot save the settings in %s: %s"), ficheiro_parametros.c_str(), motivo.c_str());
   return false;
 }
 
@@ -412,8 +413,8 @@ linha_hs *ficheiros::high_scores(tabela_pontuacoes t) {
   }
   if (erro) {
     // The table shown is what could be read; the file itself is never written over.
-    notas::diz(notas::IGNORADO, "HIGH SCORES UNREADABLE:", "LEFT AS THEY ARE",
-               "cannot read the high scores in %s: %s", ficheiro_hs[n].c_str(), strerror(errno));
+    notas::diz(notas::IGNORADO, _("HIGH SCORES UNREADABLE:"), _("LEFT AS THEY ARE"),
+               _("cannot read the high scores in %s: %s"), ficheiro_hs[n].c_str(), strerror(errno));
     hs_ilegivel[n] = true;
     return tabela_hs[n];
   }
@@ -626,8 +627,8 @@ int guarda_pontuacoes_pendentes() {
         !separa_linha_hs(texto, &c)) {
       std::string destino;
       if (poe_ficheiro_de_parte(caminho, ".damaged", destino, erro))
-        notas::diz(notas::PERDA, "A KEPT SCORE IS DAMAGED:", "SET ASIDE",
-                   "a kept score %s cannot be read; set aside as %s", caminho.c_str(),
+        notas::diz(notas::PERDA, _("A KEPT SCORE IS DAMAGED:"), _("SET ASIDE"),
+                   _("a kept score %s cannot be read; set aside as %s"), caminho.c_str(),
                    destino.c_str());
       continue;
     }
@@ -638,10 +639,9 @@ int guarda_pontuacoes_pendentes() {
     apaga_ficheiro(caminho, erro);
     if (r >= 0) {
       guardadas++;
-      char posto[32];
-      snprintf(posto, sizeof posto, "AT RANK %d", r + 1);
-      notas::diz(notas::INFORMA, "A KEPT SCORE IS STORED", posto,
-                 "a score kept from an earlier game, %.16s, is now stored at rank %d",
+      notas::diz(notas::INFORMA, _("A KEPT SCORE IS STORED"),
+                 idioma::formata(_("AT RANK %d"), r + 1).c_str(),
+                 _("a score kept from an earlier game, %.16s, is now stored at rank %d"),
                  texto.c_str(), r + 1);
     }
   }
