@@ -156,6 +156,7 @@ bool arranca() {
 bool muda_idioma(const std::string &lingua) {
   bool ok = lingua.empty() ? (escolhe_idioma(""), true) : poe_idioma(lingua);
   if (ok) concha.mapa.set_idioma(lingua);
+  refaz_figuras();
   concha.ciclo.desenha = 1;
   return ok;
 }

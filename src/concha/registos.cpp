@@ -95,6 +95,11 @@ void regista_fim_partida() {
   int total = bbbv(concha.mapa);
   int feito = ganha ? total : bbbv_feito(concha.mapa);
   novos_melhores n = conta_na_estatistica(ganha, total);
+  r.ganha = ganha;
+  r.feito = feito;
+  r.total = total;
+  r.novo_tempo = n.tempo;
+  r.novo_bbbv_s = n.bbbv_s;
   r.figuras = linhas_figuras(ganha, feito, total, n);
   r.figuras_visiveis = true;
   r.figuras_novas = true;
@@ -103,6 +108,14 @@ void regista_fim_partida() {
 void regista_partida_deixada() {
   if (concha.registo.contada || !em_curso(concha.jogo.estado)) return;
   conta_na_estatistica(false, 0);
+}
+
+void refaz_figuras() {
+  estado_concha::registo_t &r = concha.registo;
+  novos_melhores n;
+  n.tempo = r.novo_tempo;
+  n.bbbv_s = r.novo_bbbv_s;
+  if (r.figuras_visiveis) r.figuras = linhas_figuras(r.ganha, r.feito, r.total, n);
 }
 
 void desenha_figuras_passo() {

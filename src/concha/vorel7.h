@@ -188,9 +188,10 @@ int corre_jogo();
 
 // The game switched to language `lingua` (a code of idioma::linguas(), or ""
 // to follow the desktop) at once: every text drawn from the next pass on is
-// in it (a notice or a finished game's figures already on the panel stay as
-// they were made), and the choice is kept in the settings (idioma=, none for
-// "") at exit. False, English in force, when its catalogue cannot be read.
+// in it, a finished game's figures on the panel too (a notice or a note
+// already showing stays as it was made), and the choice is kept in the
+// settings (idioma=, none for "") at exit. False, English in force, when its
+// catalogue cannot be read.
 bool muda_idioma(const std::string &lingua);
 
 // The command line: `--help` and `--version` answer and end the program,
