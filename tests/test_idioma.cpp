@@ -166,7 +166,7 @@ TEST_F(Catalogo, DropsTranslationsThatWouldMisleadPrintfOrTheScreen) {
 
 TEST(Formatos, TheSameArgumentsInOrderOrByPosition) {
   struct caso {
-    const char *original, *traducao;
+    std::string_view original, traducao;
     bool compativel;
   } casos[] = {
       {"GAME WON", "JOGO GANHO", true},
@@ -185,6 +185,7 @@ TEST(Formatos, TheSameArgumentsInOrderOrByPosition) {
       {"%s", "%n", false},
       {"%s", "%1$s %s", false},
       {"%d", "%k", false},
+      {"%d", std::string_view("%\0d", 3), false},  // a NUL is no flag
       {"%d", "%", false},
       {"plain", "%s", false},
       {"%2$s", "%2$s", false},  // the first argument is never said

@@ -80,6 +80,9 @@ bool sem_controlos(std::string_view t) {
 
 // ---- printf conversions ----
 
+// Whether `c` is one of the characters of `conjunto` (never its closing NUL).
+bool um_de(const char *conjunto, char c) { return c != '\0' && strchr(conjunto, c) != nullptr; }
+
 // The argument each conversion takes, by its position (1 first): its length
 // modifier and kind ("i" int, "li" long, "f" double, "s" string, ...). False
 // for a conversion that cannot be told, one that writes (%n), or positions
@@ -113,7 +116,7 @@ bool argumentos(std::string_view f, std::map<int, std::string> &args) {
     if (f[i] == '%') continue;
     int pos = 0;
     posicao(i, pos);
-    while (i < f.size() && strchr("-+ #0'I", f[i]) != nullptr) i++;
+    while (i < f.size() && um_de("-+ #0'I", f[i])) i++;
     for (int parte = 0; parte < 2; parte++) {  // the width, then the precision
       if (parte == 1) {
         if (i >= f.size() || f[i] != '.') break;
@@ -128,12 +131,12 @@ bool argumentos(std::string_view f, std::map<int, std::string> &args) {
       while (i < f.size() && f[i] >= '0' && f[i] <= '9') i++;
     }
     std::string tipo;
-    while (i < f.size() && strchr("hlLqjzt", f[i]) != nullptr && tipo.size() < 2) tipo += f[i++];
+    while (i < f.size() && um_de("hlLqjzt", f[i]) && tipo.size() < 2) tipo += f[i++];
     if (i >= f.size()) return false;
     char c = f[i];
-    if (strchr("diouxXc", c) != nullptr)
+    if (um_de("diouxXc", c))
       tipo += 'i';
-    else if (strchr("eEfFgGaA", c) != nullptr)
+    else if (um_de("eEfFgGaA", c))
       tipo += 'f';
     else if (c == 's' || c == 'p')
       tipo += c;
