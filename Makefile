@@ -9,8 +9,10 @@ ASAN      := build-asan
 DEBDIR    := build-deb
 PREFIX    ?= /usr/local
 
-# Configuring the tree looks for GoogleTest and giflib too (tests, benchmarks).
-PKGS_RUN  := cmake make g++ pkg-config liballegro4-dev libgtest-dev libgif-dev libpng-dev
+# Configuring the tree looks for GoogleTest and giflib too (tests, benchmarks);
+# the build compiles the language catalogues with msgfmt (gettext).
+PKGS_RUN  := cmake make g++ pkg-config liballegro4-dev libgtest-dev libgif-dev libpng-dev \
+             gettext
 # The package's dependencies are worked out by dpkg-shlibdeps (dpkg-dev).
 PKGS_DEB  := $(PKGS_RUN) dpkg-dev file
 PKGS_TEST := $(PKGS_DEB) clang libclang-rt-dev clang-format \

@@ -12,7 +12,7 @@ add_dependencies(olho brastavel arte)
 set(BRASTAVEL_E2E arranque tamanhos jogada vitoria derrota fecha falta opcoes pontuacoes
     escolhas nao_guardada entrada ecra medidas xft_dpi corrida sem_ecra antigos teclado sem_palpites
     escala continua originais destruida guarda notas pausa repete redimensiona foco repeticao
-    registos personalizado interrogacoes iniciais)
+    registos personalizado interrogacoes iniciais idioma)
 foreach(nome ${BRASTAVEL_E2E})
   add_test(NAME e2e_${nome} COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/${nome}.sh)
   set_tests_properties(e2e_${nome} PROPERTIES LABELS e2e TIMEOUT 300
@@ -27,8 +27,9 @@ set_tests_properties(e2e_sem_palpites PROPERTIES COST 900)
 # The main loop stepped in memory with the engine drawing the real artwork.
 add_executable(test_jogo test_jogo.cpp)
 target_link_libraries(test_jogo PRIVATE jogo sgif GTest::gtest)
-target_compile_definitions(test_jogo PRIVATE BRASTAVEL_ARTE_DIR="${CMAKE_BINARY_DIR}/vorel")
-add_dependencies(test_jogo arte)
+target_compile_definitions(test_jogo PRIVATE BRASTAVEL_ARTE_DIR="${CMAKE_BINARY_DIR}/vorel"
+                           BRASTAVEL_LOCALE_DIR="${CMAKE_BINARY_DIR}/locale")
+add_dependencies(test_jogo arte catalogos)
 brastavel_unit_test(test_jogo)
 
 # The key table against --help, the manual page and the README. Links only

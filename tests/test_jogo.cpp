@@ -27,6 +27,7 @@
 #include "concha_interna.h"
 #include "disposicao.h"
 #include "estatisticas.h"
+#include "idioma.h"
 #include "jogo_guardado.h"
 #include "sgif.h"
 #include "pastas.h"
@@ -1995,6 +1996,37 @@ TEST_F(Jogo, TheFiguresTitleIsGreenForAWinAndRedForALoss) {
     EXPECT_EQ(conta(ganha ? vermelho : verde), 0);
   }
   remove(FICHEIRO_PONTUACOES);
+}
+
+// The language switched while a lost game's figures show: they are said
+// again in it at once, and the choice is the settings' idioma= at exit.
+TEST_F(Jogo, ALanguageSwitchedSaysTheFiguresAgainAndIsKept) {
+  std::string bytes, motivo;
+  bool existe = false;
+  ASSERT_TRUE(le_ficheiro_pequeno(BRASTAVEL_LOCALE_DIR "/pt/LC_MESSAGES/brastavel.mo", 1 << 22,
+                                  bytes, existe, motivo))
+      << motivo;
+  idioma::catalogo pt;
+  ASSERT_TRUE(pt.le(bytes, motivo)) << motivo;
+  idioma::usa("pt", pt);  // loaded, so muda_idioma reads no file
+  idioma::usa(idioma::INGLES);
+  struct de_volta {  // the other tests read English, whatever happens here
+    ~de_volta() { idioma::usa(idioma::INGLES); }
+  } volta;
+  clique(cx(3), cy(4), 1);
+  std::pair<int, int> mina = procura(true);
+  clique(cx(mina.first), cy(mina.second), 1);
+  ASSERT_TRUE(concha.registo.figuras_visiveis);
+  EXPECT_EQ(concha.registo.figuras[0], "GAME LOST");
+  EXPECT_TRUE(muda_idioma("pt"));
+  EXPECT_EQ(concha.registo.figuras[0], "JOGO PERDIDO");
+  EXPECT_EQ(concha.registo.figuras[3].rfind("CLIQUES ", 0), 0u) << concha.registo.figuras[3];
+  EXPECT_EQ(concha.mapa.get_idioma(), "pt");
+  EXPECT_FALSE(muda_idioma("xx"));
+  EXPECT_EQ(concha.mapa.get_idioma(), "pt") << "a language not shipped is not kept";
+  EXPECT_TRUE(muda_idioma(idioma::INGLES));
+  EXPECT_EQ(concha.registo.figuras[0], "GAME LOST");
+  EXPECT_EQ(concha.mapa.get_idioma(), "en");
 }
 
 // A no-guess game keeps its mode and its hint over the quit, whatever the

@@ -7,6 +7,7 @@
 #include "concha_interna.h"
 #include "disposicao.h"
 #include "entrada.h"
+#include "idioma.h"
 #include "janela_x11.h"
 #include "vorel7.h"
 
@@ -173,7 +174,8 @@ void mostra_notas_e_espera(const std::vector<notas::nota> &lista) {
   for (const notas::nota &n : lista) textos.push_back(n.texto);
   const bool fatal = lista[0].importancia == notas::FATAL;
   if (fatal) textos.push_back("Installing the game again puts its pictures back.");
-  const char *titulo = fatal ? "Brastavel cannot start" : "Brastavel could not save everything";
+  const char *titulo =
+      fatal ? _("Brastavel cannot start") : _("Brastavel could not save everything");
   if (!concha.mg.mostra_texto(titulo, textos)) return;
   le_entrada();  // what came before the message does not close it
   bool antes[KEY_MAX];

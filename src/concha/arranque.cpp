@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <time.h>
 
+#include "catalogos.h"
 #include "concha_interna.h"
 #include "entrada.h"
 #include "janela_x11.h"
@@ -150,4 +151,12 @@ bool arranca() {
   concha.rato = estado_concha::rato_t();
   concha.ciclo.tamanho_janela_antiga = concha.mapa.get_tamanho_mapa();
   return true;
+}
+
+bool muda_idioma(const std::string &lingua) {
+  bool ok = lingua.empty() ? (escolhe_idioma(""), true) : poe_idioma(lingua);
+  if (ok) concha.mapa.set_idioma(lingua);
+  refaz_figuras();
+  concha.ciclo.desenha = 1;
+  return ok;
 }

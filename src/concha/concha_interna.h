@@ -120,6 +120,9 @@ struct estado_concha {
     bool figuras_visiveis = false;   // the finished game's figures are shown
     bool figuras_novas = false;      // ... from this pass on: its input is the end's
     std::vector<std::string> figuras;
+    // What they were made from, to make them again in another language.
+    bool ganha = false, novo_tempo = false, novo_bbbv_s = false;
+    int feito = 0, total = 0;
     std::string nota;  // the statistics file's last trouble, shown on their screen
   } registo;
 };
@@ -232,6 +235,8 @@ void regista_partida_deixada();
 void reinicia_registo();
 // The figures on the panel while shown; any key or button puts them away.
 void desenha_figuras_passo();
+// The figures shown made again, in the language now in force.
+void refaz_figuras();
 // The statistics screen, modal: the current board's figures and every board
 // played, until Esc, Enter or a click.
 void mostra_estatisticas();

@@ -9,6 +9,7 @@
 #include "disposicao.h"
 #include "entrada.h"
 #include "gerador.h"
+#include "idioma.h"
 #include "personalizado.h"
 #include "vorel7.h"
 
@@ -24,10 +25,16 @@ struct sessao_personalizado {
   bool b_antes = false;  // the left button was down in the last pass
 };
 
+// The reasons sem_palpites_recusa gives (gerador.cpp, which knows no
+// language), marked here for the catalogue.
+[[maybe_unused]] const char *const RECUSAS[] = {N_("NO PROVEN BOARD"), N_("TOO SMALL FOR NO-GUESS"),
+                                                N_("2 WIDE: MINES MUST BE EVEN")};
+
 // Why OK is refused now, or nullptr.
 const char *motivo_recusa(const dialogo_personalizado &d) {
   if (!concha.mapa.get_sem_palpites()) return nullptr;
-  return sem_palpites_recusa(d.colunas, d.linhas, d.minas_efectivas());
+  const char *motivo = sem_palpites_recusa(d.colunas, d.linhas, d.minas_efectivas());
+  return motivo != nullptr ? _(motivo) : nullptr;
 }
 
 void aceita(sessao_personalizado &s) {

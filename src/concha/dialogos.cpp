@@ -8,6 +8,7 @@
 #include "disposicao.h"
 #include "recursos.h"
 #include "entrada.h"
+#include "idioma.h"
 #include "janela_x11.h"
 #include "teclas.h"
 #include "vorel7.h"
@@ -146,7 +147,7 @@ bool passo_espera_tranca(const char *iniciais) {
   bool desiste = janela_fim_pedido();
   for (int codigo : premidas) desiste = desiste || codigo == KEY_ESC;
   concha.mg.high_score_menu(iniciais);
-  concha.mg.aviso_iniciais("WAITING - ESC");
+  concha.mg.aviso_iniciais(_("WAITING - ESC"));
   apresenta(false);
   return !desiste;
 }

@@ -9,6 +9,7 @@
 #include "disposicao.h"
 #include "entrada.h"
 #include "estatisticas.h"
+#include "idioma.h"
 #include "janela_x11.h"
 #include "repeticao.h"
 #include "vorel7.h"
@@ -41,23 +42,25 @@ std::string nome_tabuleiro(const chave_tabuleiro &c) {
 std::vector<std::string> linhas_do_tabuleiro(const chave_tabuleiro &c,
                                              const tabela_estatisticas &t) {
   std::vector<std::string> l;
-  l.push_back(linha("%s %d MINES %s", nome_tabuleiro(c).c_str(), c.minas,
-                    c.sem_palpites ? "NO-GUESS" : "ORDINARY"));
+  l.push_back(linha(c.sem_palpites ? _("%s %d MINES NO-GUESS") : _("%s %d MINES ORDINARY"),
+                    nome_tabuleiro(c).c_str(), c.minas));
   auto i = t.find(c);
   if (i == t.end()) {
-    l.push_back("NO GAME PLAYED YET");
+    l.push_back(_("NO GAME PLAYED YET"));
     return l;
   }
   const figuras_tabuleiro &f = i->second;
-  l.push_back(linha("PLAYED %lld  WON %lld  %lld%%", f.jogadas, f.ganhas,
+  l.push_back(linha(_("PLAYED %lld  WON %lld  %lld%%"), f.jogadas, f.ganhas,
                     f.jogadas > 0 ? f.ganhas * 100 / f.jogadas : 0));
-  l.push_back(linha("STREAK %lld  BEST STREAK %lld", f.serie, f.melhor_serie));
-  l.push_back("BEST TIME     " + tempo_texto(f.melhor_tempo_ms));
+  l.push_back(linha(_("STREAK %lld  BEST STREAK %lld"), f.serie, f.melhor_serie));
+  // TRANSLATORS: the statistics screen's values start in one column: keep
+  // the spaces that bring them there (the lines below too).
+  l.push_back(linha(_("BEST TIME     %s"), tempo_texto(f.melhor_tempo_ms).c_str()));
   long long media = f.ganhas_classificadas > 0 ? f.soma_tempos_ms / f.ganhas_classificadas : -1;
-  l.push_back("AVERAGE TIME  " + tempo_texto(media));
-  l.push_back(linha("BEST 3BV/S    %lld.%03lld", f.melhor_bbbv_s_milesimos / 1000,
+  l.push_back(linha(_("AVERAGE TIME  %s"), tempo_texto(media).c_str()));
+  l.push_back(linha(_("BEST 3BV/S    %lld.%03lld"), f.melhor_bbbv_s_milesimos / 1000,
                     f.melhor_bbbv_s_milesimos % 1000));
-  l.push_back(linha("HINTED GAMES  %lld (NOT RANKED)", f.com_pista));
+  l.push_back(linha(_("HINTED GAMES  %lld (NOT RANKED)"), f.com_pista));
   return l;
 }
 
@@ -72,8 +75,8 @@ std::string linha_tabela(const chave_tabuleiro &c, const figuras_tabuleiro &f) {
 // standard error).
 std::string aviso_curto(const std::string &nota) {
   if (nota.empty()) return "";
-  if (nota.find("set aside") != std::string::npos) return "DAMAGED FILE SET ASIDE";
-  return "FILE TROUBLE: SEE STDERR";
+  if (nota.find("set aside") != std::string::npos) return _("DAMAGED FILE SET ASIDE");
+  return _("FILE TROUBLE: SEE STDERR");
 }
 
 struct ecra {
@@ -90,7 +93,7 @@ void ve_repeticao(ecra &e, int codigo) {
   std::string caminho = codigo == KEY_R
                             ? caminho_ultima_repeticao()
                             : caminho_melhor_tempo(c.colunas, c.linhas, c.minas, c.sem_palpites);
-  e.aviso = mostra_repeticao(caminho.c_str()) ? "" : "NO SUCH REPLAY TO WATCH";
+  e.aviso = mostra_repeticao(caminho.c_str()) ? "" : _("NO SUCH REPLAY TO WATCH");
   descarta_teclas();
 }
 
@@ -133,7 +136,7 @@ void mostra_estatisticas() {
                concha.jogo.estado.sem_palpites};
   e.cima = linhas_do_tabuleiro(e.em_jogo, t);
   for (const auto &[c, f] : t) e.tabela.push_back(linha_tabela(c, f));
-  if (e.tabela.empty()) e.tabela.push_back("NO GAME PLAYED YET");
+  if (e.tabela.empty()) e.tabela.push_back(_("NO GAME PLAYED YET"));
   descarta_teclas();
   bool viu_botao = vista.b != 0;  // a button held as it opens closes it at its release
   while (!passo_estatisticas(e, viu_botao)) {

@@ -6,6 +6,7 @@
 
 #include "concha_interna.h"
 #include "ficheiros.h"
+#include "idioma.h"
 #include "vorel7.h"
 
 tabela_pontuacoes tabela_do_jogo() {
@@ -23,9 +24,9 @@ int posicao_do_tempo() {
 // The player must not believe a result was kept when it was not: the dialogue
 // says why until a key, a click or the close button.
 static void diz_nao_guardada(const std::string &iniciais, int guardada) {
-  const char *aviso = guardada == HS_FORA       ? "NOT RANKED"
-                      : guardada == HS_PENDENTE ? "KEPT FOR LATER"
-                                                : "NOT SAVED";
+  const char *aviso = guardada == HS_FORA       ? _("NOT RANKED")
+                      : guardada == HS_PENDENTE ? _("KEPT FOR LATER")
+                                                : _("NOT SAVED");
   bool viu_botao = false;
   while (!passo_aviso_nao_guardada(iniciais.c_str(), viu_botao, aviso)) {
   }

@@ -9,6 +9,7 @@
 #include "entrada.h"
 #include "estatisticas.h"
 #include "figuras.h"
+#include "idioma.h"
 #include "utf8.h"
 #include "vorel7.h"
 
@@ -30,12 +31,6 @@ void reinicia_registo() {
 
 namespace {
 
-std::string numero(const char *formato, long long a, long long b = 0) {
-  char t[64];
-  snprintf(t, sizeof t, formato, a, b);
-  return t;
-}
-
 std::string tempo_texto(int ms) {
   char t[9];
   texto_tempo_hs(ms, t);
@@ -43,8 +38,11 @@ std::string tempo_texto(int ms) {
 }
 
 // Two figures side by side on one line of the plate, the second from its
-// column whatever the bytes of the first's letters.
+// column whatever the bytes of the first's letters, and at least a space
+// apart (a translation may be longer than the English).
 std::string par(const std::string &esquerda, const std::string &direita = "") {
+  if (direita.empty()) return esquerda;
+  if (utf8::caracteres(esquerda) >= disposicao::FIGURAS_COLUNA) return esquerda + " " + direita;
   return utf8::preenche(esquerda, disposicao::FIGURAS_COLUNA) + direita;
 }
 
@@ -54,19 +52,21 @@ std::string par(const std::string &esquerda, const std::string &direita = "") {
 std::vector<std::string> linhas_figuras(bool ganha, int feito, int total, novos_melhores n) {
   const estado_concha::registo_t &r = concha.registo;
   std::vector<std::string> l;
-  l.push_back(ganha ? "GAME WON" : "GAME LOST");
+  using idioma::formata;
+  l.push_back(ganha ? _("GAME WON") : _("GAME LOST"));
   long long v = bbbv_por_segundo_milesimos(feito, tempo);
-  l.push_back(par("TIME " + tempo_texto(tempo),
-                  ganha ? numero("3BV %lld", total) : numero("3BV %lld/%lld", feito, total)));
-  l.push_back(par(numero("3BV/S %lld.%03lld", v / 1000, v % 1000),
-                  r.actos > 0 ? numero("EFF. %lld%%", feito * 100LL / r.actos) : ""));
-  l.push_back(par(numero("CLICKS %lld/%lld", r.actos_uteis, r.actos), "(CHANGED/ALL)"));
-  if (const char *marca = fora_dos_melhores(concha.jogo.estado))
-    l.push_back(std::string(marca) + ": NOT RANKED");
+  l.push_back(par(formata(_("TIME %s"), tempo_texto(tempo).c_str()),
+                  ganha ? formata(_("3BV %d"), total) : formata(_("3BV %d/%d"), feito, total)));
+  l.push_back(par(formata(_("3BV/S %lld.%03lld"), v / 1000, v % 1000),
+                  r.actos > 0 ? formata(_("EFF. %lld%%"), feito * 100LL / r.actos) : ""));
+  l.push_back(par(formata(_("CLICKS %d/%d"), r.actos_uteis, r.actos), _("(CHANGED/ALL)")));
+  if (fora_dos_melhores(concha.jogo.estado) != nullptr)
+    l.push_back(concha.jogo.estado.pista_usada ? _("HINT USED: NOT RANKED")
+                                               : _("SAME BOARD AGAIN: NOT RANKED"));
   if (n.tempo || n.bbbv_s)
-    l.push_back(n.tempo && n.bbbv_s ? "NEW BEST TIME AND 3BV/S!"
-                : n.tempo           ? "NEW BEST TIME!"
-                                    : "NEW BEST 3BV/S!");
+    l.push_back(n.tempo && n.bbbv_s ? _("NEW BEST TIME AND 3BV/S!")
+                : n.tempo           ? _("NEW BEST TIME!")
+                                    : _("NEW BEST 3BV/S!"));
   return l;
 }
 
@@ -92,6 +92,11 @@ void regista_fim_partida() {
   int total = bbbv(concha.mapa);
   int feito = ganha ? total : bbbv_feito(concha.mapa);
   novos_melhores n = conta_na_estatistica(ganha, total);
+  r.ganha = ganha;
+  r.feito = feito;
+  r.total = total;
+  r.novo_tempo = n.tempo;
+  r.novo_bbbv_s = n.bbbv_s;
   r.figuras = linhas_figuras(ganha, feito, total, n);
   r.figuras_visiveis = true;
   r.figuras_novas = true;
@@ -100,6 +105,14 @@ void regista_fim_partida() {
 void regista_partida_deixada() {
   if (concha.registo.contada || !em_curso(concha.jogo.estado)) return;
   conta_na_estatistica(false, 0);
+}
+
+void refaz_figuras() {
+  estado_concha::registo_t &r = concha.registo;
+  novos_melhores n;
+  n.tempo = r.novo_tempo;
+  n.bbbv_s = r.novo_bbbv_s;
+  if (r.figuras_visiveis) r.figuras = linhas_figuras(r.ganha, r.feito, r.total, n);
 }
 
 void desenha_figuras_passo() {

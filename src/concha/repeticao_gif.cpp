@@ -18,6 +18,7 @@
 
 #include "concha_interna.h"
 #include "escala.h"
+#include "idioma.h"
 #include "pastas.h"
 #include "sgif.h"
 #include "substituicao.h"
@@ -287,12 +288,14 @@ bool escreve_filme(const filme &f, int w, int h, const std::string &saida, std::
   gif_a_settings = SGIF_WRITE_NO_TRANSPARENT | SGIF_WRITE_COMPACT;
   GIF_STREAM *s = tela ? gif_stream_open(saida.c_str(), w, h, global.pal) : nullptr;
   bool ok = s != nullptr;
-  if (!ok) motivo = tela ? std::string("cannot create the file: ") + strerror(errno) : "no memory";
+  if (!ok)
+    motivo =
+        tela ? idioma::formata(_("cannot create the file: %s"), strerror(errno)) : _("no memory");
   for (size_t i = 0; ok && i < f.quadros.size(); i++)
     ok = escreve_quadro(s, f.quadros[i], global, tela);
   if (s && gif_stream_close(s) != SGIF_OK && ok) {
     ok = false;
-    motivo = "the file could not be written (is the disk full?)";
+    motivo = _("the file could not be written (is the disk full?)");
   }
   gif_a_settings = antes;
   if (tela) destroy_bitmap(tela);
@@ -364,12 +367,12 @@ bool filma(const repeticao &r, motor_grafico &m, filme &f) {
 bool escreve_gif_repeticao(const repeticao &r, const std::string &saida, std::string &motivo) {
   motor_grafico *m = motor_para(r);
   if (!m) {
-    motivo = "the game's artwork could not be loaded";
+    motivo = _("the game's artwork could not be loaded");
     return false;
   }
   filme f;
   if (!filma(r, *m, f)) {
-    motivo = "no memory for the frames";
+    motivo = _("no memory for the frames");
     return false;
   }
   BITMAP *b = m->get_buffer();
@@ -378,7 +381,7 @@ bool escreve_gif_repeticao(const repeticao &r, const std::string &saida, std::st
 
 bool escreve_gif_ecra(BITMAP *ecra, const std::string &saida, std::string &motivo) {
   if (!ecra || bitmap_color_depth(ecra) != 16) {
-    motivo = "no screen to save";
+    motivo = _("no screen to save");
     return false;
   }
   quadro q = {0, 0, ecra->w, ecra->h, ecra, nullptr, 0};
@@ -393,7 +396,8 @@ bool escreve_gif_ecra(BITMAP *ecra, const std::string &saida, std::string &motiv
   gif_a_settings = antes;
   if (tela) destroy_bitmap(tela);
   if (!ok)
-    motivo = tela ? std::string("the file could not be written: ") + strerror(errno) : "no memory";
+    motivo = tela ? idioma::formata(_("the file could not be written: %s"), strerror(errno))
+                  : _("no memory");
   return ok;
 }
 

@@ -10,6 +10,7 @@
 
 #include "concha_interna.h"
 #include "entrada.h"
+#include "idioma.h"
 #include "janela_x11.h"
 #include "substituicao.h"
 #include "teclas.h"
@@ -29,8 +30,9 @@ void regista_acto(tipo_acto t, int coluna, int linha) {
   if (guarda_repeticao(g.repeticao_feita(), fora_dos_melhores(concha.jogo.estado) != nullptr,
                        motivo))
     return;
-  fprintf(stderr, "brastavel: the game's replay was not kept: %s\n", motivo.c_str());
-  mostra_aviso_texto({"THE REPLAY WAS NOT KEPT", "(see standard error)"});
+  fprintf(stderr, "brastavel: %s\n",
+          idioma::formata(_("the game's replay was not kept: %s"), motivo.c_str()).c_str());
+  mostra_aviso_texto({_("THE REPLAY WAS NOT KEPT"), _("(see standard error)")});
 }
 
 void desenha_ecra_repeticao(motor_grafico &m, const estado_partida &e, int ms, bool mudou) {
@@ -53,9 +55,10 @@ static void diz_guardado(const std::string &caminho) {
   size_t barra = caminho.rfind('/');
   std::string nome = caminho.substr(barra + 1), pasta = caminho.substr(0, barra);
   pasta = pasta.substr(pasta.rfind('/') + 1);
-  const std::string guardado = "GIF SAVED IN ";
+  const std::string guardado = idioma::formata(_("GIF SAVED IN %s"), "");
   const size_t resta = LINHA - std::min(LINHA, utf8::caracteres(guardado));
-  std::vector<std::string> linhas = {guardado + utf8::corta(pasta, resta)};
+  std::vector<std::string> linhas = {
+      idioma::formata(_("GIF SAVED IN %s"), utf8::corta(pasta, resta).c_str())};
   std::string primeira = utf8::corta(nome, LINHA);
   if (primeira.size() < nome.size() && primeira.rfind('-') != std::string::npos)
     primeira.erase(primeira.rfind('-') + 1);
@@ -68,12 +71,14 @@ static void diz_guardado(const std::string &caminho) {
 static void grava_gif_de(const repeticao &r) {
   std::string caminho = nome_livre(pasta_imagens(), "brastavel-replay"), motivo;
   if (escreve_gif_repeticao(r, caminho, motivo)) {
-    printf("brastavel: the game is saved as %s\n", caminho.c_str());
+    printf("brastavel: %s\n",
+           idioma::formata(_("the game is saved as %s"), caminho.c_str()).c_str());
     diz_guardado(caminho);
     fflush(stdout);
   } else {
-    fprintf(stderr, "brastavel: the game could not be saved as a GIF: %s\n", motivo.c_str());
-    mostra_aviso_texto({"THE GIF COULD NOT BE SAVED", utf8::corta(motivo, 28)});
+    fprintf(stderr, "brastavel: %s\n",
+            idioma::formata(_("the game could not be saved as a GIF: %s"), motivo.c_str()).c_str());
+    mostra_aviso_texto({_("THE GIF COULD NOT BE SAVED"), utf8::corta(motivo, 28)});
   }
 }
 
@@ -81,9 +86,11 @@ void grava_gif_ultimo_jogo() {
   repeticao r;
   std::string motivo;
   if (!le_ficheiro_repeticao(caminho_ultima_repeticao(), r, motivo)) {
-    fprintf(stderr, "brastavel: no finished game to save as a GIF (%s: %s)\n",
-            caminho_ultima_repeticao().c_str(), motivo.c_str());
-    mostra_aviso_texto({"NO GAME FINISHED YET", "TO SAVE AS A GIF"});
+    fprintf(stderr, "brastavel: %s\n",
+            idioma::formata(_("no finished game to save as a GIF (%s: %s)"),
+                            caminho_ultima_repeticao().c_str(), motivo.c_str())
+                .c_str());
+    mostra_aviso_texto({_("NO GAME FINISHED YET"), _("TO SAVE AS A GIF")});
     return;
   }
   grava_gif_de(r);
@@ -92,12 +99,14 @@ void grava_gif_ultimo_jogo() {
 void fotografa_ecra() {
   std::string caminho = nome_livre(pasta_imagens(), "brastavel"), motivo;
   if (escreve_gif_ecra(concha.mg.get_buffer(), caminho, motivo)) {
-    printf("brastavel: the screen is saved as %s\n", caminho.c_str());
+    printf("brastavel: %s\n",
+           idioma::formata(_("the screen is saved as %s"), caminho.c_str()).c_str());
     diz_guardado(caminho);
     fflush(stdout);
   } else {
-    fprintf(stderr, "brastavel: the screen could not be saved: %s\n", motivo.c_str());
-    mostra_aviso_texto({"THE SCREEN COULD NOT BE SAVED", utf8::corta(motivo, 28)});
+    fprintf(stderr, "brastavel: %s\n",
+            idioma::formata(_("the screen could not be saved: %s"), motivo.c_str()).c_str());
+    mostra_aviso_texto({_("THE SCREEN COULD NOT BE SAVED"), utf8::corta(motivo, 28)});
   }
 }
 
@@ -206,7 +215,8 @@ bool mostra_repeticao(const char *caminho) {
   repeticao r;
   std::string motivo;
   if (!le_ficheiro_repeticao(caminho, r, motivo)) {
-    fprintf(stderr, "brastavel: %s is not a replay to watch: %s\n", caminho, motivo.c_str());
+    fprintf(stderr, "brastavel: %s\n",
+            idioma::formata(_("%s is not a replay to watch: %s"), caminho, motivo.c_str()).c_str());
     return false;
   }
   motor_grafico &mg = concha.mg;
@@ -248,7 +258,8 @@ int corre_repeticao(const char *caminho) {
   repeticao r;
   std::string motivo;
   if (!le_ficheiro_repeticao(caminho, r, motivo)) {
-    fprintf(stderr, "brastavel: %s is not a replay to watch: %s\n", caminho, motivo.c_str());
+    fprintf(stderr, "brastavel: %s\n",
+            idioma::formata(_("%s is not a replay to watch: %s"), caminho, motivo.c_str()).c_str());
     return 1;
   }
   if (!init()) return 1;
@@ -268,7 +279,8 @@ int exporta_gif(const char *caminho, const char *saida) {
   repeticao r;
   std::string motivo;
   if (!le_ficheiro_repeticao(caminho, r, motivo)) {
-    fprintf(stderr, "brastavel: %s is not a replay: %s\n", caminho, motivo.c_str());
+    fprintf(stderr, "brastavel: %s\n",
+            idioma::formata(_("%s is not a replay: %s"), caminho, motivo.c_str()).c_str());
     return 1;
   }
   if (!escreve_gif_repeticao(r, saida, motivo)) {

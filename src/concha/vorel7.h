@@ -186,6 +186,14 @@ void passo_simulado(int x, int y, int botoes);
 // written and the engine's memory released. Returns the process status.
 int corre_jogo();
 
+// The game switched to language `lingua` (a code of idioma::linguas(), or ""
+// to follow the desktop) at once: every text drawn from the next pass on is
+// in it, a finished game's figures on the panel too (a notice or a note
+// already showing stays as it was made), and the choice is kept in the
+// settings (idioma=, none for "") at exit. False, English in force, when its
+// catalogue cannot be read.
+bool muda_idioma(const std::string &lingua);
+
 // The command line: `--help` and `--version` answer and end the program,
 // `--scale N` (or `--scale=N`, N 1 to 4) sets the window's scale, `--replay
 // FILE` and `--gif REPLAY OUT.gif` name a replay to watch or to write

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "idioma.h"
 #include "notas.h"
 
 namespace {
@@ -62,6 +63,12 @@ const chave_nova CHAVES_NOVAS[] = {
 
 // The initials last stored: a line of its own among the other keys' lines.
 const char CHAVE_INICIAIS[] = "iniciais=";
+// The language chosen in the game: the same.
+const char CHAVE_IDIOMA[] = "idioma=";
+
+bool comeca_por(const std::string &linha, const char *chave) {
+  return linha.compare(0, strlen(chave), chave) == 0;
+}
 
 // The game's own key named `chave`, or null.
 const chave_parametro *chave_conhecida(const char *chave) {
@@ -163,9 +170,9 @@ bool ficheiros::le_linhas_parametros(FILE *fp) {
       (this->*c->altera)(v);
       linhas_lidas[c->chave] = citacao(pedaco);
     } else if (c != nullptr) {
-      notas::diz(notas::IGNORADO,
-                 "A SETTING IS IGNORED:", (std::string(c->chave) + " in options.cfg").c_str(),
-                 "options.cfg: \"%s\" is not a number; %s stays %d", citacao(pedaco).c_str(),
+      notas::diz(notas::IGNORADO, _("A SETTING IS IGNORED:"),
+                 idioma::formata(_("%s in options.cfg"), c->chave).c_str(),
+                 _("options.cfg: \"%s\" is not a number; %s stays %d"), citacao(pedaco).c_str(),
                  c->chave, (this->*c->ler)());
     }
     // The line ends with this read at its newline or at the end of the file,
@@ -201,9 +208,9 @@ void ficheiros::confere_chaves_novas() {
   for (const chave_nova &c : CHAVES_NOVAS) {
     int v = (this->*c.p.ler)();
     if (v >= c.minimo && v <= c.maximo) continue;
-    notas::diz(notas::IGNORADO,
-               "A SETTING IS IGNORED:", (std::string(c.p.chave) + " in options.cfg").c_str(),
-               "options.cfg: %s is outside %d..%d; the default %d is used",
+    notas::diz(notas::IGNORADO, _("A SETTING IS IGNORED:"),
+               idioma::formata(_("%s in options.cfg"), c.p.chave).c_str(),
+               _("options.cfg: %s is outside %d..%d; the default %d is used"),
                linha_lida(c.p.chave).c_str(), c.minimo, c.maximo, c.padrao);
     (this->*c.p.altera)(c.padrao);
   }
@@ -222,8 +229,8 @@ void ficheiros::le_parametros_antigos() {
   }
   int e = errno;
   *this = ficheiros();  // nothing half-read stays
-  notas::diz(notas::IGNORADO, "OLD SETTINGS UNREADABLE:", "DEFAULTS USED",
-             "cannot read the settings in %s: %s; this run uses the defaults", antigo.c_str(),
+  notas::diz(notas::IGNORADO, _("OLD SETTINGS UNREADABLE:"), _("DEFAULTS USED"),
+             _("cannot read the settings in %s: %s; this run uses the defaults"), antigo.c_str(),
              strerror(e));
 }
 
@@ -244,17 +251,17 @@ void ficheiros::le_parametros() {
   }
   // Writing defaults over a file that is there but could not be read would lose
   // the player's settings: the file is left as it is for the whole run.
-  notas::diz(notas::IGNORADO, "SETTINGS UNREADABLE:", "DEFAULTS USED",
-             "cannot read the settings in %s: %s; this run uses the defaults "
-             "and leaves the file as it is",
+  notas::diz(notas::IGNORADO, _("SETTINGS UNREADABLE:"), _("DEFAULTS USED"),
+             _("cannot read the settings in %s: %s; this run uses the defaults "
+               "and leaves the file as it is"),
              ficheiro_parametros.c_str(), strerror(errno));
   parametros_ilegiveis = true;
 }
 
 bool ficheiros::grava_parametros() {
   if (parametros_ilegiveis) {
-    notas::diz(notas::PERDA, "SETTINGS NOT SAVED:", "THE FILE IS UNREADABLE",
-               "the settings were not saved: %s could not be read, so it is left as it is",
+    notas::diz(notas::PERDA, _("SETTINGS NOT SAVED:"), _("THE FILE IS UNREADABLE"),
+               _("the settings were not saved: %s could not be read, so it is left as it is"),
                ficheiro_parametros.c_str());
     return false;
   }
@@ -271,17 +278,20 @@ bool ficheiros::grava_parametros() {
   FILE *fp = abre_para_ler(ficheiro_parametros);
   bool relido = fp != nullptr && atual.le_linhas_parametros(fp);
   if (fp != nullptr && !relido && errno == EFBIG) {
-    notas::diz(notas::PERDA, "SETTINGS NOT SAVED:", "THE FILE IS TOO LARGE",
-               "the settings were not saved: %s has grown past %lld bytes, so it is left as "
-               "it is",
+    notas::diz(notas::PERDA, _("SETTINGS NOT SAVED:"), _("THE FILE IS TOO LARGE"),
+               _("the settings were not saved: %s has grown past %lld bytes, so it is left as "
+                 "it is"),
                ficheiro_parametros.c_str(), static_cast<long long>(MAX_BYTES_OPCOES));
     return false;
   }
-  // Initials stored in this run take the place of the file's line of them.
+  // Initials and a language chosen in this run take the place of the file's
+  // lines of them.
   for (const std::string &l : relido ? atual.outras_linhas : outras_linhas)
-    if (iniciais.empty() || l.compare(0, strlen(CHAVE_INICIAIS), CHAVE_INICIAIS) != 0)
+    if ((iniciais.empty() || !comeca_por(l, CHAVE_INICIAIS)) &&
+        (!lingua_alterada || !comeca_por(l, CHAVE_IDIOMA)))
       conteudo += l + "\n";
   if (!iniciais.empty()) conteudo += CHAVE_INICIAIS + iniciais + "\n";
+  if (lingua_alterada && !lingua.empty()) conteudo += CHAVE_IDIOMA + lingua + "\n";
   for (const chave_nova &c : CHAVES_NOVAS) {
     if ((this->*c.p.ler)() == c.padrao) continue;
     snprintf(linha, sizeof linha, "%s=%d\n", c.p.chave, (this->*c.p.ler)());
@@ -289,8 +299,8 @@ bool ficheiros::grava_parametros() {
   }
   std::string motivo;
   if (substitui_ficheiro(ficheiro_parametros, conteudo, &motivo)) return true;
-  notas::diz(notas::PERDA, "SETTINGS NOT SAVED:", motivo.c_str(),
-             "cannot save the settings in %s: %s", ficheiro_parametros.c_str(), motivo.c_str());
+  notas::diz(notas::PERDA, _("SETTINGS NOT SAVED:"), motivo.c_str(),
+             _("cannot save the settings in %s: %s"), ficheiro_parametros.c_str(), motivo.c_str());
   return false;
 }
 
@@ -355,6 +365,19 @@ void ficheiros::altera_iniciais(const std::string &novas) {
   if (iniciais_validas(novas)) iniciais = novas;
 }
 
+std::string ficheiros::ler_idioma() const {
+  if (lingua_alterada) return lingua;
+  std::string r;
+  for (const std::string &l : outras_linhas)
+    if (comeca_por(l, CHAVE_IDIOMA)) r = l.substr(strlen(CHAVE_IDIOMA), 64);
+  return r;
+}
+
+void ficheiros::altera_idioma(const std::string &nova) {
+  lingua = nova.substr(0, 64);
+  lingua_alterada = true;
+}
+
 // Reads one line of `fp` into `linha`, bytes as they are (NUL included) and its
 // newline when it has one; past `MAX_LINHA_HS` bytes the rest of the line is
 // skipped. False at the end of the file with nothing read.
@@ -390,8 +413,8 @@ linha_hs *ficheiros::high_scores(tabela_pontuacoes t) {
   }
   if (erro) {
     // The table shown is what could be read; the file itself is never written over.
-    notas::diz(notas::IGNORADO, "HIGH SCORES UNREADABLE:", "LEFT AS THEY ARE",
-               "cannot read the high scores in %s: %s", ficheiro_hs[n].c_str(), strerror(errno));
+    notas::diz(notas::IGNORADO, _("HIGH SCORES UNREADABLE:"), _("LEFT AS THEY ARE"),
+               _("cannot read the high scores in %s: %s"), ficheiro_hs[n].c_str(), strerror(errno));
     hs_ilegivel[n] = true;
     return tabela_hs[n];
   }
@@ -604,8 +627,8 @@ int guarda_pontuacoes_pendentes() {
         !separa_linha_hs(texto, &c)) {
       std::string destino;
       if (poe_ficheiro_de_parte(caminho, ".damaged", destino, erro))
-        notas::diz(notas::PERDA, "A KEPT SCORE IS DAMAGED:", "SET ASIDE",
-                   "a kept score %s cannot be read; set aside as %s", caminho.c_str(),
+        notas::diz(notas::PERDA, _("A KEPT SCORE IS DAMAGED:"), _("SET ASIDE"),
+                   _("a kept score %s cannot be read; set aside as %s"), caminho.c_str(),
                    destino.c_str());
       continue;
     }
@@ -616,10 +639,9 @@ int guarda_pontuacoes_pendentes() {
     apaga_ficheiro(caminho, erro);
     if (r >= 0) {
       guardadas++;
-      char posto[32];
-      snprintf(posto, sizeof posto, "AT RANK %d", r + 1);
-      notas::diz(notas::INFORMA, "A KEPT SCORE IS STORED", posto,
-                 "a score kept from an earlier game, %.16s, is now stored at rank %d",
+      notas::diz(notas::INFORMA, _("A KEPT SCORE IS STORED"),
+                 idioma::formata(_("AT RANK %d"), r + 1).c_str(),
+                 _("a score kept from an earlier game, %.16s, is now stored at rank %d"),
                  texto.c_str(), r + 1);
     }
   }

@@ -115,6 +115,13 @@ class ficheiros {
   void altera_interrogacoes(int v);
   // Three capitals, digits or '_'; anything else is not stored.
   void altera_iniciais(const std::string &iniciais);
+  // The language the player chose in the game (the line `idioma=<code>`, kept
+  // among the other keys' lines): its value as the file has it (at most 64
+  // characters), "" when there is no line: follow the desktop.
+  std::string ler_idioma() const;
+  // Stores the language to write (catalogos.h checks it is one the game
+  // speaks); "" removes the line.
+  void altera_idioma(const std::string &lingua);
 
   // The score table `t`: `max_hs` (15) entries, the filled ones first, each one
   // line of the file as read (bytes kept as they are, NUL included, newline kept
@@ -179,6 +186,8 @@ class ficheiros {
   int max_hs;
   std::vector<std::string> outras_linhas;           // other keys' lines, without newline
   std::string iniciais;                             // stored in this run ("" none)
+  std::string lingua;                               // idioma= chosen in this run
+  bool lingua_alterada = false;                     // ... when true
   std::map<std::string, std::string> linhas_lidas;  // each own key's last line, quoted form
 
   int valor_de(const char *chave) const;

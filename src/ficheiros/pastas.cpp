@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "idioma.h"
 #include "notas.h"
 #include "substituicao.h"
 
@@ -152,8 +153,8 @@ bool cria_pasta(const std::string &pasta, std::string &erro) {
 bool define_pastas_jogo() {
   std::string utilizador = pasta_utilizador_para(getenv("XDG_DATA_HOME"), casa());
   if (utilizador.empty()) {
-    notas::diz(notas::PERDA, "NOTHING WILL BE KEPT:", "NO HOME FOLDER",
-               "no home folder to keep the settings and scores in: set HOME or XDG_DATA_HOME");
+    notas::diz(notas::PERDA, _("NOTHING WILL BE KEPT:"), _("NO HOME FOLDER"),
+               _("no home folder to keep the settings and scores in: set HOME or XDG_DATA_HOME"));
     return false;
   }
   char *aqui = getcwd(nullptr, 0);
@@ -220,8 +221,8 @@ bool copia_antigo(const ficheiro_antigo &a) {
   std::string conteudo, motivo;
   if (le_inteiro(antigo, conteudo, motivo) && substitui_ficheiro(novo, conteudo, &motivo))
     return true;
-  notas::diz(notas::IGNORADO, "OLD FILES NOT COPIED:", "THEY STAY WHERE THEY WERE",
-             "cannot copy the %s of an earlier version from %s to %s: %s; it stays where it was",
+  notas::diz(notas::IGNORADO, _("OLD FILES NOT COPIED:"), _("THEY STAY WHERE THEY WERE"),
+             _("cannot copy the %s of an earlier version from %s to %s: %s; it stays where it was"),
              a.o_que, antigo.c_str(), novo.c_str(), motivo.c_str());
   return false;
 }
@@ -232,8 +233,8 @@ bool prepara_pasta_utilizador() {
   pronta() = true;
   std::string erro;
   if (!pasta_utilizador().empty() && !cria_pasta(pasta_utilizador(), erro)) {
-    notas::diz(notas::PERDA, "NOTHING WILL BE KEPT:", "THE FOLDER CANNOT BE MADE",
-               "cannot make the folder for the settings and scores (%s); they will not be kept",
+    notas::diz(notas::PERDA, _("NOTHING WILL BE KEPT:"), _("THE FOLDER CANNOT BE MADE"),
+               _("cannot make the folder for the settings and scores (%s); they will not be kept"),
                erro.c_str());
     return false;
   }
@@ -243,9 +244,11 @@ bool prepara_pasta_utilizador() {
   for (const ficheiro_antigo &a : ANTIGOS)
     if (copia_antigo(a)) copiados += std::string(copiados.empty() ? "" : " and ") + a.nome;
   if (!copiados.empty())
-    notas::diz(notas::INFORMA, "OLD FILES COPIED INTO", "YOUR FOLDER",
-               "copied %s of an earlier version from %s into %s (the old files stay where they "
-               "were)",
+    notas::diz(notas::INFORMA, _("OLD FILES COPIED INTO"), _("YOUR FOLDER"),
+               _("copied %s of an earlier version from %s into %s (the old files stay where they "
+                 "were)"),
                copiados.c_str(), pasta_antiga().c_str(), pasta_utilizador().c_str());
   return true;
 }
+
+std::string programa_em_curso() { return caminho_programa(); }

@@ -87,3 +87,7 @@ std::string pasta_dados_para(const char *brastavel_dados, const std::string &pro
 // Makes `pasta` and any missing parent with mode 0700. Returns true when it is
 // a folder afterwards; on false `erro` holds the reason.
 bool cria_pasta(const std::string &pasta, std::string &erro);
+
+// The running program's absolute path (/proc/self/exe), "" when the system
+// does not tell.
+std::string programa_em_curso();

@@ -17,6 +17,7 @@
 #include "ficheiros.h"
 #include "mapa_jogo.h"
 #include "motor_interno.h"
+#include "idioma.h"
 #include "notas.h"
 #include "reamostra.h"
 #include "sgif.h"
@@ -34,10 +35,10 @@ std::string caminho_completo(const std::string &relativo) {
   return caminho;
 }
 
-void diz_falta(const char *o_que, const std::string &relativo, const char *porque) {
-  notas::diz(notas::FATAL, "THE GAME CANNOT START:", "ITS PICTURES ARE DAMAGED",
-             "cannot load the %s %s: %s (looked for %s)", o_que, relativo.c_str(), porque,
-             caminho_completo(relativo).c_str());
+// `formato` names what is missing: a picture or the font.
+void diz_falta(const char *formato, const std::string &relativo, const char *porque) {
+  notas::diz(notas::FATAL, _("THE GAME CANNOT START:"), _("ITS PICTURES ARE DAMAGED"), formato,
+             relativo.c_str(), porque, caminho_completo(relativo).c_str());
 }
 
 // A new bitmap holding the part of `origem` under the rectangle `r`.
@@ -166,7 +167,8 @@ BITMAP *carrega_imagem(const imagem &e, bool *ausente = NULL) {
       *ausente = true;
       return NULL;
     }
-    diz_falta("picture", relativo, erro == ENOENT ? "no such file" : strerror(erro));
+    diz_falta(_("cannot load the picture %s: %s (looked for %s)"), relativo,
+              erro == ENOENT ? _("no such file") : strerror(erro));
     return NULL;
   }
   bool gif = relativo.compare(relativo.size() - 4, 4, ".gif") == 0;
@@ -200,7 +202,9 @@ BITMAP *carrega_imagem(const imagem &e, bool *ausente = NULL) {
     dano = menor;
   }
   if (b != NULL) b = corta(b, e.w, e.h);
-  if (b == NULL) diz_falta("picture", relativo, dano != NULL ? dano : "out of memory");
+  if (b == NULL)
+    diz_falta(_("cannot load the picture %s: %s (looked for %s)"), relativo,
+              dano != NULL ? dano : _("out of memory"));
   return b;
 }
 
@@ -262,7 +266,8 @@ DATAFILE *carrega_fonte() {
   std::string relativo = std::string(DIRECTORIO) + "/" + FONTE, dados;
   std::string caminho = caminho_completo(relativo);
   if (!le_bytes(caminho, dados)) {
-    diz_falta("font datafile", relativo, "no such file");
+    diz_falta(_("cannot load the font datafile %s: %s (looked for %s)"), relativo,
+              _("no such file"));
     return NULL;
   }
   const char *dano = datafile_danificado(dados);
@@ -273,7 +278,8 @@ DATAFILE *carrega_fonte() {
     d = NULL;
     dano = "its first object is not a font";
   }
-  if (d == NULL) diz_falta("font datafile", relativo, dano);
+  if (d == NULL)
+    diz_falta(_("cannot load the font datafile %s: %s (looked for %s)"), relativo, dano);
   return d;
 }
 

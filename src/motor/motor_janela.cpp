@@ -10,6 +10,7 @@
 
 #include "escala.h"
 #include "icone_janela.h"
+#include "idioma.h"
 #include "janela_x11.h"
 #include "mapa_jogo.h"
 #include "motor_grafico.h"
@@ -190,7 +191,8 @@ bool motor_grafico::mostra_texto(const char *titulo, const std::vector<std::stri
     textout_ex(b, font, l.c_str(), margem, y, makecol(230, 230, 230), -1);
     y += passo;
   }
-  textout_ex(b, font, "Press a key or click to close.", margem, ultima, makecol(150, 180, 220), -1);
+  textout_ex(b, font, _("Press a key or click to close."), margem, ultima, makecol(150, 180, 220),
+             -1);
   // Each game pixel N x N, as the game itself is drawn.
   stretch_blit(b, screen, 0, 0, w, h, 0, 0, w * n, h * n);
   destroy_bitmap(b);

@@ -2,6 +2,7 @@
 // The options menu, the initials dialogue and the high-score tables.
 #include <stdio.h>
 
+#include "idioma.h"
 #include "mapa_jogo.h"
 #include "motor_grafico.h"
 #include "motor_interno.h"
@@ -91,7 +92,7 @@ void motor_grafico::desenha_dialogo_personalizado(const int valores[3], double d
     textout_centre_ex(buffer, f, t, v.x + v.w / 2, v.y + (v.h - text_height(f)) / 2 + 1, tinta, -1);
   }
   char t[48];
-  snprintf(t, sizeof t, "DENSITY %.1f %%", densidade);
+  snprintf(t, sizeof t, _("DENSITY %.1f %%"), densidade);
   textout_centre_ex(buffer, font, t, z.x + z.w / 2, PERS_DENSIDADE_Y, tinta, -1);
   if (motivo != NULL)
     textout_centre_ex(buffer, font, motivo, z.x + z.w / 2, PERS_MOTIVO_Y, makecol(190, 30, 30), -1);
@@ -174,7 +175,9 @@ void motor_grafico::show_high_scores(const linha_hs *linhas, tabela_pontuacoes t
   blit(fundo, buffer, 0, 0, 0, 0, fundo->w, fundo->h);
   marca(0, 0, fundo->w, fundo->h);
   if (linhas == NULL) return;
-  textout_ex(buffer, font, "NAME   DIF  SIZE       TIME", TABELA_X, TABELA_CABECALHO_Y,
+  // TRANSLATORS: the score table's heading: each word stands over its column
+  // (the initials, difficulty, size and time), at the same places.
+  textout_ex(buffer, font, _("NAME   DIF  SIZE       TIME"), TABELA_X, TABELA_CABECALHO_Y,
              makecol(135, 99, 31), -1);
   for (int i = 0; i < 15; i++) {
     if (linhas[i].empty()) continue;

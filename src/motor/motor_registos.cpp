@@ -2,6 +2,7 @@
 // The records' screens: the options menu's statistics button, a finished
 // game's figures on the panel and the statistics screen. The shell gives
 // the text; the pictures are the artwork tool's.
+#include "idioma.h"
 #include "mapa_jogo.h"
 #include "motor_grafico.h"
 #include "motor_interno.h"
@@ -54,7 +55,10 @@ void motor_grafico::desenha_estatisticas(const std::vector<std::string> &cima,
     textout_centre_ex(buffer, font, aviso.c_str(), f->w / 2, ESTAT_AVISO_Y, makecol(190, 30, 30),
                       -1);
   }
-  textout_ex(buffer, font, "BOARD MIN M WON/PLD BEST", ESTAT_X, ESTAT_CABECALHO_Y,
+  // TRANSLATORS: the statistics table's heading: each word stands over its
+  // column (board, mines, M for no-guess, won/played, best time), at the same
+  // places.
+  textout_ex(buffer, font, _("BOARD MIN M WON/PLD BEST"), ESTAT_X, ESTAT_CABECALHO_Y,
              makecol(135, 99, 31), -1);
   for (int i = 0; i < ESTAT_LINHAS && i < static_cast<int>(tabela.size()); i++)
     textout_ex(buffer, font, tabela[i].c_str(), ESTAT_X, ESTAT_TABELA_Y + ESTAT_PASSO * i,

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "idioma.h"
 #include "notas.h"
 #include "pastas.h"
 #include "substituicao.h"
@@ -302,13 +303,14 @@ bool confere_grelha(jogo_guardado &j, const std::vector<int> &vistos, const long
 void poe_de_parte(const std::string &caminho, const std::string &motivo) {
   std::string destino, erro;
   if (poe_ficheiro_de_parte(caminho, SUFIXO_POSTO_DE_PARTE, destino, erro)) {
-    notas::diz(notas::PERDA, "SAVED GAME DAMAGED:", "SET ASIDE, A NEW GAME",
-               "the saved game %s cannot be continued (%s); set aside as %s, a new game starts",
+    notas::diz(notas::PERDA, _("SAVED GAME DAMAGED:"), _("SET ASIDE, A NEW GAME"),
+               _("the saved game %s cannot be continued (%s); set aside as %s, a new game starts"),
                caminho.c_str(), motivo.c_str(), destino.c_str());
   } else {
-    notas::diz(notas::PERDA, "SAVED GAME DAMAGED:", "A NEW GAME STARTS",
-               "the saved game %s cannot be continued (%s) nor set aside (%s); a new game starts",
-               caminho.c_str(), motivo.c_str(), erro.c_str());
+    notas::diz(
+        notas::PERDA, _("SAVED GAME DAMAGED:"), _("A NEW GAME STARTS"),
+        _("the saved game %s cannot be continued (%s) nor set aside (%s); a new game starts"),
+        caminho.c_str(), motivo.c_str(), erro.c_str());
   }
 }
 
@@ -522,8 +524,8 @@ bool grava_jogo(const jogo_guardado &j) {
     motivo = "cannot write " + posse().caminho + ": " + motivo;
   }
   if (motivo != dito)
-    notas::diz(notas::PERDA, "GAME NOT SAVED:", "IT IS KEPT ONLY WHILE OPEN",
-               "cannot save the game in progress: %s", motivo.c_str());
+    notas::diz(notas::PERDA, _("GAME NOT SAVED:"), _("IT IS KEPT ONLY WHILE OPEN"),
+               _("cannot save the game in progress: %s"), motivo.c_str());
   dito = motivo;
   return false;
 }
@@ -587,9 +589,9 @@ resultado_jogo_guardado le_jogo_guardado(jogo_guardado &j) {
     j = lidos[i].jogo;
   }
   if (outros > 0)
-    notas::diz(notas::INFORMA, "ANOTHER SAVED GAME WAITS", "FOR THE NEXT START",
-               "continuing the game in progress of %s; another game in progress is waiting for "
-               "the next start",
+    notas::diz(notas::INFORMA, _("ANOTHER SAVED GAME WAITS"), _("FOR THE NEXT START"),
+               _("continuing the game in progress of %s; another game in progress is waiting for "
+                 "the next start"),
                posse().caminho.c_str());
   return JOGO_GUARDADO_LIDO;
 }

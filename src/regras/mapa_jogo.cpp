@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "escolhas.h"
+#include "idioma.h"
 #include "notas.h"
 
 int tamanho_mapa_anterior = 0;
@@ -29,9 +30,10 @@ int limita(int v, int minimo, int maximo) { return v < minimo ? minimo : v > max
 int limita_dimensao(const ficheiros &f, int v, int maximo, const char *chave) {
   int r = limita(v, 1, maximo);
   if (r != v)
-    notas::diz(
-        notas::IGNORADO, "A SETTING IS IGNORED:", (std::string(chave) + " in options.cfg").c_str(),
-        "options.cfg: %s is outside 1..%d; %d is used", f.linha_lida(chave).c_str(), maximo, r);
+    notas::diz(notas::IGNORADO, _("A SETTING IS IGNORED:"),
+               idioma::formata(_("%s in options.cfg"), chave).c_str(),
+               _("options.cfg: %s is outside 1..%d; %d is used"), f.linha_lida(chave).c_str(),
+               maximo, r);
   return r;
 }
 
@@ -39,10 +41,12 @@ int limita_dimensao(const ficheiros &f, int v, int maximo, const char *chave) {
 int valor_disposicao(const ficheiros &f, int v, int minimo, int maximo, int padrao,
                      const char *chave) {
   if (v >= minimo && v <= maximo) return v;
-  notas::diz(
-      notas::IGNORADO, "A SETTING IS IGNORED:", (std::string(chave) + " in options.cfg").c_str(),
-      "options.cfg: %s is too %s (%d..%d); the default %d is used", f.linha_lida(chave).c_str(),
-      v < minimo ? "small to play" : "large for a window", minimo, maximo, padrao);
+  notas::diz(notas::IGNORADO, _("A SETTING IS IGNORED:"),
+             idioma::formata(_("%s in options.cfg"), chave).c_str(),
+             v < minimo
+                 ? _("options.cfg: %s is too small to play (%d..%d); the default %d is used")
+                 : _("options.cfg: %s is too large for a window (%d..%d); the default %d is used"),
+             f.linha_lida(chave).c_str(), minimo, maximo, padrao);
   return padrao;
 }
 

@@ -120,6 +120,10 @@ class mapa_jogo {
   // settings (iniciais=) and written at exit: the initials dialogue opens on them.
   std::string get_iniciais() const { return parametros.ler_iniciais(); }
   void set_iniciais(const std::string &i) { parametros.altera_iniciais(i); }
+  // The language chosen in the game (idioma=, "" to follow the desktop): read
+  // from the settings, written at exit.
+  std::string get_idioma() const { return parametros.ler_idioma(); }
+  void set_idioma(const std::string &l) { parametros.altera_idioma(l); }
 
   int get_n_colunas() const { return n_colunas; }
   int get_n_linhas() const { return n_linhas; }

@@ -23,6 +23,9 @@ XVFB_PID=""
 export HOME="$DIR/casa" XDG_DATA_HOME="$DIR/xdg" BRASTAVEL_DADOS="$DIR/jogo"
 # The desktop's scale of whoever runs the tests is not the game's under test.
 unset GDK_SCALE
+# Nor is its language: the tests read the game's English (idioma.sh sets its own).
+unset LANGUAGE LC_ALL LC_MESSAGES
+export LANG=C.UTF-8
 mkdir -p "$HOME" "$XDG_DATA_HOME"
 ln -s ../jogo "$XDG_DATA_HOME/brastavel"
 ln -s "$(dirname "$VOREL")/icons" "$DIR/icons"

@@ -52,11 +52,15 @@ confere_ficheiros() {  # prefix bindir
   appstreamcli validate --no-net "$p/share/metainfo/"*.metainfo.xml >/dev/null || falha "metainfo"
   MANWIDTH=80 man -l "$p/share/man/man6/brastavel.6.gz" | grep -q '^SYNOPSIS' ||
     falha "the manual page does not render"
+  for l in $(grep -E '^[a-z]' "$BRASTAVEL_FONTE/po/LINGUAS"); do
+    cmp -s "$BRASTAVEL_BUILD/locale/$l/LC_MESSAGES/brastavel.mo" \
+      "$p/share/locale/$l/LC_MESSAGES/brastavel.mo" || falha "no $l catalogue under $p/share/locale"
+  done
   cmp -s "$BRASTAVEL_FONTE/README.md" "$d/README.md" || falha "no README in $d"
   cmp -s "$BRASTAVEL_FONTE/data/copyright" "$d/copyright" || falha "no copyright file in $d"
   zcat "$d/changelog.gz" 2>/dev/null | cmp -s "$BRASTAVEL_FONTE/data/changelog" - ||
     falha "no changelog.gz in $d"
-  ok "installed files under $p, the program in $2/, README, copyright and changelog in $d"
+  ok "installed files under $p, the program in $2/, the catalogues, README, copyright and changelog in $d"
 }
 
 # Runs `brastavel` with the arguments given, found on PATH in $1 (one folder or
@@ -95,12 +99,16 @@ joga_instalado() {  # bindir label
     [ "$ESTADO" = 0 ] && [ "$SAIDA" = "$longa" ] && [ -z "$ERROS" ] ||
       falha "${par%%:*}: status $ESTADO, said '$SAIDA' '$ERROS'"
   done
+  # The installed catalogues found from the program's place.
+  LANG=pt_PT.UTF-8 por_nome "$bin" --help
+  [ "$ESTADO" = 0 ] && grep -q '^Uso: brastavel' <<<"$SAIDA" && [ -z "$ERROS" ] ||
+    falha "--help under pt_PT.UTF-8: status $ESTADO, said '$SAIDA' '$ERROS'"
   por_nome "$bin" --no-such-option
   [ "$ESTADO" = 2 ] && [ -z "$SAIDA" ] && grep -q '^Usage: brastavel' <<<"$ERROS" ||
     falha "unknown option: status $ESTADO, said '$ERROS'"
   [ -z "$(ls -A "$CASA")" ] || falha "the command line wrote into the home: $(find "$CASA")"
   nada_escrito "the command line"
-  ok "$qual: --version, --help, -V, -h, and an unknown option (status 2)"
+  ok "$qual: --version, --help (in Portuguese under pt_PT.UTF-8), -V, -h, and an unknown option (status 2)"
 
   # The game itself.
   (cd "$LONGE" && exec env -u XDG_DATA_HOME -u BRASTAVEL_DADOS HOME="$CASA" \
