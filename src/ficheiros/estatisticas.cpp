@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "notas.h"
 #include "pastas.h"
 #include "substituicao.h"
 
@@ -16,10 +17,11 @@ const char COMENTARIO[] =
     "best_time_ms sum_time_ms best_3bv_per_s_thousandths";
 const int N_CAMPOS = 13;
 
-// A decimal integer of at most 12 digits, an optional '-' before it.
+// A decimal integer of at most 18 digits (every sum the bounds allow), an
+// optional '-' before it.
 bool inteiro(const std::string &t, long long &v) {
   size_t i = t.size() > 0 && t[0] == '-' ? 1 : 0;
-  if (t.size() == i || t.size() - i > 12) return false;
+  if (t.size() == i || t.size() - i > 18) return false;
   v = 0;
   for (; i < t.size(); i++) {
     if (t[i] < '0' || t[i] > '9') return false;
@@ -59,12 +61,14 @@ std::string incoerencia(const chave_tabuleiro &c, const figuras_tabuleiro &f) {
   if (!entre(f.melhor_serie, 0, f.ganhas) || !entre(f.serie, 0, f.melhor_serie))
     return "a streak out of range";
   bool ha = f.ganhas_classificadas > 0;
-  if (ha ? !entre(f.melhor_tempo_ms, 0, M) : f.melhor_tempo_ms != -1)
+  if (ha ? !entre(f.melhor_tempo_ms, 0, MAX_TEMPO_FICHEIROS_MS) : f.melhor_tempo_ms != -1)
     return "a best time out of range";
   if (!entre(f.soma_tempos_ms, ha ? f.melhor_tempo_ms * f.ganhas_classificadas : 0,
-             ha ? M * f.ganhas_classificadas : 0))
+             ha ? MAX_TEMPO_FICHEIROS_MS * f.ganhas_classificadas : 0))
     return "a time sum out of range";
-  if (ha ? !entre(f.melhor_bbbv_s_milesimos, 1, M) : f.melhor_bbbv_s_milesimos != 0)
+  // A slow win's 3BV/s is under a thousandth: 0 is a best like any other.
+  if (ha ? !entre(f.melhor_bbbv_s_milesimos, 0, MAX_BBBV_S_MILESIMOS)
+         : f.melhor_bbbv_s_milesimos != 0)
     return "a best 3BV/s out of range";
   return "";
 }
@@ -97,34 +101,91 @@ std::string le_linha(const std::string &linha, tabela_estatisticas &t) {
 
 std::string caminho() { return caminho_utilizador(FICHEIRO_ESTATISTICAS); }
 
-enum leitura { LIDA, POSTA_DE_PARTE, FALHOU };
+const char SUFIXO_DANIFICADO[] = ".damaged";
 
-// The file read into `t`; a damaged one set aside. Under the lock.
-leitura le_ficheiro(tabela_estatisticas &t, std::string &nota) {
+enum leitura { LIDA, NAO_E_FICHEIRO, FALHOU };
+
+// The file read into `t`, nothing changed: LIDA, its bad lines in
+// `recusadas`; NAO_E_FICHEIRO when it is no statistics file at all (`motivo`
+// says why, `t` is empty); FALHOU when it could not be read (`nota`).
+leitura le_ficheiro(tabela_estatisticas &t, std::vector<linha_recusada> &recusadas,
+                    std::string &motivo, std::string &nota) {
   t.clear();
-  std::string texto, motivo;
+  recusadas.clear();
+  std::string texto;
   bool existe;
   if (!le_ficheiro_pequeno(caminho(), MAX_BYTES_ESTATISTICAS, texto, existe, motivo)) {
     if (!existe) return LIDA;
     // Too large, or not a plain file, it is no statistics file: set aside.
     // Any other failure (permissions, the disk) leaves it for a later run.
-    if (motivo != "not a plain file" && motivo.rfind("larger", 0) != 0) {
+    if (motivo != NAO_SIMPLES && motivo != MAIOR_QUE_O_MAXIMO) {
       nota = "cannot read " + caminho() + ": " + motivo;
       return FALHOU;
     }
-  } else {
-    tira_nulos_finais(texto);
-    if (le_texto_estatisticas(texto, t, motivo)) return LIDA;
+    return NAO_E_FICHEIRO;
   }
-  t.clear();
+  tira_nulos_finais(texto);
+  return le_texto_estatisticas(texto, t, motivo, recusadas) ? LIDA : NAO_E_FICHEIRO;
+}
+
+// Under the lock: a file that is no statistics file renamed out of the way,
+// with a note. False, with `nota`, when it could not be.
+bool poe_ficheiro_todo_de_parte(const std::string &motivo, std::string &nota) {
   std::string destino, erro;
-  if (!poe_ficheiro_de_parte(caminho(), ".damaged", destino, erro)) {
+  if (!poe_ficheiro_de_parte(caminho(), SUFIXO_DANIFICADO, destino, erro)) {
     nota = caminho() + " is damaged (" + motivo + ") and could not be set aside: " + erro;
-    return FALHOU;
+    fprintf(stderr, "brastavel: %s\n", nota.c_str());
+    return false;
   }
   nota = caminho() + " is damaged (" + motivo + "); set aside as " + destino +
          ", the statistics start again";
-  return POSTA_DE_PARTE;
+  notas::diz(notas::PERDA, "STATISTICS DAMAGED:", "SET ASIDE, COUNTED ANEW", "%s", nota.c_str());
+  return true;
+}
+
+// "line 3", "lines 3 and 5", "lines 3, 5 and 8": which lines.
+std::string quais_linhas(const std::vector<linha_recusada> &r) {
+  std::string s = r.size() == 1 ? "line " : "lines ";
+  for (size_t i = 0; i < r.size(); i++)
+    s += (i == 0 ? "" : i + 1 == r.size() ? " and " : ", ") + std::to_string(r[i].numero);
+  return s;
+}
+
+// Under the lock: the bad lines added to "<file>.damaged" (an unreadable or
+// oversized one there replaced), with a note, before the file is written
+// without them, so a line is never lost from both. False, with `nota`, when
+// they could not be kept there: the file must not be written then.
+bool poe_linhas_de_parte(const std::vector<linha_recusada> &recusadas, std::string &nota) {
+  std::string destino = caminho() + SUFIXO_DANIFICADO, antes, motivo, porques;
+  bool existe;
+  if (!le_ficheiro_pequeno(destino, MAX_BYTES_ESTATISTICAS, antes, existe, motivo)) antes.clear();
+  tira_nulos_finais(antes);
+  if (!antes.empty() && antes.back() != '\n') antes += '\n';
+  for (const linha_recusada &l : recusadas) {
+    antes += l.texto + "\n";
+    if (porques.size() < 200)
+      porques += (porques.empty() ? "" : "; ") + std::string("line ") + std::to_string(l.numero) +
+                 ": " + l.porque;
+  }
+  if (!substitui_ficheiro(destino, antes, &motivo)) {
+    nota = caminho() + ": " + quais_linhas(recusadas) + " damaged (" + porques +
+           ") and could not be set aside in " + destino + " (" + motivo + ")";
+    fprintf(stderr, "brastavel: %s\n", nota.c_str());
+    return false;
+  }
+  nota = caminho() + ": " + quais_linhas(recusadas) + " damaged (" + porques + "); set aside in " +
+         destino + ", the other boards kept";
+  notas::diz(notas::PERDA, "STATISTICS LINES DAMAGED:", "SET ASIDE, OTHERS KEPT", "%s",
+             nota.c_str());
+  return true;
+}
+
+// Under the lock: what the read found set aside. False, with `nota`, when
+// something could not be (the file must then not be written).
+bool poe_de_parte(leitura r, const std::vector<linha_recusada> &recusadas,
+                  const std::string &motivo, std::string &nota) {
+  if (r == NAO_E_FICHEIRO) return poe_ficheiro_todo_de_parte(motivo, nota);
+  return recusadas.empty() || poe_linhas_de_parte(recusadas, nota);
 }
 
 }  // namespace
@@ -135,45 +196,60 @@ std::string texto_estatisticas(const tabela_estatisticas &t) {
   return s;
 }
 
-bool le_texto_estatisticas(const std::string &texto, tabela_estatisticas &t, std::string &motivo) {
+bool le_texto_estatisticas(const std::string &texto, tabela_estatisticas &t, std::string &motivo,
+                           std::vector<linha_recusada> &recusadas) {
   t.clear();
+  recusadas.clear();
+  if (texto.empty()) {
+    motivo = "empty";
+    return false;
+  }
   size_t inicio = 0;
   for (int n = 1; inicio < texto.size(); n++) {
     size_t fim = texto.find('\n', inicio);
     if (fim == std::string::npos) fim = texto.size();
     std::string linha = texto.substr(inicio, fim - inicio);
     inicio = fim + 1;
-    std::string porque;
-    if (n == 1)
-      porque = linha == VERSAO ? "" : "its first line is not \"" + std::string(VERSAO) + "\"";
-    else if (linha.empty() || linha[0] == '#')
-      continue;
-    else
-      porque = le_linha(linha, t);
-    if (!porque.empty()) {
-      motivo = "line " + std::to_string(n) + ": " + porque;
+    if (n == 1 && linha != VERSAO) {
+      motivo = "its first line is not \"" + std::string(VERSAO) + "\"";
       t.clear();
+      recusadas.clear();
       return false;
     }
-  }
-  if (texto.empty()) {
-    motivo = "empty";
-    return false;
+    if (n == 1 || linha.empty() || linha[0] == '#') continue;
+    std::string porque = le_linha(linha, t);
+    if (!porque.empty()) recusadas.push_back({n, linha, porque});
   }
   return true;
 }
 
 bool le_estatisticas(tabela_estatisticas &t, std::string &nota) {
-  tranca_ficheiro tranca(caminho());
-  if (!tranca.obtida()) {
-    t.clear();
-    nota = caminho() + " could not be locked: " + tranca.motivo();
+  // Never waited for: a game stopped while holding it must not freeze this
+  // one. Unlocked, the file is read as it is (every write replaces it whole)
+  // and what is wrong in it is left for a game that holds the lock.
+  tranca_ficheiro tranca(caminho(), 0);
+  std::vector<linha_recusada> recusadas;
+  std::string motivo;
+  leitura r = le_ficheiro(t, recusadas, motivo, nota);
+  if (r == FALHOU) {
     fprintf(stderr, "brastavel: %s\n", nota.c_str());
     return false;
   }
-  leitura r = le_ficheiro(t, nota);
-  if (r != LIDA) fprintf(stderr, "brastavel: %s\n", nota.c_str());
-  return r != FALHOU;
+  if (!tranca.obtida()) {
+    if (r == NAO_E_FICHEIRO)
+      nota = caminho() + " is damaged (" + motivo + "); left until no other game holds it";
+    else if (!recusadas.empty())
+      nota = caminho() + ": " + quais_linhas(recusadas) + " damaged, not shown";
+    if (r == NAO_E_FICHEIRO || !recusadas.empty()) fprintf(stderr, "brastavel: %s\n", nota.c_str());
+    return true;
+  }
+  if (poe_de_parte(r, recusadas, motivo, nota) && !recusadas.empty()) {
+    std::string erro;
+    if (!substitui_ficheiro(caminho(), texto_estatisticas(t), &erro))
+      fprintf(stderr, "brastavel: %s not written without its damaged lines (%s)\n",
+              caminho().c_str(), erro.c_str());
+  }
+  return true;
 }
 
 bool actualiza_estatisticas(const std::function<void(tabela_estatisticas &)> &muda,
@@ -186,13 +262,16 @@ bool actualiza_estatisticas(const std::function<void(tabela_estatisticas &)> &mu
     return false;
   }
   tabela_estatisticas t;
-  leitura r = le_ficheiro(t, nota);
-  if (r != LIDA) fprintf(stderr, "brastavel: %s\n", nota.c_str());
-  if (r == FALHOU) return false;
-  muda(t);
+  std::vector<linha_recusada> recusadas;
   std::string motivo;
-  if (substitui_ficheiro(caminho(), texto_estatisticas(t), &motivo)) return true;
-  nota = "a game was not counted in the statistics: " + caminho() + " not written (" + motivo + ")";
+  leitura r = le_ficheiro(t, recusadas, motivo, nota);
+  if (r == FALHOU) fprintf(stderr, "brastavel: %s\n", nota.c_str());
+  if (r == FALHOU || !poe_de_parte(r, recusadas, motivo, nota)) return false;
+  if (r == NAO_E_FICHEIRO) t.clear();
+  muda(t);
+  std::string erro;
+  if (substitui_ficheiro(caminho(), texto_estatisticas(t), &erro)) return true;
+  nota = "a game was not counted in the statistics: " + caminho() + " not written (" + erro + ")";
   fprintf(stderr, "brastavel: %s\n", nota.c_str());
   return false;
 }

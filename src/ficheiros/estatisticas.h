@@ -13,16 +13,20 @@
 // winning streak, best time in ms (-1 for none), the sum of the times of the
 // wins without a hint in ms, best 3BV/s in thousandths (0 for none). A board
 // is keyed by its columns, rows, mines and mode, so a board of any size
-// counts on its own line. The file is never trusted: a line out of range or
-// at odds with itself (more wins than games, ...) makes the whole file
-// damaged; it is then set aside as "statistics.txt.damaged" and said so,
-// never written over. How a game is counted is the rules' (figuras.h).
+// counts on its own line. The file is never trusted: a board line out of
+// range or at odds with itself (more wins than games, ...) costs that line
+// only: it is added to "statistics.txt.damaged", said so, and left out of
+// the next write, the other boards kept. A file that is no statistics file
+// at all (not its version line, empty, too large, not a plain file) is set
+// aside whole under that name. How a game is counted is the rules'
+// (figuras.h), which keep every figure within the bounds below.
 // No Allegro here: the C library and the file system only.
 #pragma once
 
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 inline constexpr char FICHEIRO_ESTATISTICAS[] = "statistics.txt";
 
@@ -31,6 +35,13 @@ constexpr size_t MAX_BYTES_ESTATISTICAS = 1 << 20;
 // The largest board side and count the file may hold.
 constexpr int MAX_LADO_ESTATISTICAS = 1000;
 constexpr long long MAX_CONTAGEM_ESTATISTICAS = 1000000000LL;
+// The longest game time the game's files hold (over eleven days of play):
+// the statistics' times and a saved game's clock (MAX_TEMPO_JOGO) alike. A
+// longer game counts with this time.
+constexpr int MAX_TEMPO_FICHEIROS_MS = 999999999;
+// The best 3BV/s the file holds, in thousandths (no board of the game comes
+// near it; a slow win's is 0).
+constexpr long long MAX_BBBV_S_MILESIMOS = MAX_CONTAGEM_ESTATISTICAS;
 
 // Which board a line counts: its columns, rows, mines and mode.
 struct chave_tabuleiro {
@@ -60,19 +71,33 @@ using tabela_estatisticas = std::map<chave_tabuleiro, figuras_tabuleiro>;
 // The file's text for `t`, boards in key order.
 std::string texto_estatisticas(const tabela_estatisticas &t);
 
-// Reads a file's text into `t` (emptied first): true when every line is
-// well formed; false, with `motivo` naming the first bad line and why.
-bool le_texto_estatisticas(const std::string &texto, tabela_estatisticas &t, std::string &motivo);
+// A board line the reader left out: its number in the file, its text and why.
+struct linha_recusada {
+  int numero = 0;
+  std::string texto, porque;
+};
 
-// The statistics as the file holds them now, read under its lock: a missing
-// file is an empty table. A damaged file is set aside (said on stderr and in
-// `nota`) and the table is empty. False, with `nota`, when the file could not
-// be read or locked: the table is then empty and the file left alone.
+// Reads a file's text into `t` (emptied first). False, with `motivo`, when
+// the text is no statistics file at all (empty, or its first line not the
+// version): `t` and `recusadas` are then empty. Otherwise true: `t` holds
+// every good board line, and each bad one (not thirteen numbers, out of
+// range, at odds with itself, a board given again) is left out and listed in
+// `recusadas`.
+bool le_texto_estatisticas(const std::string &texto, tabela_estatisticas &t, std::string &motivo,
+                           std::vector<linha_recusada> &recusadas);
+
+// The statistics as the file holds them now: a missing file is an empty
+// table. Read under the file's lock when no other game holds it (never
+// waited for): bad lines and a file that is none are then set aside, with a
+// note (notas.h) that `nota` also gets; read without it otherwise, nothing
+// set aside (the bad lines left out all the same). False, with `nota`, when
+// the file could not be read: the table is then empty and the file left
+// alone.
 bool le_estatisticas(tabela_estatisticas &t, std::string &nota);
 
-// One locked read-change-write: the table read afresh (a damaged file set
-// aside as `le_estatisticas` does, the count starting again), `muda` applied,
-// and the file replaced. True when the file now holds the change; false, with
+// One locked read-change-write: the table read afresh (bad lines or a file
+// that is none set aside as `le_estatisticas` does), `muda` applied, and the
+// file replaced. True when the file now holds the change; false, with
 // `nota` (also on stderr), when the lock, the read or the write failed: the
 // change is lost and the file left as it was.
 bool actualiza_estatisticas(const std::function<void(tabela_estatisticas &)> &muda,

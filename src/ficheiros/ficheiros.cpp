@@ -23,7 +23,10 @@ const int TAM_BUFFER = 1000;  // one fgets read: at most 999 characters
 // The largest settings file read: every line of it is kept, however long,
 // and a larger one is refused whole (read as unreadable, never written over)
 // rather than cut at the next write.
-const off_t MAX_BYTES_OPCOES = 64 * 1024;
+const size_t MAX_BYTES_OPCOES = 64 * 1024;
+// The largest score table read: 15 lines of at most MAX_LINHA_HS bytes, and
+// room for the lines after them that a reader ignores.
+const size_t MAX_BYTES_HS = 1 << 20;
 
 struct chave_parametro {
   const char *chave;
@@ -145,12 +148,6 @@ static bool le_pedaco(FILE *fp, std::string &pedaco) {
 }
 
 bool ficheiros::le_linhas_parametros(FILE *fp) {
-  struct stat st;
-  if (fstat(fileno(fp), &st) == 0 && st.st_size > MAX_BYTES_OPCOES) {
-    fclose(fp);
-    errno = EFBIG;
-    return false;
-  }
   std::string pedaco, chave, linha;
   const char *valor;
   bool inicio_de_linha = true, outra = false;
@@ -210,25 +207,28 @@ void ficheiros::confere_chaves_novas() {
 }
 
 void ficheiros::le_parametros_antigos() {
-  std::string antigo = caminho_antigo(FICHEIRO_OPCOES);
-  FILE *fp = antigo.empty() ? nullptr : abre_para_ler(antigo);
-  if (fp == nullptr && (antigo.empty() || errno == ENOENT)) {
+  std::string antigo = caminho_antigo(FICHEIRO_OPCOES), texto, motivo;
+  // Only what the first start would copy is read: a plain file of the player's.
+  bool existe = !antigo.empty() && le_ficheiro_antigo(antigo, MAX_BYTES_OPCOES, texto, motivo);
+  if (!existe && (antigo.empty() || errno == ENOENT)) {
     if (pasta_utilizador_pronta()) grava_parametros();
     return;
   }
+  FILE *fp = existe ? abre_texto(texto) : nullptr;
   if (fp != nullptr && le_linhas_parametros(fp)) {
     confere_chaves_novas();
     return;
   }
-  int e = errno;
+  if (existe) motivo = strerror(errno);
   *this = ficheiros();  // nothing half-read stays
   notas::diz(notas::IGNORADO, "OLD SETTINGS UNREADABLE:", "DEFAULTS USED",
              "cannot read the settings in %s: %s; this run uses the defaults", antigo.c_str(),
-             strerror(e));
+             motivo.c_str());
 }
 
 void ficheiros::le_parametros() {
-  FILE *fp = abre_para_ler(ficheiro_parametros);
+  std::string motivo;
+  FILE *fp = abre_para_ler(ficheiro_parametros, MAX_BYTES_OPCOES, motivo);
   if (fp == nullptr && errno == ENOENT) {
     le_parametros_antigos();
     return;
@@ -238,16 +238,15 @@ void ficheiros::le_parametros() {
       confere_chaves_novas();
       return;
     }
-    int e = errno;
+    motivo = strerror(errno);
     *this = ficheiros();  // nothing half-read stays
-    errno = e;
   }
   // Writing defaults over a file that is there but could not be read would lose
   // the player's settings: the file is left as it is for the whole run.
   notas::diz(notas::IGNORADO, "SETTINGS UNREADABLE:", "DEFAULTS USED",
              "cannot read the settings in %s: %s; this run uses the defaults "
              "and leaves the file as it is",
-             ficheiro_parametros.c_str(), strerror(errno));
+             ficheiro_parametros.c_str(), motivo.c_str());
   parametros_ilegiveis = true;
 }
 
@@ -268,9 +267,10 @@ bool ficheiros::grava_parametros() {
   // added while the game ran is kept too; as read at the start when the file is
   // gone or cannot be read.
   ficheiros atual;
-  FILE *fp = abre_para_ler(ficheiro_parametros);
+  std::string porque;
+  FILE *fp = abre_para_ler(ficheiro_parametros, MAX_BYTES_OPCOES, porque);
   bool relido = fp != nullptr && atual.le_linhas_parametros(fp);
-  if (fp != nullptr && !relido && errno == EFBIG) {
+  if (fp == nullptr && errno == EFBIG) {
     notas::diz(notas::PERDA, "SETTINGS NOT SAVED:", "THE FILE IS TOO LARGE",
                "the settings were not saved: %s has grown past %lld bytes, so it is left as "
                "it is",
@@ -377,21 +377,21 @@ linha_hs *ficheiros::high_scores(tabela_pontuacoes t) {
   if (tem_tabela_hs[n]) return tabela_hs[n];
   for (linha_hs &e : tabela_hs[n]) e.clear();
   hs_ilegivel[n] = false;
-  FILE *fp = abre_para_ler(ficheiro_hs[n]);
+  std::string motivo;
+  FILE *fp = abre_para_ler(ficheiro_hs[n], MAX_BYTES_HS, motivo);
   if (fp == nullptr && errno == ENOENT) return tabela_hs[n];  // not kept: tried again later
   bool erro = fp == nullptr;
   if (fp != nullptr) {
     int i = 0;
     while (i < max_hs && le_linha(fp, tabela_hs[n][i])) i++;
     erro = ferror(fp);
-    int e = errno;
+    if (erro) motivo = strerror(errno);
     fclose(fp);
-    errno = e;
   }
   if (erro) {
     // The table shown is what could be read; the file itself is never written over.
     notas::diz(notas::IGNORADO, "HIGH SCORES UNREADABLE:", "LEFT AS THEY ARE",
-               "cannot read the high scores in %s: %s", ficheiro_hs[n].c_str(), strerror(errno));
+               "cannot read the high scores in %s: %s", ficheiro_hs[n].c_str(), motivo.c_str());
     hs_ilegivel[n] = true;
     return tabela_hs[n];
   }

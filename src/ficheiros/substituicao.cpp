@@ -14,7 +14,11 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
+
+const char NAO_SIMPLES[] = "not a plain file";
+const char MAIOR_QUE_O_MAXIMO[] = "larger than any such file";
 
 namespace {
 
@@ -77,14 +81,44 @@ bool ligacao_aceite(const std::string &alvo, std::string &motivo) {
   return ok;
 }
 
+// Whether the folders on the way to `alvo` are reached through no link, or
+// through links that lead inside the player's home folder: a folder linked
+// elsewhere (replays/ to another's folder) must not take the game's files
+// either. A folder that is not there yet is for the write to find.
+bool caminho_aceite(const std::string &alvo, std::string &motivo) {
+  std::string pasta = pasta_de(alvo);
+  char real[PATH_MAX], aqui[PATH_MAX], real_casa[PATH_MAX];
+  if (realpath(pasta.c_str(), real) == nullptr) return true;
+  std::string literal = pasta;
+  if (pasta[0] != '/' && getcwd(aqui, sizeof aqui) != nullptr)
+    literal = std::string(aqui) + "/" + pasta;
+  literal = std::filesystem::path(literal).lexically_normal().string();
+  while (literal.size() > 1 && literal.back() == '/') literal.pop_back();
+  if (literal == real) return true;
+  const char *casa = getenv("HOME");
+  if (casa != nullptr && realpath(casa, real_casa) != nullptr &&
+      (dentro_de(real, real_casa) || std::string(real) == real_casa))
+    return true;
+  motivo = "the folder " + pasta + " leads through a link to " + real +
+           ", which is not inside your home folder";
+  return false;
+}
+
 // The file a save goes to: `caminho`, or the file its links lead to when
-// `ligacao_aceite` takes it. False with `motivo` otherwise.
-bool destino_de(const std::string &caminho, std::string &alvo, std::string &motivo) {
+// `ligacao_aceite` takes it, the folders on the way checked too. False with
+// `motivo` otherwise; `no_caminho` then says whether a folder on the way
+// was refused (rather than the file's own link).
+bool destino_de(const std::string &caminho, std::string &alvo, std::string &motivo,
+                bool *no_caminho = nullptr) {
+  if (no_caminho != nullptr) *no_caminho = false;
   if (!resolve_ligacoes(caminho, alvo)) {
     motivo = strerror(errno);
     return false;
   }
-  return alvo == caminho || ligacao_aceite(alvo, motivo);
+  if (alvo != caminho) return ligacao_aceite(alvo, motivo);
+  if (caminho_aceite(alvo, motivo)) return true;
+  if (no_caminho != nullptr) *no_caminho = true;
+  return false;
 }
 
 bool escreve_tudo(int fd, const std::string &conteudo) {
@@ -197,7 +231,7 @@ void sincroniza_dir(const std::string &alvo) {
 }  // namespace
 
 bool substitui_ficheiro(const std::string &caminho, const std::string &conteudo,
-                        std::string *motivo) {
+                        std::string *motivo, int modo_novo) {
   std::string alvo, porque;
   if (!destino_de(caminho, alvo, porque)) return falha(motivo, porque);
   struct stat st;
@@ -231,7 +265,7 @@ bool substitui_ficheiro(const std::string &caminho, const std::string &conteudo,
     // mkstemp makes the file private; settings and scores are ordinary files.
     mode_t mascara = umask(0);
     umask(mascara);
-    ok = fchmod(fd, 0666 & ~mascara) == 0;
+    ok = fchmod(fd, modo_novo >= 0 ? modo_novo & 07777 : 0666 & ~mascara) == 0;
     e = errno;
   }
   if (close(fd) != 0 && ok) {
@@ -272,13 +306,57 @@ int remove_temporarios_abandonados(const std::string &pasta, int idade_s) {
   return removidos;
 }
 
-FILE *abre_para_ler(const std::string &caminho) {
-  FILE *fp = fopen(caminho.c_str(), "r");
-  if (fp == nullptr) return nullptr;
-  int e = errno;
-  while (flock(fileno(fp), LOCK_SH) != 0 && errno == EINTR) {
-  }
-  errno = e;  // a file system without locks is read all the same
+namespace {
+
+// The bytes of a file read whole, as a stream (fopencookie): fclose frees them.
+struct texto_lido {
+  std::string texto;
+  size_t pos = 0;
+};
+
+ssize_t le_texto(void *c, char *b, size_t n) {
+  texto_lido *t = static_cast<texto_lido *>(c);
+  size_t k = t->pos < t->texto.size() ? t->texto.size() - t->pos : 0;
+  if (k > n) k = n;
+  memcpy(b, t->texto.data() + t->pos, k);
+  t->pos += k;
+  return static_cast<ssize_t>(k);
+}
+
+int procura_texto(void *c, off64_t *onde, int de) {
+  texto_lido *t = static_cast<texto_lido *>(c);
+  off64_t base = de == SEEK_SET   ? 0
+                 : de == SEEK_CUR ? static_cast<off64_t>(t->pos)
+                                  : static_cast<off64_t>(t->texto.size());
+  off64_t novo = base + *onde;
+  if (novo < 0) return -1;
+  t->pos = static_cast<size_t>(novo);
+  *onde = novo;
+  return 0;
+}
+
+int fecha_texto(void *c) {
+  delete static_cast<texto_lido *>(c);
+  return 0;
+}
+
+}  // namespace
+
+FILE *abre_texto(const std::string &texto) {
+  texto_lido *t = new texto_lido;
+  t->texto = texto;
+  cookie_io_functions_t f = {le_texto, nullptr, procura_texto, fecha_texto};
+  FILE *fp = fopencookie(t, "r", f);
+  if (fp == nullptr) delete t;
+  return fp;
+}
+
+FILE *abre_para_ler(const std::string &caminho, size_t maximo, std::string &motivo) {
+  std::string texto;
+  bool existe;
+  if (!le_ficheiro_pequeno(caminho, maximo, texto, existe, motivo)) return nullptr;
+  FILE *fp = abre_texto(texto);
+  if (fp == nullptr) motivo = strerror(errno);
   return fp;
 }
 
@@ -302,10 +380,13 @@ tranca_ficheiro::tranca_ficheiro(const std::string &caminho, const std::function
   // Beside the file a save would write, or beside the link itself when the
   // save would refuse the link; never through a link of its own.
   std::string alvo, porque;
-  if (!destino_de(caminho, alvo, porque)) alvo = caminho;
+  bool no_caminho = false;
+  if (!destino_de(caminho, alvo, porque, &no_caminho)) alvo = caminho;
   std::string nome = alvo + ".lock";
   const int modos = O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW;
-  fd_ = open(nome.c_str(), O_RDWR | O_CREAT | modos, 0666);
+  // Through a folder linked out of the home folder no lock file is made:
+  // nothing is written there (the save is refused all the same).
+  fd_ = open(nome.c_str(), O_RDWR | (no_caminho ? 0 : O_CREAT) | modos, 0666);
   if (fd_ < 0) fd_ = open(nome.c_str(), O_RDONLY | modos);  // another user's lock file
   // A folder that cannot take the lock file is locked itself: every game that
   // meets it so does the same.
@@ -351,45 +432,80 @@ void tira_nulos_finais(std::string &texto) {
   texto.resize(n);
 }
 
+namespace {
+
+// A shared lock on the open file `fd`, so that a write in place (which holds
+// it exclusively for a moment) is never read half done; waited for a second
+// at most, for a game stopped in the middle of one must not freeze this one:
+// the file is then read as it is (its readers trust nothing in it).
+void tranca_leitura(int fd) {
+  for (int vezes = 0; vezes < 200; vezes++) {
+    if (flock(fd, LOCK_SH | LOCK_NB) == 0 || (errno != EWOULDBLOCK && errno != EINTR)) return;
+    timespec pausa = {0, 5000000};
+    nanosleep(&pausa, nullptr);
+  }
+}
+
+bool recusa(int e, const char *texto, std::string &motivo) {
+  motivo = texto;
+  errno = e;
+  return false;
+}
+
+}  // namespace
+
 bool le_ficheiro_pequeno(const std::string &caminho, size_t maximo, std::string &texto,
-                         bool &existe, std::string &motivo) {
+                         bool &existe, std::string &motivo, struct stat *info) {
   existe = true;
   texto.clear();
   int fd = open(caminho.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
-    existe = errno != ENOENT;
-    motivo = strerror(errno);
-    return false;
+    int e = errno;
+    existe = e != ENOENT;
+    return recusa(e, strerror(e), motivo);
   }
   struct stat st;
   bool ok = fstat(fd, &st) == 0;
-  if (!ok) motivo = strerror(errno);
+  int e = errno;
+  if (!ok) motivo = strerror(e);
+  if (ok && info != nullptr) *info = st;
   if (ok && !S_ISREG(st.st_mode)) {
     ok = false;
-    motivo = "not a plain file";
+    e = EINVAL;
+    motivo = NAO_SIMPLES;
   }
-  char lido[1024];
+  if (ok && static_cast<unsigned long long>(st.st_size) > maximo) {
+    ok = false;
+    e = EFBIG;
+    motivo = MAIOR_QUE_O_MAXIMO;
+  }
+  if (ok) tranca_leitura(fd);
+  char lido[4096];
   while (ok && texto.size() <= maximo) {
     ssize_t r = read(fd, lido, sizeof lido);
     if (r < 0 && errno == EINTR) continue;
     if (r < 0) {
       ok = false;
-      motivo = strerror(errno);
+      e = errno;
+      motivo = strerror(e);
     }
     if (r <= 0) break;
     texto.append(lido, static_cast<size_t>(r));
   }
-  close(fd);
-  if (ok && texto.size() > maximo) {
+  close(fd);                          // releases the lock
+  if (ok && texto.size() > maximo) {  // it grew as it was read
     ok = false;
-    motivo = "larger than any such file";
+    e = EFBIG;
+    motivo = MAIOR_QUE_O_MAXIMO;
   }
+  if (!ok) errno = e;
   return ok;
 }
 
 bool poe_ficheiro_de_parte(const std::string &caminho, const char *sufixo, std::string &destino,
                            std::string &erro) {
   destino = caminho + sufixo;
+  if (!caminho_aceite(caminho, erro)) return false;
   bool posto = rename(caminho.c_str(), destino.c_str()) == 0;
   // An older one of another kind (a file where a folder goes) makes way.
   if (!posto && (errno == ENOTDIR || errno == EISDIR || errno == ENOTEMPTY || errno == EEXIST))
@@ -407,6 +523,7 @@ bool ha_ficheiro(const std::string &caminho, long long *alterado_ns) {
 }
 
 bool apaga_ficheiro(const std::string &caminho, std::string &erro) {
+  if (!caminho_aceite(caminho, erro)) return false;
   if (unlink(caminho.c_str()) == 0 || errno == ENOENT) return true;
   erro = strerror(errno);
   return false;

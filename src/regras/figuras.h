@@ -43,5 +43,8 @@ struct novos_melhores {
 // hinted, when it was); a win adds to the wins and the current streak (the
 // best streak follows it), anything else ends the streak; a win without a
 // hint adds its time to the average and may beat the best time and the best
-// 3BV/s, which the result says.
+// 3BV/s, which the result says. Every figure stays one the statistics file
+// reads back: a time over MAX_TEMPO_FICHEIROS_MS counts as that, a 3BV/s
+// under a thousandth as 0, and a board played MAX_CONTAGEM_ESTATISTICAS times
+// counts no more games.
 novos_melhores conta_partida(figuras_tabuleiro &f, const partida_terminada &p);

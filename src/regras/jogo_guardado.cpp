@@ -538,7 +538,7 @@ bool le_lugar(const std::string &caminho, jogo_guardado &j, bool &recusado) {
   bool lido = le_ficheiro_pequeno(caminho, MAX_BYTES_JOGO, texto, existe, motivo);
   if (lido) tira_nulos_finais(texto);
   if (lido && le_texto_jogo(texto, j, motivo)) return true;
-  if (!lido && texto.size() > MAX_BYTES_JOGO) motivo = "larger than any saved game";
+  if (!lido && motivo == MAIOR_QUE_O_MAXIMO) motivo = "larger than any saved game";
   if (!existe) return false;
   poe_de_parte(caminho, motivo);
   recusado = true;

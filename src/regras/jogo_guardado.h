@@ -41,6 +41,7 @@
 #include <string>
 #include <vector>
 
+#include "estatisticas.h"
 #include "mapa_jogo.h"
 #include "partida.h"
 #include "pastas.h"
@@ -53,8 +54,8 @@ extern const char SUFIXO_POSTO_DE_PARTE[];
 // well within it.
 constexpr size_t MAX_BYTES_JOGO = 4096;
 // The longest game time a saved game may hold (over eleven days of play; the
-// clock cannot overflow from there).
-constexpr int MAX_TEMPO_JOGO = 999999999;
+// clock cannot overflow from there): the one bound of every file's times.
+constexpr int MAX_TEMPO_JOGO = MAX_TEMPO_FICHEIROS_MS;
 
 // A game in progress, as kept: the board and what of the game's state the
 // next start needs.
