@@ -10,12 +10,14 @@
 #include <unistd.h>
 
 #include <climits>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "dir_temporario.h"
 #include "figuras.h"
+#include "jogo_guardado.h"
 #include "pastas.h"
 #include "substituicao.h"
 
@@ -275,6 +277,125 @@ TEST_F(FicheiroEstatisticas, GamesEndingAtOnceAreAllCounted) {
   EXPECT_EQ(f.jogadas, JOGOS);
   EXPECT_EQ(f.ganhas, JOGOS / 2);
   EXPECT_EQ(f.melhor_tempo_ms, 1000);
+}
+
+void regra(figuras_tabuleiro &f, const partida_terminada &p) { conta_partida(f, p); }
+
+const chave_tabuleiro C16{16, 14, 40, false};
+
+// The other game of a test: holds the statistics' lock (as one stopped
+// would) until `solta` is called.
+struct outro_jogo {
+  int tubo[2], pronto[2];
+  pid_t pid = -1;
+  bool segura() {
+    if (pipe(tubo) != 0 || pipe(pronto) != 0) return false;
+    pid = fork();
+    if (pid == 0) {
+      close(tubo[1]);
+      tranca_ficheiro tr(FICHEIRO_ESTATISTICAS);
+      char c = tr.obtida() ? 1 : 0;
+      if (write(pronto[1], &c, 1) != 1) _exit(1);
+      _exit(read(tubo[0], &c, 1) < 0 ? 1 : 0);
+    }
+    char obtida = 0;
+    return read(pronto[0], &obtida, 1) == 1 && obtida == 1;
+  }
+  void solta() {
+    close(tubo[1]);
+    waitpid(pid, nullptr, 0);
+  }
+};
+
+int pendentes() {
+  int n = 0;
+  for (const std::string &nome : jogador::nomes())
+    n += nome.find(".pendente-") != std::string::npos;
+  return n;
+}
+
+// A finished game takes its kept file (jogo.txt) in the same step as it is
+// counted: never both counted and continued.
+TEST_F(FicheiroEstatisticas, AFinishedGameTakesItsKeptFile) {
+  std::ofstream(FICHEIRO_JOGO) << "the game as kept\n";
+  figuras_tabuleiro antes;
+  std::string nota;
+  EXPECT_EQ(conta_jogo({C16, {true, false, 5000, 30}}, regra, FICHEIRO_JOGO, antes, nota), CONTADA)
+      << nota;
+  EXPECT_FALSE(std::filesystem::exists(FICHEIRO_JOGO));
+  EXPECT_EQ(pendentes(), 0);
+  EXPECT_EQ(antes.jogadas, 0);
+  tabela_estatisticas t;
+  ASSERT_TRUE(le_estatisticas(t, nota));
+  EXPECT_EQ(t[C16].ganhas, 1);
+}
+
+// A stopped game holding the lock freezes no one and drops no game: the
+// game waits beside the file (its kept file taken already) and the next
+// start counts it, once; meanwhile the bests it beat are told from the file.
+TEST_F(FicheiroEstatisticas, ALockHeldByAStoppedGameDropsNoGame) {
+  tabela_estatisticas t;
+  conta_partida(t[C16], {true, false, 4000, 30});
+  std::ofstream(FICHEIRO_ESTATISTICAS) << texto_estatisticas(t);
+  std::ofstream(FICHEIRO_JOGO) << "the game as kept\n";
+  outro_jogo outro;
+  ASSERT_TRUE(outro.segura());
+  figuras_tabuleiro antes;
+  std::string nota;
+  testing::internal::CaptureStderr();
+  contagem c = conta_jogo({C16, {true, false, 3000, 30}}, regra, FICHEIRO_JOGO, antes, nota);
+  std::string erros = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(c, ADIADA) << nota;
+  EXPECT_NE(erros.find("is counted at the next start"), std::string::npos) << erros;
+  EXPECT_EQ(antes.melhor_tempo_ms, 4000) << "the bests, from the file as it is";
+  EXPECT_FALSE(std::filesystem::exists(FICHEIRO_JOGO)) << "not to be continued";
+  EXPECT_EQ(le(FICHEIRO_ESTATISTICAS), texto_estatisticas(t)) << "not written without the lock";
+  EXPECT_EQ(pendentes(), 1);
+  EXPECT_EQ(conta_jogos_pendentes(regra), 0) << "still held: it waits";
+  outro.solta();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(conta_jogos_pendentes(regra), 1);
+  EXPECT_EQ(conta_jogos_pendentes(regra), 0) << "counted once";
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(pendentes(), 0);
+  ASSERT_TRUE(le_estatisticas(t, nota));
+  EXPECT_EQ(t[C16].ganhas, 2);
+  EXPECT_EQ(t[C16].melhor_tempo_ms, 3000);
+}
+
+// Games ending at once through the game's own path, and starts counting what
+// waits at the same moment: every game counted once.
+TEST_F(FicheiroEstatisticas, GamesEndingAndStartingAtOnceCountEachOnce) {
+  const int JOGOS = 8;
+  std::vector<int> estados = jogador::corre_juntos(2 * JOGOS, [](int i) {
+    if (i % 2 == 1) return conta_jogos_pendentes(regra) >= 0 ? 0 : 1;
+    figuras_tabuleiro antes;
+    std::string nota;
+    return conta_jogo({C16, {i % 4 == 0, false, 1000 + i, 10}}, regra, "", antes, nota) ==
+                   NAO_CONTADA
+               ? 1
+               : 0;
+  });
+  for (int e : estados) EXPECT_EQ(e, 0);
+  conta_jogos_pendentes(regra);  // any left waiting by a lock held too long
+  tabela_estatisticas t;
+  std::string nota;
+  ASSERT_TRUE(le_estatisticas(t, nota)) << nota;
+  EXPECT_EQ(t[C16].jogadas, JOGOS);
+  EXPECT_EQ(t[C16].ganhas, JOGOS / 2);
+  EXPECT_EQ(pendentes(), 0);
+}
+
+// The change a waiting file's name holds, both ways; what the game never
+// writes is refused.
+TEST(JogoTerminado, TextBothWays) {
+  jogo_terminado j{{37, 35, 300, true}, {true, true, 999999999, 1295}}, lido;
+  ASSERT_TRUE(le_jogo_terminado(texto_jogo_terminado(j), lido));
+  EXPECT_EQ(texto_jogo_terminado(lido), "37,35,300,1,1,1,999999999,1295");
+  for (const char *mau : {"", "37,35,300,1,1,1,5", "37,35,300,1,1,1,5,1,1", "0,35,3,0,0,0,0,0",
+                          "8,9,72,0,0,0,0,0", "8,9,7,2,0,0,0,0", "8,9,7,0,2,0,0,0",
+                          "8,9,7,0,1,0,-1,0", "8,9,7,0,1,0,0,73", "8,9,7,0,1,0,0,x"})
+    EXPECT_FALSE(le_jogo_terminado(mau, lido)) << mau;
 }
 
 }  // namespace

@@ -127,6 +127,7 @@ static bool abre_primeiro_jogo() {
   if (!mg.inicializa(&concha.mapa)) return false;
   prepara_ficheiros_jogador();
   guarda_pontuacoes_pendentes();  // results an earlier game could not store
+  conta_partidas_pendentes();     // and games it could not count
   // A save's temporary file is renamed within moments: one ten seconds old
   // was left by a game killed mid-save, even with another game running.
   if (pasta_utilizador_pronta())

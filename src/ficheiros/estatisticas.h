@@ -68,6 +68,29 @@ struct figuras_tabuleiro {
 
 using tabela_estatisticas = std::map<chave_tabuleiro, figuras_tabuleiro>;
 
+// One finished game, as the statistics count it (figuras.h says how).
+struct partida_terminada {
+  bool ganha = false;  // won; a lost game or one left for another is not
+  bool pista = false;  // a hint was used: counted, marked, never a best
+  int tempo_ms = 0;    // its time (only a won game's is used)
+  int bbbv = 0;        // the board's 3BV (only a won game's is used)
+};
+
+// ... and the board it was played on.
+struct jogo_terminado {
+  chave_tabuleiro tabuleiro;
+  partida_terminada partida;
+};
+
+// How one game changes its board's figures: the rules' (figuras.h,
+// `conta_partida`), handed down by the caller.
+using regra_contagem = std::function<void(figuras_tabuleiro &, const partida_terminada &)>;
+
+// `j` as a change kept for later (pendentes.h): "columns,rows,mines,mode,
+// won,hinted,time,3BV"; and back, every value checked (false otherwise).
+std::string texto_jogo_terminado(const jogo_terminado &j);
+bool le_jogo_terminado(const std::string &texto, jogo_terminado &j);
+
 // The file's text for `t`, boards in key order.
 std::string texto_estatisticas(const tabela_estatisticas &t);
 
@@ -94,6 +117,38 @@ bool le_texto_estatisticas(const std::string &texto, tabela_estatisticas &t, std
 // the file could not be read: the table is then empty and the file left
 // alone.
 bool le_estatisticas(tabela_estatisticas &t, std::string &nota);
+
+// How long the end of a game waits for the statistics' lock: another game
+// holds it for a few milliseconds; one stopped while holding it must not
+// freeze this one's window.
+constexpr int ESPERA_ESTATISTICAS_MS = 200;
+
+enum contagem {
+  CONTADA,     // the file holds it
+  ADIADA,      // kept waiting beside the file, counted at the next start
+  NAO_CONTADA  // neither (said, with why)
+};
+
+// Counts the finished game `j` with `regra`, never twice and never dropped:
+// it is first kept waiting beside the file (pendentes.h), and when given,
+// the finished game's own kept file `levado` (its jogo.txt) is renamed into
+// that waiting file, so the game is never both counted and continued. Then,
+// when the lock is had within ESPERA_ESTATISTICAS_MS, the waiting games (this
+// one and any an earlier run left) are counted in their order, each in the
+// same rename as its waiting file goes: CONTADA. When the lock is not had
+// the game waits for the next start (`conta_jogos_pendentes`): ADIADA, with
+// a note. NAO_CONTADA, with a note, only when it could be neither kept nor
+// counted. In every case `antes` gets the board's figures before this game
+// (as the file shows them, read without the lock when it was not had), from
+// which the caller learns which bests the game beats; `nota` what went
+// wrong, if anything.
+contagem conta_jogo(const jogo_terminado &j, const regra_contagem &regra, const std::string &levado,
+                    figuras_tabuleiro &antes, std::string &nota);
+
+// At start: the games kept waiting counted, in their order, under the
+// file's lock (waited for a second at most: else they wait again), each in
+// the same rename as its waiting file goes; with a note. Returns how many.
+int conta_jogos_pendentes(const regra_contagem &regra);
 
 // One locked read-change-write: the table read afresh (bad lines or a file
 // that is none set aside as `le_estatisticas` does), `muda` applied, and the

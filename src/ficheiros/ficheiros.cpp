@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "notas.h"
+#include "pendentes.h"
 
 namespace {
 
@@ -438,13 +439,13 @@ static int posicao_pedida(const linha_hs *tabela, int max_hs, int pedida) {
 int ficheiros::adicionar_hs(tabela_pontuacoes t, const char *iniciais, int dificuldade,
                             int tamanho_mapa, const char *texto_tempo,
                             const std::function<bool()> &continua) {
-  return guarda_hs(t, iniciais, dificuldade, tamanho_mapa, texto_tempo, -1, continua, true);
+  return guarda_hs(t, iniciais, dificuldade, tamanho_mapa, texto_tempo, -1, continua, nullptr);
 }
 
 void ficheiros::adicionar_hs(const char *iniciais, int dificuldade, int tamanho_mapa,
                              const char *texto_tempo, int posicao) {
   guarda_hs(TABELA_NORMAL, iniciais, dificuldade, tamanho_mapa, texto_tempo,
-            posicao < 0 ? 0 : posicao, nullptr, true);
+            posicao < 0 ? 0 : posicao, nullptr, nullptr);
 }
 
 // A wait for the lock that ends after `ms` milliseconds.
@@ -459,35 +460,33 @@ static std::function<bool()> espera_limitada(int ms) {
   };
 }
 
-const char SUFIXO_PENDENTE[] = ".pendente-";
+// What `guarda_hs` returns for a kept score another start stored meanwhile.
+const int HS_JA_GUARDADO = -4;
 
-// A result whose table could not be locked, kept in a file of its own beside
-// the table (a name no other game uses, so no lock is needed) until a start
-// stores it.
+// A result whose table could not be locked, kept waiting beside the table
+// (pendentes.h) until a start stores it.
 int ficheiros::guarda_pendente(int n, const std::string &resultado, const std::string &porque) {
-  char nome[64];
-  snprintf(nome, sizeof nome, "%s%ld-%lld", SUFIXO_PENDENTE, static_cast<long>(getpid()),
-           static_cast<long long>(time(nullptr)));
-  std::string caminho = ficheiro_hs[n] + nome, motivo;
-  if (substitui_ficheiro(caminho, resultado + "\n", &motivo)) {
+  pendente p;
+  std::string motivo;
+  if (::guarda_pendente(ficheiro_hs[n], resultado, "", p, motivo)) {
     fprintf(stderr,
             "brastavel: %s could not be locked (%s); the score %s is kept in %s and "
             "stored at the next start\n",
-            ficheiro_hs[n].c_str(), porque.c_str(), resultado.c_str(), caminho.c_str());
+            ficheiro_hs[n].c_str(), porque.c_str(), resultado.c_str(), p.caminho.c_str());
     return HS_PENDENTE;
   }
   fprintf(stderr,
-          "brastavel: the score %s was not stored: %s could not be locked (%s) and %s "
-          "not written (%s)\n",
-          resultado.c_str(), ficheiro_hs[n].c_str(), porque.c_str(), caminho.c_str(),
-          motivo.c_str());
+          "brastavel: the score %s was not stored: %s could not be locked (%s) nor the score "
+          "kept for later (%s)\n",
+          resultado.c_str(), ficheiro_hs[n].c_str(), porque.c_str(), motivo.c_str());
   return HS_NAO_GUARDADO;
 }
 
-// The line stored at the rank it earns (`pedida` < 0) or at `pedida`.
+// The line stored at the rank it earns (`pedida` < 0) or at `pedida`; a
+// kept score (`espera`) stored in the same rename as its waiting file goes.
 int ficheiros::guarda_hs(tabela_pontuacoes t, const char *iniciais, int dificuldade,
                          int tamanho_mapa, const char *texto_tempo, int pedida,
-                         const std::function<bool()> &continua, bool pendente) {
+                         const std::function<bool()> &continua, const pendente *espera) {
   const int n = indice_tabela(t);
   char nova[TAM_BUFFER];
   snprintf(nova, sizeof nova, "%s-%d-%d-%s\n", iniciais, dificuldade, tamanho_mapa, texto_tempo);
@@ -499,7 +498,8 @@ int ficheiros::guarda_hs(tabela_pontuacoes t, const char *iniciais, int dificuld
   // written over. When the wait ends unheld the result is kept for later.
   tranca_ficheiro tranca(ficheiro_hs[n], continua ? continua : espera_limitada(10000));
   if (!tranca.obtida())
-    return pendente ? guarda_pendente(n, resultado, tranca.motivo()) : HS_PENDENTE;
+    return espera == nullptr ? guarda_pendente(n, resultado, tranca.motivo()) : HS_PENDENTE;
+  if (espera != nullptr && !ainda_pendente(*espera)) return HS_JA_GUARDADO;
   tem_tabela_hs[n] = false;
   linha_hs *tabela = high_scores(t);
   tem_tabela_hs[n] = false;
@@ -512,15 +512,18 @@ int ficheiros::guarda_hs(tabela_pontuacoes t, const char *iniciais, int dificuld
   }
   int posicao = pedida >= 0 ? posicao_pedida(tabela, max_hs, pedida)
                             : posicao_hs(tabela, max_hs, dificuldade + tamanho_mapa, texto_tempo);
+  std::string motivo;
   if (posicao < 0) {
     fprintf(stderr,
             "brastavel: the score %s was not stored in %s: it no longer ranks among "
             "the %d best results there\n",
             resultado.c_str(), ficheiro_hs[n].c_str(), max_hs);
+    if (espera != nullptr) larga_pendente(*espera, motivo);
     return HS_FORA;
   }
-  std::string motivo;
-  if (substitui_ficheiro(ficheiro_hs[n], insere_hs(tabela, max_hs, nova, posicao), &motivo))
+  std::string conteudo = insere_hs(tabela, max_hs, nova, posicao);
+  if (espera != nullptr ? faz_pendente(ficheiro_hs[n], conteudo, *espera, motivo)
+                        : substitui_ficheiro(ficheiro_hs[n], conteudo, &motivo))
     return posicao;
   fprintf(stderr, "brastavel: the score %s was not stored in %s: %s\n", resultado.c_str(),
           ficheiro_hs[n].c_str(), motivo.c_str());
@@ -579,48 +582,36 @@ void prepara_ficheiros_jogador() {
   if (lstat(opcoes.c_str(), &st) != 0 && errno == ENOENT) ficheiros().grava_parametros();
 }
 
-// The pending results of one table's folder, each stored (ranked afresh)
-// under the lock, or left for the next start when the lock is still held.
+// How long a start waits for a table's lock to store the scores kept for it.
+const int ESPERA_PENDENTES_MS = 1000;
+
+// The kept results of each table, each stored (ranked afresh) under the
+// lock in the same rename as its waiting file goes; all of a table left for
+// the next start when its lock is still held.
 int guarda_pontuacoes_pendentes() {
   int guardadas = 0;
-  const tabela_pontuacoes tabelas[] = {TABELA_NORMAL, TABELA_SEM_PALPITES};
-  const char *nomes[] = {FICHEIRO_PONTUACOES, FICHEIRO_PONTUACOES_SP};
-  std::string pasta = caminho_utilizador(".");
-  DIR *d = opendir(pasta.c_str());
-  if (d == nullptr) return 0;
-  std::vector<std::pair<int, std::string>> achados;
-  while (dirent *e = readdir(d))
-    for (int n = 0; n < 2; n++) {
-      std::string prefixo = std::string(nomes[n]) + SUFIXO_PENDENTE;
-      if (strncmp(e->d_name, prefixo.c_str(), prefixo.size()) == 0)
-        achados.push_back({n, caminho_utilizador(e->d_name)});
-    }
-  closedir(d);
-  for (const auto &[n, caminho] : achados) {
-    std::string texto, motivo, erro;
-    bool existe;
-    campos_hs c;
-    if (!le_ficheiro_pequeno(caminho, MAX_LINHA_HS, texto, existe, motivo) ||
-        !separa_linha_hs(texto, &c)) {
-      std::string destino;
-      if (poe_ficheiro_de_parte(caminho, ".damaged", destino, erro))
-        notas::diz(notas::PERDA, "A KEPT SCORE IS DAMAGED:", "SET ASIDE",
-                   "a kept score %s cannot be read; set aside as %s", caminho.c_str(),
-                   destino.c_str());
-      continue;
-    }
+  for (tabela_pontuacoes t : {TABELA_NORMAL, TABELA_SEM_PALPITES}) {
     ficheiros f;
-    int r = f.guarda_hs(tabelas[n], c.iniciais, c.dificuldade, c.tamanho_mapa, c.tempo, -1,
-                        espera_limitada(2000), false);
-    if (r == HS_PENDENTE || r == HS_NAO_GUARDADO) continue;  // tried again at the next start
-    apaga_ficheiro(caminho, erro);
-    if (r >= 0) {
+    for (const pendente &p : pendentes_de(f.ficheiro_hs[indice_tabela(t)])) {
+      campos_hs c;
+      if (!separa_linha_hs(p.mudanca, &c)) {
+        std::string destino, erro;
+        if (poe_ficheiro_de_parte(p.caminho, ".damaged", destino, erro))
+          notas::diz(notas::PERDA, "A KEPT SCORE IS DAMAGED:", "SET ASIDE",
+                     "a kept score %s cannot be read; set aside as %s", p.caminho.c_str(),
+                     destino.c_str());
+        continue;
+      }
+      int r = f.guarda_hs(t, c.iniciais, c.dificuldade, c.tamanho_mapa, c.tempo, -1,
+                          espera_limitada(ESPERA_PENDENTES_MS), &p);
+      if (r == HS_PENDENTE) break;  // the lock is held: the others wait as well
+      if (r < 0) continue;          // stored by another start, no longer ranked, or refused
       guardadas++;
       char posto[32];
       snprintf(posto, sizeof posto, "AT RANK %d", r + 1);
       notas::diz(notas::INFORMA, "A KEPT SCORE IS STORED", posto,
-                 "a score kept from an earlier game, %.16s, is now stored at rank %d",
-                 texto.c_str(), r + 1);
+                 "a score kept from an earlier game, %s, is now stored at rank %d",
+                 p.mudanca.c_str(), r + 1);
     }
   }
   return guardadas;

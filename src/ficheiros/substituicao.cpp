@@ -230,18 +230,32 @@ void sincroniza_dir(const std::string &alvo) {
 
 }  // namespace
 
-bool substitui_ficheiro(const std::string &caminho, const std::string &conteudo,
-                        std::string *motivo, int modo_novo) {
-  std::string alvo, porque;
+namespace {
+
+// The file a save of `caminho` writes (`alvo`), and whether it is there
+// (`st`); false, with `motivo`, when it may not be written.
+bool confere_alvo(const std::string &caminho, std::string &alvo, struct stat &st, bool &existe,
+                  std::string *motivo) {
+  std::string porque;
   if (!destino_de(caminho, alvo, porque)) return falha(motivo, porque);
-  struct stat st;
-  bool existe = stat(alvo.c_str(), &st) == 0;
+  existe = stat(alvo.c_str(), &st) == 0;
   if (!existe && errno != ENOENT) return falha_errno(motivo, errno);
   if (existe && S_ISDIR(st.st_mode)) return falha(motivo, "a folder has its name");
   if (existe && !S_ISREG(st.st_mode)) return falha(motivo, "it is not a regular file");
   // Root may write anything; a file the player made read-only stays so all the same.
   if (existe && (st.st_mode & 0222) == 0) return falha(motivo, "the file is read-only");
   if (existe && access(alvo.c_str(), W_OK) != 0) return falha_errno(motivo, errno);
+  return true;
+}
+
+}  // namespace
+
+bool substitui_ficheiro(const std::string &caminho, const std::string &conteudo,
+                        std::string *motivo, int modo_novo) {
+  std::string alvo;
+  struct stat st;
+  bool existe;
+  if (!confere_alvo(caminho, alvo, st, existe, motivo)) return false;
 
   remove_temporarios_velhos(alvo);
   sem_sigxfsz guarda;
@@ -281,6 +295,47 @@ bool substitui_ficheiro(const std::string &caminho, const std::string &conteudo,
     return falha_errno(motivo, e);
   }
   sincroniza_dir(alvo);
+  return true;
+}
+
+bool substitui_consumindo(const std::string &caminho, const std::string &conteudo,
+                          const std::string &consumido, std::string *motivo) {
+  std::string alvo;
+  struct stat st, c;
+  bool existe;
+  if (!confere_alvo(caminho, alvo, st, existe, motivo)) return false;
+  if (lstat(consumido.c_str(), &c) != 0) return falha_errno(motivo, errno);
+  if (!S_ISREG(c.st_mode)) return falha(motivo, "it is not a regular file");
+  // The contents go into `consumido`, its name kept, with the file's
+  // permissions (and owner, where allowed): then one rename does both.
+  if (!substitui_ficheiro(consumido, conteudo, motivo)) return false;
+  mode_t mascara = umask(0);
+  umask(mascara);
+  if (existe) {
+    int dono = chown(consumido.c_str(), st.st_uid, st.st_gid);
+    (void)dono;
+  }
+  if (chmod(consumido.c_str(), existe ? st.st_mode & 07777 : 0666 & ~mascara) != 0)
+    return falha_errno(motivo, errno);
+  if (rename(consumido.c_str(), alvo.c_str()) == 0) {
+    sincroniza_dir(alvo);
+    sincroniza_dir(consumido);
+    return true;
+  }
+  // A file linked onto another file system: two steps, the file first.
+  if (errno != EXDEV) return falha_errno(motivo, errno);
+  if (!substitui_ficheiro(caminho, conteudo, motivo)) return false;
+  unlink(consumido.c_str());
+  return true;
+}
+
+bool renomeia_ficheiro(const std::string &de, const std::string &para, std::string &erro) {
+  if (!caminho_aceite(de, erro) || !caminho_aceite(para, erro)) return false;
+  if (rename(de.c_str(), para.c_str()) != 0) {
+    erro = strerror(errno);
+    return false;
+  }
+  sincroniza_dir(para);
   return true;
 }
 

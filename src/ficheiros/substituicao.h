@@ -34,6 +34,21 @@
 bool substitui_ficheiro(const std::string &caminho, const std::string &conteudo,
                         std::string *motivo = nullptr, int modo_novo = -1);
 
+// As `substitui_ficheiro`, and in the same step the plain file `consumido`
+// (beside the file written) is gone: the contents are written into
+// `consumido` (its name kept), given the file's permissions, and
+// `consumido` renamed over the file. Whatever kills the game on the way, the
+// file is old and `consumido` there (its contents perhaps changed, never its
+// name), or the file is new and `consumido` gone. A file linked onto another
+// file system is written first and `consumido` removed after: two steps
+// there. False, with `motivo`, when the file was not replaced.
+bool substitui_consumindo(const std::string &caminho, const std::string &conteudo,
+                          const std::string &consumido, std::string *motivo = nullptr);
+
+// Renames the file `de` to `para` (in the player's folder: the folders on
+// the way follow the link rule of `substitui_ficheiro`); false with `erro`.
+bool renomeia_ficheiro(const std::string &de, const std::string &para, std::string &erro);
+
 // The temporary files a game killed mid-save left in the folder `pasta` (""
 // for the working folder): plain files named "<name>.tmp-XXXXXX" (six
 // characters, as `substitui_ficheiro` makes them) last changed `idade_s`

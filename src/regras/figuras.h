@@ -21,14 +21,6 @@ int bbbv(const mapa_jogo &mapa);
 // uncovered cell. Equal to `bbbv` on a won board.
 int bbbv_feito(const mapa_jogo &mapa);
 
-// One finished game, as the statistics count it.
-struct partida_terminada {
-  bool ganha = false;  // won; a lost game or one left for another is not
-  bool pista = false;  // a hint was used: counted, marked, never a best
-  int tempo_ms = 0;    // its time (only a won game's is used)
-  int bbbv = 0;        // the board's 3BV (only a won game's is used)
-};
-
 // 3BV per second in thousandths, from a 3BV and a time in milliseconds; a
 // time under one hundredth (the clock's step) counts as one hundredth.
 long long bbbv_por_segundo_milesimos(int bbbv, int tempo_ms);
