@@ -242,28 +242,35 @@ TEST_F(Gravacao, ALinkLeadsOnlyToThePlayersOwnFileAtHome) {
   }
 }
 
-// The folders on the way follow the rule of links too: a folder linked out
-// of the home folder takes no file, no lock and no removal; one linked
-// inside it is written through.
+// The folders on the way down from the player's folder follow the rule of
+// links too: one linked out of the home folder takes no file, no lock and no
+// removal; one linked inside it is written through. The player's folder
+// itself may be reached through any link (the player's choice).
 TEST_F(Gravacao, AFolderOnTheWayLinkedOutOfHomeIsRefused) {
-  for (const char *p : {"casa", "casa/dentro", "fora"}) {
+  for (const char *p : {"casa", "casa/dentro", "fora", "jogo", "jogo/replays", "xdg"}) {
     mkdir(p, 0755);
     do_jogador(p);
   }
   ficheiro_do_jogador("fora/velho", "velho\n", 0644);
-  ASSERT_EQ(symlink("../fora", "casa/replays"), 0);
-  ASSERT_EQ(symlink("dentro", "casa/ali"), 0);
+  ASSERT_EQ(symlink("../fora", "jogo/ligado"), 0);
+  ASSERT_EQ(symlink("../casa/dentro", "jogo/ali"), 0);
+  ASSERT_EQ(symlink("../jogo", "xdg/brastavel"), 0);  // out of the home folder
   setenv("HOME", (dir() / "casa").c_str(), 1);
+  usa_pastas((dir() / "xdg/brastavel").string(), "");
   filho f = como_jogador([] {
     std::string motivo, erro;
-    bool fora = substitui_ficheiro("casa/replays/last.replay", "novo\n", &motivo);
+    std::string p = caminho_utilizador("");
+    bool fora = substitui_ficheiro(p + "ligado/last.replay", "novo\n", &motivo);
     fprintf(stderr, "%s\n", motivo.c_str());
-    bool apagou = apaga_ficheiro("casa/replays/velho", erro);
-    tranca_ficheiro t("casa/replays/tabela");
-    bool dentro = substitui_ficheiro("casa/ali/f", "novo\n");
+    bool apagou = apaga_ficheiro(p + "ligado/velho", erro);
+    tranca_ficheiro t(p + "ligado/tabela");
+    bool dentro = substitui_ficheiro(p + "ali/f", "novo\n") &&
+                  substitui_ficheiro(p + "options.cfg", "novo\n") &&
+                  substitui_ficheiro(p + "replays/last.replay", "novo\n");
     return (fora ? 1 : 0) | (apagou ? 2 : 0) | (dentro ? 0 : 4);
   });
-  EXPECT_EQ(f.estado, 0);
+  usa_pastas("", "");
+  EXPECT_EQ(f.estado, 0) << f.erro;
   EXPECT_NE(f.erro.find("leads through a link to " + std::filesystem::canonical("fora").string() +
                         ", which is not inside your home folder"),
             std::string::npos)
@@ -272,6 +279,8 @@ TEST_F(Gravacao, AFolderOnTheWayLinkedOutOfHomeIsRefused) {
   EXPECT_FALSE(std::filesystem::exists("fora/tabela.lock")) << "no lock file made out there";
   EXPECT_EQ(le("fora/velho"), "velho\n");
   EXPECT_EQ(le("casa/dentro/f"), "novo\n");
+  EXPECT_EQ(le("jogo/options.cfg"), "novo\n");
+  EXPECT_EQ(le("jogo/replays/last.replay"), "novo\n");
 }
 
 // Every file of the player's folder is read by one rule: a FIFO or a link to
@@ -476,6 +485,48 @@ TEST_F(Gravacao, AbandonedTemporaryFilesOldEnoughAreRemovedAtStart) {
     struct stat st;
     bool ha = lstat((std::string("jogador/") + k.nome).c_str(), &st) == 0;
     EXPECT_EQ(ha, !k.removido) << k.nome;
+  }
+}
+
+// A partial GIF whose writer is gone (a G or F12 killed) is removed at the
+// next start once old enough; a live writer's stays, and so does anything
+// else.
+TEST_F(Gravacao, PartialGifsOfADeadGameAreRemovedAtStart) {
+  pid_t morto = fork();
+  if (morto == 0) _exit(0);
+  ASSERT_EQ(waitpid(morto, nullptr, 0), morto);
+  std::string m = std::to_string(morto), vivo = std::to_string(getpid());
+  struct caso {
+    std::string nome;
+    int idade_s;
+    bool pasta, removido;
+  } casos[] = {
+      {"brastavel-20250101-120000.gif." + m + ".part", 60, false, true},
+      {"brastavel-replay-20250101-120000-2.gif." + m + ".part", 10, false, true},
+      {"brastavel-20250101-120001.gif." + m + ".part", 9, false, false},       // just left
+      {"brastavel-20250101-120002.gif." + vivo + ".part", 600, false, false},  // being written
+      {"brastavel-20250101-120003.gif." + m + ".partial", 60, false, false},
+      {"brastavel-20250101-120004.gif.x" + m + ".part", 60, false, false},
+      {".gif." + m + ".part", 60, false, false},
+      {"brastavel-20250101-120005.gif", 60, false, false},
+      {"pasta.gif." + m + ".part", 60, true, false},
+  };
+  ASSERT_EQ(mkdir("imagens", 0700), 0);
+  time_t agora = time(nullptr);
+  for (const caso &k : casos) {
+    std::string c = "imagens/" + k.nome;
+    if (k.pasta) {
+      ASSERT_EQ(mkdir(c.c_str(), 0700), 0);
+    } else {
+      escreve(c.c_str(), "GIF89a");
+    }
+    timespec t[2] = {{agora - k.idade_s, 0}, {agora - k.idade_s, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, c.c_str(), t, 0), 0) << c;
+  }
+  EXPECT_EQ(remove_gifs_parciais_abandonados("imagens", 10), 2);
+  for (const caso &k : casos) {
+    struct stat st;
+    EXPECT_EQ(lstat(("imagens/" + k.nome).c_str(), &st) == 0, !k.removido) << k.nome;
   }
 }
 

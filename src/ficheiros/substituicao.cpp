@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "substituicao.h"
 
+#include "pastas.h"
+
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -81,20 +83,34 @@ bool ligacao_aceite(const std::string &alvo, std::string &motivo) {
   return ok;
 }
 
-// Whether the folders on the way to `alvo` are reached through no link, or
-// through links that lead inside the player's home folder: a folder linked
-// elsewhere (replays/ to another's folder) must not take the game's files
-// either. A folder that is not there yet is for the write to find.
+// `caminho` as an absolute path, lexically normal, without a closing '/'.
+std::string absoluto(const std::string &caminho) {
+  std::string a = caminho.empty() ? "." : caminho;
+  char aqui[PATH_MAX];
+  if (a[0] != '/' && getcwd(aqui, sizeof aqui) != nullptr) a = std::string(aqui) + "/" + a;
+  a = std::filesystem::path(a).lexically_normal().string();
+  while (a.size() > 1 && a.back() == '/') a.pop_back();
+  return a;
+}
+
+// Whether the folders on the way to `alvo` below the player's folder (whose
+// own place, links and all, is the player's choice: pastas.h) are reached
+// through no link, or through links that lead inside the home folder or the
+// player's folder: a folder linked elsewhere (replays/ to another's folder)
+// must not take the game's files. A folder that is not there yet is for the
+// write to find.
 bool caminho_aceite(const std::string &alvo, std::string &motivo) {
   std::string pasta = pasta_de(alvo);
-  char real[PATH_MAX], aqui[PATH_MAX], real_casa[PATH_MAX];
+  char real[PATH_MAX], real_base[PATH_MAX], real_casa[PATH_MAX];
   if (realpath(pasta.c_str(), real) == nullptr) return true;
-  std::string literal = pasta;
-  if (pasta[0] != '/' && getcwd(aqui, sizeof aqui) != nullptr)
-    literal = std::string(aqui) + "/" + pasta;
-  literal = std::filesystem::path(literal).lexically_normal().string();
-  while (literal.size() > 1 && literal.back() == '/') literal.pop_back();
-  if (literal == real) return true;
+  std::string literal = absoluto(pasta), base = absoluto(caminho_utilizador(""));
+  bool tem_base = realpath(base.c_str(), real_base) != nullptr;
+  std::string esperado = literal;
+  if (tem_base && (literal == base || dentro_de(literal, base)))
+    esperado = real_base + literal.substr(base.size());
+  if (esperado == real ||
+      (tem_base && (dentro_de(real, real_base) || real == std::string(real_base))))
+    return true;
   const char *casa = getenv("HOME");
   if (casa != nullptr && realpath(casa, real_casa) != nullptr &&
       (dentro_de(real, real_casa) || std::string(real) == real_casa))
@@ -397,6 +413,35 @@ int fecha_texto(void *c) {
 
 }  // namespace
 
+int remove_gifs_parciais_abandonados(const std::string &pasta, int idade_s) {
+  static const char GIF[] = ".gif.", PARTE[] = ".part";
+  std::string dir = pasta.empty() ? "." : pasta;
+  DIR *d = opendir(dir.c_str());
+  if (d == nullptr) return 0;
+  time_t limite = time(nullptr) - idade_s;
+  int removidos = 0;
+  while (dirent *e = readdir(d)) {
+    std::string nome = e->d_name;
+    size_t fim = nome.size() >= sizeof PARTE ? nome.size() - (sizeof PARTE - 1) : 0;
+    size_t gif = nome.rfind(GIF, fim);
+    if (fim == 0 || nome.compare(fim, std::string::npos, PARTE) != 0 || gif == std::string::npos ||
+        gif == 0)
+      continue;
+    std::string pid = nome.substr(gif + sizeof GIF - 1, fim - gif - (sizeof GIF - 1));
+    if (pid.empty() || pid.size() > 9 || pid.find_first_not_of("0123456789") != std::string::npos)
+      continue;
+    // A live writer's file stays, however old: a long replay takes a while.
+    if (kill(static_cast<pid_t>(atol(pid.c_str())), 0) == 0 || errno != ESRCH) continue;
+    std::string caminho = dir + "/" + nome;
+    struct stat st;
+    if (lstat(caminho.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_mtime <= limite &&
+        unlink(caminho.c_str()) == 0)
+      removidos++;
+  }
+  closedir(d);
+  return removidos;
+}
+
 FILE *abre_texto(const std::string &texto) {
   texto_lido *t = new texto_lido;
   t->texto = texto;
@@ -456,6 +501,7 @@ tranca_ficheiro::tranca_ficheiro(const std::string &caminho, const std::function
     int e = errno;
     if (e == EINTR) continue;
     if (e != EWOULDBLOCK || !continua()) {
+      ocupada_ = e == EWOULDBLOCK;
       motivo_ = e == EWOULDBLOCK ? "another game has held it too long" : strerror(e);
       close(fd_);
       fd_ = -1;

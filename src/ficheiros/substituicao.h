@@ -57,6 +57,12 @@ bool renomeia_ficheiro(const std::string &de, const std::string &para, std::stri
 // games running at once. Returns how many were removed.
 int remove_temporarios_abandonados(const std::string &pasta, int idade_s);
 
+// The partial GIFs a game killed while writing one (G, F12) left in the
+// folder `pasta`: plain files named "<name>.gif.<pid>.part", as the GIF
+// writer makes them, whose process <pid> is no longer running and that were
+// last changed `idade_s` seconds ago or more, are removed. Returns how many.
+int remove_gifs_parciais_abandonados(const std::string &pasta, int idade_s);
+
 // Every file of the player's folder is read by one rule: opened without
 // blocking (a FIFO or a device never hangs the game), refused unless it is
 // a plain file, refused when larger than its reader's bound (a link to
@@ -133,11 +139,15 @@ class tranca_ficheiro {
   tranca_ficheiro(const tranca_ficheiro &) = delete;
   tranca_ficheiro &operator=(const tranca_ficheiro &) = delete;
 
-  // Whether the lock is held; when not, `motivo` says why in a few words.
+  // Whether the lock is held; when not, `motivo` says why in a few words,
+  // and `ocupada` whether that was another holder (not a lock file that
+  // could not be made or opened).
   bool obtida() const { return fd_ >= 0; }
+  bool ocupada() const { return ocupada_; }
   const std::string &motivo() const { return motivo_; }
 
  private:
   int fd_;
+  bool ocupada_ = false;
   std::string motivo_;
 };

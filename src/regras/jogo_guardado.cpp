@@ -485,17 +485,28 @@ std::unique_ptr<tranca_ficheiro> tenta_tranca(const std::string &caminho) {
 }
 
 // The lowest slot with neither a live owner nor a waiting game, made this
-// game's own. False when every slot is taken.
-bool reclama_lugar() {
+// game's own. False with `motivo` when every slot is taken, or when a slot's
+// lock cannot be had for another cause than a live owner (the folder is not
+// there, it refuses the file): that cause is what the player must hear.
+bool reclama_lugar(std::string &motivo) {
   for (int n = 1; n <= MAX_LUGARES_JOGO; n++) {
     std::string caminho = caminho_utilizador(nome_lugar_jogo(n));
     if (existe_entrada(caminho)) continue;  // a waiting game, or a live one's
-    std::unique_ptr<tranca_ficheiro> t = tenta_tranca(caminho);
-    if (!t || existe_entrada(caminho)) continue;
+    std::unique_ptr<tranca_ficheiro> t(new tranca_ficheiro(caminho, 0));
+    if (!t->obtida() && !t->ocupada()) {
+      std::string pasta = caminho_utilizador("");
+      motivo = existe_entrada(pasta)
+                   ? "cannot lock " + caminho + ": " + t->motivo()
+                   : "the folder " + pasta + " is not there (it could not be made)";
+      return false;
+    }
+    if (!t->obtida() || existe_entrada(caminho)) continue;
     posse().tranca = std::move(t);
     posse().caminho = caminho;
     return true;
   }
+  motivo = std::to_string(MAX_LUGARES_JOGO) + " other games hold every file for it in " +
+           caminho_utilizador("");
   return false;
 }
 
@@ -508,20 +519,18 @@ void larga_jogo_guardado() {
 
 std::string caminho_jogo_proprio() { return posse().caminho; }
 
-bool grava_jogo(const jogo_guardado &j) {
-  // Saved after every act: the same failure is said once, not at every act.
+bool grava_jogo(const jogo_guardado &j, bool ultima) {
+  // Saved after every act: the same failure is said once, not at every act,
+  // but again at the last save, so that the end says what is lost.
   static std::string dito;
   std::string motivo;
-  if (posse().caminho.empty() && !reclama_lugar()) {
-    motivo = std::to_string(MAX_LUGARES_JOGO) + " other games hold every file for it in " +
-             caminho_utilizador("");
-  } else if (substitui_ficheiro(posse().caminho, texto_jogo(j), &motivo)) {
+  bool tem_lugar = !posse().caminho.empty() || reclama_lugar(motivo);
+  if (tem_lugar && substitui_ficheiro(posse().caminho, texto_jogo(j), &motivo)) {
     dito.clear();
     return true;
-  } else {
-    motivo = "cannot write " + posse().caminho + ": " + motivo;
   }
-  if (motivo != dito)
+  if (tem_lugar) motivo = "cannot write " + posse().caminho + ": " + motivo;
+  if (motivo != dito || ultima)
     notas::diz(notas::PERDA, "GAME NOT SAVED:", "IT IS KEPT ONLY WHILE OPEN",
                "cannot save the game in progress: %s", motivo.c_str());
   dito = motivo;
