@@ -187,7 +187,7 @@ TEST_F(Parametros, AFileTooLargeIsLeftAsItIs) {
   EXPECT_EQ(f.ler_n_colunas(), 10) << "the defaults, as for an unreadable file";
   EXPECT_FALSE(f.grava_parametros());
   std::string erro = testing::internal::GetCapturedStderr();
-  EXPECT_NE(erro.find("File too large"), std::string::npos) << erro;
+  EXPECT_NE(erro.find("larger than any such file"), std::string::npos) << erro;
   EXPECT_EQ(le(FICHEIRO_OPCOES), grande);
 }
 
@@ -280,7 +280,7 @@ TEST_F(Parametros, UnreadableSettingsAreLeftAsTheyAre) {
     });
     EXPECT_EQ(f.estado, 0) << "defaults, and no write";
     EXPECT_NE(f.erro.find("cannot read the settings in options.cfg"), std::string::npos) << f.erro;
-    EXPECT_NE(f.erro.find(c.pasta ? "Is a directory" : "Permission denied"), std::string::npos)
+    EXPECT_NE(f.erro.find(c.pasta ? "not a plain file" : "Permission denied"), std::string::npos)
         << f.erro;
     EXPECT_NE(f.erro.find("settings were not saved"), std::string::npos) << f.erro;
     if (!c.pasta) {

@@ -797,7 +797,8 @@ TEST_F(JogoGuardado, ANewGamesFirstSaveClaimsTheLowestFreeSlot) {
 }
 
 // Saved after every act: a failure that lasts is said once, not at each act,
-// and again once it comes back after a save went through.
+// and again once it comes back after a save went through, or at the save at
+// exit.
 TEST_F(JogoGuardado, TheSameSaveFailureIsSaidOnce) {
   jogo_guardado a;
   std::string motivo;
@@ -806,9 +807,12 @@ TEST_F(JogoGuardado, TheSameSaveFailureIsSaidOnce) {
   ASSERT_EQ(remove(FICHEIRO_JOGO), 0);
   ASSERT_EQ(mkdir(FICHEIRO_JOGO, 0700), 0);
   struct passo {
-    bool pasta;  // a folder in the file's place: the save fails
-    bool dito;   // a note on stderr
-  } passos[] = {{true, true}, {true, false}, {true, false}, {false, false}, {true, true}};
+    bool pasta;   // a folder in the file's place: the save fails
+    bool dito;    // a note on stderr
+    bool ultima;  // the save at exit: what it loses is said again
+  } passos[] = {{true, true, false}, {true, false, false},  {true, false, false},
+                {true, true, true},  {false, false, false}, {true, true, false},
+                {false, false, true}};
   for (size_t i = 0; i < sizeof passos / sizeof passos[0]; i++) {
     SCOPED_TRACE("save " + std::to_string(i + 1));
     if (!passos[i].pasta && existe(FICHEIRO_JOGO)) {
@@ -818,7 +822,7 @@ TEST_F(JogoGuardado, TheSameSaveFailureIsSaidOnce) {
       ASSERT_EQ(mkdir(FICHEIRO_JOGO, 0700), 0);
     }
     testing::internal::CaptureStderr();
-    EXPECT_EQ(grava_jogo(a), !passos[i].pasta);
+    EXPECT_EQ(grava_jogo(a, passos[i].ultima), !passos[i].pasta);
     std::string nota = testing::internal::GetCapturedStderr();
     EXPECT_EQ(nota.find("cannot save the game in progress") != std::string::npos, passos[i].dito)
         << nota;
@@ -826,6 +830,24 @@ TEST_F(JogoGuardado, TheSameSaveFailureIsSaidOnce) {
       ASSERT_EQ(remove(FICHEIRO_JOGO), 0);
     }
   }
+}
+
+// A folder that could not be made is the cause said, not other games.
+TEST_F(JogoGuardado, ASaveWithNoFolderSaysSo) {
+  std::string pasta = (dir() / "sem/brastavel").string();
+  jogo_guardado a;
+  std::string motivo;
+  ASSERT_TRUE(le_texto_jogo(BASE, a, motivo)) << motivo;
+  usa_pastas(pasta, "");
+  larga_jogo_guardado();
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(grava_jogo(a));
+  std::string nota = testing::internal::GetCapturedStderr();
+  usa_pastas("", "");
+  EXPECT_NE(nota.find("the folder " + pasta + "/ is not there (it could not be made)"),
+            std::string::npos)
+      << nota;
+  EXPECT_EQ(nota.find("other games"), std::string::npos) << nota;
 }
 
 }  // namespace

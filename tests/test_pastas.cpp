@@ -118,6 +118,48 @@ TEST_F(ArranqueDoJogo, AnEarlierVersionsFilesAreCopiedOnceAndStay) {
   EXPECT_EQ(le(jogador(FICHEIRO_OPCOES).c_str()), "n_colunas=12\nminha=1\n");
 }
 
+// Only a plain file of the player's is copied, keeping its permissions: a
+// link to a private file elsewhere is neither copied nor read for settings
+// (its lines would reach the new options.cfg), and a private table stays
+// private.
+TEST_F(ArranqueDoJogo, OnlyThePlayersOwnPlainFilesAreCopiedKeepingTheirMode) {
+  fs::create_directories(d("privado"));
+  ficheiro_do_jogador(d("privado/segredo").c_str(), "n_colunas=12\nsenha=42\n", 0600);
+  ASSERT_EQ(symlink(d("privado/segredo").c_str(), FICHEIRO_OPCOES), 0);
+  ficheiro_do_jogador(FICHEIRO_PONTUACOES, "OLD-1-1-00:10:00\n", 0600);
+  do_jogador(".");
+  fs::create_directories(d("xdg"));
+  do_jogador(d("xdg").c_str());
+  chmod(dir().c_str(), 0755);
+  filho f = como_jogador([] {
+    umask(022);
+    if (!define_pastas_jogo()) return 1;
+    ficheiros p;
+    p.le_parametros();
+    prepara_ficheiros_jogador();
+    p.grava_parametros();
+    return p.ler_n_colunas() == 10 ? 0 : 2;
+  });
+  EXPECT_EQ(f.estado, 0) << f.erro;
+  EXPECT_NE(f.erro.find("it is a link, not a plain file of yours"), std::string::npos) << f.erro;
+  EXPECT_EQ(le(jogador(FICHEIRO_OPCOES).c_str()).find("senha"), std::string::npos);
+  EXPECT_EQ(le(jogador(FICHEIRO_PONTUACOES).c_str()), "OLD-1-1-00:10:00\n");
+  EXPECT_EQ(modo(jogador(FICHEIRO_PONTUACOES).c_str()), 0600u);
+  if (geteuid() == 0) {
+    // Another user's file, left in the folder the game was started from.
+    fs::remove(jogador(FICHEIRO_PONTUACOES));
+    escreve(FICHEIRO_PONTUACOES, "ROO-1-1-00:10:00\n");
+    ASSERT_EQ(chown(FICHEIRO_PONTUACOES, 0, 0), 0);
+    filho g = como_jogador([] {
+      if (!define_pastas_jogo()) return 1;
+      prepara_ficheiros_jogador();
+      return 0;
+    });
+    EXPECT_NE(g.erro.find("it is another user's file"), std::string::npos) << g.erro;
+    EXPECT_FALSE(fs::exists(jogador(FICHEIRO_PONTUACOES)));
+  }
+}
+
 TEST_F(ArranqueDoJogo, OnlyWhatThePlayersFolderLacksIsCopied) {
   fs::create_directories(d("xdg/brastavel"));
   escreve(jogador(FICHEIRO_OPCOES).c_str(), "n_colunas=9\n");
@@ -164,7 +206,7 @@ TEST_F(ArranqueDoJogo, AFileThatCannotBeCopiedIsSaidAndNotHalfCopied) {
        "Permission denied"},
       {"an old table far too large",
        [] { ficheiro_do_jogador(FICHEIRO_PONTUACOES, std::string(2 << 20, 'x'), 0644); },
-       FICHEIRO_PONTUACOES, "it is too large to be the game's"},
+       FICHEIRO_PONTUACOES, "larger than any such file"},
       {"a player's folder that takes no file",
        [this] {
          ficheiro_do_jogador(FICHEIRO_PONTUACOES, "OLD-1-1-00:10:00\n", 0644);

@@ -206,6 +206,30 @@ TEST_F(Pontuacoes, AScoreIsNeverStoredWithoutTheLock) {
   for (const std::string &n : nomes()) EXPECT_EQ(n.find(".pendente-"), std::string::npos) << n;
 }
 
+// Starts at the same moment each store the kept scores: every score lands
+// once, whichever start stores it (one kept as an earlier version kept it,
+// its score inside the file, one as kept now).
+TEST_F(Pontuacoes, KeptScoresAreStoredOnceByStartsAtOnce) {
+  for (int ensaio = 0; ensaio < 8; ensaio++) {
+    SCOPED_TRACE(ensaio);
+    for (const std::string &n : nomes()) unlink(n.c_str());
+    escreve(FICHEIRO_PONTUACOES, resultados(0, 2));
+    escreve((std::string(FICHEIRO_PONTUACOES) + ".pendente-77-1700000000").c_str(),
+            "OLD-4-4-00:00:02\n");
+    pendente p;
+    std::string motivo;
+    ASSERT_TRUE(guarda_pendente(FICHEIRO_PONTUACOES, "NEW-4-4-00:00:01", "", p, motivo)) << motivo;
+    std::vector<int> guardadas = corre_juntos(4, [](int) { return guarda_pontuacoes_pendentes(); });
+    int total = 0;
+    for (int g : guardadas) total += g;
+    EXPECT_EQ(total, 2);
+    EXPECT_EQ(linhas(le(FICHEIRO_PONTUACOES)),
+              (std::vector<std::string>{"NEW-4-4-00:00:01", "OLD-4-4-00:00:02", "R00-2-2-00:00:00",
+                                        "R01-2-2-00:00:01"}));
+    for (const std::string &n : nomes()) EXPECT_EQ(n.find(".pendente-"), std::string::npos) << n;
+  }
+}
+
 TEST_F(Pontuacoes, ALineBeginningWithNulIsAnEntry) {
   const std::string nul("\0AB-1-1-00:00:01\n", 17);
   escreve(FICHEIRO_PONTUACOES, "AAA-1-1-00:00:01\n" + nul + "CCC-1-1-00:00:02\n");

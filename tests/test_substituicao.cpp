@@ -4,7 +4,9 @@
 // failing; the lock of a read-change-write.
 #include "substituicao.h"
 
+#include "estatisticas.h"
 #include "ficheiros.h"
+#include "jogo_guardado.h"
 
 #include <gtest/gtest.h>
 
@@ -180,7 +182,7 @@ TEST_F(Gravacao, AFailedSaveSaysWhichFileAndWhy) {
       {"score, read-only file", FICHEIRO_PONTUACOES, so_leitura(FICHEIRO_PONTUACOES),
        "the file is read-only"},
       {"score, a folder in its place", FICHEIRO_PONTUACOES, pasta(FICHEIRO_PONTUACOES),
-       "Is a directory"},
+       "not a plain file"},
       {"score, read-only folder", FICHEIRO_PONTUACOES, pasta_so_leitura, "Permission denied"},
   };
   int i = 0;
@@ -238,6 +240,113 @@ TEST_F(Gravacao, ALinkLeadsOnlyToThePlayersOwnFileAtHome) {
     EXPECT_EQ(g.estado, 0);
     EXPECT_EQ(le("casa/de_outro"), "velho\n");
   }
+}
+
+// The folders on the way down from the player's folder follow the rule of
+// links too: one linked out of the home folder takes no file, no lock and no
+// removal; one linked inside it is written through. The player's folder
+// itself may be reached through any link (the player's choice).
+TEST_F(Gravacao, AFolderOnTheWayLinkedOutOfHomeIsRefused) {
+  for (const char *p : {"casa", "casa/dentro", "fora", "jogo", "jogo/replays", "xdg"}) {
+    mkdir(p, 0755);
+    do_jogador(p);
+  }
+  ficheiro_do_jogador("fora/velho", "velho\n", 0644);
+  ASSERT_EQ(symlink("../fora", "jogo/ligado"), 0);
+  ASSERT_EQ(symlink("../casa/dentro", "jogo/ali"), 0);
+  ASSERT_EQ(symlink("../jogo", "xdg/brastavel"), 0);  // out of the home folder
+  setenv("HOME", (dir() / "casa").c_str(), 1);
+  usa_pastas((dir() / "xdg/brastavel").string(), "");
+  filho f = como_jogador([] {
+    std::string motivo, erro;
+    std::string p = caminho_utilizador("");
+    bool fora = substitui_ficheiro(p + "ligado/last.replay", "novo\n", &motivo);
+    fprintf(stderr, "%s\n", motivo.c_str());
+    bool apagou = apaga_ficheiro(p + "ligado/velho", erro);
+    tranca_ficheiro t(p + "ligado/tabela");
+    bool dentro = substitui_ficheiro(p + "ali/f", "novo\n") &&
+                  substitui_ficheiro(p + "options.cfg", "novo\n") &&
+                  substitui_ficheiro(p + "replays/last.replay", "novo\n");
+    return (fora ? 1 : 0) | (apagou ? 2 : 0) | (dentro ? 0 : 4);
+  });
+  usa_pastas("", "");
+  EXPECT_EQ(f.estado, 0) << f.erro;
+  EXPECT_NE(f.erro.find("leads through a link to " + std::filesystem::canonical("fora").string() +
+                        ", which is not inside your home folder"),
+            std::string::npos)
+      << f.erro;
+  EXPECT_FALSE(std::filesystem::exists("fora/last.replay"));
+  EXPECT_FALSE(std::filesystem::exists("fora/tabela.lock")) << "no lock file made out there";
+  EXPECT_EQ(le("fora/velho"), "velho\n");
+  EXPECT_EQ(le("casa/dentro/f"), "novo\n");
+  EXPECT_EQ(le("jogo/options.cfg"), "novo\n");
+  EXPECT_EQ(le("jogo/replays/last.replay"), "novo\n");
+}
+
+// Every file of the player's folder is read by one rule: a FIFO or a link to
+// /dev/zero in its place neither hangs the game nor fills its memory; it is
+// refused with a note and never written through.
+TEST_F(Gravacao, EveryReaderRefusesWhatIsNoPlainFile) {
+  usa_pastas("", "");  // each file in the working folder
+  struct Leitor {
+    const char *nome, *ficheiro;
+    std::function<bool()> recusa;  // true when the reader refused it as it should
+  };
+  const Leitor LEITORES[] = {
+      {"settings", FICHEIRO_OPCOES,
+       [] {
+         ficheiros f;
+         f.le_parametros();
+         return f.ler_n_colunas() == 10 && !f.grava_parametros();
+       }},
+      {"score table", FICHEIRO_PONTUACOES,
+       [] {
+         ficheiros f;
+         return f.high_scores()[0].empty() &&
+                f.adicionar_hs(TABELA_NORMAL, "ABC", 1, 1, "00:00:01") == HS_NAO_GUARDADO;
+       }},
+      {"statistics", FICHEIRO_ESTATISTICAS,
+       [] {
+         tabela_estatisticas t;
+         std::string nota;
+         return le_estatisticas(t, nota) && t.empty();
+       }},
+      {"saved game", FICHEIRO_JOGO,
+       [] {
+         jogo_guardado j;
+         return le_jogo_guardado(j) != JOGO_GUARDADO_LIDO;
+       }},
+  };
+  const struct {
+    const char *nome;
+    std::function<int(const char *)> poe;
+    mode_t tipo;
+  } ESPECIAIS[] = {
+      {"a FIFO", [](const char *n) { return mkfifo(n, 0666); }, S_IFIFO},
+      {"a link to /dev/zero", [](const char *n) { return symlink("/dev/zero", n); }, S_IFLNK},
+  };
+  int i = 0;
+  for (const auto &l : LEITORES)
+    for (const auto &e : ESPECIAIS) {
+      SCOPED_TRACE(std::string(l.nome) + ", " + e.nome);
+      ASSERT_TRUE(entra_em_pasta_do_jogador(dir(), i++));
+      ASSERT_EQ(e.poe(l.ficheiro), 0);
+      do_jogador(l.ficheiro);
+      filho f = como_jogador([&l] {
+        alarm(5);  // a reader that blocks or reads for ever is stopped, and fails
+        return l.recusa() ? 0 : 1;
+      });
+      EXPECT_EQ(f.estado, 0) << f.erro;
+      EXPECT_NE(f.erro.find("not a plain file"), std::string::npos) << f.erro;
+      // Left where it was, or set aside whole: never a plain file in its place.
+      struct stat st;
+      std::string posto = std::string(l.ficheiro) + ".damaged";
+      if (lstat(l.ficheiro, &st) != 0) {
+        ASSERT_EQ(lstat(posto.c_str(), &st), 0);
+      }
+      EXPECT_EQ(st.st_mode & S_IFMT, e.tipo);
+      ASSERT_EQ(chdir(dir().c_str()), 0);
+    }
 }
 
 TEST_F(Gravacao, AFullDiskKeepsTheOldScores) {
@@ -376,6 +485,48 @@ TEST_F(Gravacao, AbandonedTemporaryFilesOldEnoughAreRemovedAtStart) {
     struct stat st;
     bool ha = lstat((std::string("jogador/") + k.nome).c_str(), &st) == 0;
     EXPECT_EQ(ha, !k.removido) << k.nome;
+  }
+}
+
+// A partial GIF whose writer is gone (a G or F12 killed) is removed at the
+// next start once old enough; a live writer's stays, and so does anything
+// else.
+TEST_F(Gravacao, PartialGifsOfADeadGameAreRemovedAtStart) {
+  pid_t morto = fork();
+  if (morto == 0) _exit(0);
+  ASSERT_EQ(waitpid(morto, nullptr, 0), morto);
+  std::string m = std::to_string(morto), vivo = std::to_string(getpid());
+  struct caso {
+    std::string nome;
+    int idade_s;
+    bool pasta, removido;
+  } casos[] = {
+      {"brastavel-20250101-120000.gif." + m + ".part", 60, false, true},
+      {"brastavel-replay-20250101-120000-2.gif." + m + ".part", 10, false, true},
+      {"brastavel-20250101-120001.gif." + m + ".part", 9, false, false},       // just left
+      {"brastavel-20250101-120002.gif." + vivo + ".part", 600, false, false},  // being written
+      {"brastavel-20250101-120003.gif." + m + ".partial", 60, false, false},
+      {"brastavel-20250101-120004.gif.x" + m + ".part", 60, false, false},
+      {".gif." + m + ".part", 60, false, false},
+      {"brastavel-20250101-120005.gif", 60, false, false},
+      {"pasta.gif." + m + ".part", 60, true, false},
+  };
+  ASSERT_EQ(mkdir("imagens", 0700), 0);
+  time_t agora = time(nullptr);
+  for (const caso &k : casos) {
+    std::string c = "imagens/" + k.nome;
+    if (k.pasta) {
+      ASSERT_EQ(mkdir(c.c_str(), 0700), 0);
+    } else {
+      escreve(c.c_str(), "GIF89a");
+    }
+    timespec t[2] = {{agora - k.idade_s, 0}, {agora - k.idade_s, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, c.c_str(), t, 0), 0) << c;
+  }
+  EXPECT_EQ(remove_gifs_parciais_abandonados("imagens", 10), 2);
+  for (const caso &k : casos) {
+    struct stat st;
+    EXPECT_EQ(lstat(("imagens/" + k.nome).c_str(), &st) == 0, !k.removido) << k.nome;
   }
 }
 

@@ -50,7 +50,7 @@ void comeca_jogo_novo() {
   fluxo_pontuacao_feito = false;
 }
 
-void guarda_jogo_em_curso() {
+void guarda_jogo_em_curso(bool no_fim) {
   if (!concha.mapa.get_continuar()) return;
   long long agora = agora_relogio_ns();
   concha.jogo.actualiza_tempo(agora);
@@ -58,7 +58,7 @@ void guarda_jogo_em_curso() {
   jogo_guardado j;
   g.em_curso = tira_jogo(concha.mapa, concha.jogo.estado, j);
   if (g.em_curso) {
-    grava_jogo(j);
+    grava_jogo(j, no_fim);
     g.ultimo = j;
   } else {
     apaga_jogo_guardado();  // over, or a new game not yet begun: nothing to continue
@@ -128,10 +128,14 @@ static bool abre_primeiro_jogo() {
   if (!mg.inicializa(&concha.mapa)) return false;
   prepara_ficheiros_jogador();
   guarda_pontuacoes_pendentes();  // results an earlier game could not store
+  conta_partidas_pendentes();     // and games it could not count
   // A save's temporary file is renamed within moments: one ten seconds old
   // was left by a game killed mid-save, even with another game running.
-  if (pasta_utilizador_pronta())
+  if (pasta_utilizador_pronta()) {
     remove_temporarios_abandonados(caminho_utilizador(""), IDADE_TEMPORARIO_ABANDONADO_S);
+    // And a picture a killed G or F12 was writing.
+    remove_gifs_parciais_abandonados(pasta_imagens(), IDADE_TEMPORARIO_ABANDONADO_S);
+  }
   comeca_jogo_novo();
   if (!concha.ciclo.janela_perdida) continua_jogo_guardado();
   if (concha.ciclo.janela_perdida) return false;

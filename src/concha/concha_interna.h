@@ -228,9 +228,12 @@ bool passo_espera_tranca(const char *iniciais);
 void conta_acto(const acto &a, const efeito_acto &e, bool fim_antes);
 // The game in play counted in the statistics once: at its end (won or
 // lost), or when it is left in progress for a new game or at a quit that
-// does not keep it. Its figures are then shown at its end.
+// does not keep it. Its figures are then shown at its end. Its kept file
+// goes in the same step as it is counted (estatisticas.h, `conta_jogo`).
 void regista_fim_partida();
 void regista_partida_deixada();
+// At start: the games an earlier run kept waiting for the statistics, counted.
+void conta_partidas_pendentes();
 // A new game: the counters back to zero, the figures put away.
 void reinicia_registo();
 // The figures on the panel while shown; any key or button puts them away.

@@ -75,6 +75,7 @@ std::string linha_tabela(const chave_tabuleiro &c, const figuras_tabuleiro &f) {
 // standard error).
 std::string aviso_curto(const std::string &nota) {
   if (nota.empty()) return "";
+  if (nota.find("the other boards kept") != std::string::npos) return _("DAMAGED LINES SET ASIDE");
   if (nota.find("set aside") != std::string::npos) return _("DAMAGED FILE SET ASIDE");
   return _("FILE TROUBLE: SEE STDERR");
 }

@@ -10,6 +10,7 @@
 #include "estatisticas.h"
 #include "figuras.h"
 #include "idioma.h"
+#include "jogo_guardado.h"
 #include "utf8.h"
 #include "vorel7.h"
 
@@ -70,17 +71,20 @@ std::vector<std::string> linhas_figuras(bool ganha, int feito, int total, novos_
   return l;
 }
 
-// The game in play counted in its board's statistics; which bests it beat.
+void conta_regra(figuras_tabuleiro &f, const partida_terminada &p) { conta_partida(f, p); }
+
+// The game in play counted in its board's statistics, its kept file taken
+// in the same step (a game killed then is never both counted and
+// continued); which bests it beat.
 novos_melhores conta_na_estatistica(bool ganha, int bbbv_total) {
   const mapa_jogo &m = concha.mapa;
   const estado_partida &e = concha.jogo.estado;
-  chave_tabuleiro c{m.get_n_colunas(), m.get_n_linhas(), m.get_bombas_total(), e.sem_palpites};
-  partida_terminada p{ganha, fora_dos_melhores(e) != nullptr, tempo, bbbv_total};
-  novos_melhores n;
-  actualiza_estatisticas([&](tabela_estatisticas &t) { n = conta_partida(t[c], p); },
-                         concha.registo.nota);
+  jogo_terminado j{{m.get_n_colunas(), m.get_n_linhas(), m.get_bombas_total(), e.sem_palpites},
+                   {ganha, fora_dos_melhores(e) != nullptr, tempo, bbbv_total}};
+  figuras_tabuleiro antes;
+  conta_jogo(j, conta_regra, caminho_jogo_proprio(), antes, concha.registo.nota);
   concha.registo.contada = true;
-  return n;
+  return conta_partida(antes, j.partida);
 }
 
 }  // namespace
@@ -101,6 +105,8 @@ void regista_fim_partida() {
   r.figuras_visiveis = true;
   r.figuras_novas = true;
 }
+
+void conta_partidas_pendentes() { conta_jogos_pendentes(conta_regra); }
 
 void regista_partida_deixada() {
   if (concha.registo.contada || !em_curso(concha.jogo.estado)) return;

@@ -68,7 +68,7 @@ int corre_jogo() {
   }
   while (!sair) passo_ciclo();
   if (concha.ciclo.janela_perdida) return 1;
-  guarda_jogo_em_curso();  // while the board still has its cells
+  guarda_jogo_em_curso(true);  // while the board still has its cells
   // A game left in progress that is not kept for the next start ends here.
   if (!mapa.get_continuar()) regista_partida_deixada();
   mapa.acaba();

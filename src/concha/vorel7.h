@@ -102,7 +102,8 @@ void inicia_jogo();
 // new one not yet begun) the file this game owns is removed. Run at exit and,
 // coalesced, after every act that changes the game (each pass of every loop,
 // at most one write per 250 ms). Nothing when the setting `continuar` is 0.
-void guarda_jogo_em_curso();
+// `no_fim`: the save at exit, whose failure is said even when said before.
+void guarda_jogo_em_curso(bool no_fim = false);
 // At start-up, once the window is up and the first game set up: a kept game
 // is continued exactly (board, counters, clock waiting at its time for the
 // next act on the board, its size, difficulty, no-guess mode and hint for the

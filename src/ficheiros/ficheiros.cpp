@@ -16,6 +16,7 @@
 
 #include "idioma.h"
 #include "notas.h"
+#include "pendentes.h"
 
 namespace {
 
@@ -24,7 +25,10 @@ const int TAM_BUFFER = 1000;  // one fgets read: at most 999 characters
 // The largest settings file read: every line of it is kept, however long,
 // and a larger one is refused whole (read as unreadable, never written over)
 // rather than cut at the next write.
-const off_t MAX_BYTES_OPCOES = 64 * 1024;
+const size_t MAX_BYTES_OPCOES = 64 * 1024;
+// The largest score table read: 15 lines of at most MAX_LINHA_HS bytes, and
+// room for the lines after them that a reader ignores.
+const size_t MAX_BYTES_HS = 1 << 20;
 
 struct chave_parametro {
   const char *chave;
@@ -152,12 +156,6 @@ static bool le_pedaco(FILE *fp, std::string &pedaco) {
 }
 
 bool ficheiros::le_linhas_parametros(FILE *fp) {
-  struct stat st;
-  if (fstat(fileno(fp), &st) == 0 && st.st_size > MAX_BYTES_OPCOES) {
-    fclose(fp);
-    errno = EFBIG;
-    return false;
-  }
   std::string pedaco, chave, linha;
   const char *valor;
   bool inicio_de_linha = true, outra = false;
@@ -217,25 +215,28 @@ void ficheiros::confere_chaves_novas() {
 }
 
 void ficheiros::le_parametros_antigos() {
-  std::string antigo = caminho_antigo(FICHEIRO_OPCOES);
-  FILE *fp = antigo.empty() ? nullptr : abre_para_ler(antigo);
-  if (fp == nullptr && (antigo.empty() || errno == ENOENT)) {
+  std::string antigo = caminho_antigo(FICHEIRO_OPCOES), texto, motivo;
+  // Only what the first start would copy is read: a plain file of the player's.
+  bool existe = !antigo.empty() && le_ficheiro_antigo(antigo, MAX_BYTES_OPCOES, texto, motivo);
+  if (!existe && (antigo.empty() || errno == ENOENT)) {
     if (pasta_utilizador_pronta()) grava_parametros();
     return;
   }
+  FILE *fp = existe ? abre_texto(texto) : nullptr;
   if (fp != nullptr && le_linhas_parametros(fp)) {
     confere_chaves_novas();
     return;
   }
-  int e = errno;
+  if (existe) motivo = strerror(errno);
   *this = ficheiros();  // nothing half-read stays
   notas::diz(notas::IGNORADO, _("OLD SETTINGS UNREADABLE:"), _("DEFAULTS USED"),
              _("cannot read the settings in %s: %s; this run uses the defaults"), antigo.c_str(),
-             strerror(e));
+             motivo.c_str());
 }
 
 void ficheiros::le_parametros() {
-  FILE *fp = abre_para_ler(ficheiro_parametros);
+  std::string motivo;
+  FILE *fp = abre_para_ler(ficheiro_parametros, MAX_BYTES_OPCOES, motivo);
   if (fp == nullptr && errno == ENOENT) {
     le_parametros_antigos();
     return;
@@ -245,16 +246,15 @@ void ficheiros::le_parametros() {
       confere_chaves_novas();
       return;
     }
-    int e = errno;
+    motivo = strerror(errno);
     *this = ficheiros();  // nothing half-read stays
-    errno = e;
   }
   // Writing defaults over a file that is there but could not be read would lose
   // the player's settings: the file is left as it is for the whole run.
   notas::diz(notas::IGNORADO, _("SETTINGS UNREADABLE:"), _("DEFAULTS USED"),
              _("cannot read the settings in %s: %s; this run uses the defaults "
                "and leaves the file as it is"),
-             ficheiro_parametros.c_str(), strerror(errno));
+             ficheiro_parametros.c_str(), motivo.c_str());
   parametros_ilegiveis = true;
 }
 
@@ -275,9 +275,10 @@ bool ficheiros::grava_parametros() {
   // added while the game ran is kept too; as read at the start when the file is
   // gone or cannot be read.
   ficheiros atual;
-  FILE *fp = abre_para_ler(ficheiro_parametros);
+  std::string porque;
+  FILE *fp = abre_para_ler(ficheiro_parametros, MAX_BYTES_OPCOES, porque);
   bool relido = fp != nullptr && atual.le_linhas_parametros(fp);
-  if (fp != nullptr && !relido && errno == EFBIG) {
+  if (fp == nullptr && errno == EFBIG) {
     notas::diz(notas::PERDA, _("SETTINGS NOT SAVED:"), _("THE FILE IS TOO LARGE"),
                _("the settings were not saved: %s has grown past %lld bytes, so it is left as "
                  "it is"),
@@ -400,21 +401,21 @@ linha_hs *ficheiros::high_scores(tabela_pontuacoes t) {
   if (tem_tabela_hs[n]) return tabela_hs[n];
   for (linha_hs &e : tabela_hs[n]) e.clear();
   hs_ilegivel[n] = false;
-  FILE *fp = abre_para_ler(ficheiro_hs[n]);
+  std::string motivo;
+  FILE *fp = abre_para_ler(ficheiro_hs[n], MAX_BYTES_HS, motivo);
   if (fp == nullptr && errno == ENOENT) return tabela_hs[n];  // not kept: tried again later
   bool erro = fp == nullptr;
   if (fp != nullptr) {
     int i = 0;
     while (i < max_hs && le_linha(fp, tabela_hs[n][i])) i++;
     erro = ferror(fp);
-    int e = errno;
+    if (erro) motivo = strerror(errno);
     fclose(fp);
-    errno = e;
   }
   if (erro) {
     // The table shown is what could be read; the file itself is never written over.
     notas::diz(notas::IGNORADO, _("HIGH SCORES UNREADABLE:"), _("LEFT AS THEY ARE"),
-               _("cannot read the high scores in %s: %s"), ficheiro_hs[n].c_str(), strerror(errno));
+               _("cannot read the high scores in %s: %s"), ficheiro_hs[n].c_str(), motivo.c_str());
     hs_ilegivel[n] = true;
     return tabela_hs[n];
   }
@@ -461,13 +462,13 @@ static int posicao_pedida(const linha_hs *tabela, int max_hs, int pedida) {
 int ficheiros::adicionar_hs(tabela_pontuacoes t, const char *iniciais, int dificuldade,
                             int tamanho_mapa, const char *texto_tempo,
                             const std::function<bool()> &continua) {
-  return guarda_hs(t, iniciais, dificuldade, tamanho_mapa, texto_tempo, -1, continua, true);
+  return guarda_hs(t, iniciais, dificuldade, tamanho_mapa, texto_tempo, -1, continua, nullptr);
 }
 
 void ficheiros::adicionar_hs(const char *iniciais, int dificuldade, int tamanho_mapa,
                              const char *texto_tempo, int posicao) {
   guarda_hs(TABELA_NORMAL, iniciais, dificuldade, tamanho_mapa, texto_tempo,
-            posicao < 0 ? 0 : posicao, nullptr, true);
+            posicao < 0 ? 0 : posicao, nullptr, nullptr);
 }
 
 // A wait for the lock that ends after `ms` milliseconds.
@@ -482,35 +483,33 @@ static std::function<bool()> espera_limitada(int ms) {
   };
 }
 
-const char SUFIXO_PENDENTE[] = ".pendente-";
+// What `guarda_hs` returns for a kept score another start stored meanwhile.
+const int HS_JA_GUARDADO = -4;
 
-// A result whose table could not be locked, kept in a file of its own beside
-// the table (a name no other game uses, so no lock is needed) until a start
-// stores it.
+// A result whose table could not be locked, kept waiting beside the table
+// (pendentes.h) until a start stores it.
 int ficheiros::guarda_pendente(int n, const std::string &resultado, const std::string &porque) {
-  char nome[64];
-  snprintf(nome, sizeof nome, "%s%ld-%lld", SUFIXO_PENDENTE, static_cast<long>(getpid()),
-           static_cast<long long>(time(nullptr)));
-  std::string caminho = ficheiro_hs[n] + nome, motivo;
-  if (substitui_ficheiro(caminho, resultado + "\n", &motivo)) {
+  pendente p;
+  std::string motivo;
+  if (::guarda_pendente(ficheiro_hs[n], resultado, "", p, motivo)) {
     fprintf(stderr,
             "brastavel: %s could not be locked (%s); the score %s is kept in %s and "
             "stored at the next start\n",
-            ficheiro_hs[n].c_str(), porque.c_str(), resultado.c_str(), caminho.c_str());
+            ficheiro_hs[n].c_str(), porque.c_str(), resultado.c_str(), p.caminho.c_str());
     return HS_PENDENTE;
   }
   fprintf(stderr,
-          "brastavel: the score %s was not stored: %s could not be locked (%s) and %s "
-          "not written (%s)\n",
-          resultado.c_str(), ficheiro_hs[n].c_str(), porque.c_str(), caminho.c_str(),
-          motivo.c_str());
+          "brastavel: the score %s was not stored: %s could not be locked (%s) nor the score "
+          "kept for later (%s)\n",
+          resultado.c_str(), ficheiro_hs[n].c_str(), porque.c_str(), motivo.c_str());
   return HS_NAO_GUARDADO;
 }
 
-// The line stored at the rank it earns (`pedida` < 0) or at `pedida`.
+// The line stored at the rank it earns (`pedida` < 0) or at `pedida`; a
+// kept score (`espera`) stored in the same rename as its waiting file goes.
 int ficheiros::guarda_hs(tabela_pontuacoes t, const char *iniciais, int dificuldade,
                          int tamanho_mapa, const char *texto_tempo, int pedida,
-                         const std::function<bool()> &continua, bool pendente) {
+                         const std::function<bool()> &continua, const pendente *espera) {
   const int n = indice_tabela(t);
   char nova[TAM_BUFFER];
   snprintf(nova, sizeof nova, "%s-%d-%d-%s\n", iniciais, dificuldade, tamanho_mapa, texto_tempo);
@@ -522,7 +521,8 @@ int ficheiros::guarda_hs(tabela_pontuacoes t, const char *iniciais, int dificuld
   // written over. When the wait ends unheld the result is kept for later.
   tranca_ficheiro tranca(ficheiro_hs[n], continua ? continua : espera_limitada(10000));
   if (!tranca.obtida())
-    return pendente ? guarda_pendente(n, resultado, tranca.motivo()) : HS_PENDENTE;
+    return espera == nullptr ? guarda_pendente(n, resultado, tranca.motivo()) : HS_PENDENTE;
+  if (espera != nullptr && !ainda_pendente(*espera)) return HS_JA_GUARDADO;
   tem_tabela_hs[n] = false;
   linha_hs *tabela = high_scores(t);
   tem_tabela_hs[n] = false;
@@ -535,15 +535,18 @@ int ficheiros::guarda_hs(tabela_pontuacoes t, const char *iniciais, int dificuld
   }
   int posicao = pedida >= 0 ? posicao_pedida(tabela, max_hs, pedida)
                             : posicao_hs(tabela, max_hs, dificuldade + tamanho_mapa, texto_tempo);
+  std::string motivo;
   if (posicao < 0) {
     fprintf(stderr,
             "brastavel: the score %s was not stored in %s: it no longer ranks among "
             "the %d best results there\n",
             resultado.c_str(), ficheiro_hs[n].c_str(), max_hs);
+    if (espera != nullptr) larga_pendente(*espera, motivo);
     return HS_FORA;
   }
-  std::string motivo;
-  if (substitui_ficheiro(ficheiro_hs[n], insere_hs(tabela, max_hs, nova, posicao), &motivo))
+  std::string conteudo = insere_hs(tabela, max_hs, nova, posicao);
+  if (espera != nullptr ? faz_pendente(ficheiro_hs[n], conteudo, *espera, motivo)
+                        : substitui_ficheiro(ficheiro_hs[n], conteudo, &motivo))
     return posicao;
   fprintf(stderr, "brastavel: the score %s was not stored in %s: %s\n", resultado.c_str(),
           ficheiro_hs[n].c_str(), motivo.c_str());
@@ -602,47 +605,35 @@ void prepara_ficheiros_jogador() {
   if (lstat(opcoes.c_str(), &st) != 0 && errno == ENOENT) ficheiros().grava_parametros();
 }
 
-// The pending results of one table's folder, each stored (ranked afresh)
-// under the lock, or left for the next start when the lock is still held.
+// How long a start waits for a table's lock to store the scores kept for it.
+const int ESPERA_PENDENTES_MS = 1000;
+
+// The kept results of each table, each stored (ranked afresh) under the
+// lock in the same rename as its waiting file goes; all of a table left for
+// the next start when its lock is still held.
 int guarda_pontuacoes_pendentes() {
   int guardadas = 0;
-  const tabela_pontuacoes tabelas[] = {TABELA_NORMAL, TABELA_SEM_PALPITES};
-  const char *nomes[] = {FICHEIRO_PONTUACOES, FICHEIRO_PONTUACOES_SP};
-  std::string pasta = caminho_utilizador(".");
-  DIR *d = opendir(pasta.c_str());
-  if (d == nullptr) return 0;
-  std::vector<std::pair<int, std::string>> achados;
-  while (dirent *e = readdir(d))
-    for (int n = 0; n < 2; n++) {
-      std::string prefixo = std::string(nomes[n]) + SUFIXO_PENDENTE;
-      if (strncmp(e->d_name, prefixo.c_str(), prefixo.size()) == 0)
-        achados.push_back({n, caminho_utilizador(e->d_name)});
-    }
-  closedir(d);
-  for (const auto &[n, caminho] : achados) {
-    std::string texto, motivo, erro;
-    bool existe;
-    campos_hs c;
-    if (!le_ficheiro_pequeno(caminho, MAX_LINHA_HS, texto, existe, motivo) ||
-        !separa_linha_hs(texto, &c)) {
-      std::string destino;
-      if (poe_ficheiro_de_parte(caminho, ".damaged", destino, erro))
-        notas::diz(notas::PERDA, _("A KEPT SCORE IS DAMAGED:"), _("SET ASIDE"),
-                   _("a kept score %s cannot be read; set aside as %s"), caminho.c_str(),
-                   destino.c_str());
-      continue;
-    }
+  for (tabela_pontuacoes t : {TABELA_NORMAL, TABELA_SEM_PALPITES}) {
     ficheiros f;
-    int r = f.guarda_hs(tabelas[n], c.iniciais, c.dificuldade, c.tamanho_mapa, c.tempo, -1,
-                        espera_limitada(2000), false);
-    if (r == HS_PENDENTE || r == HS_NAO_GUARDADO) continue;  // tried again at the next start
-    apaga_ficheiro(caminho, erro);
-    if (r >= 0) {
+    for (const pendente &p : pendentes_de(f.ficheiro_hs[indice_tabela(t)])) {
+      campos_hs c;
+      if (!separa_linha_hs(p.mudanca, &c)) {
+        std::string destino, erro;
+        if (poe_ficheiro_de_parte(p.caminho, ".damaged", destino, erro))
+          notas::diz(notas::PERDA, _("A KEPT SCORE IS DAMAGED:"), _("SET ASIDE"),
+                     _("a kept score %s cannot be read; set aside as %s"), p.caminho.c_str(),
+                     destino.c_str());
+        continue;
+      }
+      int r = f.guarda_hs(t, c.iniciais, c.dificuldade, c.tamanho_mapa, c.tempo, -1,
+                          espera_limitada(ESPERA_PENDENTES_MS), &p);
+      if (r == HS_PENDENTE) break;  // the lock is held: the others wait as well
+      if (r < 0) continue;          // stored by another start, no longer ranked, or refused
       guardadas++;
       notas::diz(notas::INFORMA, _("A KEPT SCORE IS STORED"),
                  idioma::formata(_("AT RANK %d"), r + 1).c_str(),
                  _("a score kept from an earlier game, %.16s, is now stored at rank %d"),
-                 texto.c_str(), r + 1);
+                 p.mudanca.c_str(), r + 1);
     }
   }
   return guardadas;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "pastas.h"
+#include "pendentes.h"
 #include "substituicao.h"
 
 // One entry of the high-score table: empty, or one line of the file as read,
@@ -31,7 +32,8 @@ constexpr int HS_FORA = -1;
 constexpr int HS_NAO_GUARDADO = -2;
 // ... or kept for later: the table's lock could not be had (another game held
 // it until the wait ended), so the result waits in a file of its own beside
-// the table and `guarda_pontuacoes_pendentes` stores it at the next start.
+// the table (pendentes.h) and `guarda_pontuacoes_pendentes` stores it at the
+// next start.
 constexpr int HS_PENDENTE = -3;
 
 class ficheiros {
@@ -194,7 +196,7 @@ class ficheiros {
 
   int guarda_hs(tabela_pontuacoes t, const char *iniciais, int dificuldade, int tamanho_mapa,
                 const char *texto_tempo, int pedida, const std::function<bool()> &continua,
-                bool pendente);
+                const pendente *espera);
   int guarda_pendente(int n, const std::string &resultado, const std::string &porque);
   friend int guarda_pontuacoes_pendentes();
   // The lines of the open settings file `fp` (closed here); false, errno set,
@@ -250,6 +252,9 @@ int posicao_hs(const linha_hs *tabela, int max_hs, int soma, const char *texto_t
 void prepara_ficheiros_jogador();
 
 // At start: the results kept for later (HS_PENDENTE) stored, each ranked
-// afresh under its table's lock, with a note; those whose table is still
-// locked stay for the next start. Returns how many were stored.
+// afresh under its table's lock, with a note, in the same rename as its
+// waiting file goes (pendentes.h): stored exactly once, whatever other
+// starts run at once or this one is killed. A result that no longer ranks
+// is dropped (said on stderr); those whose table is still locked stay for
+// the next start. Returns how many were stored.
 int guarda_pontuacoes_pendentes();

@@ -183,29 +183,6 @@ const ficheiro_antigo ANTIGOS[] = {
 // is no file of the game's.
 const size_t MAX_ANTIGO = 1 << 20;
 
-bool falha(std::string &motivo, const std::string &texto) {
-  motivo = texto;
-  return false;
-}
-
-// The whole of the file `caminho` in `conteudo`; false with `motivo` when it
-// cannot be read whole.
-bool le_inteiro(const std::string &caminho, std::string &conteudo, std::string &motivo) {
-  FILE *fp = fopen(caminho.c_str(), "rb");
-  if (fp == nullptr) return falha(motivo, strerror(errno));
-  conteudo.clear();
-  char bloco[8192];
-  size_t n;
-  while (conteudo.size() <= MAX_ANTIGO && (n = fread(bloco, 1, sizeof bloco, fp)) > 0)
-    conteudo.append(bloco, n);
-  bool erro = ferror(fp);
-  int e = errno;
-  fclose(fp);
-  if (erro) return falha(motivo, strerror(e));
-  if (conteudo.size() > MAX_ANTIGO) return falha(motivo, "it is too large to be the game's");
-  return true;
-}
-
 // Copies the earlier version's file `a` into the player's folder when the
 // player's folder has none and the working folder has one. True when copied;
 // a file that cannot be read or written is said so, and nothing is half-copied.
@@ -213,13 +190,15 @@ bool copia_antigo(const ficheiro_antigo &a) {
   std::string antigo = caminho_antigo(a.nome), novo = caminho_utilizador(a.nome);
   struct stat st;
   if (antigo.empty() || lstat(novo.c_str(), &st) == 0 || errno != ENOENT) return false;
-  if (stat(antigo.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (lstat(antigo.c_str(), &st) != 0) return false;  // none to copy
   // A game saving its first score at this moment must not be written over.
   std::optional<tranca_ficheiro> tranca;
   if (a.tabela) tranca.emplace(novo);
   if (lstat(novo.c_str(), &st) == 0 || errno != ENOENT) return false;
   std::string conteudo, motivo;
-  if (le_inteiro(antigo, conteudo, motivo) && substitui_ficheiro(novo, conteudo, &motivo))
+  int modo = 0;
+  if (le_ficheiro_antigo(antigo, MAX_ANTIGO, conteudo, motivo, &modo) &&
+      substitui_ficheiro(novo, conteudo, &motivo, modo))
     return true;
   notas::diz(notas::IGNORADO, _("OLD FILES NOT COPIED:"), _("THEY STAY WHERE THEY WERE"),
              _("cannot copy the %s of an earlier version from %s to %s: %s; it stays where it was"),
@@ -228,6 +207,33 @@ bool copia_antigo(const ficheiro_antigo &a) {
 }
 
 }  // namespace
+
+bool le_ficheiro_antigo(const std::string &caminho, size_t maximo, std::string &texto,
+                        std::string &motivo, int *modo) {
+  struct stat antes, aberto;
+  if (lstat(caminho.c_str(), &antes) != 0) {
+    int e = errno;
+    motivo = strerror(e);
+    errno = e;
+    return false;
+  }
+  motivo = S_ISLNK(antes.st_mode)      ? "it is a link, not a plain file of yours"
+           : !S_ISREG(antes.st_mode)   ? NAO_SIMPLES
+           : antes.st_uid != geteuid() ? "it is another user's file"
+                                       : "";
+  bool existe;
+  if (motivo.empty() && le_ficheiro_pequeno(caminho, maximo, texto, existe, motivo, &aberto)) {
+    // The file read is the one looked at, not one put in its place meanwhile.
+    if (aberto.st_dev == antes.st_dev && aberto.st_ino == antes.st_ino) {
+      if (modo != nullptr) *modo = static_cast<int>(antes.st_mode & 07777);
+      return true;
+    }
+    motivo = "it was replaced as it was read";
+  }
+  texto.clear();
+  errno = EPERM;
+  return false;
+}
 
 bool prepara_pasta_utilizador() {
   pronta() = true;

@@ -64,12 +64,22 @@ bool pasta_utilizador_pronta();
 // Makes the player's folder when missing and marks it ready; for the game,
 // once its window is up. Then copies "options.cfg" and "highscores.dta" of an
 // earlier version (`caminho_antigo`) into it, each that the player's folder
-// lacks, through `substitui_ficheiro` (the table under its lock); the old files
-// stay. What was copied is said once on stderr; a file that cannot be read or
-// written is said so and nothing of it is copied. When the folder cannot be
-// made, says so on stderr (settings and scores will not be kept) and returns
-// false; the game goes on.
+// lacks, through `substitui_ficheiro` (the table under its lock), keeping
+// its permissions; the old files stay. What was copied is said once on
+// stderr; a file that cannot be read or written, or is not a plain file of
+// the player's (`le_ficheiro_antigo`), is said so and nothing of it is
+// copied. When the folder cannot be made, says so on stderr (settings and
+// scores will not be kept) and returns false; the game goes on.
 bool prepara_pasta_utilizador();
+
+// Reads an earlier version's file `caminho` (at most `maximo` bytes) into
+// `texto`, with its permission bits in `modo` when given: only a plain file
+// (not a link) that this player owns, for the folder the game was started
+// from may hold anything (a link to another's private file, a file another
+// user left). False, with `motivo`, otherwise; errno ENOENT when there is
+// no file at all.
+bool le_ficheiro_antigo(const std::string &caminho, size_t maximo, std::string &texto,
+                        std::string &motivo, int *modo = nullptr);
 
 // The rule's pieces, without side effects, for the tests.
 

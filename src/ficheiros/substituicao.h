@@ -5,6 +5,7 @@
 #pragma once
 
 #include <stdio.h>
+#include <sys/stat.h>
 
 #include <functional>
 #include <string>
@@ -12,7 +13,9 @@
 // Writes `conteudo` as the whole new contents of `caminho`. A symbolic link is
 // followed and the file it points to is written (the link stays) only when
 // that is a plain file of this player's inside their home folder ($HOME), as
-// dotfile managers link them; any other link is refused, with the reason. The contents
+// dotfile managers link them; any other link is refused, with the reason. The
+// same holds for every folder on the way: one reached through a link must lie
+// inside the home folder (a `replays/` linked elsewhere is refused). The contents
 // go to a temporary file beside that file, flushed to disk, given the old file's
 // permissions (and owner, where allowed) and renamed over it, so a killed game
 // never leaves a cut file. A file-size limit met while writing is a failure like
@@ -23,11 +26,28 @@
 // itself is writable, the file is written in place, its room reserved first,
 // under a lock on the file (two such writes take turns), shorter contents
 // padded with NULs to the old length and cut after (`resto_nulo`).
+// A file made anew gets the permissions `modo_novo` when given (a copy keeps
+// its original's), else 0666 less the umask.
 // Returns true when the file holds `conteudo`; on false no temporary file is
 // left, the old file is as it was (but for a write in place that failed after
 // the room was reserved) and `motivo`, when given, holds why in a few words.
 bool substitui_ficheiro(const std::string &caminho, const std::string &conteudo,
-                        std::string *motivo = nullptr);
+                        std::string *motivo = nullptr, int modo_novo = -1);
+
+// As `substitui_ficheiro`, and in the same step the plain file `consumido`
+// (beside the file written) is gone: the contents are written into
+// `consumido` (its name kept), given the file's permissions, and
+// `consumido` renamed over the file. Whatever kills the game on the way, the
+// file is old and `consumido` there (its contents perhaps changed, never its
+// name), or the file is new and `consumido` gone. A file linked onto another
+// file system is written first and `consumido` removed after: two steps
+// there. False, with `motivo`, when the file was not replaced.
+bool substitui_consumindo(const std::string &caminho, const std::string &conteudo,
+                          const std::string &consumido, std::string *motivo = nullptr);
+
+// Renames the file `de` to `para` (in the player's folder: the folders on
+// the way follow the link rule of `substitui_ficheiro`); false with `erro`.
+bool renomeia_ficheiro(const std::string &de, const std::string &para, std::string &erro);
 
 // The temporary files a game killed mid-save left in the folder `pasta` (""
 // for the working folder): plain files named "<name>.tmp-XXXXXX" (six
@@ -37,10 +57,34 @@ bool substitui_ficheiro(const std::string &caminho, const std::string &conteudo,
 // games running at once. Returns how many were removed.
 int remove_temporarios_abandonados(const std::string &pasta, int idade_s);
 
-// Opens the file `caminho` for reading (as fopen with "r") and takes a shared
-// lock on it, so that a write in place, which locks the file, is never read
-// half done; fclose releases it. Null with errno set when it cannot be opened.
-FILE *abre_para_ler(const std::string &caminho);
+// The partial GIFs a game killed while writing one (G, F12) left in the
+// folder `pasta`: plain files named "<name>.gif.<pid>.part", as the GIF
+// writer makes them, whose process <pid> is no longer running and that were
+// last changed `idade_s` seconds ago or more, are removed. Returns how many.
+int remove_gifs_parciais_abandonados(const std::string &pasta, int idade_s);
+
+// Every file of the player's folder is read by one rule: opened without
+// blocking (a FIFO or a device never hangs the game), refused unless it is
+// a plain file, refused when larger than its reader's bound (a link to
+// /dev/zero never fills the memory), read under a shared lock, so that a
+// write in place, which locks the file, is never read half done (waited for
+// a second at most: a game stopped in the middle of one does not freeze
+// this one). `le_ficheiro_pequeno` gives the bytes, `abre_para_ler` a stream
+// of them for a reader that goes line by line.
+
+// Why a file was refused: not a plain file (errno EINVAL), larger than the
+// bound (errno EFBIG).
+extern const char NAO_SIMPLES[];
+extern const char MAIOR_QUE_O_MAXIMO[];
+
+// The whole of the file `caminho` as a stream (fclose frees it), read by the
+// rule above with the bound `maximo`. Null when it cannot be read, errno
+// ENOENT when there is no file at all, and `motivo` says why in a few words.
+FILE *abre_para_ler(const std::string &caminho, size_t maximo, std::string &motivo);
+
+// A stream over the bytes `texto` (a copy; fclose frees it); null when there
+// is no memory for it.
+FILE *abre_texto(const std::string &texto);
 
 // A write in place killed before its last step leaves the new contents
 // followed by NUL bytes up to the old length (see `substitui_ficheiro`): every
@@ -51,16 +95,18 @@ FILE *abre_para_ler(const std::string &caminho);
 bool resto_nulo(FILE *fp);
 void tira_nulos_finais(std::string &texto);
 
-// Reads the whole of a small plain file into `texto`: at most `maximo` bytes,
-// never blocking on what is not a plain file (a FIFO, a device). False, with
-// `motivo`, when it cannot be read, is not a plain file or is larger than
-// `maximo`; `existe` is false when there is no file at all.
+// Reads the whole of the file `caminho` into `texto` by the rule above: at
+// most `maximo` bytes. False, with `motivo` and errno, when it cannot be
+// read, is not a plain file or is larger than `maximo`; `existe` is false
+// when there is no file at all. `info`, when given, gets what fstat said of
+// the file opened (whatever the answer).
 bool le_ficheiro_pequeno(const std::string &caminho, size_t maximo, std::string &texto,
-                         bool &existe, std::string &motivo);
+                         bool &existe, std::string &motivo, struct stat *info = nullptr);
 
 // Renames a file that cannot be used to `caminho` + `sufixo`, replacing an
 // older one there (of any kind), so it is kept for the player but out of the
-// way. True with `destino`; false with `erro` when it could not be moved.
+// way. True with `destino`; false with `erro` when it could not be moved (or
+// its folder is reached through a link `substitui_ficheiro` refuses).
 bool poe_ficheiro_de_parte(const std::string &caminho, const char *sufixo, std::string &destino,
                            std::string &erro);
 
@@ -70,7 +116,8 @@ bool poe_ficheiro_de_parte(const std::string &caminho, const char *sufixo, std::
 // (0 when unknown).
 bool ha_ficheiro(const std::string &caminho, long long *alterado_ns = nullptr);
 
-// Removes a file; true when it is gone, or was never there; else `erro`.
+// Removes a file; true when it is gone, or was never there; else `erro` (a
+// folder reached through a link `substitui_ficheiro` refuses is left alone).
 bool apaga_ficheiro(const std::string &caminho, std::string &erro);
 
 // An exclusive lock for one read-change-write of the file `caminho` (a score
@@ -92,11 +139,15 @@ class tranca_ficheiro {
   tranca_ficheiro(const tranca_ficheiro &) = delete;
   tranca_ficheiro &operator=(const tranca_ficheiro &) = delete;
 
-  // Whether the lock is held; when not, `motivo` says why in a few words.
+  // Whether the lock is held; when not, `motivo` says why in a few words,
+  // and `ocupada` whether that was another holder (not a lock file that
+  // could not be made or opened).
   bool obtida() const { return fd_ >= 0; }
+  bool ocupada() const { return ocupada_; }
   const std::string &motivo() const { return motivo_; }
 
  private:
   int fd_;
+  bool ocupada_ = false;
   std::string motivo_;
 };

@@ -70,6 +70,10 @@ long long bbbv_por_segundo_milesimos(int bbbv, int tempo_ms) {
 
 novos_melhores conta_partida(figuras_tabuleiro &f, const partida_terminada &p) {
   novos_melhores n;
+  // Every figure stays within what the statistics file holds (estatisticas.h):
+  // a board played that often counts no more, a longer game counts with the
+  // longest time, a slow win's 3BV/s may be 0.
+  if (f.jogadas >= MAX_CONTAGEM_ESTATISTICAS) return n;
   f.jogadas++;
   if (p.pista) f.com_pista++;
   if (!p.ganha) {
@@ -80,11 +84,15 @@ novos_melhores conta_partida(figuras_tabuleiro &f, const partida_terminada &p) {
   f.serie++;
   if (f.serie > f.melhor_serie) f.melhor_serie = f.serie;
   if (p.pista) return n;
+  int tempo = p.tempo_ms < 0                        ? 0
+              : p.tempo_ms > MAX_TEMPO_FICHEIROS_MS ? MAX_TEMPO_FICHEIROS_MS
+                                                    : p.tempo_ms;
   f.ganhas_classificadas++;
-  f.soma_tempos_ms += p.tempo_ms;
-  n.tempo = f.melhor_tempo_ms < 0 || p.tempo_ms < f.melhor_tempo_ms;
-  if (n.tempo) f.melhor_tempo_ms = p.tempo_ms;
-  long long v = bbbv_por_segundo_milesimos(p.bbbv, p.tempo_ms);
+  f.soma_tempos_ms += tempo;
+  n.tempo = f.melhor_tempo_ms < 0 || tempo < f.melhor_tempo_ms;
+  if (n.tempo) f.melhor_tempo_ms = tempo;
+  long long v = bbbv_por_segundo_milesimos(p.bbbv, tempo);
+  if (v > MAX_BBBV_S_MILESIMOS) v = MAX_BBBV_S_MILESIMOS;
   n.bbbv_s = v > f.melhor_bbbv_s_milesimos;
   if (n.bbbv_s) f.melhor_bbbv_s_milesimos = v;
   return n;

@@ -21,14 +21,6 @@ int bbbv(const mapa_jogo &mapa);
 // uncovered cell. Equal to `bbbv` on a won board.
 int bbbv_feito(const mapa_jogo &mapa);
 
-// One finished game, as the statistics count it.
-struct partida_terminada {
-  bool ganha = false;  // won; a lost game or one left for another is not
-  bool pista = false;  // a hint was used: counted, marked, never a best
-  int tempo_ms = 0;    // its time (only a won game's is used)
-  int bbbv = 0;        // the board's 3BV (only a won game's is used)
-};
-
 // 3BV per second in thousandths, from a 3BV and a time in milliseconds; a
 // time under one hundredth (the clock's step) counts as one hundredth.
 long long bbbv_por_segundo_milesimos(int bbbv, int tempo_ms);
@@ -43,5 +35,8 @@ struct novos_melhores {
 // hinted, when it was); a win adds to the wins and the current streak (the
 // best streak follows it), anything else ends the streak; a win without a
 // hint adds its time to the average and may beat the best time and the best
-// 3BV/s, which the result says.
+// 3BV/s, which the result says. Every figure stays one the statistics file
+// reads back: a time over MAX_TEMPO_FICHEIROS_MS counts as that, a 3BV/s
+// under a thousandth as 0, and a board played MAX_CONTAGEM_ESTATISTICAS times
+// counts no more games.
 novos_melhores conta_partida(figuras_tabuleiro &f, const partida_terminada &p);

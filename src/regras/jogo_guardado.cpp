@@ -487,17 +487,28 @@ std::unique_ptr<tranca_ficheiro> tenta_tranca(const std::string &caminho) {
 }
 
 // The lowest slot with neither a live owner nor a waiting game, made this
-// game's own. False when every slot is taken.
-bool reclama_lugar() {
+// game's own. False with `motivo` when every slot is taken, or when a slot's
+// lock cannot be had for another cause than a live owner (the folder is not
+// there, it refuses the file): that cause is what the player must hear.
+bool reclama_lugar(std::string &motivo) {
   for (int n = 1; n <= MAX_LUGARES_JOGO; n++) {
     std::string caminho = caminho_utilizador(nome_lugar_jogo(n));
     if (existe_entrada(caminho)) continue;  // a waiting game, or a live one's
-    std::unique_ptr<tranca_ficheiro> t = tenta_tranca(caminho);
-    if (!t || existe_entrada(caminho)) continue;
+    std::unique_ptr<tranca_ficheiro> t(new tranca_ficheiro(caminho, 0));
+    if (!t->obtida() && !t->ocupada()) {
+      std::string pasta = caminho_utilizador("");
+      motivo = existe_entrada(pasta)
+                   ? "cannot lock " + caminho + ": " + t->motivo()
+                   : "the folder " + pasta + " is not there (it could not be made)";
+      return false;
+    }
+    if (!t->obtida() || existe_entrada(caminho)) continue;
     posse().tranca = std::move(t);
     posse().caminho = caminho;
     return true;
   }
+  motivo = std::to_string(MAX_LUGARES_JOGO) + " other games hold every file for it in " +
+           caminho_utilizador("");
   return false;
 }
 
@@ -510,20 +521,18 @@ void larga_jogo_guardado() {
 
 std::string caminho_jogo_proprio() { return posse().caminho; }
 
-bool grava_jogo(const jogo_guardado &j) {
-  // Saved after every act: the same failure is said once, not at every act.
+bool grava_jogo(const jogo_guardado &j, bool ultima) {
+  // Saved after every act: the same failure is said once, not at every act,
+  // but again at the last save, so that the end says what is lost.
   static std::string dito;
   std::string motivo;
-  if (posse().caminho.empty() && !reclama_lugar()) {
-    motivo = std::to_string(MAX_LUGARES_JOGO) + " other games hold every file for it in " +
-             caminho_utilizador("");
-  } else if (substitui_ficheiro(posse().caminho, texto_jogo(j), &motivo)) {
+  bool tem_lugar = !posse().caminho.empty() || reclama_lugar(motivo);
+  if (tem_lugar && substitui_ficheiro(posse().caminho, texto_jogo(j), &motivo)) {
     dito.clear();
     return true;
-  } else {
-    motivo = "cannot write " + posse().caminho + ": " + motivo;
   }
-  if (motivo != dito)
+  if (tem_lugar) motivo = "cannot write " + posse().caminho + ": " + motivo;
+  if (motivo != dito || ultima)
     notas::diz(notas::PERDA, _("GAME NOT SAVED:"), _("IT IS KEPT ONLY WHILE OPEN"),
                _("cannot save the game in progress: %s"), motivo.c_str());
   dito = motivo;
@@ -540,7 +549,7 @@ bool le_lugar(const std::string &caminho, jogo_guardado &j, bool &recusado) {
   bool lido = le_ficheiro_pequeno(caminho, MAX_BYTES_JOGO, texto, existe, motivo);
   if (lido) tira_nulos_finais(texto);
   if (lido && le_texto_jogo(texto, j, motivo)) return true;
-  if (!lido && texto.size() > MAX_BYTES_JOGO) motivo = "larger than any saved game";
+  if (!lido && motivo == MAIOR_QUE_O_MAXIMO) motivo = "larger than any saved game";
   if (!existe) return false;
   poe_de_parte(caminho, motivo);
   recusado = true;

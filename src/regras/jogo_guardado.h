@@ -41,6 +41,7 @@
 #include <string>
 #include <vector>
 
+#include "estatisticas.h"
 #include "mapa_jogo.h"
 #include "partida.h"
 #include "pastas.h"
@@ -53,8 +54,8 @@ extern const char SUFIXO_POSTO_DE_PARTE[];
 // well within it.
 constexpr size_t MAX_BYTES_JOGO = 4096;
 // The longest game time a saved game may hold (over eleven days of play; the
-// clock cannot overflow from there).
-constexpr int MAX_TEMPO_JOGO = 999999999;
+// clock cannot overflow from there): the one bound of every file's times.
+constexpr int MAX_TEMPO_JOGO = MAX_TEMPO_FICHEIROS_MS;
 
 // A game in progress, as kept: the board and what of the game's state the
 // next start needs.
@@ -136,10 +137,11 @@ struct jogo_a_espera {
 int escolhe_jogo_a_continuar(const std::vector<jogo_a_espera> &espera, int &outros);
 
 // Writes `j` to this game's own file through `substitui_ficheiro`, claiming a
-// slot first when it owns none. On failure says so on stderr (the file and
-// why; the same failure again is not said again until a save succeeds) and
-// returns false.
-bool grava_jogo(const jogo_guardado &j);
+// slot first when it owns none. On failure says so (notas.h: the file and the
+// cause, such as a folder that is not there; the same failure again is not
+// said again until a save succeeds, but for the `ultima` save, at exit,
+// which says it whatever came before) and returns false.
+bool grava_jogo(const jogo_guardado &j, bool ultima = false);
 
 enum resultado_jogo_guardado { SEM_JOGO_GUARDADO, JOGO_GUARDADO_LIDO, JOGO_GUARDADO_RECUSADO };
 

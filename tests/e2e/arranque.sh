@@ -1,10 +1,18 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
 # First start with no settings file: the window, the settings written, the
-# panel and frame as drawn, the hover glows, and Esc.
+# panel and frame as drawn, the hover glows, and Esc; a partial GIF a killed
+# game left in the pictures folder removed.
 . "$(dirname "$0")/comum.sh"
 inicia_x
 prepara_dir
+true &
+morto=$!
+wait $morto
+# No ~/Pictures here: the pictures go to the player's folder.
+PARTE="$DIR/jogo/brastavel-20250101-120000.gif.$morto.part"
+printf 'GIF89a' >"$PARTE"
+touch -d '1 hour ago' "$PARTE"
 inicia_jogo
 
 [ "$(xdotool getwindowname "$JANELA")" = "Brastavel" ] || falha "title"
@@ -17,6 +25,8 @@ printf 'tamanho=240\nn_colunas=10\nn_linhas=10\nn_bombas=15\nn_lados_peca=4\ntam
 # Made once the window is up, so awaited.
 espera_que cmp -s "$DIR/padrao" "$DIR/jogo/options.cfg"
 ok "options.cfg created with the defaults"
+espera_que test ! -e "$PARTE"
+ok "a partial GIF of a killed game removed at start"
 
 afasta
 espera_que mostra "$NOVO_X" "$NOVO_Y" gui/botao_go.gif

@@ -5,7 +5,9 @@
 # under the initials dialogue; once the initials are stored the score table
 # opens with the new line marked; closed, the game's figures show on the
 # panel, the game is counted in statistics.txt, and S opens the statistics
-# screen, which Esc closes without ending the game.
+# screen, which Esc closes without ending the game. Won again while a stopped
+# game holds the statistics' lock, the game waits beside the file, is not
+# continued, and the next start counts it.
 . "$(dirname "$0")/comum.sh"
 inicia_x
 prepara_dir "$(opcoes 22 20 44)"
@@ -19,7 +21,8 @@ prepara_dir "$(opcoes 22 20 44)"
   for _ in $(seq 1 17); do printf '0%.0s' $(seq 1 22); echo; done
   echo "2333333333333333333332" | sed 's/2$/./'
   for _ in 1 2; do printf '*%.0s' $(seq 1 22); echo; done
-} >"$DIR/jogo/jogo.txt"
+} >"$DIR/ganho.txt"
+cp "$DIR/ganho.txt" "$DIR/jogo/jogo.txt"
 
 inicia_jogo
 espera_janela 720 440
@@ -71,6 +74,43 @@ espera_que fora_das_estatisticas
 sleep 0.3
 kill -0 "$JOGO_PID" || falha "Esc on the statistics screen ended the game"
 ok "Esc closes the statistics screen and the game goes on"
+tecla Escape
+espera_fim
+[ "$FIM" = 0 ] || falha "exit status $FIM"
+
+# The same kept game won while another game, stopped, holds the statistics'
+# lock: nothing waits for it long, and the game is not lost.
+cp "$DIR/ganho.txt" "$DIR/jogo/jogo.txt"
+cp "$DIR/jogo/statistics.txt" "$DIR/estatisticas_antes.txt"
+(exec 9>"$DIR/jogo/statistics.txt.lock" && flock 9 && exec sleep 300) &
+TRANCA=$!
+trap 'kill $TRANCA 2>/dev/null; limpa' EXIT
+: >"$DIR/saida.txt"
+inicia_jogo
+afasta
+espera_que contador_mostra 1 45
+clica_celula 21 17
+afasta
+espera_que mostra $dx $dy gui/high_scores_inserir_iniciais.gif 10 "$dw" 60
+move 5 435
+xdotool key Return
+espera_que na_tabela
+tecla a
+afasta
+espera_que mostra 4 4 gui/figuras_fundo.gif 10 230 5
+grep -q "statistics.txt is held by another game .*; this game waits in .* and is counted at the next start" \
+  "$DIR/saida.txt" || falha "stderr: $(cat "$DIR/saida.txt")"
+cmp -s "$DIR/estatisticas_antes.txt" "$DIR/jogo/statistics.txt" || falha "written without the lock"
+[ -e "$DIR/jogo/jogo.txt" ] && falha "the won game would be continued"
+ok "won while the statistics are held: the game waits beside them, not to be continued"
+tecla Escape
+espera_fim
+kill $TRANCA
+wait $TRANCA 2>/dev/null || true
+inicia_jogo
+espera_que grep -q "^22 20 44 0 2 2 0 2 2 2 " "$DIR/jogo/statistics.txt"
+ls "$DIR/jogo" | grep -q pendente && falha "still waiting: $(ls "$DIR/jogo")"
+ok "the next start counts it, once"
 tecla Escape
 espera_fim
 [ "$FIM" = 0 ] || falha "exit status $FIM"
