@@ -209,7 +209,7 @@ class sem_sigxfsz {
 // a game killed between the two leaves the new contents and NULs, which every
 // reader takes as the new contents (NULS_FINAIS), never the old file's tail.
 bool escreve_no_lugar(const std::string &alvo, const std::string &conteudo, std::string *motivo) {
-  int fd = open(alvo.c_str(), O_WRONLY | O_CLOEXEC);
+  int fd = open(alvo.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return falha_errno(motivo, errno);
   int e = 0;
   while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {

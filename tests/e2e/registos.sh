@@ -84,7 +84,7 @@ cp "$DIR/ganho.txt" "$DIR/jogo/jogo.txt"
 cp "$DIR/jogo/statistics.txt" "$DIR/estatisticas_antes.txt"
 (exec 9>"$DIR/jogo/statistics.txt.lock" && flock 9 && exec sleep 300) &
 TRANCA=$!
-trap 'kill $TRANCA 2>/dev/null; limpa' EXIT
+trap 'kill $TRANCA 2>/dev/null || true; limpa' EXIT
 : >"$DIR/saida.txt"
 inicia_jogo
 afasta
