@@ -13,7 +13,7 @@ PREFIX    ?= /usr/local
 PKGS_RUN  := cmake make g++ pkg-config liballegro4-dev libgtest-dev libgif-dev libpng-dev
 # The package's dependencies are worked out by dpkg-shlibdeps (dpkg-dev).
 PKGS_DEB  := $(PKGS_RUN) dpkg-dev file
-PKGS_TEST := $(PKGS_DEB) clang libclang-rt-dev clang-format \
+PKGS_TEST := $(PKGS_DEB) clang libclang-rt-dev clang-format libxtst-dev libxdamage-dev \
              xvfb xauth xdotool x11-utils imagemagick gifsicle \
              desktop-file-utils appstream man-db groff-base lintian
 

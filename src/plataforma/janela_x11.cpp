@@ -249,7 +249,10 @@ void ve_desktop() {
     tamanho_por_dizer = true;
   }
   while (XCheckTypedWindowEvent(d, w, UnmapNotify, &ev)) minimizada = true;
-  Atom wm_state = XInternAtom(d, "WM_STATE", True);
+  // Asked of the server once: an atom not yet made is not kept by Xlib, and
+  // asking again would be a round trip in every pass that has events.
+  static Atom wm_state = None;
+  if (wm_state == None) wm_state = XInternAtom(d, "WM_STATE", False);
   while (XCheckTypedWindowEvent(d, w, PropertyNotify, &ev))
     if (wm_state != None && ev.xproperty.atom == wm_state && iconica(d, w)) minimizada = true;
   while (XCheckIfEvent(d, &ev, e_do_contorno, NULL)) {
@@ -376,15 +379,63 @@ void janela_processa_eventos() {
 
 bool janela_rato_por_repor() { return com_x() && !ligacao_perdida && _xwin.mouse_warped != 0; }
 
-void janela_dorme_ate(long long prazo_ns) {
+// What the pass drew is sent before the sleep: Xlib keeps requests in its
+// buffer until something flushes it, and the next flush would come only after
+// the sleep, a frame late.
+static void envia_pedidos() {
+  if (!com_x() || ligacao_perdida || _xwin.display == NULL) return;
+  XLOCK();
+  XFlush(_xwin.display);
+  XUNLOCK();
+}
+
+// A key or a button in Xlib's queue (looked at, left there for the pass).
+static Bool ve_accao(Display *, XEvent *e, XPointer achou) {
+  if (e->type == KeyPress || e->type == KeyRelease || e->type == ButtonPress ||
+      e->type == ButtonRelease)
+    *reinterpret_cast<bool *>(achou) = true;
+  return False;
+}
+
+static bool accao_na_fila() {
+  bool achou = false;
+  XEvent ev;
+  XLOCK();
+  XEventsQueued(_xwin.display, QueuedAfterReading);
+  XCheckIfEvent(_xwin.display, &ev, ve_accao, reinterpret_cast<XPointer>(&achou));
+  XUNLOCK();
+  return achou;
+}
+
+// Until `ate_ns`, or until the X server or a signal has something: true when
+// the X connection has data.
+static bool dorme_no_x(long long agora, long long ate_ns) {
+  long long falta = ate_ns - agora;
+  timespec t = {static_cast<time_t>(falta / 1000000000LL), static_cast<long>(falta % 1000000000LL)};
+  pollfd fds[2] = {{ConnectionNumber(_xwin.display), POLLIN, 0}, {tubo_sinal[0], POLLIN, 0}};
+  int r = ppoll(fds, tubo_sinal[0] >= 0 ? 2 : 1, &t, NULL);
+  char lixo[16];
+  while (tubo_sinal[0] >= 0 && read(tubo_sinal[0], lixo, sizeof lixo) > 0) {
+  }
+  return r > 0 && fds[0].revents != 0;
+}
+
+bool janela_dorme_ate(long long prazo_ns, bool ate_accao) {
+  envia_pedidos();
   for (;;) {
     long long agora = janela_agora_ns();
-    if (agora >= prazo_ns || sinal_recebido) return;
+    if (agora >= prazo_ns || sinal_recebido) return false;
     long long ate = prazo_ns;
     bool repor = janela_rato_por_repor();
     if (repor && ate > agora + 10000000LL) ate = agora + 10000000LL;
-    timespec t = {static_cast<time_t>(ate / 1000000000LL), static_cast<long>(ate % 1000000000LL)};
-    clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, NULL);
+    bool no_x = ate_accao && com_x() && !ligacao_perdida && _xwin.display != NULL;
+    if (no_x && accao_na_fila()) return true;
+    if (no_x && !ligacao_perdida) {
+      if (dorme_no_x(agora, ate) && !ligacao_perdida && accao_na_fila()) return true;
+    } else {
+      timespec t = {static_cast<time_t>(ate / 1000000000LL), static_cast<long>(ate % 1000000000LL)};
+      clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, NULL);
+    }
     if (repor) janela_processa_eventos();
   }
 }
