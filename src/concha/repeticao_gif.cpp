@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 // A replay as an animated GIF, drawn in memory by the game's own engine and
-// artwork (no display needed) and written by the game's own GIF writer: a
-// frame only where the screen changed, only the rectangle that changed, shown
-// for the real time to the next act (a longer pause shortened to a second),
-// against a palette of exactly the colours the screens use. Also the screen
-// as a still GIF, and where pictures are saved.
+// artwork (no display needed) and written by the game's own GIF writer as it
+// is drawn: a frame only where the screen changed, only the rectangle that
+// changed, shown for the real time to the next act (a longer pause shortened
+// to a second), against a palette of exactly the colours the screens use,
+// chosen before the first frame. Only the frame waiting for its delay and the
+// screen as the last frame left it are held, whatever the replay's length.
+// Also the screen as a still GIF, and where pictures are saved.
 #include <allegro.h>
 #include <errno.h>
+#include <malloc.h>
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
@@ -31,9 +34,8 @@ const int ATRASO_INICIAL = 100, ATRASO_FINAL = 300;
 // Passes that let a light effect (the hint's glow) fade out before a frame.
 const int PASSOS_APAGAR = 12;
 
-// A frame kept until the palette is known: the rectangle that changed, its
-// 16-bit pixels, which of them changed (8-bit, 1 for changed; NULL: all),
-// and how long it shows.
+// A frame: the rectangle that changed, its 16-bit pixels, which of them
+// changed (8-bit, 1 for changed; NULL: all), and how long it shows.
 struct quadro {
   int x, y, w, h;
   BITMAP *px;
@@ -41,18 +43,11 @@ struct quadro {
   int atraso;
 };
 
-// The frames of one GIF, with the screen as the last of them left it.
-struct filme {
-  std::vector<quadro> quadros;
-  BITMAP *anterior = nullptr;
-  ~filme() {
-    for (quadro &q : quadros) {
-      destroy_bitmap(q.px);
-      if (q.mudou) destroy_bitmap(q.mudou);
-    }
-    if (anterior) destroy_bitmap(anterior);
-  }
-};
+void larga(quadro &q) {
+  if (q.px) destroy_bitmap(q.px);
+  if (q.mudou) destroy_bitmap(q.mudou);
+  q.px = q.mudou = nullptr;
+}
 
 uint16_t pixel(BITMAP *b, int x, int y) { return reinterpret_cast<uint16_t *>(b->line[y])[x]; }
 
@@ -65,9 +60,9 @@ bool caixa_mudada(BITMAP *a, BITMAP *b, int &x0, int &y0, int &x1, int &y1) {
   for (int y = 0; y < a->h; y++) {
     const uint16_t *la = reinterpret_cast<uint16_t *>(a->line[y]);
     const uint16_t *lb = reinterpret_cast<uint16_t *>(b->line[y]);
+    if (memcmp(la, lb, a->w * sizeof(uint16_t)) == 0) continue;
     int x = 0;
-    while (x < a->w && la[x] == lb[x]) x++;
-    if (x == a->w) continue;
+    while (la[x] == lb[x]) x++;
     int xf = a->w - 1;
     while (la[xf] == lb[xf]) xf--;
     if (x < x0) x0 = x;
@@ -76,31 +71,6 @@ bool caixa_mudada(BITMAP *a, BITMAP *b, int &x0, int &y0, int &x1, int &y1) {
     y1 = y;
   }
   return x1 >= 0;
-}
-
-// The screen now in `ecra` becomes a frame when it differs from the last one
-// (only its changed rectangle); when it does not, the last frame shows longer.
-// Returns false when no memory is left.
-bool junta_quadro(filme &f, BITMAP *ecra, int atraso) {
-  int x0 = 0, y0 = 0, x1 = ecra->w - 1, y1 = ecra->h - 1;
-  bool primeiro = f.anterior == nullptr;
-  if (!primeiro && !caixa_mudada(f.anterior, ecra, x0, y0, x1, y1)) {
-    f.quadros.back().atraso += atraso;
-    return true;
-  }
-  if (primeiro && !(f.anterior = create_bitmap_ex(16, ecra->w, ecra->h))) return false;
-  int w = x1 - x0 + 1, h = y1 - y0 + 1;
-  quadro q = {
-      x0,    y0, w, h, create_bitmap_ex(16, w, h), primeiro ? nullptr : create_bitmap_ex(8, w, h),
-      atraso};
-  if (q.px) f.quadros.push_back(q);
-  if (!q.px || (!primeiro && !q.mudou)) return false;
-  blit(ecra, q.px, x0, y0, 0, 0, w, h);
-  for (int y = 0; q.mudou && y < h; y++)
-    for (int x = 0; x < w; x++)
-      q.mudou->line[y][x] = pixel(ecra, x0 + x, y0 + y) != pixel(f.anterior, x0 + x, y0 + y);
-  blit(ecra, f.anterior, x0, y0, x0, y0, w, h);
-  return true;
 }
 
 bool mudado(const quadro &q, int x, int y) { return !q.mudou || q.mudou->line[y][x]; }
@@ -177,30 +147,24 @@ void paleta_de(const quadro &q, paleta &p) {
   if (!acrescenta_cores(q, p)) paleta_aproximada(q, p);
 }
 
-// The stream's palette: the 255 colours the most frames change (the game's
-// screens share nearly all their colours; a few tints and pictures shown
-// once fall outside); a frame that needs another brings a table of its own.
-paleta paleta_global(const filme &f) {
-  std::vector<int> quadros_com(65536, 0), visto(65536, -1);
-  for (size_t k = 0; k < f.quadros.size(); k++) {
-    const quadro &q = f.quadros[k];
-    for (int y = 0; y < q.h; y++)
-      for (int x = 0; x < q.w; x++) {
-        uint16_t c = pixel(q.px, x, y);
-        if (!mudado(q, x, y) || visto[c] == static_cast<int>(k)) continue;
-        visto[c] = static_cast<int>(k);
-        quadros_com[c]++;
-      }
-  }
+// The stream's palette, chosen before the first frame from screens that show
+// every picture a game's frames use: the 255 colours that cover the most of
+// them, counted in `pixeis` (by 16-bit colour). A colour outside it (a tint,
+// a glow's shades) comes in a frame with a table of its own.
+paleta paleta_das_contagens(const std::vector<int> &pixeis) {
   std::vector<int> cores;
   for (int c = 0; c < 65536; c++)
-    if (quadros_com[c] > 0) cores.push_back(c);
-  std::stable_sort(cores.begin(), cores.end(),
-                   [&](int a, int b) { return quadros_com[a] > quadros_com[b]; });
+    if (pixeis[c] > 0) cores.push_back(c);
+  std::stable_sort(cores.begin(), cores.end(), [&](int a, int b) { return pixeis[a] > pixeis[b]; });
   if (cores.size() > 255) cores.resize(255);
   paleta p = paleta_vazia();
   for (int c : cores) poe_cor(p, static_cast<uint16_t>(c));
   return p;
+}
+
+void conta_cores(BITMAP *ecra, std::vector<int> &pixeis) {
+  for (int y = 0; y < ecra->h; y++)
+    for (int x = 0; x < ecra->w; x++) pixeis[pixel(ecra, x, y)]++;
 }
 
 // Whether `p` holds `c` itself, not the nearest of another.
@@ -254,12 +218,11 @@ bool resto_inexacto(const quadro &q, const paleta &p, quadro &r) {
   return true;
 }
 
-// One frame into the stream: against the stream's palette (the first
-// screen's colours) when it holds the frame's colours, else with a table of
-// the frame's own; the pixels it leaves as they were transparent (a free
-// index of its palette), which costs next to nothing. A frame of more colours
-// than a table holds is drawn with the nearest for its rarest, then at once
-// (delay 0) those pixels again, exactly, with a table of their own.
+// One frame into the stream: against the stream's palette when it holds the frame's colours, else
+// with a table of the frame's own; the pixels it leaves as they were transparent (a free index of
+// its palette), which costs next to nothing. A frame of more colours than a table holds is drawn
+// with the nearest for its rarest, then at once (delay 0) those pixels again, exactly, with a table
+// of their own.
 bool escreve_quadro(GIF_STREAM *s, const quadro &q, const paleta &global, BITMAP *tela) {
   paleta propria;
   bool local = !cabe(q, global);
@@ -270,7 +233,7 @@ bool escreve_quadro(GIF_STREAM *s, const quadro &q, const paleta &global, BITMAP
   int transparente = p.n < 256 ? p.n : -1;
   indexa(q, p, transparente, tela);
   bool ok = gif_stream_frame(s, tela, q.x, q.y, q.w, q.h, ha_resto ? 0 : q.atraso,
-                             local ? p.pal : nullptr, transparente) == SGIF_OK;
+                             local ? p.pal : nullptr, transparente, p.n + 1) == SGIF_OK;
   if (!ha_resto) return ok;
   ok = ok && escreve_quadro(s, resto, global, tela);
   destroy_bitmap(resto.px);
@@ -278,25 +241,90 @@ bool escreve_quadro(GIF_STREAM *s, const quadro &q, const paleta &global, BITMAP
   return ok;
 }
 
-// Writes the frames of `f` to `saida`; the GIF writer's settings as it needs
-// them meanwhile (no colour transparent, compact codes).
-bool escreve_filme(const filme &f, int w, int h, const std::string &saida, std::string &motivo) {
-  paleta global = paleta_global(f);
-  BITMAP *tela = create_bitmap_ex(8, w, h);
-  int antes = gif_a_settings;
-  gif_a_settings = SGIF_WRITE_NO_TRANSPARENT | SGIF_WRITE_COMPACT;
-  GIF_STREAM *s = tela ? gif_stream_open(saida.c_str(), w, h, global.pal) : nullptr;
-  bool ok = s != nullptr;
-  if (!ok) motivo = tela ? std::string("cannot create the file: ") + strerror(errno) : "no memory";
-  for (size_t i = 0; ok && i < f.quadros.size(); i++)
-    ok = escreve_quadro(s, f.quadros[i], global, tela);
-  if (s && gif_stream_close(s) != SGIF_OK && ok) {
-    ok = false;
-    motivo = "the file could not be written (is the disk full?)";
+// A GIF being written as its frames are drawn: the stream, its palette, the
+// 8-bit screen the frames are indexed into, the screen as the last frame left
+// it, and the last frame, written once its delay is known (the screens after
+// it that change nothing show it longer).
+struct filme {
+  GIF_STREAM *s = nullptr;
+  paleta global;
+  BITMAP *tela = nullptr;
+  BITMAP *anterior = nullptr;
+  quadro pendente = {0, 0, 0, 0, nullptr, nullptr, 0};
+  bool sem_memoria = false;
+  ~filme() {
+    larga(pendente);
+    if (anterior) destroy_bitmap(anterior);
+    if (tela) destroy_bitmap(tela);
   }
-  gif_a_settings = antes;
-  if (tela) destroy_bitmap(tela);
+};
+
+// Writes the frame waiting, if any.
+bool escreve_pendente(filme &f) {
+  if (!f.pendente.px) return true;
+  bool ok = escreve_quadro(f.s, f.pendente, f.global, f.tela);
+  larga(f.pendente);
   return ok;
+}
+
+// The screen now in `ecra` becomes the next frame when it differs from the
+// last one (only its changed rectangle); when it does not, the last frame
+// shows longer. False when the frame before could not be written, or no
+// memory is left.
+bool junta_quadro(filme &f, BITMAP *ecra, int atraso) {
+  int x0 = 0, y0 = 0, x1 = ecra->w - 1, y1 = ecra->h - 1;
+  bool primeiro = f.anterior == nullptr;
+  if (!primeiro && !caixa_mudada(f.anterior, ecra, x0, y0, x1, y1)) {
+    f.pendente.atraso += atraso;
+    return true;
+  }
+  if (!escreve_pendente(f)) return false;
+  if (primeiro && !(f.anterior = create_bitmap_ex(16, ecra->w, ecra->h))) {
+    f.sem_memoria = true;
+    return false;
+  }
+  int w = x1 - x0 + 1, h = y1 - y0 + 1;
+  quadro &q = f.pendente;
+  q = {x0,    y0, w, h, create_bitmap_ex(16, w, h), primeiro ? nullptr : create_bitmap_ex(8, w, h),
+       atraso};
+  if (!q.px || (!primeiro && !q.mudou)) {
+    larga(q);
+    f.sem_memoria = true;
+    return false;
+  }
+  blit(ecra, q.px, x0, y0, 0, 0, w, h);
+  for (int y = 0; q.mudou && y < h; y++) {
+    const uint16_t *agora = reinterpret_cast<uint16_t *>(ecra->line[y0 + y]) + x0;
+    const uint16_t *antes = reinterpret_cast<uint16_t *>(f.anterior->line[y0 + y]) + x0;
+    for (int x = 0; x < w; x++) q.mudou->line[y][x] = agora[x] != antes[x];
+  }
+  blit(ecra, f.anterior, x0, y0, x0, y0, w, h);
+  return true;
+}
+
+// Opens the stream on `saida` with `f.global` as its palette; the GIF
+// writer's settings as it needs them meanwhile (no colour transparent, compact
+// codes) are set by the caller.
+bool abre_filme(filme &f, int w, int h, const std::string &saida, std::string &motivo) {
+  f.tela = create_bitmap_ex(8, w, h);
+  f.s = f.tela ? gif_stream_open(saida.c_str(), w, h, f.global.pal, f.global.n + 1) : nullptr;
+  if (!f.s)
+    motivo = f.tela ? std::string("cannot create the file: ") + strerror(errno) : "no memory";
+  return f.s != nullptr;
+}
+
+// Writes the last frame and ends the file; false (with `motivo`) when any
+// frame could not be written.
+bool fecha_filme(filme &f, bool ok, std::string &motivo) {
+  ok = ok && escreve_pendente(f);
+  if (!f.s) return false;
+  bool escrito = gif_stream_close(f.s) == SGIF_OK;
+  f.s = nullptr;
+  if (ok && !escrito) motivo = "the file could not be written (is the disk full?)";
+  if (!ok && f.sem_memoria) motivo = "no memory for the frames";
+  if (!ok && !f.sem_memoria && motivo.empty())
+    motivo = "the file could not be written (is the disk full?)";
+  return ok && escrito;
 }
 
 // The board and engine that draw replays in memory, made at the first use
@@ -331,7 +359,28 @@ int atraso_apos(const reproducao &passo, size_t i) {
   return d < 0 ? 0 : d > ATRASO_MAXIMO ? ATRASO_MAXIMO : static_cast<int>(d);
 }
 
-// Draws the replay's screens act by act into `f`.
+// The palette for `r`'s frames: the colours of its first screen (the
+// covered board) and of its last (every number it uncovers, its flags and
+// mines, the end's frame), drawn by `m` before any frame.
+paleta paleta_para(const repeticao &r, motor_grafico &m) {
+  mapa_jogo &tabuleiro = *concha.repeticoes.tabuleiro_gif;
+  std::vector<int> pixeis(65536, 0);
+  partida jogo(tabuleiro);
+  reproducao passo(r, tabuleiro, jogo);
+  m.reinicia_anims();
+  m.set_pista(-1, -1);
+  m.acaba_contagem();
+  desenha_ecra_repeticao(m, jogo.estado, 0, true);
+  conta_cores(m.get_buffer(), pixeis);
+  while (passo.avanca()) {
+  }
+  m.acaba_contagem();
+  desenha_ecra_repeticao(m, jogo.estado, jogo.estado.tempo, true);
+  conta_cores(m.get_buffer(), pixeis);
+  return paleta_das_contagens(pixeis);
+}
+
+// Draws the replay's screens act by act, each written into `f` as it comes.
 bool filma(const repeticao &r, motor_grafico &m, filme &f) {
   mapa_jogo &tabuleiro = *concha.repeticoes.tabuleiro_gif;
   partida jogo(tabuleiro);
@@ -364,13 +413,19 @@ bool escreve_gif_repeticao(const repeticao &r, const std::string &saida, std::st
     motivo = "the game's artwork could not be loaded";
     return false;
   }
-  filme f;
-  if (!filma(r, *m, f)) {
-    motivo = "no memory for the frames";
-    return false;
+  bool ok;
+  {
+    filme f;
+    f.global = paleta_para(r, *m);
+    BITMAP *b = m->get_buffer();
+    int antes = gif_a_settings;
+    gif_a_settings = SGIF_WRITE_NO_TRANSPARENT | SGIF_WRITE_COMPACT;
+    ok = abre_filme(f, b->w, b->h, saida, motivo);
+    ok = fecha_filme(f, ok && filma(r, *m, f), motivo) && ok;
+    gif_a_settings = antes;
   }
-  BITMAP *b = m->get_buffer();
-  return escreve_filme(f, b->w, b->h, saida, motivo);
+  malloc_trim(0);  // what the frames took goes back to the system
+  return ok;
 }
 
 bool escreve_gif_ecra(BITMAP *ecra, const std::string &saida, std::string &motivo) {
@@ -384,7 +439,7 @@ bool escreve_gif_ecra(BITMAP *ecra, const std::string &saida, std::string &motiv
   BITMAP *tela = create_bitmap_ex(8, ecra->w, ecra->h);
   int antes = gif_a_settings;
   gif_a_settings = SGIF_WRITE_NO_TRANSPARENT | SGIF_WRITE_COMPACT;
-  GIF_STREAM *s = tela ? gif_stream_open(saida.c_str(), ecra->w, ecra->h, p.pal) : nullptr;
+  GIF_STREAM *s = tela ? gif_stream_open(saida.c_str(), ecra->w, ecra->h, p.pal, p.n + 1) : nullptr;
   bool ok = s && escreve_quadro(s, q, p, tela);
   ok = s && gif_stream_close(s) == SGIF_OK && ok;
   gif_a_settings = antes;
