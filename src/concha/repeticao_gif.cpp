@@ -81,6 +81,7 @@ struct paleta {
   PALETTE pal;
   int n;
   std::vector<int> indice;
+  bool aproximada = false;  // some colours point at the nearest entry
 };
 
 // Adds the colours `q` changes to `p`, each exactly: a 16-bit colour
@@ -140,6 +141,7 @@ void paleta_aproximada(const quadro &q, paleta &p) {
     poe_cor(p, static_cast<uint16_t>(cores[i]));
   for (int c : cores)
     if (p.indice[c] < 0) p.indice[c] = mais_perto(p, static_cast<uint16_t>(c));
+  p.aproximada = true;
 }
 
 void paleta_de(const quadro &q, paleta &p) {
@@ -147,39 +149,27 @@ void paleta_de(const quadro &q, paleta &p) {
   if (!acrescenta_cores(q, p)) paleta_aproximada(q, p);
 }
 
-// The stream's palette, chosen before the first frame from screens that show
-// every picture a game's frames use: the 255 colours that cover the most of
-// them, counted in `pixeis` (by 16-bit colour). A colour outside it (a tint,
-// a glow's shades) comes in a frame with a table of its own.
-paleta paleta_das_contagens(const std::vector<int> &pixeis) {
+// The stream's palette, chosen before the first frame: the 255 colours that
+// the most frames change, counted in `quadros_com` (by 16-bit colour); a
+// frame with another (a rare tint) brings a table of its own.
+paleta paleta_das_contagens(const std::vector<int> &quadros_com) {
   std::vector<int> cores;
   for (int c = 0; c < 65536; c++)
-    if (pixeis[c] > 0) cores.push_back(c);
-  std::stable_sort(cores.begin(), cores.end(), [&](int a, int b) { return pixeis[a] > pixeis[b]; });
+    if (quadros_com[c] > 0) cores.push_back(c);
+  std::stable_sort(cores.begin(), cores.end(),
+                   [&](int a, int b) { return quadros_com[a] > quadros_com[b]; });
   if (cores.size() > 255) cores.resize(255);
   paleta p = paleta_vazia();
   for (int c : cores) poe_cor(p, static_cast<uint16_t>(c));
   return p;
 }
 
-void conta_cores(BITMAP *ecra, std::vector<int> &pixeis) {
-  for (int y = 0; y < ecra->h; y++)
-    for (int x = 0; x < ecra->w; x++) pixeis[pixel(ecra, x, y)]++;
-}
-
 // Whether `p` holds `c` itself, not the nearest of another.
 bool exacta(const paleta &p, uint16_t c) {
   int i = p.indice[c];
+  if (!p.aproximada) return i >= 0;
   return i >= 0 && p.pal[i].r == getr16(c) >> 2 && p.pal[i].g == getg16(c) >> 2 &&
          p.pal[i].b == getb16(c) >> 2;
-}
-
-// Whether every colour `q` changes is in `p` itself.
-bool cabe(const quadro &q, const paleta &p) {
-  for (int y = 0; y < q.h; y++)
-    for (int x = 0; x < q.w; x++)
-      if (mudado(q, x, y) && !exacta(p, pixel(q.px, x, y))) return false;
-  return true;
 }
 
 // The rectangle's pixels as indexes into `tela` (8-bit, the screen's size),
@@ -190,6 +180,42 @@ void indexa(const quadro &q, const paleta &p, int transparente, BITMAP *tela) {
       int i = transparente >= 0 && !mudado(q, x, y) ? transparente : p.indice[pixel(q.px, x, y)];
       tela->line[q.y + y][q.x + x] = static_cast<unsigned char>(i);
     }
+}
+
+// As indexa, when `p` holds every colour `q` changes, with the lowest index
+// of `p` that no changed pixel uses as the transparent one (the fewer bits
+// the frame's values need, the shorter its codes). Returns that index, -1
+// when every pixel changed (none is transparent), -2 (`tela` partly written)
+// when `p` lacks a colour.
+int indexa_exacta(const quadro &q, const paleta &p, BITMAP *tela) {
+  const int *indice = p.indice.data();
+  bool usado[256] = {};
+  bool algum_igual = false;
+  for (int y = 0; y < q.h; y++) {
+    const uint16_t *px = reinterpret_cast<const uint16_t *>(q.px->line[y]);
+    const unsigned char *mudou = q.mudou ? q.mudou->line[y] : nullptr;
+    unsigned char *saida = tela->line[q.y + y] + q.x;
+    for (int x = 0; x < q.w; x++) {
+      if (mudou && !mudou[x]) {
+        algum_igual = true;
+        continue;
+      }
+      int i = indice[px[x]];
+      if (i < 0 || (p.aproximada && !exacta(p, px[x]))) return -2;
+      saida[x] = static_cast<unsigned char>(i);
+      usado[i] = true;
+    }
+  }
+  if (!algum_igual) return -1;
+  int t = 0;
+  while (usado[t]) t++;  // p holds at most 255 colours: one index is free
+  for (int y = 0; y < q.h; y++) {
+    const unsigned char *mudou = q.mudou->line[y];
+    unsigned char *saida = tela->line[q.y + y] + q.x;
+    for (int x = 0; x < q.w; x++)
+      if (!mudou[x]) saida[x] = static_cast<unsigned char>(t);
+  }
+  return t;
 }
 
 // The pixels `q` changes that `p` holds only as a nearest colour, as a frame
@@ -225,19 +251,21 @@ bool resto_inexacto(const quadro &q, const paleta &p, quadro &r) {
 // of their own.
 bool escreve_quadro(GIF_STREAM *s, const quadro &q, const paleta &global, BITMAP *tela) {
   paleta propria;
-  bool local = !cabe(q, global);
+  int transparente = indexa_exacta(q, global, tela);
+  bool local = transparente == -2;
   if (local) paleta_de(q, propria);
   const paleta &p = local ? propria : global;
-  quadro resto;
-  bool ha_resto = resto_inexacto(q, p, resto);
-  int transparente = p.n < 256 ? p.n : -1;
-  indexa(q, p, transparente, tela);
+  quadro resto = {0, 0, 0, 0, nullptr, nullptr, 0};
+  bool ha_resto = local && resto_inexacto(q, p, resto);
+  if (local) {
+    transparente = p.n < 256 ? p.n : -1;
+    indexa(q, p, transparente, tela);
+  }
   bool ok = gif_stream_frame(s, tela, q.x, q.y, q.w, q.h, ha_resto ? 0 : q.atraso,
                              local ? p.pal : nullptr, transparente, p.n + 1) == SGIF_OK;
   if (!ha_resto) return ok;
   ok = ok && escreve_quadro(s, resto, global, tela);
-  destroy_bitmap(resto.px);
-  destroy_bitmap(resto.mudou);
+  larga(resto);
   return ok;
 }
 
@@ -245,17 +273,20 @@ bool escreve_quadro(GIF_STREAM *s, const quadro &q, const paleta &global, BITMAP
 // 8-bit screen the frames are indexed into, the screen as the last frame left
 // it, and the last frame, written once its delay is known (the screens after
 // it that change nothing show it longer).
+// The waiting frame's pixels and marks live in two bitmaps of the screen's
+// size, made once (its own are views of their top-left corner).
 struct filme {
   GIF_STREAM *s = nullptr;
   paleta global;
   BITMAP *tela = nullptr;
   BITMAP *anterior = nullptr;
+  BITMAP *pixeis = nullptr, *marcas = nullptr;
   quadro pendente = {0, 0, 0, 0, nullptr, nullptr, 0};
   bool sem_memoria = false;
   ~filme() {
     larga(pendente);
-    if (anterior) destroy_bitmap(anterior);
-    if (tela) destroy_bitmap(tela);
+    for (BITMAP *b : {anterior, tela, pixeis, marcas})
+      if (b) destroy_bitmap(b);
   }
 };
 
@@ -279,13 +310,23 @@ bool junta_quadro(filme &f, BITMAP *ecra, int atraso) {
     return true;
   }
   if (!escreve_pendente(f)) return false;
-  if (primeiro && !(f.anterior = create_bitmap_ex(16, ecra->w, ecra->h))) {
-    f.sem_memoria = true;
-    return false;
+  if (primeiro) {
+    f.anterior = create_bitmap_ex(16, ecra->w, ecra->h);
+    f.pixeis = create_bitmap_ex(16, ecra->w, ecra->h);
+    f.marcas = create_bitmap_ex(8, ecra->w, ecra->h);
+    if (!f.anterior || !f.pixeis || !f.marcas) {
+      f.sem_memoria = true;
+      return false;
+    }
   }
   int w = x1 - x0 + 1, h = y1 - y0 + 1;
   quadro &q = f.pendente;
-  q = {x0,    y0, w, h, create_bitmap_ex(16, w, h), primeiro ? nullptr : create_bitmap_ex(8, w, h),
+  q = {x0,
+       y0,
+       w,
+       h,
+       create_sub_bitmap(f.pixeis, 0, 0, w, h),
+       primeiro ? nullptr : create_sub_bitmap(f.marcas, 0, 0, w, h),
        atraso};
   if (!q.px || (!primeiro && !q.mudou)) {
     larga(q);
@@ -359,29 +400,10 @@ int atraso_apos(const reproducao &passo, size_t i) {
   return d < 0 ? 0 : d > ATRASO_MAXIMO ? ATRASO_MAXIMO : static_cast<int>(d);
 }
 
-// The palette for `r`'s frames: the colours of its first screen (the
-// covered board) and of its last (every number it uncovers, its flags and
-// mines, the end's frame), drawn by `m` before any frame.
-paleta paleta_para(const repeticao &r, motor_grafico &m) {
-  mapa_jogo &tabuleiro = *concha.repeticoes.tabuleiro_gif;
-  std::vector<int> pixeis(65536, 0);
-  partida jogo(tabuleiro);
-  reproducao passo(r, tabuleiro, jogo);
-  m.reinicia_anims();
-  m.set_pista(-1, -1);
-  m.acaba_contagem();
-  desenha_ecra_repeticao(m, jogo.estado, 0, true);
-  conta_cores(m.get_buffer(), pixeis);
-  while (passo.avanca()) {
-  }
-  m.acaba_contagem();
-  desenha_ecra_repeticao(m, jogo.estado, jogo.estado.tempo, true);
-  conta_cores(m.get_buffer(), pixeis);
-  return paleta_das_contagens(pixeis);
-}
-
-// Draws the replay's screens act by act, each written into `f` as it comes.
-bool filma(const repeticao &r, motor_grafico &m, filme &f) {
+// Draws the replay's screens act by act, handing each to `quadro_feito`
+// with how long it shows; stops when that returns false.
+template <class F>
+bool filma(const repeticao &r, motor_grafico &m, F &&quadro_feito) {
   mapa_jogo &tabuleiro = *concha.repeticoes.tabuleiro_gif;
   partida jogo(tabuleiro);
   reproducao passo(r, tabuleiro, jogo);
@@ -389,7 +411,8 @@ bool filma(const repeticao &r, motor_grafico &m, filme &f) {
   m.set_pista(-1, -1);
   m.acaba_contagem();
   desenha_ecra_repeticao(m, jogo.estado, 0, true);
-  if (!junta_quadro(f, m.get_buffer(), ATRASO_INICIAL)) return false;
+  m.esquece_desenhado();
+  if (!quadro_feito(m.get_buffer(), ATRASO_INICIAL)) return false;
   bool havia_pista = false;
   for (size_t i = 0; passo.avanca(); i++) {
     m.set_pista(passo.pista_coluna(), passo.pista_linha());
@@ -400,9 +423,42 @@ bool filma(const repeticao &r, motor_grafico &m, filme &f) {
     m.acaba_contagem();
     desenha_ecra_repeticao(m, jogo.estado, jogo.estado.tempo, true);
     int atraso = passo.acabou() ? ATRASO_FINAL : atraso_apos(passo, i);
-    if (!junta_quadro(f, m.get_buffer(), atraso)) return false;
+    m.esquece_desenhado();
+    if (!quadro_feito(m.get_buffer(), atraso)) return false;
   }
   return true;
+}
+
+// The palette for `r`'s frames, from a first drawing of them that keeps
+// nothing but the screen before and a count per colour of the frames that
+// change it (the glow of cells just uncovered shades many).
+bool paleta_para(const repeticao &r, motor_grafico &m, paleta &p) {
+  std::vector<int> quadros_com(65536, 0), visto(65536, -1);
+  BITMAP *anterior = nullptr;
+  int k = 0;
+  bool ok = filma(r, m, [&](BITMAP *ecra, int) {
+    int x0 = 0, y0 = 0, x1 = ecra->w - 1, y1 = ecra->h - 1;
+    bool primeiro = anterior == nullptr;
+    if (primeiro && !(anterior = create_bitmap_ex(16, ecra->w, ecra->h))) return false;
+    if (!primeiro && !caixa_mudada(anterior, ecra, x0, y0, x1, y1)) return true;
+    for (int y = y0; y <= y1; y++) {
+      const uint16_t *agora = reinterpret_cast<uint16_t *>(ecra->line[y]);
+      const uint16_t *antes = reinterpret_cast<uint16_t *>(anterior->line[y]);
+      for (int x = x0; x <= x1; x++) {
+        uint16_t c = agora[x];
+        if ((primeiro || c != antes[x]) && visto[c] != k) {
+          visto[c] = k;
+          quadros_com[c]++;
+        }
+      }
+    }
+    blit(ecra, anterior, x0, y0, x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+    k++;
+    return true;
+  });
+  if (anterior) destroy_bitmap(anterior);
+  if (ok) p = paleta_das_contagens(quadros_com);
+  return ok;
 }
 
 }  // namespace
@@ -416,12 +472,16 @@ bool escreve_gif_repeticao(const repeticao &r, const std::string &saida, std::st
   bool ok;
   {
     filme f;
-    f.global = paleta_para(r, *m);
+    if (!paleta_para(r, *m, f.global)) {
+      motivo = "no memory for the frames";
+      return false;
+    }
     BITMAP *b = m->get_buffer();
     int antes = gif_a_settings;
     gif_a_settings = SGIF_WRITE_NO_TRANSPARENT | SGIF_WRITE_COMPACT;
     ok = abre_filme(f, b->w, b->h, saida, motivo);
-    ok = fecha_filme(f, ok && filma(r, *m, f), motivo) && ok;
+    auto junta = [&f](BITMAP *ecra, int atraso) { return junta_quadro(f, ecra, atraso); };
+    ok = fecha_filme(f, ok && filma(r, *m, junta), motivo) && ok;
     gif_a_settings = antes;
   }
   malloc_trim(0);  // what the frames took goes back to the system

@@ -215,18 +215,26 @@ static void write_codes(LZW_STRUCT *lzw_record, GIF_DATA_STRUCT *data) {
 // processor's first-level cache: 8,192 slots of (prefix << 8 | value) << 12 |
 // code for at most 3,837 entries. Only the slots filled are emptied again.
 
+// Before the index, each code's last extension found or made (`last`,
+// generation << 32 | key << 12 | code): a run of one value, the string the
+// transparent pixels of a frame make, then costs one load a pixel. A restart
+// makes every one stale by moving to the next generation.
 struct LZW_HASH {
   enum { SLOTS = 8192, EMPTY = 0xFFFFFFFFu };
   uint32_t slot[SLOTS];
   uint16_t used[4096];
   int used_count;
+  uint64_t generation;
+  uint64_t last[4096];
 };
 
 static LZW_HASH *hash_new() {
   LZW_HASH *h = (LZW_HASH *)malloc(sizeof(LZW_HASH));
   if (h) {
     memset(h->slot, 0xFF, sizeof h->slot);
+    memset(h->last, 0, sizeof h->last);
     h->used_count = 0;
+    h->generation = 1;
   }
   return h;
 }
@@ -234,6 +242,7 @@ static LZW_HASH *hash_new() {
 static inline void hash_clear(LZW_HASH *h) {
   for (int i = 0; i < h->used_count; i++) h->slot[h->used[i]] = LZW_HASH::EMPTY;
   h->used_count = 0;
+  h->generation++;
 }
 
 // The output of the compact encoder: codes packed least significant bit
@@ -261,16 +270,14 @@ static inline void sink_code(CODE_SINK *o, unsigned code, int width) {
   }
 }
 
-// The smallest minimum code size (2 to 8) for the values of data->bmp.
-static int min_code_size_of(BITMAP *b) {
+// The values of `b` OR-ed together: as many bits as its highest value.
+static int values_seen(BITMAP *b) {
   unsigned char seen = 0;
   for (int y = 0; y < b->h; y++) {
     const unsigned char *row = b->line[y];
     for (int x = 0; x < b->w; x++) seen |= row[x];
   }
-  int bits = 2;
-  while (bits < 8 && (seen >> bits) != 0) bits++;
-  return bits;
+  return seen;
 }
 
 // Compresses data->bmp (rows in plain or interlaced order) with minimum code
@@ -284,6 +291,8 @@ static void write_codes_compact(GIF_DATA_STRUCT *data, LZW_HASH *h, int min_bits
   BITMAP *b = data->bmp;
   int prefix = -1;
   uint32_t *slot = h->slot;
+  uint64_t *last = h->last;
+  uint64_t gen = h->generation << 20;
   for (long n = 0; b->w > 0 && n < b->h; n++) {
     const unsigned char *row = b->line[written_row(data, n)];
     int x = 0;
@@ -291,11 +300,17 @@ static void write_codes_compact(GIF_DATA_STRUCT *data, LZW_HASH *h, int min_bits
     for (; x < b->w; x++) {
       int v = row[x];
       uint32_t key = (uint32_t)prefix << 8 | (uint32_t)v;
+      uint64_t l = last[prefix];
+      if (l >> 12 == (gen | key)) {
+        prefix = (int)(l & 0xFFF);
+        continue;
+      }
       unsigned i = (key * 2654435761u) >> (32 - 13);
       uint32_t s;
       while ((s = slot[i]) != LZW_HASH::EMPTY && s >> 12 != key)
         i = (i + 1) & (LZW_HASH::SLOTS - 1);
       if (s != LZW_HASH::EMPTY) {
+        last[prefix] = (gen | key) << 12 | (s & 0xFFF);
         prefix = (int)(s & 0xFFF);
         continue;
       }
@@ -304,10 +319,12 @@ static void write_codes_compact(GIF_DATA_STRUCT *data, LZW_HASH *h, int min_bits
       if (next >= 4095) {
         sink_code(&o, clear, width);
         hash_clear(h);
+        gen = h->generation << 20;
         width = min_bits + 1;
         limit = 1 << width;
         next = eoi + 1;
       } else {
+        last[prefix] = (gen | key) << 12 | (uint32_t)next;
         slot[i] = key << 12 | (uint32_t)next++;
         h->used[h->used_count++] = (uint16_t)i;
       }
@@ -344,7 +361,11 @@ static int write_gif_frame(PACKFILE *f, GIF_DATA_STRUCT *data, RGB *pal,
   if (gif_a_settings & SGIF_WRITE_COMPACT) {
     LZW_HASH *h = hash ? hash : hash_new();
     if (!h) return SGIF_FAILED;
-    int min_bits = min_code_size_of(data->bmp);
+    // As many bits as the image's highest value needs (2 at least), which
+    // its table's size bounds: a frame of a stream that uses few of the
+    // stream's colours gets shorter codes.
+    int min_bits = 2;
+    for (int seen = values_seen(data->bmp); min_bits < 8 && (seen >> min_bits) != 0;) min_bits++;
     write_image_header(f, data, pal, local, table_bits(colours), min_bits);
     write_codes_compact(data, h, min_bits);
     if (h != hash) free(h);
@@ -566,7 +587,7 @@ int save_gif(const char *filename, BITMAP *bmp, RGB *pal) {
   data.bmp = b8;
   data.file = out.f;
   // The compact mode's table holds the colours up to the highest the picture uses.
-  int colours = (gif_a_settings & SGIF_WRITE_COMPACT) ? 1 << min_code_size_of(b8) : 256;
+  int colours = (gif_a_settings & SGIF_WRITE_COMPACT) ? values_seen(b8) + 1 : 256;
   write_gif_header(out.f, b8->w, b8->h, pal, table_bits(colours));
   bool ok = write_gif_frame(out.f, &data, pal, gif_a_settings & SGIF_WRITE_LOCAL_TABLES, colours) ==
             SGIF_OK;
