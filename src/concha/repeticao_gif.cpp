@@ -35,18 +35,22 @@ const int ATRASO_INICIAL = 100, ATRASO_FINAL = 300;
 const int PASSOS_APAGAR = 12;
 
 // A frame: the rectangle that changed, its 16-bit pixels, which of them
-// changed (8-bit, 1 for changed; NULL: all), and how long it shows.
+// changed (8-bit, 1 for changed), or else the same rectangle of the screen
+// before (those that differ from it changed; NULL for neither: all), and how
+// long it shows. The pixels and the screen before are views of the screens
+// (sub-bitmaps), not copies.
 struct quadro {
   int x, y, w, h;
   BITMAP *px;
   BITMAP *mudou;
+  BITMAP *antes;
   int atraso;
 };
 
 void larga(quadro &q) {
-  if (q.px) destroy_bitmap(q.px);
-  if (q.mudou) destroy_bitmap(q.mudou);
-  q.px = q.mudou = nullptr;
+  for (BITMAP *b : {q.px, q.mudou, q.antes})
+    if (b) destroy_bitmap(b);
+  q.px = q.mudou = q.antes = nullptr;
 }
 
 uint16_t pixel(BITMAP *b, int x, int y) { return reinterpret_cast<uint16_t *>(b->line[y])[x]; }
@@ -73,7 +77,10 @@ bool caixa_mudada(BITMAP *a, BITMAP *b, int &x0, int &y0, int &x1, int &y1) {
   return x1 >= 0;
 }
 
-bool mudado(const quadro &q, int x, int y) { return !q.mudou || q.mudou->line[y][x]; }
+bool mudado(const quadro &q, int x, int y) {
+  if (q.mudou) return q.mudou->line[y][x];
+  return !q.antes || pixel(q.px, x, y) != pixel(q.antes, x, y);
+}
 
 // A palette of `n` colours and every 16-bit colour's index in it (-1: not
 // in it).
@@ -193,10 +200,12 @@ int indexa_exacta(const quadro &q, const paleta &p, BITMAP *tela) {
   bool algum_igual = false;
   for (int y = 0; y < q.h; y++) {
     const uint16_t *px = reinterpret_cast<const uint16_t *>(q.px->line[y]);
+    const uint16_t *antes =
+        q.antes ? reinterpret_cast<const uint16_t *>(q.antes->line[y]) : nullptr;
     const unsigned char *mudou = q.mudou ? q.mudou->line[y] : nullptr;
     unsigned char *saida = tela->line[q.y + y] + q.x;
     for (int x = 0; x < q.w; x++) {
-      if (mudou && !mudou[x]) {
+      if (mudou ? !mudou[x] : antes && px[x] == antes[x]) {
         algum_igual = true;
         continue;
       }
@@ -210,10 +219,13 @@ int indexa_exacta(const quadro &q, const paleta &p, BITMAP *tela) {
   int t = 0;
   while (usado[t]) t++;  // p holds at most 255 colours: one index is free
   for (int y = 0; y < q.h; y++) {
-    const unsigned char *mudou = q.mudou->line[y];
+    const uint16_t *px = reinterpret_cast<const uint16_t *>(q.px->line[y]);
+    const uint16_t *antes =
+        q.antes ? reinterpret_cast<const uint16_t *>(q.antes->line[y]) : nullptr;
+    const unsigned char *mudou = q.mudou ? q.mudou->line[y] : nullptr;
     unsigned char *saida = tela->line[q.y + y] + q.x;
     for (int x = 0; x < q.w; x++)
-      if (!mudou[x]) saida[x] = static_cast<unsigned char>(t);
+      if (mudou ? !mudou[x] : px[x] == antes[x]) saida[x] = static_cast<unsigned char>(t);
   }
   return t;
 }
@@ -229,72 +241,87 @@ bool resto_inexacto(const quadro &q, const paleta &p, quadro &r) {
         x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
       }
   if (x1 < 0) return false;
-  r = {q.x + x0, q.y + y0, x1 - x0 + 1, y1 - y0 + 1, nullptr, nullptr, q.atraso};
-  r.px = create_bitmap_ex(16, r.w, r.h);
+  r = {q.x + x0, q.y + y0, x1 - x0 + 1, y1 - y0 + 1, nullptr, nullptr, nullptr, q.atraso};
+  r.px = create_sub_bitmap(q.px, x0, y0, r.w, r.h);
   r.mudou = create_bitmap_ex(8, r.w, r.h);
   if (!r.px || !r.mudou) {
-    if (r.px) destroy_bitmap(r.px);
-    if (r.mudou) destroy_bitmap(r.mudou);
+    larga(r);
     return false;
   }
-  blit(q.px, r.px, x0, y0, 0, 0, r.w, r.h);
   for (int y = 0; y < r.h; y++)
     for (int x = 0; x < r.w; x++)
       r.mudou->line[y][x] = mudado(q, x0 + x, y0 + y) && !exacta(p, pixel(q.px, x0 + x, y0 + y));
   return true;
 }
 
-// One frame into the stream: against the stream's palette when it holds the frame's colours, else
-// with a table of the frame's own; the pixels it leaves as they were transparent (a free index of
-// its palette), which costs next to nothing. A frame of more colours than a table holds is drawn
-// with the nearest for its rarest, then at once (delay 0) those pixels again, exactly, with a table
-// of their own.
-bool escreve_quadro(GIF_STREAM *s, const quadro &q, const paleta &global, BITMAP *tela) {
-  paleta propria;
-  int transparente = indexa_exacta(q, global, tela);
-  bool local = transparente == -2;
-  if (local) paleta_de(q, propria);
-  const paleta &p = local ? propria : global;
-  quadro resto = {0, 0, 0, 0, nullptr, nullptr, 0};
-  bool ha_resto = local && resto_inexacto(q, p, resto);
-  if (local) {
-    transparente = p.n < 256 ? p.n : -1;
-    indexa(q, p, transparente, tela);
-  }
-  bool ok = gif_stream_frame(s, tela, q.x, q.y, q.w, q.h, ha_resto ? 0 : q.atraso,
-                             local ? p.pal : nullptr, transparente, p.n + 1) == SGIF_OK;
-  if (!ha_resto) return ok;
-  ok = ok && escreve_quadro(s, resto, global, tela);
-  larga(resto);
-  return ok;
-}
+// A frame indexed into the 8-bit screen, waiting for its delay: its
+// rectangle, transparent index (-1: none) and table of its own, if any.
+struct pronto {
+  bool ha = false;
+  int x = 0, y = 0, w = 0, h = 0, transparente = -1;
+  bool local = false;
+  PALETTE pal;
+  int n = 0;
+  int atraso = 0;
+};
 
 // A GIF being written as its frames are drawn: the stream, its palette, the
 // 8-bit screen the frames are indexed into, the screen as the last frame left
 // it, and the last frame, written once its delay is known (the screens after
 // it that change nothing show it longer).
-// The waiting frame's pixels and marks live in two bitmaps of the screen's
-// size, made once (its own are views of their top-left corner).
 struct filme {
   GIF_STREAM *s = nullptr;
   paleta global;
   BITMAP *tela = nullptr;
   BITMAP *anterior = nullptr;
-  BITMAP *pixeis = nullptr, *marcas = nullptr;
-  quadro pendente = {0, 0, 0, 0, nullptr, nullptr, 0};
+  pronto espera;
   bool sem_memoria = false;
   ~filme() {
-    larga(pendente);
-    for (BITMAP *b : {anterior, tela, pixeis, marcas})
+    for (BITMAP *b : {anterior, tela})
       if (b) destroy_bitmap(b);
   }
 };
 
 // Writes the frame waiting, if any.
-bool escreve_pendente(filme &f) {
-  if (!f.pendente.px) return true;
-  bool ok = escreve_quadro(f.s, f.pendente, f.global, f.tela);
-  larga(f.pendente);
+bool escreve_espera(filme &f) {
+  pronto &e = f.espera;
+  if (!e.ha) return true;
+  e.ha = false;
+  return gif_stream_frame(f.s, f.tela, e.x, e.y, e.w, e.h, e.atraso, e.local ? e.pal : nullptr,
+                          e.transparente, e.n + 1) == SGIF_OK;
+}
+
+// `q` indexed into the 8-bit screen, to wait for its delay: against the
+// stream's palette when it holds the frame's colours, else with a table of
+// the frame's own; the pixels it leaves as they were transparent (a free
+// index of its palette), which costs next to nothing. A frame of more colours
+// than a table holds is drawn with the nearest for its rarest, written at once
+// (delay 0), and those pixels again, exactly, with a table of their own, wait
+// in its place.
+bool prepara_quadro(filme &f, const quadro &q) {
+  paleta propria;
+  int transparente = indexa_exacta(q, f.global, f.tela);
+  bool local = transparente == -2;
+  if (local) paleta_de(q, propria);
+  const paleta &p = local ? propria : f.global;
+  quadro resto = {0, 0, 0, 0, nullptr, nullptr, nullptr, 0};
+  bool ha_resto = local && resto_inexacto(q, p, resto);
+  if (local) {
+    transparente = p.n < 256 ? p.n : -1;
+    indexa(q, p, transparente, f.tela);
+  }
+  pronto &e = f.espera;
+  e.ha = true;
+  e.x = q.x, e.y = q.y, e.w = q.w, e.h = q.h;
+  e.transparente = transparente;
+  e.local = local;
+  if (local) memcpy(e.pal, p.pal, sizeof e.pal);
+  e.n = p.n;
+  e.atraso = q.atraso;
+  if (!ha_resto) return true;
+  e.atraso = 0;
+  bool ok = escreve_espera(f) && prepara_quadro(f, resto);
+  larga(resto);
   return ok;
 }
 
@@ -306,41 +333,32 @@ bool junta_quadro(filme &f, BITMAP *ecra, int atraso) {
   int x0 = 0, y0 = 0, x1 = ecra->w - 1, y1 = ecra->h - 1;
   bool primeiro = f.anterior == nullptr;
   if (!primeiro && !caixa_mudada(f.anterior, ecra, x0, y0, x1, y1)) {
-    f.pendente.atraso += atraso;
+    f.espera.atraso += atraso;
     return true;
   }
-  if (!escreve_pendente(f)) return false;
-  if (primeiro) {
-    f.anterior = create_bitmap_ex(16, ecra->w, ecra->h);
-    f.pixeis = create_bitmap_ex(16, ecra->w, ecra->h);
-    f.marcas = create_bitmap_ex(8, ecra->w, ecra->h);
-    if (!f.anterior || !f.pixeis || !f.marcas) {
-      f.sem_memoria = true;
-      return false;
-    }
+  if (!escreve_espera(f)) return false;
+  if (primeiro && !(f.anterior = create_bitmap_ex(16, ecra->w, ecra->h))) {
+    f.sem_memoria = true;
+    return false;
   }
   int w = x1 - x0 + 1, h = y1 - y0 + 1;
-  quadro &q = f.pendente;
-  q = {x0,
-       y0,
-       w,
-       h,
-       create_sub_bitmap(f.pixeis, 0, 0, w, h),
-       primeiro ? nullptr : create_sub_bitmap(f.marcas, 0, 0, w, h),
-       atraso};
-  if (!q.px || (!primeiro && !q.mudou)) {
+  quadro q = {x0,
+              y0,
+              w,
+              h,
+              create_sub_bitmap(ecra, x0, y0, w, h),
+              nullptr,
+              primeiro ? nullptr : create_sub_bitmap(f.anterior, x0, y0, w, h),
+              atraso};
+  if (!q.px || (!primeiro && !q.antes)) {
     larga(q);
     f.sem_memoria = true;
     return false;
   }
-  blit(ecra, q.px, x0, y0, 0, 0, w, h);
-  for (int y = 0; q.mudou && y < h; y++) {
-    const uint16_t *agora = reinterpret_cast<uint16_t *>(ecra->line[y0 + y]) + x0;
-    const uint16_t *antes = reinterpret_cast<uint16_t *>(f.anterior->line[y0 + y]) + x0;
-    for (int x = 0; x < w; x++) q.mudou->line[y][x] = agora[x] != antes[x];
-  }
+  bool ok = prepara_quadro(f, q);
+  larga(q);
   blit(ecra, f.anterior, x0, y0, x0, y0, w, h);
-  return true;
+  return ok;
 }
 
 // Opens the stream on `saida` with `f.global` as its palette; the GIF
@@ -357,7 +375,7 @@ bool abre_filme(filme &f, int w, int h, const std::string &saida, std::string &m
 // Writes the last frame and ends the file; false (with `motivo`) when any
 // frame could not be written.
 bool fecha_filme(filme &f, bool ok, std::string &motivo) {
-  ok = ok && escreve_pendente(f);
+  ok = ok && escreve_espera(f);
   if (!f.s) return false;
   bool escrito = gif_stream_close(f.s) == SGIF_OK;
   f.s = nullptr;
@@ -493,19 +511,14 @@ bool escreve_gif_ecra(BITMAP *ecra, const std::string &saida, std::string &motiv
     motivo = "no screen to save";
     return false;
   }
-  quadro q = {0, 0, ecra->w, ecra->h, ecra, nullptr, 0};
-  paleta p;
-  paleta_de(q, p);
-  BITMAP *tela = create_bitmap_ex(8, ecra->w, ecra->h);
+  quadro q = {0, 0, ecra->w, ecra->h, ecra, nullptr, nullptr, 0};
+  filme f;
+  paleta_de(q, f.global);
   int antes = gif_a_settings;
   gif_a_settings = SGIF_WRITE_NO_TRANSPARENT | SGIF_WRITE_COMPACT;
-  GIF_STREAM *s = tela ? gif_stream_open(saida.c_str(), ecra->w, ecra->h, p.pal, p.n + 1) : nullptr;
-  bool ok = s && escreve_quadro(s, q, p, tela);
-  ok = s && gif_stream_close(s) == SGIF_OK && ok;
+  bool ok = abre_filme(f, ecra->w, ecra->h, saida, motivo);
+  ok = fecha_filme(f, ok && prepara_quadro(f, q), motivo) && ok;
   gif_a_settings = antes;
-  if (tela) destroy_bitmap(tela);
-  if (!ok)
-    motivo = tela ? std::string("the file could not be written: ") + strerror(errno) : "no memory";
   return ok;
 }
 
