@@ -130,19 +130,23 @@ static void write_gif_header(PACKFILE *f, int w, int h, RGB *pal, int bits = 8) 
 }
 
 // Graphic control extension (with data->disposal, 0 but for a stream's
-// frames), image descriptor (at data->left, data->top), `pal` as a local
-// table of 2^bits entries when `local`, and the minimum code size.
+// frames; in the compact mode only when it says something), image descriptor (at data->left,
+// data->top), `pal` as a local table of 2^bits entries when `local`, and the minimum code size.
 static void write_image_header(PACKFILE *f, GIF_DATA_STRUCT *data, RGB *pal, bool local,
                                int bits = 8, int min_code_size = 8) {
-  pack_putc(GIF_EXTENSION, f);
-  pack_putc(GIF_LABEL_GRAPHIC_CONTROL, f);
-  pack_putc(GCE_BLOCK_SIZE, f);
   // Index 0 by the settings, or the stream frame's own index.
   bool transparent = data->has_transparent || !(gif_a_settings & SGIF_WRITE_NO_TRANSPARENT);
-  pack_putc(data->disposal << GCE_DISPOSAL_SHIFT | (transparent ? GCE_TRANSPARENT : 0), f);
-  put16(f, data->delay);
-  pack_putc(data->has_transparent ? data->transparent : 0, f);  // transparent colour index
-  pack_putc(0, f);                                              // block terminator
+  // The compact mode leaves out an extension that would say nothing.
+  bool says_nothing = !transparent && data->delay == 0 && data->disposal == 0;
+  if (!(says_nothing && (gif_a_settings & SGIF_WRITE_COMPACT))) {
+    pack_putc(GIF_EXTENSION, f);
+    pack_putc(GIF_LABEL_GRAPHIC_CONTROL, f);
+    pack_putc(GCE_BLOCK_SIZE, f);
+    pack_putc(data->disposal << GCE_DISPOSAL_SHIFT | (transparent ? GCE_TRANSPARENT : 0), f);
+    put16(f, data->delay);
+    pack_putc(data->has_transparent ? data->transparent : 0, f);  // transparent colour index
+    pack_putc(0, f);                                              // block terminator
+  }
   pack_putc(GIF_IMAGE_SEPARATOR, f);
   put16(f, data->left);
   put16(f, data->top);
@@ -226,6 +230,7 @@ struct LZW_HASH {
   int used_count;
   uint64_t generation;
   uint64_t last[4096];
+  uint16_t dense[4096 * 4];  // DENSE_TABLE's, for pictures of four values
 };
 
 static LZW_HASH *hash_new() {
@@ -233,6 +238,7 @@ static LZW_HASH *hash_new() {
   if (h) {
     memset(h->slot, 0xFF, sizeof h->slot);
     memset(h->last, 0, sizeof h->last);
+    memset(h->dense, 0, sizeof h->dense);
     h->used_count = 0;
     h->generation = 1;
   }
@@ -280,53 +286,86 @@ static int values_seen(BITMAP *b) {
   return seen;
 }
 
+// The table's lookups for the encoder, through the index: a code's last
+// extension first, then the hashed slots.
+struct HASHED_TABLE {
+  LZW_HASH *h;
+  uint64_t gen;
+  unsigned slot_i;  // where the last lookup that missed would put its key
+  explicit HASHED_TABLE(LZW_HASH *hash) : h(hash), gen(hash->generation << 20), slot_i(0) {}
+  // The code of prefix + v, or -1.
+  inline int find(int prefix, int v) {
+    uint32_t key = (uint32_t)prefix << 8 | (uint32_t)v;
+    uint64_t l = h->last[prefix];
+    if (l >> 12 == (gen | key)) return (int)(l & 0xFFF);
+    unsigned i = (key * 2654435761u) >> (32 - 13);
+    uint32_t s;
+    while ((s = h->slot[i]) != LZW_HASH::EMPTY && s >> 12 != key)
+      i = (i + 1) & (LZW_HASH::SLOTS - 1);
+    slot_i = i;
+    if (s == LZW_HASH::EMPTY) return -1;
+    h->last[prefix] = (gen | key) << 12 | (s & 0xFFF);
+    return (int)(s & 0xFFF);
+  }
+  // Adds prefix + v as `code`, right after a find of it that missed.
+  inline void add(int prefix, int v, int code) {
+    uint32_t key = (uint32_t)prefix << 8 | (uint32_t)v;
+    h->last[prefix] = (gen | key) << 12 | (uint32_t)code;
+    h->slot[slot_i] = key << 12 | (uint32_t)code;
+    h->used[h->used_count++] = (uint16_t)slot_i;
+  }
+  void clear(int) {
+    hash_clear(h);
+    gen = h->generation << 20;
+  }
+};
+
+// For pictures of at most four values (minimum code size 2), every code's
+// extensions in a plain array, 32 KB: one load a lookup. Emptied up to the
+// codes used.
+struct DENSE_TABLE {
+  uint16_t *child;  // [code * 4 + value]: its code, 0 for none
+  explicit DENSE_TABLE(uint16_t *c) : child(c) {}
+  inline int find(int prefix, int v) {
+    int c = child[prefix * 4 + v];
+    return c ? c : -1;
+  }
+  inline void add(int prefix, int v, int code) { child[prefix * 4 + v] = (uint16_t)code; }
+  void clear(int next) { memset(child, 0, (size_t)next * 4 * sizeof *child); }
+};
+
 // Compresses data->bmp (rows in plain or interlaced order) with minimum code
-// size `min_bits`, writing every sub-block but the terminator. `h` is empty
-// on entry and on return.
-static void write_codes_compact(GIF_DATA_STRUCT *data, LZW_HASH *h, int min_bits) {
+// size `min_bits`, writing every sub-block but the terminator, code for code
+// as giflib does. `t` is empty on entry and on return.
+template <class TABLE>
+static void write_codes_compact(GIF_DATA_STRUCT *data, TABLE &t, int min_bits) {
   CODE_SINK o = {data->file, data->block, 0, 0, 0};
   const int clear = 1 << min_bits, eoi = clear + 1;
   int width = min_bits + 1, next = eoi + 1, limit = 1 << width;
   sink_code(&o, clear, width);
   BITMAP *b = data->bmp;
   int prefix = -1;
-  uint32_t *slot = h->slot;
-  uint64_t *last = h->last;
-  uint64_t gen = h->generation << 20;
   for (long n = 0; b->w > 0 && n < b->h; n++) {
     const unsigned char *row = b->line[written_row(data, n)];
     int x = 0;
     if (prefix < 0) prefix = row[x++];
     for (; x < b->w; x++) {
       int v = row[x];
-      uint32_t key = (uint32_t)prefix << 8 | (uint32_t)v;
-      uint64_t l = last[prefix];
-      if (l >> 12 == (gen | key)) {
-        prefix = (int)(l & 0xFFF);
-        continue;
-      }
-      unsigned i = (key * 2654435761u) >> (32 - 13);
-      uint32_t s;
-      while ((s = slot[i]) != LZW_HASH::EMPTY && s >> 12 != key)
-        i = (i + 1) & (LZW_HASH::SLOTS - 1);
-      if (s != LZW_HASH::EMPTY) {
-        last[prefix] = (gen | key) << 12 | (s & 0xFFF);
-        prefix = (int)(s & 0xFFF);
+      int k = t.find(prefix, v);
+      if (k >= 0) {
+        prefix = k;
         continue;
       }
       sink_code(&o, prefix, width);
       if (next >= limit && width < 12) limit = 1 << ++width;
       if (next >= 4095) {
         sink_code(&o, clear, width);
-        hash_clear(h);
-        gen = h->generation << 20;
+        t.clear(next);
         width = min_bits + 1;
         limit = 1 << width;
         next = eoi + 1;
       } else {
-        last[prefix] = (gen | key) << 12 | (uint32_t)next;
-        slot[i] = key << 12 | (uint32_t)next++;
-        h->used[h->used_count++] = (uint16_t)i;
+        t.add(prefix, v, next++);
       }
       prefix = v;
     }
@@ -341,8 +380,12 @@ static void write_codes_compact(GIF_DATA_STRUCT *data, LZW_HASH *h, int min_bits
     pack_putc(o.count, o.f);
     pack_fwrite(o.block, o.count, o.f);
   }
-  hash_clear(h);
+  t.clear(next);
 }
+
+// The compact encoder's index when the caller gives none: made once, kept
+// for the next picture (the module is for one thread at a time).
+static LZW_HASH *spare_hash = NULL;
 
 // Writes one image of data->bmp (8-bit) from its graphic control extension to
 // its data, all but the block terminator, with `pal` as its local table when
@@ -359,7 +402,8 @@ static int write_gif_frame(PACKFILE *f, GIF_DATA_STRUCT *data, RGB *pal,
   data->width = (unsigned short)data->bmp->w;
   data->height = (unsigned short)data->bmp->h;
   if (gif_a_settings & SGIF_WRITE_COMPACT) {
-    LZW_HASH *h = hash ? hash : hash_new();
+    if (!hash && !spare_hash) spare_hash = hash_new();
+    LZW_HASH *h = hash ? hash : spare_hash;
     if (!h) return SGIF_FAILED;
     // As many bits as the image's highest value needs (2 at least), which
     // its table's size bounds: a frame of a stream that uses few of the
@@ -367,8 +411,13 @@ static int write_gif_frame(PACKFILE *f, GIF_DATA_STRUCT *data, RGB *pal,
     int min_bits = 2;
     for (int seen = values_seen(data->bmp); min_bits < 8 && (seen >> min_bits) != 0;) min_bits++;
     write_image_header(f, data, pal, local, table_bits(colours), min_bits);
-    write_codes_compact(data, h, min_bits);
-    if (h != hash) free(h);
+    if (min_bits == 2) {
+      DENSE_TABLE dense(h->dense);
+      write_codes_compact(data, dense, min_bits);
+    } else {
+      HASHED_TABLE hashed(h);
+      write_codes_compact(data, hashed, min_bits);
+    }
     return SGIF_OK;
   }
   LZW_INDEX *index = (LZW_INDEX *)malloc(sizeof(LZW_INDEX));
