@@ -249,9 +249,19 @@ void linha(const char *nome, const repeticao &r, const medida &m, bool tempo_alv
 
 }  // namespace
 
-int main() {
+// `--replay-longo FILE` writes the fifteen-minute game's replay file (the
+// bench fixture bench/fixtures/longo.replay, which bench_sgif decodes as the
+// game writes it) and stops.
+int main(int argc, char **argv) {
   repeticao r = jogo_ganho(16, 14, 31, 2, 5);
   repeticao longo = jogo_ganho(37, 35, 324, 15, 6);
+  if (argc == 3 && strcmp(argv[1], "--replay-longo") == 0) {
+    FILE *f = fopen(argv[2], "w");
+    std::string t = texto_repeticao(longo);
+    bool ok = f && fwrite(t.data(), 1, t.size(), f) == t.size();
+    if (f) ok = fclose(f) == 0 && ok;
+    return ok ? 0 : 1;
+  }
   repeticao hostil = replay_hostil();
   printf("replays as GIFs, each written by a process of its own:\n");
   linha("16 x 14, 2 min", r, mede(r, "curto.gif"), false);

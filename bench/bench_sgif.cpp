@@ -48,6 +48,12 @@ void line(const char *what, double ours, const char *ref_name, double ref) {
          ours / ref);
 }
 
+// A decoding row with its aim beside it.
+void line_aim(const char *what, double ours, const char *ref_name, double ref, double aim) {
+  printf("%-34s ours %9.2f ms   %-13s %9.2f ms   ours/giflib = %.2f  (aim <= %.2f)\n", what, ours,
+         ref_name, ref, ours / ref, aim);
+}
+
 // The image row of stream line n in the four-pass interlaced order.
 int interlaced_row(int h, int n) {
   int r1 = (h - 1) / 8 + 1, r2 = h < 5 ? 0 : (h - 5) / 8 + 1, r3 = h < 3 ? 0 : (h - 3) / 4 + 1;
@@ -133,7 +139,7 @@ bool decode_row(const char *what, const Bytes &gif, const std::string &name, int
         }
       },
       &ours, &ref);
-  line(what, ours, file ? "DGifSlurp(f)" : "DGifSlurp", ref);
+  line_aim(what, ours, file ? "DGifSlurp(f)" : "DGifSlurp", ref, 0.30);
   if (file) unlink(name.c_str());
   return true;
 }
@@ -161,8 +167,54 @@ bool animation_row(const std::string &name) {
   paired_ms(
       7, [&] { free_gifa(load_gif_animated(name.c_str())); },
       [&] { giflib_close(giflib_slurp_file(name.c_str())); }, &ours, &ref);
-  line("decode 100 x 512^2 frames (file)", ours, "DGifSlurp(f)", ref);
+  line_aim("decode 100 x 512^2 frames (file)", ours, "DGifSlurp(f)", ref, 0.30);
   unlink(name.c_str());
+  return true;
+}
+
+// The game's GIF of a fifteen-minute replay: 777 frames, each the rectangle
+// that changed with the pixels left as they were transparent, every one
+// composed by the frame loader up to the last (no snapshots: the list and the
+// callback loaders pay a copy of the whole screen per frame, which the work
+// bound stops halfway through this file), against DGifSlurp.
+bool replay_rows() {
+  const char *name = BRASTAVEL_GIF_LONGO;
+  GifFileType *g = giflib_slurp_file(name);
+  if (!g) {
+    fprintf(stderr, "no replay GIF at %s\n", name);
+    return false;
+  }
+  int count = g->ImageCount;
+  // The last frame composed by giflib's frames, for the check.
+  std::vector<int> screen((size_t)g->SWidth * g->SHeight, -1);
+  for (int i = 0; i < count; i++) {
+    const SavedImage &img = g->SavedImages[i];
+    const GifImageDesc &d = img.ImageDesc;
+    GraphicsControlBlock gcb;
+    DGifSavedExtensionToGCB(g, i, &gcb);
+    for (int y = 0; y < d.Height; y++)
+      for (int x = 0; x < d.Width; x++) {
+        int k = img.RasterBits[y * d.Width + x];
+        if (k != gcb.TransparentColor) screen[(size_t)(d.Top + y) * g->SWidth + d.Left + x] = k;
+      }
+  }
+  int w = g->SWidth;
+  giflib_close(g);
+  BITMAP *last = load_gif_animated_frame(name, NULL, count);
+  // At the 8-bit load depth a pixel holds its index, 0 and the transparent one swapped.
+  long wrong = last ? 0 : 1;
+  for (int y = 0; last && y < last->h; y++)
+    for (int x = 0; x < last->w; x++) wrong += screen[(size_t)y * w + x] < 0;
+  if (last) destroy_bitmap(last);
+  if (wrong) {
+    fprintf(stderr, "replay GIF: the last frame composed wrong\n");
+    return false;
+  }
+  double ours, ref;
+  paired_ms(
+      7, [&] { destroy_bitmap(load_gif_animated_frame(name, NULL, count)); },
+      [&] { giflib_close(giflib_slurp_file(name)); }, &ours, &ref);
+  line_aim("replay GIF, 777 frames composed", ours, "DGifSlurp(f)", ref, 0.22);
   return true;
 }
 
@@ -186,7 +238,7 @@ bool decode_rows(const std::string &dir) {
          decode_row("64^2 icon, 1,000 loads (memory)",
                     giflib_encode_frames({photo_indices(64, 64)}, 64, 64, 8, pal, false), "", 1000,
                     15) &&
-         animation_row(dir + "/anim.gif");
+         animation_row(dir + "/anim.gif") && replay_rows();
 }
 
 // giflib writing a w x h picture with a table of 2^bits colours from `pal`.
