@@ -336,7 +336,10 @@ struct DENSE_TABLE {
 
 // Compresses data->bmp (rows in plain or interlaced order) with minimum code
 // size `min_bits`, writing every sub-block but the terminator, code for code
-// as giflib does. `t` is empty on entry and on return.
+// as giflib does. `t` is empty on entry and on return. Runs of the
+// transparent value (a frame's pixels left as they were) skip the lookups:
+// the codes of the strings of 1, 2, ... of it are kept, and the string grows
+// along a run by as many as the table holds at once.
 template <class TABLE>
 static void write_codes_compact(GIF_DATA_STRUCT *data, TABLE &t, int min_bits) {
   CODE_SINK o = {data->file, data->block, 0, 0, 0};
@@ -345,14 +348,30 @@ static void write_codes_compact(GIF_DATA_STRUCT *data, TABLE &t, int min_bits) {
   sink_code(&o, clear, width);
   BITMAP *b = data->bmp;
   int prefix = -1;
+  const int run_v = data->has_transparent && data->transparent < clear ? data->transparent : -1;
+  int run_code[4096];        // run_code[k]: the code of the run value k times, for k <= longest
+  int longest = 1, run = 0;  // the run value's longest string in the table; the current one's
+  run_code[1] = run_v;
   for (long n = 0; b->w > 0 && n < b->h; n++) {
     const unsigned char *row = b->line[written_row(data, n)];
     int x = 0;
-    if (prefix < 0) prefix = row[x++];
+    if (prefix < 0) {
+      prefix = row[x++];
+      run = prefix == run_v ? 1 : 0;
+    }
     for (; x < b->w; x++) {
       int v = row[x];
+      if (run > 0 && v == run_v && run < longest) {
+        int r = 1;
+        while (x + r < b->w && row[x + r] == run_v && run + r < longest) r++;
+        run += r;
+        prefix = run_code[run];
+        x += r - 1;
+        continue;
+      }
       int k = t.find(prefix, v);
       if (k >= 0) {
+        run = run > 0 && v == run_v ? run + 1 : 0;
         prefix = k;
         continue;
       }
@@ -364,10 +383,13 @@ static void write_codes_compact(GIF_DATA_STRUCT *data, TABLE &t, int min_bits) {
         width = min_bits + 1;
         limit = 1 << width;
         next = eoi + 1;
+        longest = 1;
       } else {
+        if (run > 0 && v == run_v) run_code[longest = run + 1] = next;
         t.add(prefix, v, next++);
       }
       prefix = v;
+      run = v == run_v ? 1 : 0;
     }
   }
   if (prefix >= 0) {
