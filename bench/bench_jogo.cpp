@@ -211,7 +211,7 @@ void processador(const char *eu) {
       {"idle 10 x 10", 10, 10, 15, 480, 240, accao::nenhuma, 20, "<= 0.25 %, <= 50/s", 1},
       {"idle 37 x 35", 37, 35, 324, 1020, 740, accao::nenhuma, 20, "<= 0.25 %, <= 50/s", 1},
       {"idle scale 2", 10, 10, 15, 480, 240, accao::nenhuma, 10, "<= 0.25 %, <= 50/s", 2},
-      {"clock running", 10, 10, 15, 480, 240, accao::relogio, 10, "<= 1.5 %", 1},
+      {"clock running", 10, 10, 15, 480, 240, accao::relogio, 10, "<= 1.44 %", 1},
       {"clock, scale 2", 10, 10, 15, 480, 240, accao::relogio, 10, "<= 2 x scale 1", 2},
       {"pointer moving", 10, 10, 15, 480, 240, accao::rato, 10, "reported", 1},
       {"pointer, scale 2", 10, 10, 15, 480, 240, accao::rato, 10, "<= 2 x scale 1", 2}};

@@ -57,11 +57,14 @@ static bool pode_esperar_entrada(bool pode_dormir) {
 // while an act waits to be written. A frame tick already due (`desenha`, set
 // by tests and tools) skips both sleeps.
 void apresenta(bool pode_dormir) {
-  mantem_jogo_guardado();
   bool em_memoria = concha.ciclo.desenha != 0;
   motor_grafico &mg = concha.mg;
   long copias = mg.get_copias();
   mg.desenha();
+  if (!em_memoria) janela_envia_pedidos();
+  // After the frame is sent: a write of the game's file (with its sync) is
+  // not between an act and its pixels.
+  mantem_jogo_guardado();
   int &quietos = concha.ritmo.quietos;
   quietos = mg.get_copias() == copias ? quietos + 1 : 0;
   concha.ciclo.desenha = 0;

@@ -379,10 +379,7 @@ void janela_processa_eventos() {
 
 bool janela_rato_por_repor() { return com_x() && !ligacao_perdida && _xwin.mouse_warped != 0; }
 
-// What the pass drew is sent before the sleep: Xlib keeps requests in its
-// buffer until something flushes it, and the next flush would come only after
-// the sleep, a frame late.
-static void envia_pedidos() {
+void janela_envia_pedidos() {
   if (!com_x() || ligacao_perdida || _xwin.display == NULL) return;
   XLOCK();
   XFlush(_xwin.display);
@@ -397,12 +394,14 @@ static Bool ve_accao(Display *, XEvent *e, XPointer achou) {
   return False;
 }
 
-static bool accao_na_fila() {
+// `ler`: what the connection holds is read first; else only the events Xlib
+// already read are looked at, and an empty queue costs no system call.
+static bool accao_na_fila(bool ler) {
   bool achou = false;
   XEvent ev;
   XLOCK();
-  XEventsQueued(_xwin.display, QueuedAfterReading);
-  XCheckIfEvent(_xwin.display, &ev, ve_accao, reinterpret_cast<XPointer>(&achou));
+  if (XEventsQueued(_xwin.display, ler ? QueuedAfterReading : QueuedAlready) > 0)
+    XCheckIfEvent(_xwin.display, &ev, ve_accao, reinterpret_cast<XPointer>(&achou));
   XUNLOCK();
   return achou;
 }
@@ -421,7 +420,7 @@ static bool dorme_no_x(long long agora, long long ate_ns) {
 }
 
 bool janela_dorme_ate(long long prazo_ns, bool ate_accao) {
-  envia_pedidos();
+  janela_envia_pedidos();
   for (;;) {
     long long agora = janela_agora_ns();
     if (agora >= prazo_ns || sinal_recebido) return false;
@@ -429,9 +428,9 @@ bool janela_dorme_ate(long long prazo_ns, bool ate_accao) {
     bool repor = janela_rato_por_repor();
     if (repor && ate > agora + 10000000LL) ate = agora + 10000000LL;
     bool no_x = ate_accao && com_x() && !ligacao_perdida && _xwin.display != NULL;
-    if (no_x && accao_na_fila()) return true;
+    if (no_x && accao_na_fila(false)) return true;
     if (no_x && !ligacao_perdida) {
-      if (dorme_no_x(agora, ate) && !ligacao_perdida && accao_na_fila()) return true;
+      if (dorme_no_x(agora, ate) && !ligacao_perdida && accao_na_fila(true)) return true;
     } else {
       timespec t = {static_cast<time_t>(ate / 1000000000LL), static_cast<long>(ate % 1000000000LL)};
       clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, NULL);

@@ -66,6 +66,10 @@ void janela_processa_eventos();
 // mode: the events must then be handled every 10 ms, never slept through.
 bool janela_rato_por_repor();
 
+// Sends what was drawn to the X server now: Xlib keeps requests in its buffer
+// until something flushes it.
+void janela_envia_pedidos();
+
 // Sends what was drawn to the X server, then sleeps until the monotonic time
 // `prazo_ns` (CLOCK_MONOTONIC nanoseconds), handling events every 10 ms while
 // the pointer is still being put back. With `ate_accao`, a key or a mouse
