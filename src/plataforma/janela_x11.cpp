@@ -23,6 +23,10 @@
 //   game ends as by its close button, settings and game saved. SIGHUP,
 //   SIGQUIT, SIGUSR1 and SIGUSR2 end it the same way; SIGPIPE is ignored, and
 //   so is SIGXFSZ (a file-size limit then fails the write, which is reported).
+// - The input handler begins with XSync, a round trip to the server, only to
+//   have every event read; the pump has just read what arrived, so during the
+//   handler the game's own XSync (below, in place of Xlib's for the process)
+//   only sends what is buffered.
 #include "janela_x11.h"
 // The resource reader is X11 alone, part of this layer (olho uses it too).
 
@@ -31,6 +35,7 @@
 #include <xalleg.h>
 #include <X11/Xatom.h>
 
+#include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -362,18 +367,31 @@ bool janela_fim_pedido() {
 
 bool janela_sem_ecra() { return janela_destruida; }
 
+// Xlib's XSync, but during the library's input handler called from the
+// pump, where a flush does what is needed (see the top of this file).
+static bool sem_ida_e_volta = false;
+
+extern "C" int XSync(Display *d, Bool descarta) {
+  using xsync_t = int (*)(Display *, Bool);
+  static xsync_t de_xlib = reinterpret_cast<xsync_t>(dlsym(RTLD_NEXT, "XSync"));
+  if (sem_ida_e_volta || de_xlib == NULL) return XFlush(d);
+  return de_xlib(d, descarta);
+}
+
 void janela_processa_eventos() {
   avisa_fim();
   if (!com_x() || ligacao_perdida || _xwin.display == NULL) return;
-  // The handler ends in XSync, a round trip: with nothing arrived (a look at
-  // the socket, no wait) and the pointer in place, it is not needed.
+  // With nothing arrived (a look at the socket, no wait) and the pointer in
+  // place, the handler is not needed.
   XLOCK();
   int chegados = XEventsQueued(_xwin.display, QueuedAfterFlush);
   XUNLOCK();
   if (chegados == 0 && _xwin.mouse_warped == 0) return;
   ve_destruicao();
   ve_desktop();
+  sem_ida_e_volta = true;
   _xwin_handle_input();
+  sem_ida_e_volta = false;
   avisa_fim();
 }
 
