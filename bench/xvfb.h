@@ -4,6 +4,8 @@
 #pragma once
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -33,20 +35,26 @@ inline pid_t lanca(const std::vector<std::string> &args, const std::string &dir,
 }
 
 // Starts Xvfb with one screen of `ecra` ("1280x1024x24"); returns its pid and
-// sets DISPLAY.
+// sets DISPLAY. A server that dies at once (another one taking the same
+// display at the same moment: the machine is shared) is started again.
 inline pid_t inicia_xvfb(const std::string &dir, const char *ecra = "1280x1024x24") {
-  int tubo[2];
-  if (pipe(tubo) != 0) exit(1);
-  pid_t x =
-      lanca({"Xvfb", "-displayfd", "3", "-screen", "0", ecra, "-nolisten", "tcp"}, dir, tubo[1]);
-  close(tubo[1]);
-  char num[16] = {0};
-  ssize_t n = read(tubo[0], num, sizeof num - 1);
-  close(tubo[0]);
-  if (n <= 0 || num[0] < '0' || num[0] > '9') {
-    fprintf(stderr, "bench: Xvfb did not start\n");
-    exit(1);
+  for (int tentativa = 0; tentativa < 8; tentativa++) {
+    int tubo[2];
+    if (pipe(tubo) != 0) exit(1);
+    pid_t x =
+        lanca({"Xvfb", "-displayfd", "3", "-screen", "0", ecra, "-nolisten", "tcp"}, dir, tubo[1]);
+    close(tubo[1]);
+    char num[16] = {0};
+    ssize_t n = read(tubo[0], num, sizeof num - 1);
+    close(tubo[0]);
+    usleep(300000);
+    if (n > 0 && num[0] >= '0' && num[0] <= '9' && waitpid(x, NULL, WNOHANG) == 0) {
+      setenv("DISPLAY", (std::string(":") + strtok(num, "\n")).c_str(), 1);
+      return x;
+    }
+    kill(x, SIGKILL);
+    waitpid(x, NULL, 0);
   }
-  setenv("DISPLAY", (std::string(":") + strtok(num, "\n")).c_str(), 1);
-  return x;
+  fprintf(stderr, "bench: Xvfb did not start\n");
+  exit(1);
 }
