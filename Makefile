@@ -15,7 +15,7 @@ PKGS_RUN  := cmake make g++ pkg-config liballegro4-dev libgtest-dev libgif-dev l
              gettext
 # The package's dependencies are worked out by dpkg-shlibdeps (dpkg-dev).
 PKGS_DEB  := $(PKGS_RUN) dpkg-dev file
-PKGS_TEST := $(PKGS_DEB) clang libclang-rt-dev clang-format \
+PKGS_TEST := $(PKGS_DEB) clang libclang-rt-dev clang-format libxtst-dev libxdamage-dev \
              xvfb xauth xdotool x11-utils imagemagick gifsicle \
              desktop-file-utils appstream man-db groff-base lintian
 

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "mediana.h"
+#include "xvfb.h"
 #include "mapa_jogo.h"
 #include "motor_grafico.h"
 
@@ -100,23 +101,6 @@ void passo_repintura() {
 
 // ---- processor use on Xvfb ----
 
-pid_t lanca(const std::vector<std::string> &args, const fs::path &dir, int fd_saida = -1) {
-  pid_t p = fork();
-  if (p == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(127);
-    if (fd_saida >= 0) dup2(fd_saida, 3);
-    int nulo = open("/dev/null", O_WRONLY);
-    dup2(nulo, 1);
-    dup2(nulo, 2);
-    std::vector<char *> v;
-    for (const std::string &a : args) v.push_back(const_cast<char *>(a.c_str()));
-    v.push_back(NULL);
-    execvp(v[0], v.data());
-    _exit(127);
-  }
-  return p;
-}
-
 // Processor time (seconds) and times put on a processor, which counts its
 // wake-ups, of every thread of the process so far.
 struct consumo {
@@ -135,24 +119,6 @@ consumo consumo_de(pid_t p) {
     }
   }
   return c;
-}
-
-// Starts Xvfb on a free display; returns its pid and sets DISPLAY.
-pid_t inicia_xvfb(const fs::path &d) {
-  int tubo[2];
-  if (pipe(tubo) != 0) exit(1);
-  pid_t x = lanca({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
-                  d, tubo[1]);
-  close(tubo[1]);
-  char num[16] = {0};
-  ssize_t n = read(tubo[0], num, sizeof num - 1);
-  close(tubo[0]);
-  if (n <= 0 || num[0] < '0' || num[0] > '9') {
-    fprintf(stderr, "bench_jogo: Xvfb did not start\n");
-    exit(1);
-  }
-  setenv("DISPLAY", (std::string(":") + strtok(num, "\n")).c_str(), 1);
-  return x;
 }
 
 // The game measured: the one built beside this program, or another build named
@@ -247,7 +213,7 @@ void processador(const char *eu) {
       {"idle 10 x 10", 10, 10, 15, 480, 240, accao::nenhuma, 20, "<= 0.25 %, <= 50/s", 1},
       {"idle 37 x 35", 37, 35, 324, 1020, 740, accao::nenhuma, 20, "<= 0.25 %, <= 50/s", 1},
       {"idle scale 2", 10, 10, 15, 480, 240, accao::nenhuma, 10, "<= 0.25 %, <= 50/s", 2},
-      {"clock running", 10, 10, 15, 480, 240, accao::relogio, 10, "<= 1.5 %", 1},
+      {"clock running", 10, 10, 15, 480, 240, accao::relogio, 10, "<= 1.44 %", 1},
       {"clock, scale 2", 10, 10, 15, 480, 240, accao::relogio, 10, "<= 2 x scale 1", 2},
       {"pointer moving", 10, 10, 15, 480, 240, accao::rato, 10, "reported", 1},
       {"pointer, scale 2", 10, 10, 15, 480, 240, accao::rato, 10, "<= 2 x scale 1", 2}};

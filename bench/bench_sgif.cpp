@@ -48,6 +48,12 @@ void line(const char *what, double ours, const char *ref_name, double ref) {
          ours / ref);
 }
 
+// A decoding row with its aim beside it.
+void line_aim(const char *what, double ours, const char *ref_name, double ref, double aim) {
+  printf("%-34s ours %9.2f ms   %-13s %9.2f ms   ours/giflib = %.2f  (aim <= %.2f)\n", what, ours,
+         ref_name, ref, ours / ref, aim);
+}
+
 // The image row of stream line n in the four-pass interlaced order.
 int interlaced_row(int h, int n) {
   int r1 = (h - 1) / 8 + 1, r2 = h < 5 ? 0 : (h - 5) / 8 + 1, r3 = h < 3 ? 0 : (h - 3) / 4 + 1;
@@ -133,7 +139,7 @@ bool decode_row(const char *what, const Bytes &gif, const std::string &name, int
         }
       },
       &ours, &ref);
-  line(what, ours, file ? "DGifSlurp(f)" : "DGifSlurp", ref);
+  line_aim(what, ours, file ? "DGifSlurp(f)" : "DGifSlurp", ref, 0.30);
   if (file) unlink(name.c_str());
   return true;
 }
@@ -161,8 +167,54 @@ bool animation_row(const std::string &name) {
   paired_ms(
       7, [&] { free_gifa(load_gif_animated(name.c_str())); },
       [&] { giflib_close(giflib_slurp_file(name.c_str())); }, &ours, &ref);
-  line("decode 100 x 512^2 frames (file)", ours, "DGifSlurp(f)", ref);
+  line_aim("decode 100 x 512^2 frames (file)", ours, "DGifSlurp(f)", ref, 0.30);
   unlink(name.c_str());
+  return true;
+}
+
+// The game's GIF of a fifteen-minute replay: 777 frames, each the rectangle
+// that changed with the pixels left as they were transparent, every one
+// composed by the frame loader up to the last (no snapshots: the list and the
+// callback loaders pay a copy of the whole screen per frame, which the work
+// bound stops halfway through this file), against DGifSlurp.
+bool replay_rows() {
+  const char *name = BRASTAVEL_GIF_LONGO;
+  GifFileType *g = giflib_slurp_file(name);
+  if (!g) {
+    fprintf(stderr, "no replay GIF at %s\n", name);
+    return false;
+  }
+  int count = g->ImageCount;
+  // The last frame composed by giflib's frames, for the check.
+  std::vector<int> screen((size_t)g->SWidth * g->SHeight, -1);
+  for (int i = 0; i < count; i++) {
+    const SavedImage &img = g->SavedImages[i];
+    const GifImageDesc &d = img.ImageDesc;
+    GraphicsControlBlock gcb;
+    DGifSavedExtensionToGCB(g, i, &gcb);
+    for (int y = 0; y < d.Height; y++)
+      for (int x = 0; x < d.Width; x++) {
+        int k = img.RasterBits[y * d.Width + x];
+        if (k != gcb.TransparentColor) screen[(size_t)(d.Top + y) * g->SWidth + d.Left + x] = k;
+      }
+  }
+  int w = g->SWidth;
+  giflib_close(g);
+  BITMAP *last = load_gif_animated_frame(name, NULL, count);
+  // At the 8-bit load depth a pixel holds its index, 0 and the transparent one swapped.
+  long wrong = last ? 0 : 1;
+  for (int y = 0; last && y < last->h; y++)
+    for (int x = 0; x < last->w; x++) wrong += screen[(size_t)y * w + x] < 0;
+  if (last) destroy_bitmap(last);
+  if (wrong) {
+    fprintf(stderr, "replay GIF: the last frame composed wrong\n");
+    return false;
+  }
+  double ours, ref;
+  paired_ms(
+      7, [&] { destroy_bitmap(load_gif_animated_frame(name, NULL, count)); },
+      [&] { giflib_close(giflib_slurp_file(name)); }, &ours, &ref);
+  line_aim("replay GIF, 777 frames composed", ours, "DGifSlurp(f)", ref, 0.22);
   return true;
 }
 
@@ -186,54 +238,108 @@ bool decode_rows(const std::string &dir) {
          decode_row("64^2 icon, 1,000 loads (memory)",
                     giflib_encode_frames({photo_indices(64, 64)}, 64, 64, 8, pal, false), "", 1000,
                     15) &&
-         animation_row(dir + "/anim.gif");
+         animation_row(dir + "/anim.gif") && replay_rows();
 }
 
-bool giflib_save(const char *name, const std::vector<uint8_t> &px,
-                 const std::vector<uint8_t> &pal) {
+// giflib writing a w x h picture with a table of 2^bits colours from `pal`.
+bool giflib_save(const char *name, const std::vector<uint8_t> &px, int w, int h,
+                 const std::vector<uint8_t> &pal, int bits = 8) {
   int err = 0;
   GifFileType *g = EGifOpenFileName(name, false, &err);
   if (!g) return false;
+  int n = 1 << bits;
   GifColorType colors[256];
-  for (int i = 0; i < 256; i++) colors[i] = {pal[3 * i], pal[3 * i + 1], pal[3 * i + 2]};
-  ColorMapObject *map = GifMakeMapObject(256, colors);
-  EGifPutScreenDesc(g, W, H, 8, 0, map);
-  EGifPutImageDesc(g, 0, 0, W, H, false, NULL);
-  for (int y = 0; y < H; y++) EGifPutLine(g, (GifPixelType *)&px[(size_t)y * W], W);
+  for (int i = 0; i < n; i++) colors[i] = {pal[3 * i], pal[3 * i + 1], pal[3 * i + 2]};
+  ColorMapObject *map = GifMakeMapObject(n, colors);
+  EGifPutScreenDesc(g, w, h, bits, 0, map);
+  EGifPutImageDesc(g, 0, 0, w, h, false, NULL);
+  for (int y = 0; y < h; y++) EGifPutLine(g, (GifPixelType *)&px[(size_t)y * w], w);
   EGifCloseFile(g, &err);
   GifFreeMapObject(map);
   return true;
 }
 
-// The writer with SGIF_WRITE_COMPACT against giflib on a dithered picture:
-// time and size.
+bool giflib_save(const char *name, const std::vector<uint8_t> &px,
+                 const std::vector<uint8_t> &pal) {
+  return giflib_save(name, px, W, H, pal);
+}
+
+// A picture for the compact rows: its pixels, size, and the bits of the
+// table giflib is given (the fewest its values need, as a program would).
+struct picture {
+  const char *name;
+  std::vector<uint8_t> px;
+  int w, h, bits, times;
+};
+
+// Text-like bilevel picture: dark strokes on light paper, in lines.
+std::vector<uint8_t> bilevel_indices(int w, int h) {
+  std::vector<uint8_t> px((size_t)w * h, 0);
+  uint32_t r = 99;
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++) {
+      r = r * 1103515245u + 12345u;
+      int in_line = (y % 24) < 14, in_word = (x / 9 + y / 24) % 7 != 0;
+      bool stroke = in_line && in_word && ((x * 7 + y * 3) % 11 < 3 || (r >> 24) < 20);
+      px[(size_t)y * w + x] = stroke ? 1 : 0;
+    }
+  return px;
+}
+
+// The writer with SGIF_WRITE_COMPACT against giflib, picture by picture:
+// time (each writing its file `times` times) and size.
 bool compact_rows(const std::string &ours_file, const std::string &ref_file, RGB *pal,
                   const std::vector<uint8_t> &pal768) {
-  std::vector<uint8_t> px = dithered_indices(W, H);
-  BITMAP *bmp = create_bitmap_ex(8, W, H);
-  for (int y = 0; y < H; y++) memcpy(bmp->line[y], &px[(size_t)y * W], W);
-  printf("\nencoding with SGIF_WRITE_COMPACT (dithered %d x %d, 216 colours):\n", W, H);
-  gif_a_settings = SGIF_WRITE_COMPACT;
-  double enc, enc_ref;
-  paired_ms(
-      21, [&] { save_gif(ours_file.c_str(), bmp, pal); },
-      [&] { giflib_save(ref_file.c_str(), px, pal768); }, &enc, &enc_ref);
-  gif_a_settings = 0;
-  destroy_bitmap(bmp);
-  line("encode compact (to tmpfs)", enc, "EGifPutLine", enc_ref);
-  size_t ours = read_file(ours_file).size(), ref = read_file(ref_file).size();
-  MemReader r;
-  Bytes back = read_file(ours_file);
-  GifFileType *g = giflib_slurp(back, &r);
-  bool same = g && std::equal(px.begin(), px.end(), g->SavedImages[0].RasterBits);
-  giflib_close(g);
-  if (!same) {
-    fprintf(stderr, "giflib reads the compact file wrong\n");
-    return false;
+  std::vector<uint8_t> photo = photo_indices(W, H), sixteen(photo.size()), two(photo.size());
+  for (size_t i = 0; i < photo.size(); i++) {
+    sixteen[i] = (uint8_t)(photo[i] >> 4);
+    two[i] = (uint8_t)((photo[i] >> 6) & 1);
   }
-  printf("%-34s ours %9zu B    %-13s %9zu B    ours/giflib = %.3f\n", "file size, compact", ours,
-         "EGifPutLine", ref, (double)ours / ref);
-  return true;
+  std::vector<picture> pictures = {
+      {"dithered 1024^2, 216 colours", dithered_indices(W, H), W, H, 8, 1},
+      {"photo-like 1024^2", photo, W, H, 8, 1},
+      {"photo-like, 16 colours", sixteen, W, H, 4, 1},
+      {"bands, 2 colours", two, W, H, 1, 1},
+      {"text-like bilevel 1024^2", bilevel_indices(W, H), W, H, 1, 1},
+      {"64^2 icon x 200", photo_indices(64, 64), 64, 64, 8, 200},
+      {"64^2 icon, 4 colours x 200", std::vector<uint8_t>(), 64, 64, 2, 200},
+  };
+  for (uint8_t v : photo_indices(64, 64)) pictures.back().px.push_back(v >> 6);
+  printf(
+      "\nencoding with SGIF_WRITE_COMPACT (to tmpfs), against giflib given the table the\n"
+      "picture needs; aim: time <= giflib's, size <= 1.01 x giflib's:\n");
+  bool ok = true;
+  for (const picture &p : pictures) {
+    BITMAP *bmp = create_bitmap_ex(8, p.w, p.h);
+    for (int y = 0; y < p.h; y++) memcpy(bmp->line[y], &p.px[(size_t)y * p.w], p.w);
+    gif_a_settings = SGIF_WRITE_COMPACT | SGIF_WRITE_NO_TRANSPARENT;  // as giflib's: none
+    double enc, enc_ref;
+    paired_ms(
+        p.times > 1 ? 7 : 15,
+        [&] {
+          for (int i = 0; i < p.times; i++) save_gif(ours_file.c_str(), bmp, pal);
+        },
+        [&] {
+          for (int i = 0; i < p.times; i++)
+            giflib_save(ref_file.c_str(), p.px, p.w, p.h, pal768, p.bits);
+        },
+        &enc, &enc_ref);
+    gif_a_settings = 0;
+    destroy_bitmap(bmp);
+    size_t ours = read_file(ours_file).size(), ref = read_file(ref_file).size();
+    MemReader r;
+    Bytes back = read_file(ours_file);
+    GifFileType *g = giflib_slurp(back, &r);
+    bool same = g && std::equal(p.px.begin(), p.px.end(), g->SavedImages[0].RasterBits);
+    giflib_close(g);
+    if (!same) {
+      fprintf(stderr, "%s: giflib reads the compact file wrong\n", p.name);
+      ok = false;
+    }
+    printf("%-30s ours %8.2f ms  giflib %8.2f ms  = %.2f   size %8zu B / %8zu B = %.3f\n", p.name,
+           enc, enc_ref, enc / enc_ref, ours, ref, (double)ours / ref);
+  }
+  return ok;
 }
 
 }  // namespace

@@ -30,13 +30,15 @@ void le_entrada() {
 }
 
 // Sleeps until the next frame is due: 16 ms after the last, or at once when
-// a pass ran late (a late frame is not made up by hurrying the next ones).
+// a pass ran late (a late frame is not made up by hurrying the next ones). A
+// key or a click ends the sleep: the pass that answers it runs at once, and
+// the next frame is still due when it was.
 static void espera_vez() {
   const long long periodo_ns = (1000 / fps) * 1000000LL;
   long long &proximo = concha.ritmo.proximo_ns;
   long long agora = janela_agora_ns();
   if (proximo == 0 || agora > proximo + periodo_ns) proximo = agora;
-  janela_dorme_ate(proximo);
+  if (janela_dorme_ate(proximo, true)) return;
   proximo += periodo_ns;
 }
 
@@ -48,24 +50,32 @@ static bool pode_esperar_entrada(bool pode_dormir) {
          !c.sair_op && !janela_rato_por_repor() && !jogo_por_gravar();
 }
 
-// The frame wait and the presentation of every loop: waits for the frame,
-// shows it, and then, when `pode_dormir` and nothing has changed on the
-// screen for PASSOS_QUIETOS frames, sleeps until the X server or a signal has
-// something. Every loop's pass keeps the game's file up to date here
-// (mantem_jogo_guardado), and no loop sleeps while an act waits to be
-// written. A frame tick already due (`desenha`, set by tests and tools) skips
-// both sleeps.
+// The presentation and the frame wait of every loop: shows the frame at once
+// (the pixels of an act reach the window in the pass that made them), then
+// waits for the next frame's turn, or, when `pode_dormir` and nothing has
+// changed on the screen for PASSOS_QUIETOS frames, sleeps until the X server
+// or a signal has something. Input the queue held back (a release read with
+// its press) is taken by the next pass at once. Every loop's pass keeps the
+// game's file up to date here (mantem_jogo_guardado), and no loop sleeps
+// while an act waits to be written. A frame tick already due (`desenha`, set
+// by tests and tools) skips both sleeps.
 void apresenta(bool pode_dormir) {
-  mantem_jogo_guardado();
   bool em_memoria = concha.ciclo.desenha != 0;
-  if (!em_memoria) espera_vez();
   motor_grafico &mg = concha.mg;
   long copias = mg.get_copias();
   mg.desenha();
+  if (!em_memoria) janela_envia_pedidos();
+  // After the frame is sent: a write of the game's file (with its sync) is
+  // not between an act and its pixels.
+  mantem_jogo_guardado();
   int &quietos = concha.ritmo.quietos;
   quietos = mg.get_copias() == copias ? quietos + 1 : 0;
   concha.ciclo.desenha = 0;
-  if (em_memoria || !pode_esperar_entrada(pode_dormir)) return;
+  if (em_memoria) return;
+  if (!pode_esperar_entrada(pode_dormir)) {
+    if (!entrada_pendente()) espera_vez();
+    return;
+  }
   janela_espera_entrada();
   concha.ritmo.proximo_ns = janela_agora_ns();  // the pass that answers is shown at once
 }

@@ -155,10 +155,14 @@ struct GIF_IMAGE_STRUCT {
 //      serves both this and SGIF_WRITE_NO_TRANSPARENT);
 //   SGIF_WRITE_COMPACT: the writers (single and animated) send a clear code
 //      and start the string table afresh each time it fills, as most encoders
-//      do: pictures with much fine detail (photographs, dithering) come out
-//      markedly smaller, at about the same speed. Without it the full table
-//      is kept to the end of the image, and the files are byte for byte
-//      those of earlier versions.
+//      do, and give each image the smallest minimum code size its values
+//      allow (2 for a picture of two colours); save_gif's colour table then
+//      holds only the colours up to the highest index the picture uses, and
+//      a stream's tables as many as it is told. Pictures with much fine
+//      detail (photographs, dithering) and pictures of few colours come out
+//      markedly smaller, and faster. Without it the full table is kept to the
+//      end of the image, the tables have 256 entries and the minimum code
+//      size is 8: the files are byte for byte those of earlier versions.
 extern int gif_a_settings;
 enum {
   SGIF_MASK_FILL = 1,
@@ -279,9 +283,12 @@ int save_gif_anim(const char *filename, GIF_ANIM_STRUCT *anim);
 struct GIF_STREAM;
 
 // Starts the file: a `w` x `h` logical screen and the colour table `pal`
-// (NULL: Allegro's default_palette). NULL when the size is empty or larger
-// than 65535, or the file can't be created.
-GIF_STREAM *gif_stream_open(const char *filename, int w, int h, const RGB *pal);
+// (NULL: Allegro's default_palette), of which the first `colours` entries
+// are used (with SGIF_WRITE_COMPACT the table written holds only as many as
+// they need, rounded up to a power of two; else always 256). NULL when the
+// size is empty or larger than 65535, or the file or the encoder's index
+// can't be made.
+GIF_STREAM *gif_stream_open(const char *filename, int w, int h, const RGB *pal, int colours = 256);
 
 // Writes the rectangle (x, y, w, h) of the 8-bit bitmap `bmp` (the whole
 // screen, its pixels indexes of the stream's palette, or of `local_pal`) as
@@ -291,11 +298,12 @@ GIF_STREAM *gif_stream_open(const char *filename, int w, int h, const RGB *pal);
 // `transparent` (0 to 255; -1 for none) is the index whose pixels leave what
 // the frames before drew (the pixels a frame does not change, which then
 // cost almost nothing); when it is given, gif_a_settings' transparency is not
-// looked at for this frame. SGIF_FAILED for a
+// looked at for this frame. `local_colours` is the number of `local_pal`'s
+// entries used, as `colours` of gif_stream_open. SGIF_FAILED for a
 // bitmap that isn't 8-bit, a rectangle that is empty or leaves the bitmap or the screen, or a
 // failed write; the stream then takes no more frames and its file will not be kept.
 int gif_stream_frame(GIF_STREAM *s, BITMAP *bmp, int x, int y, int w, int h, int delay,
-                     const RGB *local_pal = NULL, int transparent = -1);
+                     const RGB *local_pal = NULL, int transparent = -1, int local_colours = 256);
 
 // Ends the file and frees the stream. SGIF_OK when every frame was written
 // and the file reached the disk (it takes its name only then, as with

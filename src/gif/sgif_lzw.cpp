@@ -350,15 +350,11 @@ static void make_color_lut(GIF_DATA_STRUCT *data, RGB *pal, int depth, uint32_t 
   if (data->has_transparent && depth != 8) lut[0] = (uint32_t)makecol_depth(depth, 255, 0, 255);
 }
 
-// Writes n pixel values through `lut` to a row of BPP-byte pixels, passing
-// over the value 0 when `skip0` (transparent pixels over a canvas).
+// Writes n pixel values through `lut` to a row of BPP-byte pixels.
 template <int BPP>
-static void put_row(unsigned char *dst, const unsigned char *src, long n, const uint32_t *lut,
-                    bool skip0) {
+static void put_row(unsigned char *dst, const unsigned char *src, long n, const uint32_t *lut) {
   for (long i = 0; i < n; i++) {
-    unsigned v = src[i];
-    if (skip0 && v == 0) continue;
-    uint32_t c = lut[v];
+    uint32_t c = lut[src[i]];
     if (BPP == 1)
       dst[i] = (unsigned char)c;
     else if (BPP == 2)
@@ -370,24 +366,79 @@ static void put_row(unsigned char *dst, const unsigned char *src, long n, const 
   }
 }
 
+// The bytes of `x` that are 0, as 0xFF in a mask (the others 0).
+static inline uint64_t zero_bytes(uint64_t x) {
+  const uint64_t low7 = 0x7F7F7F7F7F7F7F7Full;
+  uint64_t t = ((x & low7) + low7) | x;  // high bit set where the byte is not 0
+  t = ~t & ~low7;                        // high bit set where it is 0
+  return (t >> 7) * 0xFF;
+}
+
+// As put_row, over a canvas: the value 0 (transparent) leaves the pixel as it
+// is. Eight values at a time: a run of transparent ones is passed over and a
+// run of opaque ones written whole; only a group that mixes them is masked
+// (8-bit indices, written as they are) or taken pixel by pixel.
+template <int BPP>
+static void put_row_over(unsigned char *dst, const unsigned char *src, long n, const uint32_t *lut,
+                         bool identity) {
+  long i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t v;
+    memcpy(&v, src + i, 8);
+    uint64_t zeros = zero_bytes(v);
+    if (zeros == ~0ull) continue;  // all transparent
+    if (BPP == 1 && identity) {
+      uint64_t d;
+      memcpy(&d, dst + i, 8);
+      d = (v & ~zeros) | (d & zeros);
+      memcpy(dst + i, &d, 8);
+    } else if (zeros == 0) {
+      put_row<BPP>(dst + i * BPP, src + i, 8, lut);
+    } else {
+      for (long j = i; j < i + 8; j++)
+        if (src[j]) put_row<BPP>(dst + j * BPP, src + j, 1, lut);
+    }
+  }
+  for (; i < n; i++)
+    if (src[i]) put_row<BPP>(dst + i * BPP, src + i, 1, lut);
+}
+
 static void put_pixels(int bpp, unsigned char *dst, const unsigned char *src, long n,
                        const uint32_t *lut, bool skip0) {
   if (n <= 0) return;
+  bool identity = bpp == 1 && lut[1] == 1 && lut[255] == 255;
+  if (skip0) {
+    switch (bpp) {
+      case 1:
+        put_row_over<1>(dst, src, n, lut, identity);
+        break;
+      case 2:
+        put_row_over<2>(dst, src, n, lut, false);
+        break;
+      case 3:
+        put_row_over<3>(dst, src, n, lut, false);
+        break;
+      default:
+        put_row_over<4>(dst, src, n, lut, false);
+        break;
+    }
+    return;
+  }
   switch (bpp) {
     case 1:
-      if (!skip0 && lut[1] == 1 && lut[255] == 255)
+      if (identity)
         memcpy(dst, src, n);  // indices as they are
       else
-        put_row<1>(dst, src, n, lut, skip0);
+        put_row<1>(dst, src, n, lut);
       break;
     case 2:
-      put_row<2>(dst, src, n, lut, skip0);
+      put_row<2>(dst, src, n, lut);
       break;
     case 3:
-      put_row<3>(dst, src, n, lut, skip0);
+      put_row<3>(dst, src, n, lut);
       break;
     default:
-      put_row<4>(dst, src, n, lut, skip0);
+      put_row<4>(dst, src, n, lut);
       break;
   }
 }
@@ -447,9 +498,14 @@ BITMAP *decode_single_image(GIF_DATA_STRUCT *data, LZW_STRUCT *lzw, RGB *pal) {
   if (total <= SMALL_IMAGE) out = {small, total, (long)sizeof small, 0, false};
   long produced = decode_gif_image(data, lzw, &out);
   bool ok = produced >= 0;
+  bool one_block =
+      depth == 8 && !data->interlaced && b->line[b->h - 1] == b->line[0] + (long)(b->h - 1) * b->w;
   if (ok && direct) {
     ok = charge_work(data, total - produced);
     if (ok) memset(out.p + produced, 0, total - produced);  // what no code reached
+  } else if (ok && one_block && produced == total) {
+    ok = charge_work(data, total);  // a small image: its rows as one copy
+    if (ok) memcpy(b->line[0], out.p, total);
   } else if (ok) {
     ok = charge_work(data, place_cost(data, b, 0, 0, produced, false));
     if (ok) place_image(data, out.p, produced, b, 0, 0, pal, false);

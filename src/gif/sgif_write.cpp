@@ -10,18 +10,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-// The writer's index of the table: open addressing over (prefix, value) keys,
-// so finding a string's code costs O(1) instead of a scan of the table. Each
-// slot holds the key and the code in one word, (prefix << 8 | value) << 12 |
-// code. The table never holds more than 3837 entries; sixteen times as many
-// slots keep nearly every miss (the common case once the table is full) to one
-// probe, which is what makes the encoder fast. Pairs whose value is the end
-// code (257) are not indexed: one comes per image, and nothing extends it.
+// The default mode's index of the table: open addressing over (prefix,
+// value) keys, so finding a string's code costs O(1) instead of a scan of the
+// table. Each slot holds the key and the code in one word, (prefix << 8 |
+// value) << 12 | code. The table never holds more than 3837 entries and is
+// never restarted; sixteen times as many slots keep nearly every miss (the
+// common case once the table is full) to one probe. Pairs whose value is the
+// end code (257) are not indexed: one comes per image, and nothing extends it.
 struct LZW_INDEX {
   enum { SLOTS = 65536, EMPTY = 0xFFFFFFFFu };  // no entry has code 4095
   uint32_t slot[SLOTS];
-  uint16_t used[4096];  // the slots filled, so that a restart empties only those
-  int used_count;
 };
 
 static inline unsigned index_slot(uint32_t key) { return (key * 2654435761u) >> (32 - 16); }
@@ -32,13 +30,6 @@ static void index_add(LZW_INDEX *ix, int prefix, int value, int code) {
   unsigned i = index_slot(key);
   while (ix->slot[i] != LZW_INDEX::EMPTY) i = (i + 1) & (LZW_INDEX::SLOTS - 1);
   ix->slot[i] = key << 12 | (uint32_t)code;
-  ix->used[ix->used_count++] = (uint16_t)i;
-}
-
-// Empties the index for a table started afresh.
-static void index_clear(LZW_INDEX *ix) {
-  for (int i = 0; i < ix->used_count; i++) ix->slot[ix->used[i]] = LZW_INDEX::EMPTY;
-  ix->used_count = 0;
 }
 
 // The code of the string prefix + value, or the next free code when the table
@@ -103,60 +94,74 @@ static void put16(PACKFILE *f, int v) {
   pack_putc((v >> 8) & 255, f);
 }
 
-static void write_color_table(PACKFILE *f, const RGB *pal) {
+// The first 2^bits entries of `pal` as a colour table.
+static void write_color_table(PACKFILE *f, const RGB *pal, int bits = 8) {
   unsigned char rgb[768];
-  for (int i = 0; i < 256; i++) {
+  int n = 1 << bits;
+  for (int i = 0; i < n; i++) {
     rgb[3 * i] = (unsigned char)(pal[i].r << 2);
     rgb[3 * i + 1] = (unsigned char)(pal[i].g << 2);
     rgb[3 * i + 2] = (unsigned char)(pal[i].b << 2);
   }
-  pack_fwrite(rgb, 768, f);
+  pack_fwrite(rgb, 3 * n, f);
+}
+
+// The bits of a table that holds `n` colours (1 to 8): the compact mode's
+// tables are no larger than their colours need; the others have 256 entries.
+static int table_bits(int n) {
+  if (!(gif_a_settings & SGIF_WRITE_COMPACT)) return 8;
+  int b = 1;
+  while (b < 8 && (1 << b) < n) b++;
+  return b;
 }
 
 // Signature, logical screen descriptor and, unless each image gets its own
-// table, the global colour table.
-static void write_gif_header(PACKFILE *f, int w, int h, RGB *pal) {
+// table, the global colour table of 2^bits entries.
+static void write_gif_header(PACKFILE *f, int w, int h, RGB *pal, int bits = 8) {
   if (!pal) pal = default_palette;
   bool global = !(gif_a_settings & SGIF_WRITE_LOCAL_TABLES);
   pack_fwrite("GIF89a", 6, f);
   put16(f, w);
   put16(f, h);
-  pack_putc((global ? GIF_HAS_COLOR_TABLE : 0) | GIF_COLOR_RESOLUTION | GIF_TABLE_SIZE, f);
+  pack_putc((global ? GIF_HAS_COLOR_TABLE | (bits - 1) : GIF_TABLE_SIZE) | GIF_COLOR_RESOLUTION, f);
   pack_putc((gif_a_settings >> SGIF_WRITE_BACKGROUND_SHIFT) & 0xFF, f);
   pack_putc(0, f);  // pixel aspect ratio
-  if (global) write_color_table(f, pal);
+  if (global) write_color_table(f, pal, bits);
 }
 
 // Graphic control extension (with data->disposal, 0 but for a stream's
-// frames), image descriptor (at data->left, data->top), `pal` as a local
-// table when `local`, and the minimum code size of the image in data->bmp.
-static void write_image_header(PACKFILE *f, GIF_DATA_STRUCT *data, RGB *pal, bool local) {
-  pack_putc(GIF_EXTENSION, f);
-  pack_putc(GIF_LABEL_GRAPHIC_CONTROL, f);
-  pack_putc(GCE_BLOCK_SIZE, f);
+// frames; in the compact mode only when it says something), image descriptor (at data->left,
+// data->top), `pal` as a local table of 2^bits entries when `local`, and the minimum code size.
+static void write_image_header(PACKFILE *f, GIF_DATA_STRUCT *data, RGB *pal, bool local,
+                               int bits = 8, int min_code_size = 8) {
   // Index 0 by the settings, or the stream frame's own index.
   bool transparent = data->has_transparent || !(gif_a_settings & SGIF_WRITE_NO_TRANSPARENT);
-  pack_putc(data->disposal << GCE_DISPOSAL_SHIFT | (transparent ? GCE_TRANSPARENT : 0), f);
-  put16(f, data->delay);
-  pack_putc(data->has_transparent ? data->transparent : 0, f);  // transparent colour index
-  pack_putc(0, f);                                              // block terminator
+  // The compact mode leaves out an extension that would say nothing.
+  bool says_nothing = !transparent && data->delay == 0 && data->disposal == 0;
+  if (!(says_nothing && (gif_a_settings & SGIF_WRITE_COMPACT))) {
+    pack_putc(GIF_EXTENSION, f);
+    pack_putc(GIF_LABEL_GRAPHIC_CONTROL, f);
+    pack_putc(GCE_BLOCK_SIZE, f);
+    pack_putc(data->disposal << GCE_DISPOSAL_SHIFT | (transparent ? GCE_TRANSPARENT : 0), f);
+    put16(f, data->delay);
+    pack_putc(data->has_transparent ? data->transparent : 0, f);  // transparent colour index
+    pack_putc(0, f);                                              // block terminator
+  }
   pack_putc(GIF_IMAGE_SEPARATOR, f);
   put16(f, data->left);
   put16(f, data->top);
   put16(f, data->bmp->w);
   put16(f, data->bmp->h);
-  pack_putc(GIF_TABLE_SIZE | ((gif_a_settings & SGIF_WRITE_INTERLACED) ? GIF_INTERLACED : 0) |
-                (local ? GIF_HAS_COLOR_TABLE : 0),
+  pack_putc((local ? GIF_HAS_COLOR_TABLE | (bits - 1) : GIF_TABLE_SIZE) |
+                ((gif_a_settings & SGIF_WRITE_INTERLACED) ? GIF_INTERLACED : 0),
             f);
-  if (local) write_color_table(f, pal);
-  pack_putc(8, f);  // minimum code size
+  if (local) write_color_table(f, pal, bits);
+  pack_putc(min_code_size, f);
 }
 
 // One step of the encoder with the next value v: extend the pending string
 // when the table holds it, else add it (while there is room), widen the codes
-// in step with a decoder, and write the pending string's code. With
-// SGIF_WRITE_COMPACT a full table is started afresh after that code (a clear
-// code, which a decoder reads at the width of the full table).
+// in step with a decoder, and write the pending string's code.
 static inline void encode_value(LZW_STRUCT *lzw, GIF_DATA_STRUCT *data, int *code_bits, int *prefix,
                                 int v, bool *wrote) {
   int k = lzw_find_code(lzw, *prefix, v);
@@ -175,21 +180,13 @@ static inline void encode_value(LZW_STRUCT *lzw, GIF_DATA_STRUCT *data, int *cod
     lzw->code_size++;
   }
   gif_write_code(lzw, data, *prefix);
-  bool pixel_next = v <= 255 && *prefix != lzw->eoi_code;  // not the end code's turn
-  if (full && pixel_next && (gif_a_settings & SGIF_WRITE_COMPACT)) {
-    gif_write_code(lzw, data, 256);  // clear
-    index_clear(lzw->index);
-    lzw->added = 0;
-    *code_bits = 9;
-    lzw->code_size = 9;
-  }
   *prefix = v;
   *wrote = true;
 }
 
 // Compresses every pixel of data->bmp, row by row, then the end values of
-// gif_get_pixel; the table grows to entry 4094 and is then kept to the end
-// (or, with SGIF_WRITE_COMPACT, started afresh). The loop
+// gif_get_pixel; the table grows to entry 4094 and is then kept to the end.
+// The loop
 // works on a local copy of the LZW record, which the byte stores into the
 // output block can't alias, so its fields stay in registers. An image of zero
 // width or height has no pixel: its data is the clear and end codes.
@@ -215,26 +212,244 @@ static void write_codes(LZW_STRUCT *lzw_record, GIF_DATA_STRUCT *data) {
   *lzw_record = lzw;
 }
 
+// ---------------------------------------------------------------------------
+// The compact mode's encoder: the minimum code size the image's values need,
+// a clear code and a fresh table each time the table fills (as giflib does,
+// code for code), and an index of the table small enough to stay in the
+// processor's first-level cache: 8,192 slots of (prefix << 8 | value) << 12 |
+// code for at most 3,837 entries. Only the slots filled are emptied again.
+
+// Before the index, each code's last extension found or made (`last`,
+// generation << 32 | key << 12 | code): a run of one value, the string the
+// transparent pixels of a frame make, then costs one load a pixel. A restart
+// makes every one stale by moving to the next generation.
+struct LZW_HASH {
+  enum { SLOTS = 8192, EMPTY = 0xFFFFFFFFu };
+  uint32_t slot[SLOTS];
+  uint16_t used[4096];
+  int used_count;
+  uint64_t generation;
+  uint64_t last[4096];
+  uint16_t dense[4096 * 4];  // DENSE_TABLE's, for pictures of four values
+};
+
+static LZW_HASH *hash_new() {
+  LZW_HASH *h = (LZW_HASH *)malloc(sizeof(LZW_HASH));
+  if (h) {
+    memset(h->slot, 0xFF, sizeof h->slot);
+    memset(h->last, 0, sizeof h->last);
+    memset(h->dense, 0, sizeof h->dense);
+    h->used_count = 0;
+    h->generation = 1;
+  }
+  return h;
+}
+
+static inline void hash_clear(LZW_HASH *h) {
+  for (int i = 0; i < h->used_count; i++) h->slot[h->used[i]] = LZW_HASH::EMPTY;
+  h->used_count = 0;
+  h->generation++;
+}
+
+// The output of the compact encoder: codes packed least significant bit
+// first into sub-blocks of 255 bytes.
+struct CODE_SINK {
+  PACKFILE *f;
+  unsigned char *block;
+  int count;
+  uint64_t bits;
+  int nbits;
+};
+
+static inline void sink_code(CODE_SINK *o, unsigned code, int width) {
+  o->bits |= (uint64_t)code << o->nbits;
+  o->nbits += width;
+  while (o->nbits >= 8) {
+    o->block[o->count++] = (unsigned char)o->bits;
+    o->bits >>= 8;
+    o->nbits -= 8;
+    if (o->count == 255) {
+      pack_putc(255, o->f);
+      pack_fwrite(o->block, 255, o->f);
+      o->count = 0;
+    }
+  }
+}
+
+// The values of `b` OR-ed together: as many bits as its highest value.
+static int values_seen(BITMAP *b) {
+  unsigned char seen = 0;
+  for (int y = 0; y < b->h; y++) {
+    const unsigned char *row = b->line[y];
+    for (int x = 0; x < b->w; x++) seen |= row[x];
+  }
+  return seen;
+}
+
+// The table's lookups for the encoder, through the index: a code's last
+// extension first, then the hashed slots.
+struct HASHED_TABLE {
+  LZW_HASH *h;
+  uint64_t gen;
+  unsigned slot_i;  // where the last lookup that missed would put its key
+  explicit HASHED_TABLE(LZW_HASH *hash) : h(hash), gen(hash->generation << 20), slot_i(0) {}
+  // The code of prefix + v, or -1.
+  inline int find(int prefix, int v) {
+    uint32_t key = (uint32_t)prefix << 8 | (uint32_t)v;
+    uint64_t l = h->last[prefix];
+    if (l >> 12 == (gen | key)) return (int)(l & 0xFFF);
+    unsigned i = (key * 2654435761u) >> (32 - 13);
+    uint32_t s;
+    while ((s = h->slot[i]) != LZW_HASH::EMPTY && s >> 12 != key)
+      i = (i + 1) & (LZW_HASH::SLOTS - 1);
+    slot_i = i;
+    if (s == LZW_HASH::EMPTY) return -1;
+    h->last[prefix] = (gen | key) << 12 | (s & 0xFFF);
+    return (int)(s & 0xFFF);
+  }
+  // Adds prefix + v as `code`, right after a find of it that missed.
+  inline void add(int prefix, int v, int code) {
+    uint32_t key = (uint32_t)prefix << 8 | (uint32_t)v;
+    h->last[prefix] = (gen | key) << 12 | (uint32_t)code;
+    h->slot[slot_i] = key << 12 | (uint32_t)code;
+    h->used[h->used_count++] = (uint16_t)slot_i;
+  }
+  void clear(int) {
+    hash_clear(h);
+    gen = h->generation << 20;
+  }
+};
+
+// For pictures of at most four values (minimum code size 2), every code's
+// extensions in a plain array, 32 KB: one load a lookup. Emptied up to the
+// codes used.
+struct DENSE_TABLE {
+  uint16_t *child;  // [code * 4 + value]: its code, 0 for none
+  explicit DENSE_TABLE(uint16_t *c) : child(c) {}
+  inline int find(int prefix, int v) {
+    int c = child[prefix * 4 + v];
+    return c ? c : -1;
+  }
+  inline void add(int prefix, int v, int code) { child[prefix * 4 + v] = (uint16_t)code; }
+  void clear(int next) { memset(child, 0, (size_t)next * 4 * sizeof *child); }
+};
+
+// Compresses data->bmp (rows in plain or interlaced order) with minimum code
+// size `min_bits`, writing every sub-block but the terminator, code for code
+// as giflib does. `t` is empty on entry and on return. Runs of the
+// transparent value (a frame's pixels left as they were) skip the lookups:
+// the codes of the strings of 1, 2, ... of it are kept, and the string grows
+// along a run by as many as the table holds at once.
+template <class TABLE>
+static void write_codes_compact(GIF_DATA_STRUCT *data, TABLE &t, int min_bits) {
+  CODE_SINK o = {data->file, data->block, 0, 0, 0};
+  const int clear = 1 << min_bits, eoi = clear + 1;
+  int width = min_bits + 1, next = eoi + 1, limit = 1 << width;
+  sink_code(&o, clear, width);
+  BITMAP *b = data->bmp;
+  int prefix = -1;
+  const int run_v = data->has_transparent && data->transparent < clear ? data->transparent : -1;
+  int run_code[4096];        // run_code[k]: the code of the run value k times, for k <= longest
+  int longest = 1, run = 0;  // the run value's longest string in the table; the current one's
+  run_code[1] = run_v;
+  for (long n = 0; b->w > 0 && n < b->h; n++) {
+    const unsigned char *row = b->line[written_row(data, n)];
+    int x = 0;
+    if (prefix < 0) {
+      prefix = row[x++];
+      run = prefix == run_v ? 1 : 0;
+    }
+    for (; x < b->w; x++) {
+      int v = row[x];
+      if (run > 0 && v == run_v && run < longest) {
+        int r = 1;
+        while (x + r < b->w && row[x + r] == run_v && run + r < longest) r++;
+        run += r;
+        prefix = run_code[run];
+        x += r - 1;
+        continue;
+      }
+      int k = t.find(prefix, v);
+      if (k >= 0) {
+        run = run > 0 && v == run_v ? run + 1 : 0;
+        prefix = k;
+        continue;
+      }
+      sink_code(&o, prefix, width);
+      if (next >= limit && width < 12) limit = 1 << ++width;
+      if (next >= 4095) {
+        sink_code(&o, clear, width);
+        t.clear(next);
+        width = min_bits + 1;
+        limit = 1 << width;
+        next = eoi + 1;
+        longest = 1;
+      } else {
+        if (run > 0 && v == run_v) run_code[longest = run + 1] = next;
+        t.add(prefix, v, next++);
+      }
+      prefix = v;
+      run = v == run_v ? 1 : 0;
+    }
+  }
+  if (prefix >= 0) {
+    sink_code(&o, prefix, width);
+    if (next >= limit && width < 12) ++width;
+  }
+  sink_code(&o, eoi, width);
+  if (o.nbits > 0) o.block[o.count++] = (unsigned char)o.bits;
+  if (o.count > 0) {
+    pack_putc(o.count, o.f);
+    pack_fwrite(o.block, o.count, o.f);
+  }
+  t.clear(next);
+}
+
+// The compact encoder's index when the caller gives none: made once, kept
+// for the next picture (the module is for one thread at a time).
+static LZW_HASH *spare_hash = NULL;
+
 // Writes one image of data->bmp (8-bit) from its graphic control extension to
 // its data, all but the block terminator, with `pal` as its local table when
-// `local` (by default, as the settings say). `f` is data->file. SGIF_OK when
-// written; SGIF_FAILED when there is no memory for the encoder's index
+// `local` (by default, as the settings say) of as many entries as
+// `colours` need (compact mode; else 256). `f` is data->file. `hash`, the
+// compact encoder's index, may be given (empty) to spare making one. SGIF_OK
+// when written; SGIF_FAILED when there is no memory for the encoder's index
 // (nothing written then). Write errors are left in the file's error flag.
 static int write_gif_frame(PACKFILE *f, GIF_DATA_STRUCT *data, RGB *pal,
-                           bool local = gif_a_settings & SGIF_WRITE_LOCAL_TABLES) {
+                           bool local = gif_a_settings & SGIF_WRITE_LOCAL_TABLES, int colours = 256,
+                           LZW_HASH *hash = NULL) {
   if (!pal) pal = default_palette;
-  LZW_INDEX *index = (LZW_INDEX *)malloc(sizeof(LZW_INDEX));
-  if (!index) return SGIF_FAILED;
-  write_image_header(f, data, pal, local);
   data->pixel_count = 0;
   data->width = (unsigned short)data->bmp->w;
   data->height = (unsigned short)data->bmp->h;
+  if (gif_a_settings & SGIF_WRITE_COMPACT) {
+    if (!hash && !spare_hash) spare_hash = hash_new();
+    LZW_HASH *h = hash ? hash : spare_hash;
+    if (!h) return SGIF_FAILED;
+    // As many bits as the image's highest value needs (2 at least), which
+    // its table's size bounds: a frame of a stream that uses few of the
+    // stream's colours gets shorter codes.
+    int min_bits = 2;
+    for (int seen = values_seen(data->bmp); min_bits < 8 && (seen >> min_bits) != 0;) min_bits++;
+    write_image_header(f, data, pal, local, table_bits(colours), min_bits);
+    if (min_bits == 2) {
+      DENSE_TABLE dense(h->dense);
+      write_codes_compact(data, dense, min_bits);
+    } else {
+      HASHED_TABLE hashed(h);
+      write_codes_compact(data, hashed, min_bits);
+    }
+    return SGIF_OK;
+  }
+  LZW_INDEX *index = (LZW_INDEX *)malloc(sizeof(LZW_INDEX));
+  if (!index) return SGIF_FAILED;
+  write_image_header(f, data, pal, local);
   memset(data->block, 0, 255);
 
   LZW_STRUCT lzw;
   create_lzw_table(&lzw, LZW_BITS);
   memset(index->slot, 0xFF, sizeof index->slot);
-  index->used_count = 0;
   lzw.index = index;
   lzw.code_size = 9;
   data->min_code_size = 8;
@@ -442,8 +657,11 @@ int save_gif(const char *filename, BITMAP *bmp, RGB *pal) {
   memset(&data, 0, sizeof data);
   data.bmp = b8;
   data.file = out.f;
-  write_gif_header(out.f, b8->w, b8->h, pal);
-  bool ok = write_gif_frame(out.f, &data, pal) == SGIF_OK;
+  // The compact mode's table holds the colours up to the highest the picture uses.
+  int colours = (gif_a_settings & SGIF_WRITE_COMPACT) ? values_seen(b8) + 1 : 256;
+  write_gif_header(out.f, b8->w, b8->h, pal, table_bits(colours));
+  bool ok = write_gif_frame(out.f, &data, pal, gif_a_settings & SGIF_WRITE_LOCAL_TABLES, colours) ==
+            SGIF_OK;
   pack_putc(0, out.f);
   pack_putc(GIF_TRAILER, out.f);
   if (copy) destroy_bitmap(copy);
@@ -486,30 +704,35 @@ struct GIF_STREAM {
   GIF_OUT out;
   GIF_DATA_STRUCT data;
   RGB pal[256];
+  int colours;
   int w, h;
   bool ok;
+  LZW_HASH *hash;  // the compact encoder's index, made once for every frame
 };
 
-GIF_STREAM *gif_stream_open(const char *filename, int w, int h, const RGB *pal) {
+GIF_STREAM *gif_stream_open(const char *filename, int w, int h, const RGB *pal, int colours) {
   if (w <= 0 || h <= 0 || too_wide_for_gif(w, h)) return NULL;
   GIF_STREAM *s = (GIF_STREAM *)malloc(sizeof *s);
   if (!s) return NULL;
-  if (!open_output(&s->out, filename)) {
+  s->hash = (gif_a_settings & SGIF_WRITE_COMPACT) ? hash_new() : NULL;
+  if (((gif_a_settings & SGIF_WRITE_COMPACT) && !s->hash) || !open_output(&s->out, filename)) {
+    free(s->hash);
     free(s);
     return NULL;
   }
+  s->colours = colours < 1 ? 1 : colours > 256 ? 256 : colours;
   memcpy(s->pal, pal ? pal : default_palette, sizeof s->pal);
   memset(&s->data, 0, sizeof s->data);
   s->data.file = s->out.f;
   s->w = w;
   s->h = h;
   s->ok = true;
-  write_gif_header(s->out.f, w, h, s->pal);
+  write_gif_header(s->out.f, w, h, s->pal, table_bits(s->colours));
   return s;
 }
 
 int gif_stream_frame(GIF_STREAM *s, BITMAP *bmp, int x, int y, int w, int h, int delay,
-                     const RGB *local_pal, int transparent) {
+                     const RGB *local_pal, int transparent, int local_colours) {
   if (!s || !s->ok) return SGIF_FAILED;
   bool fits = bmp && bitmap_color_depth(bmp) == 8 && x >= 0 && y >= 0 && w > 0 && h > 0 &&
               x + w <= bmp->w && y + h <= bmp->h && x + w <= s->w && y + h <= s->h;
@@ -527,7 +750,13 @@ int gif_stream_frame(GIF_STREAM *s, BITMAP *bmp, int x, int y, int w, int h, int
   s->data.transparent = (unsigned char)(s->data.has_transparent ? transparent : 0);
   RGB *pal = local_pal ? (RGB *)local_pal : s->pal;
   bool local = local_pal || (gif_a_settings & SGIF_WRITE_LOCAL_TABLES);
-  s->ok = write_gif_frame(s->out.f, &s->data, pal, local) == SGIF_OK && !pack_ferror(s->out.f);
+  int colours = local_pal ? (local_colours < 1     ? 1
+                             : local_colours > 256 ? 256
+                                                   : local_colours)
+                          : s->colours;
+  // The stream's own index for the compact encoder: made once, not per frame.
+  s->ok = write_gif_frame(s->out.f, &s->data, pal, local, colours, s->hash) == SGIF_OK &&
+          !pack_ferror(s->out.f);
   pack_putc(0, s->out.f);
   destroy_bitmap(part);
   return s->ok ? SGIF_OK : SGIF_FAILED;
@@ -537,6 +766,7 @@ int gif_stream_close(GIF_STREAM *s) {
   if (!s) return SGIF_FAILED;
   pack_putc(GIF_TRAILER, s->out.f);
   int r = close_output(&s->out, s->ok);
+  free(s->hash);
   free(s);
   return r;
 }

@@ -128,6 +128,14 @@ class motor_grafico {
   // screen, and only what differs is copied, so a quiet game costs no screen
   // update.
   void desenha();
+  // Forgets what was drawn since the last presentation, for an engine that
+  // is never presented (its frames taken from the buffer, as the GIF writer
+  // takes them): the record of the areas drawn would otherwise grow with
+  // every frame.
+  void esquece_desenhado() {
+    tocados.clear();
+    painel_tocado = {0, 0, 0, 0};
+  }
 
   // Frees the effect tables and unloads the font datafile (bitmaps are left to
   // the end of the process).

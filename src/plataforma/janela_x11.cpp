@@ -23,6 +23,10 @@
 //   game ends as by its close button, settings and game saved. SIGHUP,
 //   SIGQUIT, SIGUSR1 and SIGUSR2 end it the same way; SIGPIPE is ignored, and
 //   so is SIGXFSZ (a file-size limit then fails the write, which is reported).
+// - The input handler begins with XSync, a round trip to the server, only to
+//   have every event read; the pump has just read what arrived, so during the
+//   handler the game's own XSync (below, in place of Xlib's for the process)
+//   only sends what is buffered.
 #include "janela_x11.h"
 // The resource reader is X11 alone, part of this layer (olho uses it too).
 
@@ -32,6 +36,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlibint.h>  // XESetWireToEvent: events noted as they are read
 
+#include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -410,16 +415,29 @@ bool janela_fim_pedido() {
 
 bool janela_sem_ecra() { return janela_destruida; }
 
+// Xlib's XSync, but during the library's input handler called from the
+// pump, where a flush does what is needed (see the top of this file).
+static bool sem_ida_e_volta = false;
+
+extern "C" int XSync(Display *d, Bool descarta) {
+  using xsync_t = int (*)(Display *, Bool);
+  static xsync_t de_xlib = reinterpret_cast<xsync_t>(dlsym(RTLD_NEXT, "XSync"));
+  if (sem_ida_e_volta || de_xlib == NULL) return XFlush(d);
+  return de_xlib(d, descarta);
+}
+
 void janela_processa_eventos() {
   avisa_fim();
   if (!com_x() || ligacao_perdida || _xwin.display == NULL) return;
-  // The handler ends in XSync, a round trip: with nothing arrived (a look at
-  // the socket, no wait) and the pointer in place, it is not needed.
+  // With nothing arrived (a look at the socket, no wait) and the pointer in
+  // place, the handler is not needed.
   XLOCK();
   int chegados = XEventsQueued(_xwin.display, QueuedAfterFlush);
   XUNLOCK();
   if (chegados == 0 && _xwin.mouse_warped == 0) return;
+  sem_ida_e_volta = true;
   _xwin_handle_input();
+  sem_ida_e_volta = false;
   if (destruicao_vista) perde_a_janela();
   ve_desktop();
   ve_teclas_ao_foco();
@@ -428,15 +446,62 @@ void janela_processa_eventos() {
 
 bool janela_rato_por_repor() { return com_x() && !ligacao_perdida && _xwin.mouse_warped != 0; }
 
-void janela_dorme_ate(long long prazo_ns) {
+void janela_envia_pedidos() {
+  if (!com_x() || ligacao_perdida || _xwin.display == NULL) return;
+  XLOCK();
+  XFlush(_xwin.display);
+  XUNLOCK();
+}
+
+// A key or a button in Xlib's queue (looked at, left there for the pass).
+static Bool ve_accao(Display *, XEvent *e, XPointer achou) {
+  if (e->type == KeyPress || e->type == KeyRelease || e->type == ButtonPress ||
+      e->type == ButtonRelease)
+    *reinterpret_cast<bool *>(achou) = true;
+  return False;
+}
+
+// `ler`: what the connection holds is read first; else only the events Xlib
+// already read are looked at, and an empty queue costs no system call.
+static bool accao_na_fila(bool ler) {
+  bool achou = false;
+  XEvent ev;
+  XLOCK();
+  if (XEventsQueued(_xwin.display, ler ? QueuedAfterReading : QueuedAlready) > 0)
+    XCheckIfEvent(_xwin.display, &ev, ve_accao, reinterpret_cast<XPointer>(&achou));
+  XUNLOCK();
+  return achou;
+}
+
+// Until `ate_ns`, or until the X server or a signal has something: true when
+// the X connection has data.
+static bool dorme_no_x(long long agora, long long ate_ns) {
+  long long falta = ate_ns - agora;
+  timespec t = {static_cast<time_t>(falta / 1000000000LL), static_cast<long>(falta % 1000000000LL)};
+  pollfd fds[2] = {{ConnectionNumber(_xwin.display), POLLIN, 0}, {tubo_sinal[0], POLLIN, 0}};
+  int r = ppoll(fds, tubo_sinal[0] >= 0 ? 2 : 1, &t, NULL);
+  char lixo[16];
+  while (tubo_sinal[0] >= 0 && read(tubo_sinal[0], lixo, sizeof lixo) > 0) {
+  }
+  return r > 0 && fds[0].revents != 0;
+}
+
+bool janela_dorme_ate(long long prazo_ns, bool ate_accao) {
+  janela_envia_pedidos();
   for (;;) {
     long long agora = janela_agora_ns();
-    if (agora >= prazo_ns || sinal_recebido) return;
+    if (agora >= prazo_ns || sinal_recebido) return false;
     long long ate = prazo_ns;
     bool repor = janela_rato_por_repor();
     if (repor && ate > agora + 10000000LL) ate = agora + 10000000LL;
-    timespec t = {static_cast<time_t>(ate / 1000000000LL), static_cast<long>(ate % 1000000000LL)};
-    clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, NULL);
+    bool no_x = ate_accao && com_x() && !ligacao_perdida && _xwin.display != NULL;
+    if (no_x && accao_na_fila(false)) return true;
+    if (no_x && !ligacao_perdida) {
+      if (dorme_no_x(agora, ate) && !ligacao_perdida && accao_na_fila(true)) return true;
+    } else {
+      timespec t = {static_cast<time_t>(ate / 1000000000LL), static_cast<long>(ate % 1000000000LL)};
+      clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, NULL);
+    }
     if (repor) janela_processa_eventos();
   }
 }

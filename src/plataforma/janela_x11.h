@@ -66,9 +66,16 @@ void janela_processa_eventos();
 // mode: the events must then be handled every 10 ms, never slept through.
 bool janela_rato_por_repor();
 
-// Sleeps until the monotonic time `prazo_ns` (CLOCK_MONOTONIC nanoseconds),
-// handling events every 10 ms while the pointer is still being put back.
-void janela_dorme_ate(long long prazo_ns);
+// Sends what was drawn to the X server now: Xlib keeps requests in its buffer
+// until something flushes it.
+void janela_envia_pedidos();
+
+// Sends what was drawn to the X server, then sleeps until the monotonic time
+// `prazo_ns` (CLOCK_MONOTONIC nanoseconds), handling events every 10 ms while
+// the pointer is still being put back. With `ate_accao`, a key or a mouse
+// button from the X server ends the sleep early (the pointer's moves do not):
+// returns true then, false at the time.
+bool janela_dorme_ate(long long prazo_ns, bool ate_accao = false);
 
 // Sleeps until the X server sends something or a signal arrives (never when an
 // event is already waiting). Returns at once without a display.
