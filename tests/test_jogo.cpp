@@ -585,7 +585,7 @@ TEST_F(Jogo, TheTableShowsFilledEntriesInTheirRowsAndColours) {
   tabela[0] = "ABC-2-1-01:23:45\n";
   tabela[2] = "X\n";  // short: shown as it is, never read past its end
   tabela[14] = "ZZZ-0-0-00:00:01";
-  mg.show_high_scores(tabela);
+  mg.show_high_scores(tabela, TABELA_NORMAL);
   EXPECT_GT(cor_na_linha(40, makecol(135, 99, 31)), 0) << "heading";
   EXPECT_GT(cor_na_linha(52, makecol(50, 160, 50)), 0) << "row 0";
   EXPECT_EQ(cor_na_linha(63, makecol(60, 152, 50)), 0) << "row 1 blank";

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <stdio.h>
+#include <string.h>
 
 #include <string>
 
@@ -127,6 +128,20 @@ void passo_menu_opcoes(bool &botao_premido);
 // (fields of `jogo.estado`).
 extern int &dificuldade_jogo, &tamanho_jogo;
 
+// What `pede_iniciais` returns: the initials as a std::string, or, for a
+// caller of the first version's interface (`char *iniciais =
+// pede_iniciais();`), as C text of the caller's own, a new copy made by each
+// such conversion and released with free().
+class iniciais_pedidas {
+ public:
+  explicit iniciais_pedidas(const std::string &s) : texto_(s) {}
+  operator std::string() const { return texto_; }
+  operator char *() const { return strdup(texto_.c_str()); }
+
+ private:
+  std::string texto_;
+};
+
 // The table position the current `tempo` earns, or -1 (a fresh read of
 // "highscores.dta"): whether to ask for the initials.
 int nova_highscore();
@@ -149,7 +164,7 @@ bool passo_aviso_nao_guardada(const char *iniciais, bool &viu_botao,
 // F that won the game) types nothing, its repeats included, until released.
 // Returns the three characters, '_' where nothing was typed. A signal or the X
 // connection closing ends it as Enter would, keeping what was typed.
-std::string pede_iniciais();
+iniciais_pedidas pede_iniciais();
 // The dialogue opens: keys waiting are dropped, and the keys held now are
 // ignored by `passo_iniciais` until a pass sees them up.
 void abre_iniciais();

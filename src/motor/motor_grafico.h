@@ -22,7 +22,8 @@ class mapa_jogo;
 // cell's base picture must be drawn again. For buttons `tipo` is PREMIDO while
 // the pressed look runs, else REALCE. For counters `nivel` is the displayed
 // value times ten. The engine advances the records once a frame, then draws
-// from them.
+// from them. Three ints, as the first version's interface has them (`animacao
+// a = {100, 0, 1}; a.tipo = 1;`): the kinds are named by the constants below.
 struct animacao {
   enum tipo_efeito {
     // Cells: the red glow (and a finished effect), the yellow flash (and the
@@ -35,7 +36,7 @@ struct animacao {
     PREMIDO = 1,
   };
   int nivel;
-  tipo_efeito tipo;
+  int tipo;  // a tipo_efeito
   int dirty;
 };
 
@@ -231,8 +232,11 @@ class motor_grafico {
   // drawn with its fields blank.
   // `marcada` (0 the first row) is a line just stored: its row is tinted, its
   // text in the table's colours; -1 for none.
-  void show_high_scores(const linha_hs *linhas, tabela_pontuacoes t = TABELA_NORMAL,
-                        int marcada = -1);
+  void show_high_scores(const linha_hs *linhas, tabela_pontuacoes t, int marcada = -1);
+  // The ordinary table's screen as the first version's interface asks for it:
+  // `linhas` 15 C texts, each NULL (an empty entry) or a line; NULL for the
+  // background alone.
+  void show_high_scores(char **linhas);
 
   // ---- the records (motor_registos.cpp) ----
   // The options menu's statistics button, over the menu `desenha_menu_opcoes`

@@ -167,3 +167,10 @@ void motor_grafico::show_high_scores(const linha_hs *linhas, tabela_pontuacoes t
                   '0' + c.dificuldade, '0' + c.tamanho_mapa, c.tempo);
   }
 }
+
+void motor_grafico::show_high_scores(char **linhas) {
+  linha_hs tabela[15];
+  for (int i = 0; linhas != NULL && i < 15; i++)
+    if (linhas[i] != NULL) tabela[i] = linhas[i];
+  show_high_scores(linhas != NULL ? tabela : NULL, TABELA_NORMAL);
+}
