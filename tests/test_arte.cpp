@@ -121,9 +121,9 @@ TEST(Arte, OptionsScreensLeaveTheMarkerRowsBare) {
         ASSERT_EQ(getpixel(b.get(), x, y), cor_fundo()) << "at " << x << "," << y;
 }
 
-// Each label of the rows of choices sits over its marker (19 + 50 x k,
-// centre 4 further), and inside the column that takes its clicks: the five of
-// difficulty and of size, and the no-guess toggle's two.
+// Each label of the rows of choices sits over its marker (19 + 50 x k, centre
+// 4 further: the label spans it), and inside the column that takes its
+// clicks: the five of difficulty and of size, the two toggles' two, CUSTOM.
 TEST(Arte, OptionLabelsSitOverTheirMarkers) {
   Imagem b = carrega(IMG_OPTIONS_BG_EN);
   ASSERT_NE(b, nullptr);
@@ -131,22 +131,25 @@ TEST(Arte, OptionLabelsSitOverTheirMarkers) {
     int y0, k0, k1;
   } filas[] = {{FILA_DIFICULDADE_Y, 0, 4},
                {FILA_TAMANHO_Y, 0, 4},
-               {FILA_SEM_PALPITES_Y, COLUNA_SEM_PALPITES, COLUNA_SEM_PALPITES + 1}};
+               {FILA_SEM_PALPITES_Y, COLUNA_SEM_PALPITES, COLUNA_SEM_PALPITES + 1},
+               {FILA_INTERROGACOES_Y, COLUNA_INTERROGACOES, COLUNA_INTERROGACOES + 1},
+               {FILA_PERSONALIZADO_Y, COLUNA_PERSONALIZADO, COLUNA_PERSONALIZADO}};
   for (const auto &f : filas)
     for (int y0 = f.y0, k = f.k0; k <= f.k1; k++) {
       SCOPED_TRACE(std::to_string(y0) + " column " + std::to_string(k));
       int meio = MARCADOR_X0 + MARCADOR_PASSO * k + MARCADOR_CENTRO;
+      const zona c = coluna(y0, k);
       int x_min = b->w, x_max = -1;
       for (int y = y0; y < y0 + 8; y++)
-        for (int x = std::max(0, meio - 25); x < std::min(b->w, meio + 25); x++)
+        for (int x = c.x; x <= c.x1(); x++)
           if (getpixel(b.get(), x, y) != cor_fundo()) {
             x_min = std::min(x_min, x);
             x_max = std::max(x_max, x);
           }
       ASSERT_GE(x_max, 0) << "no label";
-      EXPECT_LE(std::abs(x_min + x_max - 2 * meio), 4) << "label from " << x_min << " to " << x_max;
-      zona c = coluna(y0, k);
-      EXPECT_TRUE(c.contem(x_min, y0) && c.contem(x_max, y0)) << "outside its click column";
+      EXPECT_TRUE(x_min <= meio && meio <= x_max) << "label from " << x_min << " to " << x_max;
+      // The column's edges bare: no label, its own or a neighbour's, crosses them.
+      EXPECT_TRUE(c.x < x_min && x_max < c.x1()) << "label from " << x_min << " to " << x_max;
     }
 }
 
@@ -166,13 +169,14 @@ TEST(Arte, OptionsButtonsFitTheSmallestWindowApart) {
   }
 }
 
-// The engine lights the back and high-score buttons by cutting their click
-// areas out of the options screen: each button must fill its area exactly,
-// bare background just outside it.
+// The engine lights the back and high-score buttons by cutting them out of
+// the options screen, one pixel up and left of their click areas: each button
+// must fill exactly where the two meet, bare background just outside it.
 TEST(Arte, OptionsButtonsFillTheirClickAreas) {
   Imagem b = carrega(IMG_OPTIONS_BG_EN);
   ASSERT_NE(b, nullptr);
-  for (zona c : {OP_VOLTAR, OP_RECORDES}) {
+  for (zona c :
+       {interseccao(OP_VOLTAR, OP_VOLTAR_RECORTE), interseccao(OP_RECORDES, OP_RECORDES_RECORTE)}) {
     SCOPED_TRACE(c.y);
     int xm = c.x + c.w / 2, ym = c.y + c.h / 2;
     EXPECT_NE(getpixel(b.get(), c.x, ym), cor_fundo());

@@ -328,8 +328,8 @@ void motor_grafico::converte_graficos() {
       }
   }
   for (int i = 0; i < 3; i++) formato_carga[i] = agora[i];
-  troca(botao_voltar_menu, recorta(img(IMG_OPTIONS_BG_EN), OP_VOLTAR));
-  troca(botao_recordes_menu, recorta(img(IMG_OPTIONS_BG_EN), OP_RECORDES));
+  troca(botao_voltar_menu, recorta(img(IMG_OPTIONS_BG_EN), OP_VOLTAR_RECORTE));
+  troca(botao_recordes_menu, recorta(img(IMG_OPTIONS_BG_EN), OP_RECORDES_RECORTE));
   for (int d = 0; d < 10; d++)
     troca(num_menores[d], reamostra(num_s(d), CONTADOR_XS_W, CONTADOR_XS_H));
 }

@@ -482,7 +482,7 @@ int cmd_disposicao() {
          MARCADOR_PASSO, MARCADOR_DIFICULDADE_Y, MARCADOR_TAMANHO_Y);
   printf("MARCADOR_SP_Y=%d COLUNA_SP=%d\n", MARCADOR_SEM_PALPITES_Y, COLUNA_SEM_PALPITES);
   // The custom board's choice and dialogue, the question marks' toggle.
-  zona_sh("PERSONALIZADO", coluna(FILA_PERSONALIZADO_Y, COLUNA_PERSONALIZADO));
+  zona_sh("PERSONALIZADO", OP_PERSONALIZADO);
   printf("MARCADOR_PERS_Y=%d COLUNA_PERS=%d\n", MARCADOR_PERSONALIZADO_Y, COLUNA_PERSONALIZADO);
   for (int k = 0; k < 2; k++) {
     char n[32];
