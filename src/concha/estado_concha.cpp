@@ -3,8 +3,18 @@
 // by, and the call that puts it all back as a fresh start has it.
 #include <new>
 
+#include <unistd.h>
+
 #include "concha_interna.h"
+#include "pastas.h"
 #include "vorel7.h"
+
+// A program that settles nothing of its own (one written to the first
+// version's interface) gets the game's folders, as the game does with no
+// argument; one with no home folder at all cannot keep its files: it ends.
+__attribute__((weak)) void antes_do_tabuleiro(int, char **) {
+  if (!define_pastas_jogo()) _exit(1);
+}
 
 // The board below reads the player's settings while the program starts, so
 // whatever a program must settle first (the game: its command line and

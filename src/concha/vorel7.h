@@ -26,9 +26,11 @@
 #include "teclado.h"
 
 // Run before any static object of the program is built (the board reads the
-// player's settings when it is): every program that links the shell defines
-// it. The game's answers the command line and settles the folders; the tests
-// and tools move into a scratch folder. Gets the program's arguments.
+// player's settings when it is). The game's answers the command line and
+// settles the folders; the tests and tools move into a scratch folder. A
+// program that defines none gets the game's folders settled as with no
+// argument (define_pastas_jogo, pastas.h), ending with status 1 when there
+// is no home folder. Gets the program's arguments.
 void antes_do_tabuleiro(int argc, char **argv);
 
 // The shell's state is one object (concha_interna.h); these are the names
@@ -71,8 +73,11 @@ void reinicia_estado_concha();
 
 // Starts the library through the platform layer (plataforma_inicia,
 // janela_x11.h): retried when the X server is not ready, keyboard and mouse,
-// no timer service. Returns false (having said which step failed and why on
-// stderr) when the library itself cannot start.
+// no timer service; then routes the input to the event queue (entrada.h) and
+// the close button and the session's end to `saida`, and titles the window
+// "Brastavel", so that every loop and dialogue takes its keys and clicks
+// however the game goes on from here. Returns false (having said which step
+// failed and why on stderr) when the library itself cannot start.
 bool init();
 
 // Whether the game clock runs. It is read from the monotonic clock: `tempo`
@@ -95,7 +100,10 @@ int mouse_over_botoes(int menu);
 void clique(int id);
 // A fresh game at the board's current size and difficulty indexes; rebuilds
 // the window when the size index changed (when it cannot, the run ends: `sair`
-// set, `corre_jogo` returns 1 and leaves the settings as they were).
+// set, `corre_jogo` returns 1 and leaves the settings as they were). The first
+// one after `define_pastas_jogo` (a start by the first version's calls, with
+// no `arranca`) makes the player's folder and its files first
+// (prepara_ficheiros_jogador, ficheiros.h).
 void inicia_jogo();
 // The game's file brought to the game now (jogo_guardado.h): the game in
 // progress (mines placed, not won or lost) written to this game's own file,
