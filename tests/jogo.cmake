@@ -36,6 +36,14 @@ target_compile_definitions(test_jogo PRIVATE BRASTAVEL_ARTE_DIR="${CMAKE_BINARY_
 add_dependencies(test_jogo arte)
 brastavel_unit_test(test_jogo)
 
+# A caller written to the first version's interface, in memory with the
+# generated artwork: it compiles only while those forms do.
+add_executable(test_primeira_interface test_primeira_interface.cpp)
+target_link_libraries(test_primeira_interface PRIVATE jogo sgif GTest::gtest)
+target_compile_definitions(test_primeira_interface PRIVATE BRASTAVEL_ARTE_DIR="${CMAKE_BINARY_DIR}/vorel")
+add_dependencies(test_primeira_interface arte)
+brastavel_unit_test(test_primeira_interface)
+
 # The key table against --help, the manual page and the README. Links only
 # the shell's key table and command line: no board, no display.
 add_executable(test_teclas test_teclas.cpp)
