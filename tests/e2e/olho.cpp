@@ -499,8 +499,13 @@ int cmd_disposicao() {
     zona_sh(n, pers_menos(k));
     snprintf(n, sizeof n, "PERS_MAIS%d", k);
     zona_sh(n, pers_mais(k));
+    snprintf(n, sizeof n, "PERS_VALOR%d", k);
+    zona_sh(n, pers_valor(k));
   }
   zona_sh("INICIAIS_OK", INICIAIS_OK);
+  zona_sh("ESTATISTICAS", OP_ESTATISTICAS);
+  zona_sh("FIGURAS", FIGURAS);
+  printf("ESTAT_CABECALHO_Y=%d\n", ESTAT_CABECALHO_Y);
   printf("TABELA_X=%d TABELA_Y=%d TABELA_PASSO=%d\n", TABELA_X, TABELA_Y, TABELA_PASSO);
   printf("P=%d F=%d B=%d\n", PADRAO.painel, PADRAO.moldura, PADRAO.bloco);
   return 0;
