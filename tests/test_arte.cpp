@@ -422,8 +422,8 @@ TEST_F(ArteDanificada, EachDamagedFileIsRefusedAndNamed) {
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.ficheiro + ": " + c.causa);
     const fs::path p = dir() / DIRECTORIO / c.ficheiro;
-    const std::string original = bytes_de(p);
-    escreve(p, c.dano(original));
+    const std::string inteiro = bytes_de(p);
+    escreve(p, c.dano(inteiro));
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(motor_teste.carrega_graficos());
     std::string erro = ::testing::internal::GetCapturedStderr();
@@ -431,7 +431,7 @@ TEST_F(ArteDanificada, EachDamagedFileIsRefusedAndNamed) {
               std::string::npos)
         << erro;
     EXPECT_NE(erro.find(p.string()), std::string::npos) << "says where: " << erro;
-    escreve(p, original);
+    escreve(p, inteiro);
   }
   EXPECT_TRUE(motor_teste.carrega_graficos()) << "the mended copy loads";
 }
@@ -474,7 +474,7 @@ TEST_F(ArteDanificada, LargerPicturesAndMissingLossPicturesStartAndDrawRight) {
   for (const Caso &c : casos) {
     const fs::path p = dir() / DIRECTORIO / IMAGENS[c.muda].caminho;
     SCOPED_TRACE(p.string());
-    const std::string original = bytes_de(p);
+    const std::string inteiro = bytes_de(p);
     if (c.w == 0)
       fs::remove(p);
     else
@@ -482,7 +482,7 @@ TEST_F(ArteDanificada, LargerPicturesAndMissingLossPicturesStartAndDrawRight) {
     ::testing::internal::CaptureStderr();
     bool arrancou = motor_teste.inicializa_em_memoria(&m);
     std::string erro = ::testing::internal::GetCapturedStderr();
-    escreve(p, original);
+    escreve(p, inteiro);
     ASSERT_TRUE(arrancou) << erro;
     if (c.nota == nullptr) {
       EXPECT_EQ(erro, "");

@@ -1358,7 +1358,7 @@ TEST_F(Jogo, TheEndTintMixesEveryFramePixelExactlyOnce) {
   mg.set_cor_moldura(0);
 }
 
-// The older engine's text call: green letters of the library's font at the
+// The first version's text call: green letters of the library's font at the
 // place given, into the buffer and from there onto the screen, and nowhere else.
 TEST_F(Jogo, ImprimeWritesGreenTextAtItsPlaceAndItReachesTheScreen) {
   passo(10, 200);

@@ -36,12 +36,13 @@ cursor_teclado &cursor_celula = concha.cursor_celula;
 const int fps = 60;
 int &fim_jogo = concha.jogo.estado.fim_jogo;
 bool &minas_postas = concha.jogo.estado.primeiro_click;
-bool &primeiro_click = concha.jogo.estado.primeiro_click;  // the old name of minas_postas
+bool &primeiro_click = concha.jogo.estado.primeiro_click;  // minas_postas, the first version's name
 int &tempo = concha.jogo.estado.tempo;
 int &dificuldade_jogo = concha.jogo.estado.dificuldade_jogo;
 int &tamanho_jogo = concha.jogo.estado.tamanho_jogo;
 bool &fluxo_pontuacao_feito = concha.partida_concha.fluxo_pontuacao_feito;
-bool &high_score_guardada = concha.partida_concha.fluxo_pontuacao_feito;  // its old name
+bool &high_score_guardada =
+    concha.partida_concha.fluxo_pontuacao_feito;  // the first version's name
 int &tamanho_janela_antiga = concha.ciclo.tamanho_janela_antiga;
 int &sair = concha.ciclo.sair;
 int &sair_op = concha.ciclo.sair_op;

@@ -54,10 +54,10 @@ extern const int fps;  // 60: the frame period is 1000 / fps = 16 ms
 // the fields of `jogo.estado` (partida.h).
 extern int &fim_jogo;                    // a fim_de_jogo: 0 playing, 1 lost, 2 won
 extern bool &minas_postas;               // the mines are placed and the clock started
-extern bool &primeiro_click;             // the same, by its old name
+extern bool &primeiro_click;             // the same, by the first version's name
 extern int &tempo;                       // milliseconds of play
 extern bool &fluxo_pontuacao_feito;      // the won game's high-score flow is done (stored or not)
-extern bool &high_score_guardada;        // the same, by its old name
+extern bool &high_score_guardada;        // the same, by the first version's name
 extern int &tamanho_janela_antiga;       // size index the window was last built for
 extern int &sair;                        // non-zero ends the main loop
 extern int &sair_op;                     // non-zero ends the options menu

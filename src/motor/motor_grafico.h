@@ -49,7 +49,7 @@ struct vista_celula {
   bool amarela;  // the yellow light, else the red
 };
 
-// Older names of what an engine owns: its font datafile ("vorel/doom_font.dat",
+// The first version's names for what an engine owns: its font datafile ("vorel/doom_font.dat",
 // whose first object is the initials screen's font) and the options menu's
 // back and view-scores buttons (cut from the menu's background). Each reads
 // the engine that loaded its artwork last, NULL before one did; see
@@ -255,10 +255,11 @@ class motor_grafico {
 
   // Draws `texto` into the back buffer at (x, y) in the library's own font,
   // green (0, 150, 0), its background left as it was; `n` is not used. For
-  // callers of the older engine: the game itself never calls it.
+  // callers of the first version's interface: the game never calls it.
   void imprime(int x, int y, int n, const char *texto);
   // Whether no end-of-game animation is still to run: none ever is (the frame's
-  // tint is drawn at once), so always true. For callers of the older engine.
+  // tint is drawn at once), so always true. For callers of the first
+  // version's interface.
   bool acabei_animar() const { return true; }
 
   // What `data_file`, `op_botao_regressar_anim` and `op_botao_ver_score` name:
@@ -267,7 +268,7 @@ class motor_grafico {
   DATAFILE *get_data_file() const { return fonte_dados; }
   BITMAP *get_op_botao_regressar_anim() const { return botao_voltar_menu; }
   BITMAP *get_op_botao_ver_score() const { return botao_recordes_menu; }
-  // The engine that loaded its artwork last (what the older names read).
+  // The engine that loaded its artwork last (what those names read).
   static const motor_grafico *ultimo_carregado() { return ultimo; }
 
   ~motor_grafico();
