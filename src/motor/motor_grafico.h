@@ -139,8 +139,9 @@ class motor_grafico {
   // kind or smaller than the manifest's size is named on stderr with where it
   // was looked for, and the result is false. A larger picture is cut to the
   // manifest's size from its top-left corner; a missing picture that has a
-  // stand-in (recursos::SUBSTITUTAS) is a copy of it, a notice's with its
-  // words written on it, with a note on stderr.
+  // stand-in (recursos::SUBSTITUTAS) is drawn from the picture the stand-in
+  // names, as it says, with the words the screen needs written on it; the
+  // pictures stood in for are listed in one note on stderr.
   // Needs the colour depth set.
   bool carrega_graficos();
 
