@@ -122,9 +122,9 @@ TEST(Arte, OptionsScreensLeaveTheMarkerRowsBare) {
         ASSERT_EQ(getpixel(b.get(), x, y), cor_fundo()) << "at " << x << "," << y;
 }
 
-// Each label of the rows of choices sits over its marker (19 + 50 x k,
-// centre 4 further), and inside the column that takes its clicks: the five of
-// difficulty and of size, and the no-guess toggle's two.
+// Each label of the rows of choices sits over its marker (19 + 50 x k, centre
+// 4 further: the label spans it), and inside the column that takes its
+// clicks: the five of difficulty and of size, the two toggles' two, CUSTOM.
 TEST(Arte, OptionLabelsSitOverTheirMarkers) {
   Imagem b = carrega(IMG_OPTIONS_BG_EN);
   ASSERT_NE(b, nullptr);
@@ -132,22 +132,25 @@ TEST(Arte, OptionLabelsSitOverTheirMarkers) {
     int y0, k0, k1;
   } filas[] = {{FILA_DIFICULDADE_Y, 0, 4},
                {FILA_TAMANHO_Y, 0, 4},
-               {FILA_SEM_PALPITES_Y, COLUNA_SEM_PALPITES, COLUNA_SEM_PALPITES + 1}};
+               {FILA_SEM_PALPITES_Y, COLUNA_SEM_PALPITES, COLUNA_SEM_PALPITES + 1},
+               {FILA_INTERROGACOES_Y, COLUNA_INTERROGACOES, COLUNA_INTERROGACOES + 1},
+               {FILA_PERSONALIZADO_Y, COLUNA_PERSONALIZADO, COLUNA_PERSONALIZADO}};
   for (const auto &f : filas)
     for (int y0 = f.y0, k = f.k0; k <= f.k1; k++) {
       SCOPED_TRACE(std::to_string(y0) + " column " + std::to_string(k));
       int meio = MARCADOR_X0 + MARCADOR_PASSO * k + MARCADOR_CENTRO;
+      const zona c = coluna(y0, k);
       int x_min = b->w, x_max = -1;
       for (int y = y0; y < y0 + 8; y++)
-        for (int x = std::max(0, meio - 25); x < std::min(b->w, meio + 25); x++)
+        for (int x = c.x; x <= c.x1(); x++)
           if (getpixel(b.get(), x, y) != cor_fundo()) {
             x_min = std::min(x_min, x);
             x_max = std::max(x_max, x);
           }
       ASSERT_GE(x_max, 0) << "no label";
-      EXPECT_LE(std::abs(x_min + x_max - 2 * meio), 4) << "label from " << x_min << " to " << x_max;
-      zona c = coluna(y0, k);
-      EXPECT_TRUE(c.contem(x_min, y0) && c.contem(x_max, y0)) << "outside its click column";
+      EXPECT_TRUE(x_min <= meio && meio <= x_max) << "label from " << x_min << " to " << x_max;
+      // The column's edges bare: no label, its own or a neighbour's, crosses them.
+      EXPECT_TRUE(c.x < x_min && x_max < c.x1()) << "label from " << x_min << " to " << x_max;
     }
 }
 
@@ -167,13 +170,14 @@ TEST(Arte, OptionsButtonsFitTheSmallestWindowApart) {
   }
 }
 
-// The engine lights the back and high-score buttons by cutting their click
-// areas out of the options screen: each button must fill its area exactly,
-// bare background just outside it.
+// The engine lights the back and high-score buttons by cutting them out of
+// the options screen, one pixel up and left of their click areas: each button
+// must fill exactly where the two meet, bare background just outside it.
 TEST(Arte, OptionsButtonsFillTheirClickAreas) {
   Imagem b = carrega(IMG_OPTIONS_BG_EN);
   ASSERT_NE(b, nullptr);
-  for (zona c : {OP_VOLTAR, OP_RECORDES}) {
+  for (zona c :
+       {interseccao(OP_VOLTAR, OP_VOLTAR_RECORTE), interseccao(OP_RECORDES, OP_RECORDES_RECORTE)}) {
     SCOPED_TRACE(c.y);
     int xm = c.x + c.w / 2, ym = c.y + c.h / 2;
     EXPECT_NE(getpixel(b.get(), c.x, ym), cor_fundo());
@@ -419,8 +423,8 @@ TEST_F(ArteDanificada, EachDamagedFileIsRefusedAndNamed) {
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.ficheiro + ": " + c.causa);
     const fs::path p = dir() / DIRECTORIO / c.ficheiro;
-    const std::string original = bytes_de(p);
-    escreve(p, c.dano(original));
+    const std::string inteiro = bytes_de(p);
+    escreve(p, c.dano(inteiro));
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(motor_teste.carrega_graficos());
     std::string erro = ::testing::internal::GetCapturedStderr();
@@ -428,7 +432,7 @@ TEST_F(ArteDanificada, EachDamagedFileIsRefusedAndNamed) {
               std::string::npos)
         << erro;
     EXPECT_NE(erro.find(p.string()), std::string::npos) << "says where: " << erro;
-    escreve(p, original);
+    escreve(p, inteiro);
   }
   EXPECT_TRUE(motor_teste.carrega_graficos()) << "the mended copy loads";
 }
@@ -455,9 +459,9 @@ TEST_F(ArteDanificada, LargerPicturesAndMissingLossPicturesStartAndDrawRight) {
       {IMG_BLOCO, 80, 80, IMG_BLOCO, celula(2, 0), nullptr},
       {IMG_MOLDURA_SUP_ESQ, 26, 20, IMG_MOLDURA_SUP_ESQ, zona{P, 0, F, F}, nullptr},
       {IMG_BOMBA_DETONADA, 0, 0, IMG_BOMBA, celula(0, 0),
-       "no picture vorel/blocos/bomba_detonada.bmp (looked for "},
+       "\n  vorel/blocos/bomba_detonada.bmp: vorel/blocos/bomba.bmp\n"},
       {IMG_FLAG_ERRADA, 0, 0, IMG_FLAG, celula(1, 0),
-       "no picture vorel/blocos/flag_errada.bmp (looked for "},
+       "\n  vorel/blocos/flag_errada.bmp: vorel/blocos/flag.bmp\n"},
   };
   fs::copy(ARTE, dir() / DIRECTORIO, fs::copy_options::recursive);
   // A lost game: the mine uncovered at (0, 0), a wrong flag at (1, 0).
@@ -471,7 +475,7 @@ TEST_F(ArteDanificada, LargerPicturesAndMissingLossPicturesStartAndDrawRight) {
   for (const Caso &c : casos) {
     const fs::path p = dir() / DIRECTORIO / IMAGENS[c.muda].caminho;
     SCOPED_TRACE(p.string());
-    const std::string original = bytes_de(p);
+    const std::string inteiro = bytes_de(p);
     if (c.w == 0)
       fs::remove(p);
     else
@@ -479,17 +483,16 @@ TEST_F(ArteDanificada, LargerPicturesAndMissingLossPicturesStartAndDrawRight) {
     ::testing::internal::CaptureStderr();
     bool arrancou = motor_teste.inicializa_em_memoria(&m);
     std::string erro = ::testing::internal::GetCapturedStderr();
-    escreve(p, original);
+    escreve(p, inteiro);
     ASSERT_TRUE(arrancou) << erro;
     if (c.nota == nullptr) {
       EXPECT_EQ(erro, "");
     } else {
       EXPECT_NE(erro.find(c.nota), std::string::npos) << erro;
-      EXPECT_NE(erro.find(p.string()), std::string::npos) << "says where: " << erro;
-      EXPECT_NE(erro.find(std::string(DIRECTORIO) + "/" + IMAGENS[c.desenhada].caminho +
-                          " is drawn in its place"),
+      EXPECT_NE(erro.find("brastavel: 1 pictures of this version are not in the set at " +
+                          (dir() / DIRECTORIO).string() + ";"),
                 std::string::npos)
-          << erro;
+          << "says where: " << erro;
     }
     motor_teste.desenha_gui();
     motor_teste.desenha_mapa(-1, -1, true);
@@ -508,11 +511,15 @@ TEST_F(ArteDanificada, LargerPicturesAndMissingLossPicturesStartAndDrawRight) {
 
 namespace {
 
-// A set made before the no-guess mode lacks its five pictures: it starts, each
-// missing one said on stderr with where it was looked for; the no-guess table
-// shows the ordinary table's background, and each notice its own words, in
-// the library's font, on the clock's background.
-TEST_F(ArteDanificada, ASetWithoutTheNoGuessPicturesStartsWithStandIns) {
+// A set of the first version's pictures lacks every picture made since: it
+// starts, saying so in one note that names each; the no-guess table and the
+// statistics screen show the score table's background under their own titles,
+// each notice its words on the clock's background, the figures a part of the
+// score table's paper, the statistics button the options button made its size
+// with STATS on it, the custom board's dialogue a plate of that paper's colour
+// with its buttons made from the options button, the focus a frame in the
+// marker's colour.
+TEST_F(ArteDanificada, ASetOfTheFirstVersionStartsWithStandIns) {
   struct Aviso {
     id_imagem id;
     const char *linhas[2];
@@ -523,43 +530,66 @@ TEST_F(ArteDanificada, ASetWithoutTheNoGuessPicturesStartsWithStandIns) {
       {IMG_AVISO_SEM_TABULEIRO, {"NO-GUESS FAILED:", "ORDINARY GAME"}},
       {IMG_AVISO_PAUSA, {"PAUSED", "ANY KEY OR CLICK"}},
       {IMG_AVISO_REPETIDO, {"SAME BOARD AGAIN:", "NOT RANKED"}},
+      {IMG_AVISO_PERSONALIZADO, {"CUSTOM BOARD:", "NOT RANKED"}},
   };
   fs::copy(ARTE, dir() / DIRECTORIO, fs::copy_options::recursive);
   const auto caminho = [this](id_imagem i) { return dir() / DIRECTORIO / IMAGENS[i].caminho; };
-  fs::remove(caminho(IMG_HS_FUNDO_SP));
-  for (const Aviso &a : avisos) fs::remove(caminho(a.id));
+  for (const substituta &s : SUBSTITUTAS) fs::remove(caminho(s.falta));
   mapa_jogo m;
   ::testing::internal::CaptureStderr();
   bool arrancou = motor_teste.inicializa_em_memoria(&m);
   std::string erro = ::testing::internal::GetCapturedStderr();
   ASSERT_TRUE(arrancou) << erro;
-  const auto nota = [&](id_imagem i, const char *resto) {
-    return "no picture " + std::string(DIRECTORIO) + "/" + IMAGENS[i].caminho + " (looked for " +
-           caminho(i).string() + "): " + resto;
-  };
-  const char *fundo_nota = "vorel/gui/high_scores_back.gif is drawn in its place";
-  EXPECT_NE(erro.find(nota(IMG_HS_FUNDO_SP, fundo_nota)), std::string::npos) << erro;
+  const int n = sizeof SUBSTITUTAS / sizeof SUBSTITUTAS[0];
+  EXPECT_EQ(erro.find("brastavel: " + std::to_string(n) +
+                      " pictures of this version are not in the set at " +
+                      (dir() / DIRECTORIO).string() + ";"),
+            0u)
+      << "one note, first: " << erro;
+  EXPECT_EQ(std::count(erro.begin(), erro.end(), '\n'), n + 1) << erro;
+  for (const substituta &s : SUBSTITUTAS) {
+    const std::string linha =
+        "\n  " + std::string(DIRECTORIO) + "/" + IMAGENS[s.falta].caminho + ": ";
+    EXPECT_NE(erro.find(linha), std::string::npos) << linha << " in " << erro;
+  }
+  EXPECT_NE(erro.find("\n  vorel/gui/aviso_pausa.gif: vorel/gui/relogio_fundo.gif, its words "
+                      "written on it\n"),
+            std::string::npos)
+      << erro;
 
   BITMAP *buf = motor_teste.get_buffer();
-  const auto diferentes = [buf](BITMAP *esperada, int x0, int y0) {
+  const auto diferentes = [buf](BITMAP *esperada, int x0, int y0, int ex = 0, int ey = 0,
+                                int w = -1, int h = -1) {
     int n = 0;
-    for (int y = 0; y < esperada->h; y++)
-      for (int x = 0; x < esperada->w; x++)
-        n += getpixel(buf, x0 + x, y0 + y) != getpixel(esperada, x, y);
+    for (int y = 0; y < (h < 0 ? esperada->h : h); y++)
+      for (int x = 0; x < (w < 0 ? esperada->w : w); x++)
+        n += getpixel(buf, x0 + x, y0 + y) != getpixel(esperada, ex + x, ey + y);
     return n;
   };
+  Imagem fundo = carrega(IMG_HS_FUNDO), botao = carrega(IMG_BOTAO_OPTIONS),
+         seta = carrega(IMG_SETA_OPCOES);
+  ASSERT_TRUE(fundo && botao && seta);
+  const int canto = getpixel(fundo.get(), 0, 0), papel = getpixel(fundo.get(), TABELA_X, TABELA_Y);
+  // The screens over the table's background: below the title rows as it is;
+  // the title rows in their corner's colour, the title's ink on them.
+  const auto titulo_sobre_fundo = [&](const char *titulo) {
+    SCOPED_TRACE(titulo);
+    EXPECT_EQ(
+        diferentes(fundo.get(), 0, TABELA_CABECALHO_Y - 4, 0, TABELA_CABECALHO_Y - 4, fundo->w, 2),
+        0);
+    EXPECT_EQ(getpixel(buf, 2, 2), canto);
+    int tinta = 0;
+    for (int x = 0; x < fundo->w; x++) tinta += getpixel(buf, x, 17) == makecol(40, 36, 32);
+    EXPECT_GT(tinta, 0) << "no title";
+  };
   motor_teste.show_high_scores(nullptr, TABELA_SEM_PALPITES);
-  Imagem fundo = carrega(IMG_HS_FUNDO);
-  ASSERT_NE(fundo, nullptr);
-  EXPECT_EQ(diferentes(fundo.get(), 0, 0), 0) << "the ordinary table's background";
+  EXPECT_EQ(diferentes(fundo.get(), 0, 40, 0, 40), 0) << "the ordinary table's background";
+  titulo_sobre_fundo("NO-GUESS SCORES");
+  motor_teste.desenha_estatisticas({}, {}, "");
+  titulo_sobre_fundo("STATISTICS");
 
   for (const Aviso &a : avisos) {
     SCOPED_TRACE(IMAGENS[a.id].caminho);
-    EXPECT_NE(erro.find(nota(a.id,
-                             "its words written on vorel/gui/relogio_fundo.gif are drawn "
-                             "in its place")),
-              std::string::npos)
-        << erro;
     Imagem esperada = carrega(IMG_RELOGIO_FUNDO);
     ASSERT_NE(esperada, nullptr);
     BITMAP *e = esperada.get();
@@ -570,6 +600,41 @@ TEST_F(ArteDanificada, ASetWithoutTheNoGuessPicturesStartsWithStandIns) {
     motor_teste.desenha_aviso(a.id);
     EXPECT_EQ(diferentes(e, RELOGIO.x, RELOGIO.y), 0);
   }
+
+  motor_teste.desenha_figuras({});
+  EXPECT_EQ(diferentes(fundo.get(), FIGURAS.x, FIGURAS.y, TABELA_X - 5, TABELA_Y - 2, FIGURAS.w,
+                       FIGURAS.h),
+            0)
+      << "the figures' plate";
+
+  // The statistics button: the options button's ends at its size, STATS on it.
+  motor_teste.desenha_entrada_estatisticas(false);
+  const zona &e = OP_ESTATISTICAS;
+  for (int y = 0; y < e.h; y++) {
+    EXPECT_EQ(getpixel(buf, e.x, e.y + y), getpixel(botao.get(), 0, y * botao->h / e.h)) << y;
+    EXPECT_EQ(getpixel(buf, e.x1(), e.y + y),
+              getpixel(botao.get(), botao->w - 1, y * botao->h / e.h))
+        << y;
+  }
+  int luz = 0;
+  for (int x = e.x; x <= e.x1(); x++)
+    luz += getpixel(buf, x, e.y + e.h / 2) == makecol(240, 240, 240);
+  EXPECT_GT(luz, 0) << "no STATS";
+
+  // The dialogue: the paper's colour inside its edge, OK made from the
+  // options button.
+  const int valores[3] = {10, 10, 14};
+  motor_teste.desenha_dialogo_personalizado(valores, 14.0, nullptr, -1, 0);
+  EXPECT_EQ(getpixel(buf, PERSONALIZADO.x + 2, PERSONALIZADO.y1() - 2), papel);
+  EXPECT_EQ(getpixel(buf, PERS_OK.x, PERS_OK.y + PERS_OK.h / 2),
+            getpixel(botao.get(), 0, (PERS_OK.h / 2) * botao->h / PERS_OK.h));
+
+  // The focus: its edge in the marker's colour, what it frames left as it was.
+  clear_to_color(buf, makecol(1, 2, 3));
+  motor_teste.desenha_foco(zona{10, 10, 60, 20});
+  EXPECT_EQ(getpixel(buf, 10, 10), getpixel(seta.get(), 4, 3));
+  EXPECT_EQ(getpixel(buf, 11, 20), getpixel(seta.get(), 4, 3));
+  EXPECT_EQ(getpixel(buf, 12, 12), makecol(1, 2, 3));
 }
 
 }  // namespace

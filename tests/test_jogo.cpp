@@ -330,11 +330,13 @@ TEST(FocoOpcoes, ArrowsWalkTheRowsToTheNearestChoice) {
   } casos[] = {
       {0, KEY_DOWN, 13},  {0, KEY_LEFT, 13},  // the first arrow shows it, top left
       {13, KEY_LEFT, 13}, {13, KEY_RIGHT, 14}, {14, KEY_RIGHT, 14},
-      {13, KEY_DOWN, 6},                                            // OFF (column 3) over Expert
-      {14, KEY_DOWN, 7},  {3, KEY_DOWN, 8},    {10, KEY_DOWN, 15},  // 16x14 over CUSTOM
-      {8, KEY_DOWN, 15},  {15, KEY_DOWN, 16},  {15, KEY_UP, 10},
-      {17, KEY_DOWN, 2},  {2, KEY_DOWN, 1},    {1, KEY_DOWN, 13},  // round to the top
-      {13, KEY_UP, 1},    {1, KEY_UP, 2},      {2, KEY_UP, 16},
+      {13, KEY_DOWN, 16}, {14, KEY_DOWN, 17},  {16, KEY_UP, 13},  // the two toggles
+      {16, KEY_DOWN, 6},  {17, KEY_DOWN, 7},                      // OFF (column 3) over Expert
+      {6, KEY_UP, 16},    {3, KEY_UP, 16},                        // Easy: the nearest, OFF
+      {3, KEY_DOWN, 8},   {10, KEY_DOWN, 15},                     // 16x14 over CUSTOM
+      {8, KEY_DOWN, 15},  {15, KEY_DOWN, 2},   {15, KEY_UP, 10},
+      {2, KEY_DOWN, 1},   {1, KEY_DOWN, 13},  // round to the top
+      {13, KEY_UP, 1},    {1, KEY_UP, 2},      {2, KEY_UP, 15},
   };
   for (const auto &c : casos)
     EXPECT_EQ(move_foco_opcoes(c.foco, c.tecla), c.depois) << c.foco << " " << c.tecla;
@@ -350,7 +352,8 @@ TEST_F(Menu, EnterWorksTheFocusAndEscLeaves) {
     }
   };
   mapa.set_dificuldade(1);
-  for (int k : {KEY_DOWN, KEY_DOWN, KEY_RIGHT, KEY_ENTER}) {  // OFF, Expert, Insane, picked
+  // No-guess OFF, question marks OFF, Expert, Insane, picked.
+  for (int k : {KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_RIGHT, KEY_ENTER}) {
     simula_tecla(k, true);
     simula_tecla(k, false);
   }
@@ -587,7 +590,7 @@ TEST_F(Jogo, TheTableShowsFilledEntriesInTheirRowsAndColours) {
   tabela[0] = "ABC-2-1-01:23:45\n";
   tabela[2] = "X\n";  // short: shown as it is, never read past its end
   tabela[14] = "ZZZ-0-0-00:00:01";
-  mg.show_high_scores(tabela);
+  mg.show_high_scores(tabela, TABELA_NORMAL);
   EXPECT_GT(cor_na_linha(40, makecol(135, 99, 31)), 0) << "heading";
   EXPECT_GT(cor_na_linha(52, makecol(50, 160, 50)), 0) << "row 0";
   EXPECT_EQ(cor_na_linha(63, makecol(60, 152, 50)), 0) << "row 1 blank";
@@ -1435,7 +1438,7 @@ TEST_F(Jogo, TheEndTintMixesEveryFramePixelExactlyOnce) {
   mg.set_cor_moldura(0);
 }
 
-// The older engine's text call: green letters of the library's font at the
+// The first version's text call: green letters of the library's font at the
 // place given, into the buffer and from there onto the screen, and nowhere else.
 TEST_F(Jogo, ImprimeWritesGreenTextAtItsPlaceAndItReachesTheScreen) {
   passo(10, 200);

@@ -107,7 +107,7 @@ class JogoGuardado : public DirTemporario {
   }
 };
 
-TEST_F(JogoGuardado, PositionsComeBackExactlyAndPlayOnAsTheOriginalDoes) {
+TEST_F(JogoGuardado, PositionsComeBackExactlyAndPlayOnAsTheGameLeftDoes) {
   // The game's mode and hint come back too, into a game of the other mode.
   struct caso {
     const char *nome;
@@ -137,29 +137,29 @@ TEST_F(JogoGuardado, PositionsComeBackExactlyAndPlayOnAsTheOriginalDoes) {
   };
   for (const caso &k : casos) {
     SCOPED_TRACE(k.nome);
-    mesa original(4, 3, 2);
-    original.jogo->set_coloca_minas(
+    mesa deixada(4, 3, 2);
+    deixada.jogo->set_coloca_minas(
         [](mapa_jogo &m, int, int) { acesso_mapa::poe_minas(m, MINAS); });
-    original.jogo->estado.sem_palpites = k.sem_palpites;
-    original.jogo->estado.pista_usada = k.pista_usada;
-    for (const acto &a : k.antes) original.faz(a.tipo, a.c, a.l, 1500 * MS);
-    original.jogo->actualiza_tempo(2345 * MS);
+    deixada.jogo->estado.sem_palpites = k.sem_palpites;
+    deixada.jogo->estado.pista_usada = k.pista_usada;
+    for (const acto &a : k.antes) deixada.faz(a.tipo, a.c, a.l, 1500 * MS);
+    deixada.jogo->actualiza_tempo(2345 * MS);
     // Continued on a board the settings made another size.
     mesa continuada(10, 10, 15);
     continuada.jogo->estado.sem_palpites = !k.sem_palpites;
     continuada.jogo->estado.pista_usada = !k.pista_usada;
-    continua(original, continuada);
-    EXPECT_EQ(retrato(continuada), retrato(original));
-    // The original's clock stands still over the quit and the start, as the
+    continua(deixada, continuada);
+    EXPECT_EQ(retrato(continuada), retrato(deixada));
+    // The game left's clock stands still over the quit and the start, as the
     // continued one's does until its next act.
-    original.jogo->pausa(2345 * MS);
-    original.jogo->retoma(3000 * MS);
+    deixada.jogo->pausa(2345 * MS);
+    deixada.jogo->retoma(3000 * MS);
     for (const acto &a : k.depois) {
-      original.faz(a.tipo, a.c, a.l, 3000 * MS);
+      deixada.faz(a.tipo, a.c, a.l, 3000 * MS);
       continuada.faz(a.tipo, a.c, a.l, 3000 * MS);
     }
     EXPECT_NE(continuada.jogo->estado.fim_jogo, EM_JOGO);
-    EXPECT_EQ(retrato(continuada), retrato(original));
+    EXPECT_EQ(retrato(continuada), retrato(deixada));
   }
 }
 
@@ -167,34 +167,34 @@ TEST_F(JogoGuardado, PositionsComeBackExactlyAndPlayOnAsTheOriginalDoes) {
 // then won on both boards alike: the win carries the saved size and difficulty.
 TEST_F(JogoGuardado, ASeededGameContinuedIsWonWithItsOwnSizeAndDifficulty) {
   srand(7);
-  mesa original(8, 9, 10);  // size 0, difficulty 1: 10 mines
-  original.faz('U', 4, 4, 0);
+  mesa deixada(8, 9, 10);  // size 0, difficulty 1: 10 mines
+  deixada.faz('U', 4, 4, 0);
   int flags = 0;
   for (int c = 0; c < 8 && flags < 3; c++)
     for (int l = 0; l < 9 && flags < 3; l++)
-      if (original.mapa->aberto(c, l) == BLOCO_FECHADO && original.mapa->existe_bomba(c, l)) {
-        original.faz('F', c, l, MS);
+      if (deixada.mapa->aberto(c, l) == BLOCO_FECHADO && deixada.mapa->existe_bomba(c, l)) {
+        deixada.faz('F', c, l, MS);
         flags++;
       }
-  original.jogo->actualiza_tempo(61234 * MS);
-  ASSERT_EQ(original.jogo->estado.fim_jogo, EM_JOGO);
+  deixada.jogo->actualiza_tempo(61234 * MS);
+  ASSERT_EQ(deixada.jogo->estado.fim_jogo, EM_JOGO);
   mesa continuada(29, 27, 195);  // size 4, difficulty 4
-  continua(original, continuada);
-  EXPECT_EQ(retrato(continuada), retrato(original));
+  continua(deixada, continuada);
+  EXPECT_EQ(retrato(continuada), retrato(deixada));
   EXPECT_EQ(continuada.jogo->estado.tamanho_jogo, 0);
   EXPECT_EQ(continuada.jogo->estado.dificuldade_jogo, 1);
   EXPECT_EQ(continuada.jogo->estado.tempo, 61234);
-  original.jogo->pausa(61234 * MS);
-  original.jogo->retoma(70000 * MS);
+  deixada.jogo->pausa(61234 * MS);
+  deixada.jogo->retoma(70000 * MS);
   for (int c = 0; c < 8; c++)
     for (int l = 0; l < 9; l++)
-      if (!original.mapa->existe_bomba(c, l)) {
-        original.faz('U', c, l, 70000 * MS);
+      if (!deixada.mapa->existe_bomba(c, l)) {
+        deixada.faz('U', c, l, 70000 * MS);
         continuada.faz('U', c, l, 70000 * MS);
       }
   EXPECT_EQ(continuada.jogo->estado.fim_jogo, GANHO);
   EXPECT_EQ(continuada.jogo->estado.tempo, 61234);
-  EXPECT_EQ(retrato(continuada), retrato(original));
+  EXPECT_EQ(retrato(continuada), retrato(deixada));
 }
 
 TEST_F(JogoGuardado, OnlyAGameInProgressIsKept) {
@@ -216,12 +216,12 @@ TEST_F(JogoGuardado, OnlyAGameInProgressIsKept) {
 }
 
 TEST_F(JogoGuardado, AContinuedClockWaitsForTheNextActOnTheBoard) {
-  mesa original(4, 3, 2);
-  original.jogo->set_coloca_minas([](mapa_jogo &t, int, int) { acesso_mapa::poe_minas(t, MINAS); });
-  original.faz('U', 2, 0, 0);
-  original.jogo->actualiza_tempo(5000 * MS);
+  mesa deixada(4, 3, 2);
+  deixada.jogo->set_coloca_minas([](mapa_jogo &t, int, int) { acesso_mapa::poe_minas(t, MINAS); });
+  deixada.faz('U', 2, 0, 0);
+  deixada.jogo->actualiza_tempo(5000 * MS);
   mesa m(4, 3, 2);
-  continua(original, m);
+  continua(deixada, m);
   partida &p = *m.jogo;
   p.actualiza_tempo(90000 * MS);
   p.pausa(91000 * MS);  // the options menu opens and closes
@@ -240,11 +240,11 @@ TEST_F(JogoGuardado, AContinuedClockWaitsForTheNextActOnTheBoard) {
 // The continued game is played once: the next new game, and the settings
 // written at exit, are the board the player had before it.
 TEST_F(JogoGuardado, TheNextNewGameIsTheSettingsBoardNotTheContinuedOne) {
-  mesa original(4, 3, 2);
-  original.jogo->set_coloca_minas([](mapa_jogo &t, int, int) { acesso_mapa::poe_minas(t, MINAS); });
-  original.faz('U', 2, 0);
+  mesa deixada(4, 3, 2);
+  deixada.jogo->set_coloca_minas([](mapa_jogo &t, int, int) { acesso_mapa::poe_minas(t, MINAS); });
+  deixada.faz('U', 2, 0);
   mesa m(10, 10, 15);  // size 1, difficulty 1
-  continua(original, m);
+  continua(deixada, m);
   EXPECT_EQ(m.mapa->get_n_colunas(), 4);
   EXPECT_TRUE(m.mapa->get_dimensoes_mudaram());
   EXPECT_EQ(m.mapa->get_tamanho_mapa(), 1) << "the options menu still marks the player's choice";
@@ -256,14 +256,14 @@ TEST_F(JogoGuardado, TheNextNewGameIsTheSettingsBoardNotTheContinuedOne) {
   EXPECT_EQ(m.jogo->estado.tamanho_jogo, 1);
 
   mesa n(10, 10, 15);
-  continua(original, n);
+  continua(deixada, n);
   ASSERT_TRUE(n.mapa->acaba());
   EXPECT_NE(le_ficheiro(FICHEIRO_OPCOES).find("n_colunas=10\nn_linhas=10\nn_bombas=14\n"),
             std::string::npos)
       << le_ficheiro(FICHEIRO_OPCOES);
 
   mesa o(10, 10, 15);
-  continua(original, o);
+  continua(deixada, o);
   o.mapa->set_tamanho_mapa(3);  // picked in the menu during the continued game
   o.jogo->nova();
   EXPECT_EQ(o.mapa->get_n_colunas(), 22);

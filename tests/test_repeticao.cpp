@@ -127,9 +127,9 @@ std::string texto_de(const std::vector<passo> &passos) {
 
 TEST(Repeticao, ReplayingAGameReachesItsBoardAndTimeForEveryActKind) {
   for (const auto *passos : {&GANHO_TODOS, &PERDIDO_ACORDE, &GANHO_MARCAS}) {
-    mesa original;
-    ASSERT_TRUE(original.joga(*passos));
-    std::string texto = texto_repeticao(original.grava.repeticao_feita());
+    mesa jogada;
+    ASSERT_TRUE(jogada.joga(*passos));
+    std::string texto = texto_repeticao(jogada.grava.repeticao_feita());
     repeticao lida;
     std::string motivo;
     ASSERT_TRUE(le_texto_repeticao(texto, lida, motivo)) << motivo << "\n" << texto;
@@ -143,7 +143,7 @@ TEST(Repeticao, ReplayingAGameReachesItsBoardAndTimeForEveryActKind) {
     reproducao passo(lida, *tabuleiro, jogo);
     while (passo.avanca()) {
     }
-    EXPECT_EQ(retrato(*tabuleiro, jogo.estado), retrato(*original.mapa, original.jogo->estado))
+    EXPECT_EQ(retrato(*tabuleiro, jogo.estado), retrato(*jogada.mapa, jogada.jogo->estado))
         << texto;
     // And again from the start, stopping at the hint, which lights its cell.
     passo.reinicia();

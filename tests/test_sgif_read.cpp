@@ -178,6 +178,110 @@ TEST_F(SgifRead, FileAndMemoryLoadersAgree) {
   destroy_bitmap(no_pal);
 }
 
+// A datafile of DATA objects, each named by a NAME property: its bytes as the
+// library's grabber writes them unpacked, or through the library's packfiles in
+// its packed form.
+void be32(Bytes &b, long v) {
+  put(b, {int(v >> 24) & 255, int(v >> 16) & 255, int(v >> 8) & 255, int(v) & 255});
+}
+using Objectos = std::vector<std::pair<std::string, Bytes>>;
+Bytes datafile_sem_compressao(const Objectos &objectos) {
+  Bytes d;
+  put_str(d, "slh.ALL.");
+  be32(d, long(objectos.size()));
+  for (const auto &o : objectos) {
+    put_str(d, "propNAME");
+    be32(d, long(o.first.size()));
+    put_str(d, o.first.c_str());
+    put_str(d, "DATA");
+    be32(d, long(o.second.size()));  // stored size
+    be32(d, long(o.second.size()));  // size once read
+    put_all(d, o.second);
+  }
+  return d;
+}
+bool datafile_comprimido(const char *nome, const Objectos &objectos) {
+  PACKFILE *f = pack_fopen(nome, F_WRITE_PACKED);
+  if (!f) return false;
+  pack_mputl(DAT_MAGIC, f);
+  pack_mputl(long(objectos.size()), f);
+  for (const auto &o : objectos) {
+    pack_mputl(DAT_PROPERTY, f);
+    pack_mputl(DAT_NAME, f);
+    pack_mputl(long(o.first.size()), f);
+    pack_fwrite(o.first.data(), long(o.first.size()), f);
+    pack_mputl(DAT_DATA, f);
+    pack_mputl(long(o.second.size()), f);
+    pack_mputl(long(o.second.size()), f);
+    pack_fwrite(o.second.data(), long(o.second.size()), f);
+  }
+  return pack_fclose(f) == 0;
+}
+
+static std::vector<int> chamada;
+int guarda_primeiro_pixel(GIF_FRAME_STRUCT *q) {
+  chamada.push_back(getpixel(q->bmp, 0, 0));
+  destroy_bitmap(q->bmp);
+  return 0;
+}
+
+// What every loader of a file name gives for `nome`: the pixels of the single
+// image, of the animation's first frame, of frame 1, and the callback's first
+// pixel; empty where it gave nothing.
+std::vector<std::vector<int>> le_por_nome(const char *nome) {
+  std::vector<std::vector<int>> v(4);
+  if (BITMAP *b = load_gif(nome, NULL)) {
+    v[0] = pixels_of(b);
+    destroy_bitmap(b);
+  }
+  if (GIF_ANIM_STRUCT *a = load_gif_animated(nome)) {
+    if (a->frames) v[1] = pixels_of(a->frames->bmp);
+    free_gifa(a);
+  }
+  if (BITMAP *b = load_gif_animated_frame(nome, NULL, 1)) {
+    v[2] = pixels_of(b);
+    destroy_bitmap(b);
+  }
+  chamada.clear();
+  if (load_gif_animated_call(nome, guarda_primeiro_pixel) == SGIF_OK) v[3] = chamada;
+  return v;
+}
+
+// Allegro's names of a datafile's objects ("file.dat#OBJECT") read as GIF
+// files, packed datafiles too; a plain file is still read as it is named,
+// '#' and all.
+TEST_F(SgifRead, DatafileObjectsReadByName) {
+  allegro_at_depth(8);
+  const Bytes um = simple_gif(3, 2, literal_data(2, {0, 1, 2, 3, 2, 1}));
+  const Bytes dois = simple_gif(2, 2, literal_data(2, {3, 3, 0, 1}));
+  const Objectos objectos = {{"NOTAS", {'x', 'y'}}, {"UM", um}, {"DOIS", dois}};
+  ASSERT_TRUE(write_file("solto.dat", datafile_sem_compressao(objectos)));
+  ASSERT_TRUE(datafile_comprimido("comprimido.dat", objectos));
+  ASSERT_TRUE(write_file("um.gif", um));
+  ASSERT_TRUE(write_file("dois.gif", dois));
+  ASSERT_TRUE(write_file("a#b.gif", dois));
+  const auto de_um = le_por_nome("um.gif"), de_dois = le_por_nome("dois.gif");
+  ASSERT_FALSE(de_um[0].empty());
+  ASSERT_NE(de_um, de_dois);
+  const struct {
+    const char *nome;
+    const std::vector<std::vector<int>> *como;  // NULL: every loader gives nothing
+  } casos[] = {
+      {"solto.dat#UM", &de_um},      {"solto.dat#DOIS", &de_dois},
+      {"comprimido.dat#UM", &de_um}, {"comprimido.dat#DOIS", &de_dois},
+      {"solto.dat#dois", &de_dois},  // the library matches names in any case
+      {"a#b.gif", &de_dois},         {"solto.dat#TRES", NULL},
+      {"solto.dat#NOTAS", NULL},     {"falta.dat#UM", NULL},
+  };
+  for (const auto &c : casos) {
+    const auto visto = le_por_nome(c.nome);
+    if (c.como)
+      EXPECT_EQ(visto, *c.como) << c.nome;
+    else
+      EXPECT_EQ(visto, std::vector<std::vector<int>>(4)) << c.nome;
+  }
+}
+
 // ----- LZW decoding ---------------------------------------------------------------
 
 struct DecodeCase {

@@ -34,11 +34,30 @@ void sulco(BITMAP *b, int x1, int x2, int y) {
   hline(b, x1, y + 1, x2, px(LUZ));
 }
 
-// A row of the five choices of a table (escolhas.h), whose buttons take clicks from y over the
-// layout's columns. The labels fill the top seven rows, each centred over its marker (held inside
-// the screen); rows y + 8 to y + 15 are left bare, since the engine clears them across the screen
-// and draws the marker of the chosen column there; the bottom two rows are a groove split at the
-// columns' bounds.
+// The label of column k of the row at y: centred over its marker, held
+// inside the column that takes its clicks (with its light edge), clear of its
+// first and last pixel, so that neighbours never touch.
+void rotulo_coluna(BITMAP *b, int y, int k, const std::string &t) {
+  const zona c = coluna(y, k);
+  int meio = MARCADOR_X0 + MARCADOR_PASSO * k + MARCADOR_CENTRO;
+  int x = centra_texto(t, 1, meio - 30, meio + 30);
+  x = std::max(c.x + 1, std::min(x, c.x1() - 2 - largura_texto(t, 1)));
+  gravado(b, t, x, y, 1);
+}
+
+// A choice of a row at y, in column k: its label in the top seven rows; rows
+// y + 8 to y + 15 are left bare, since the engine clears them across the
+// screen and draws the marker of the chosen column there; with `sulco`, the
+// bottom two rows are a groove under the column.
+void escolha(BITMAP *b, int y, int k, const std::string &t, bool sulco = true) {
+  const zona c = coluna(y, k);
+  if (sulco) {
+    hline(b, c.x + 1, y + 16, c.x1() - 1, px({150, 140, 130}));
+    hline(b, c.x + 1, y + 17, c.x1() - 1, px(LUZ));
+  }
+  rotulo_coluna(b, y, k, t);
+}
+
 // A size's label ("8x9") with the multiplication sign in place of the x, which
 // the typeface draws as a capital X like every other lower-case letter.
 std::string com_sinal_vezes(const std::string &rotulo) {
@@ -47,18 +66,11 @@ std::string com_sinal_vezes(const std::string &rotulo) {
   return r;
 }
 
+// A row of the five choices of a table (escolhas.h), whose buttons take
+// clicks from y over the layout's columns.
 template <class Escolha>
 void fila(BITMAP *b, int y, const Escolha (&tabela)[5]) {
-  for (int k = 0; k < 5; k++) {
-    int x1 = coluna(y, k).x, x2 = coluna(y, k).x1();
-    hline(b, x1 + 1, y + 16, x2 - 1, px({150, 140, 130}));
-    hline(b, x1 + 1, y + 17, x2 - 1, px(LUZ));
-    std::string t = com_sinal_vezes(tabela[k].rotulo);
-    int meio = MARCADOR_X0 + MARCADOR_PASSO * k + MARCADOR_CENTRO;
-    int x = centra_texto(t, 1, meio - 30, meio + 30);
-    x = std::max(1, std::min(x, P - 2 - largura_texto(t, 1)));  // and its light edge
-    gravado(b, t, x, y, 1);
-  }
+  for (int k = 0; k < 5; k++) escolha(b, y, k, com_sinal_vezes(tabela[k].rotulo));
 }
 
 // A wide button filling its area, its label centred.
@@ -67,58 +79,32 @@ void botao_largo(BITMAP *b, const zona &r, const std::string &rotulo) {
   rotulo_botao(b, rotulo, centra_texto(rotulo, 2, r.x, r.x1()), r.y + (r.h - 2 * GLIFO_A) / 2, 2);
 }
 
-// The no-guess toggle: its name, then "OFF" and "ON" as two more choices in
-// the columns of the rows below, with their markers and groove alike.
-void fila_sem_palpites(BITMAP *b) {
-  const int y = FILA_SEM_PALPITES_Y, k0 = COLUNA_SEM_PALPITES;
-  const char *const rotulos[2] = {"OFF", "ON"};
-  for (int k = k0; k <= k0 + 1; k++) {
-    int x1 = coluna(y, k).x, x2 = coluna(y, k).x1();
-    hline(b, x1 + 1, y + 16, x2 - 1, px({150, 140, 130}));
-    hline(b, x1 + 1, y + 17, x2 - 1, px(LUZ));
-    std::string t = rotulos[k - k0];
-    int meio = MARCADOR_X0 + MARCADOR_PASSO * k + MARCADOR_CENTRO;
-    gravado(b, t, centra_texto(t, 1, meio - 30, meio + 30), y, 1);
-  }
-  // The name in the label rows too: the marker rows stay bare across the screen.
-  gravado(b, "NO GUESSING", centra_texto("NO GUESSING", 1, 0, coluna(y, k0).x - 1), y, 1);
-}
-
-// A groove under a column of a row of choices, and its label centred over
-// its marker.
-void escolha(BITMAP *b, int y, int k, const std::string &t) {
-  int x1 = coluna(y, k).x, x2 = coluna(y, k).x1();
-  hline(b, x1 + 1, y + 16, x2 - 1, px({150, 140, 130}));
-  hline(b, x1 + 1, y + 17, x2 - 1, px(LUZ));
-  int meio = MARCADOR_X0 + MARCADOR_PASSO * k + MARCADOR_CENTRO;
-  gravado(b, t, centra_texto(t, 1, meio - 30, meio + 30), y, 1);
-}
-
-// The custom board's choice under the sizes, and the question marks' toggle
-// (its name to the left of OFF and ON, as the no-guess one).
-void filas_personalizado_interrogacoes(BITMAP *b) {
-  escolha(b, FILA_PERSONALIZADO_Y, COLUNA_PERSONALIZADO, "CUSTOM");
-  const int y = FILA_INTERROGACOES_Y, k0 = COLUNA_INTERROGACOES;
+// A toggle: its name, then "OFF" and "ON" as two more choices in the last
+// two columns of the rows below, with their markers and grooves alike.
+void alternador(BITMAP *b, int y, int k0, const std::string &nome) {
   escolha(b, y, k0, "OFF");
   escolha(b, y, k0 + 1, "ON");
-  gravado(b, "QUESTION MARKS", centra_texto("QUESTION MARKS", 1, 0, coluna(y, k0).x - 1), y, 1);
+  // The name in the label rows too: the marker rows stay bare across the screen.
+  gravado(b, nome, centra_texto(nome, 1, 0, coluna(y, k0).x - 1), y, 1);
 }
 
 BITMAP *opcoes() {
   BITMAP *b = nova_tela(P, P, COR_FUNDO);
-  // The title sits higher than it did, to make room for the no-guess toggle.
-  gravado_centrado(b, "OPTIONS", 5, 3);
-  sulco(b, 10, 229, 31);
-  fila_sem_palpites(b);
-  gravado_centrado(b, "DIFFICULTY", 62, 2);
+  // The title sits high, to make room for the two toggles under it.
+  gravado_centrado(b, "OPTIONS", 2, 3);
+  sulco(b, 10, 229, 25);
+  alternador(b, FILA_SEM_PALPITES_Y, COLUNA_SEM_PALPITES, "NO GUESSING");
+  alternador(b, FILA_INTERROGACOES_Y, COLUNA_INTERROGACOES, "QUESTION MARKS");
+  gravado_centrado(b, "DIFFICULTY", 67, 2);
   fila(b, FILA_DIFICULDADE_Y, escolhas::DIFICULDADES);
   gravado_centrado(b, "BOARD SIZE", 115, 2);
   fila(b, FILA_TAMANHO_Y, escolhas::TAMANHOS);
-  filas_personalizado_interrogacoes(b);
-  // The two wide buttons, exactly where they take clicks and where the engine
-  // cuts them out to light them.
-  botao_largo(b, OP_RECORDES, "HIGH SCORES");
-  botao_largo(b, OP_VOLTAR, "BACK");
+  // The custom board's choice has no room for a groove above High scores.
+  escolha(b, FILA_PERSONALIZADO_Y, COLUNA_PERSONALIZADO, "CUSTOM", false);
+  // The two wide buttons, where they take clicks and where the engine cuts
+  // them out to light them.
+  botao_largo(b, interseccao(OP_RECORDES, OP_RECORDES_RECORTE), "HIGH SCORES");
+  botao_largo(b, interseccao(OP_VOLTAR, OP_VOLTAR_RECORTE), "BACK");
   return b;
 }
 

@@ -207,7 +207,7 @@ void recordes(const std::string &saida) {
                           "MAX-1-2-00:58:31", "LIA-2-0-00:21:75", "TOM-0-1-00:19:02"};
   for (size_t i = 0; i < sizeof linhas / sizeof *linhas; i++)
     tabela[i] = std::string(linhas[i]) + "\n";
-  mg.show_high_scores(tabela);
+  mg.show_high_scores(tabela, TABELA_NORMAL);
   grava(saida, "5-recordes.bmp");
 }
 

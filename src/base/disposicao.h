@@ -63,29 +63,45 @@ constexpr int CONTADOR_XS_W = 10, CONTADOR_XS_H = 17;
 
 // ---- the options menu ----
 
-// The two wide buttons sit low, under the custom board's and the question
-// marks' rows.
-constexpr zona OP_VOLTAR = {10, 213, 221, 24};
-constexpr zona OP_RECORDES = {10, 192, 221, 19};
+// The two wide buttons, where the first version's interface has them: each
+// takes clicks in its area, and its picture is cut from the menu's background
+// (and lit) at its `_RECORTE`, one pixel up and to the left. The background
+// draws each button where the two meet, so a click on any of its pixels works
+// it (and one past its right or bottom edge too).
+constexpr zona OP_VOLTAR = {10, 194, 221, 27};
+constexpr zona OP_RECORDES = {10, 170, 221, 20};
+constexpr zona OP_VOLTAR_RECORTE = {9, 193, 221, 27};
+constexpr zona OP_RECORDES_RECORTE = {9, 169, 221, 20};
+constexpr zona interseccao(const zona &a, const zona &b) {
+  int x = a.x > b.x ? a.x : b.x, y = a.y > b.y ? a.y : b.y;
+  int x1 = a.x1() < b.x1() ? a.x1() : b.x1(), y1 = a.y1() < b.y1() ? a.y1() : b.y1();
+  return {x, y, x1 - x + 1, y1 - y + 1};
+}
 // The way to the statistics: a small button right of the title, apart from
 // the other rows (its id 20, after the rows' ids).
-constexpr zona OP_ESTATISTICAS = {188, 6, 46, 20};
+constexpr zona OP_ESTATISTICAS = {188, 2, 46, 20};
 constexpr int ID_OP_ESTATISTICAS = 20;
-// The two rows of five choices: difficulty 0 to 4, then size 0 to 4. The
-// columns follow the markers' pitch (50, below), each centred on its marker
-// and meeting its neighbours half-way, from x 0 to the panel's edge.
+// The two rows of five choices: difficulty 0 to 4, then size 0 to 4, in the
+// first version's columns: 44 pixels wide from x 10, the last 46. Each holds
+// its marker (50 apart, below); the other rows of the menu use the same
+// columns.
 constexpr int FILA_DIFICULDADE_Y = 83, FILA_TAMANHO_Y = 136, FILA_A = 18;
 constexpr zona coluna(int y, int k) {
-  return k == 0 ? zona{0, y, 48, FILA_A} : zona{50 * k - 2, y, k == 4 ? 42 : 50, FILA_A};
+  return k == 4 ? zona{186, y, 46, FILA_A} : zona{10 + 44 * k, y, 44, FILA_A};
 }
 // The no-guess toggle: a row of two choices, off then on, in the last two
-// columns of the rows above, under the menu's title (its name to their left).
-constexpr int FILA_SEM_PALPITES_Y = 39, COLUNA_SEM_PALPITES = 3;
+// columns of the rows below, under the menu's title (its name to their left);
+// the question marks' toggle, a row like it, under it. Both above the
+// difficulty's title, clear of the first version's rows.
+constexpr int FILA_SEM_PALPITES_Y = 29, COLUNA_SEM_PALPITES = 3;
+constexpr int FILA_INTERROGACOES_Y = 47, COLUNA_INTERROGACOES = 3;
 // The custom board: one more choice under the sizes, in their middle column,
-// which opens its dialogue. The question marks' toggle: a row like the
-// no-guess one, under it.
+// which opens its dialogue: its label and its marker's row, in the room the
+// first version leaves between the sizes and High scores.
 constexpr int FILA_PERSONALIZADO_Y = 154, COLUNA_PERSONALIZADO = 2;
-constexpr int FILA_INTERROGACOES_Y = 173, COLUNA_INTERROGACOES = 3;
+constexpr zona OP_PERSONALIZADO = {
+    coluna(FILA_PERSONALIZADO_Y, COLUNA_PERSONALIZADO).x, FILA_PERSONALIZADO_Y,
+    coluna(FILA_PERSONALIZADO_Y, COLUNA_PERSONALIZADO).w, OP_RECORDES.y - FILA_PERSONALIZADO_Y};
 constexpr botao_zona BOTOES_OPCOES[] = {
     {1, OP_VOLTAR},
     {2, OP_RECORDES},
@@ -102,7 +118,7 @@ constexpr botao_zona BOTOES_OPCOES[] = {
     {13, coluna(FILA_SEM_PALPITES_Y, COLUNA_SEM_PALPITES)},
     {14, coluna(FILA_SEM_PALPITES_Y, COLUNA_SEM_PALPITES + 1)},
     {ID_OP_ESTATISTICAS, OP_ESTATISTICAS},
-    {15, coluna(FILA_PERSONALIZADO_Y, COLUNA_PERSONALIZADO)},
+    {15, OP_PERSONALIZADO},
     {16, coluna(FILA_INTERROGACOES_Y, COLUNA_INTERROGACOES)},
     {17, coluna(FILA_INTERROGACOES_Y, COLUNA_INTERROGACOES + 1)},
 };
@@ -120,7 +136,7 @@ constexpr int MARCADOR_INTERROGACOES_Y = FILA_INTERROGACOES_Y + 8;
 struct fila_foco {
   int primeiro, n;
 };
-constexpr fila_foco FILAS_FOCO[] = {{13, 2}, {3, 5}, {8, 5}, {15, 1}, {16, 2}, {2, 1}, {1, 1}};
+constexpr fila_foco FILAS_FOCO[] = {{13, 2}, {16, 2}, {3, 5}, {8, 5}, {15, 1}, {2, 1}, {1, 1}};
 constexpr int N_FILAS_FOCO = sizeof FILAS_FOCO / sizeof FILAS_FOCO[0];
 // The focus frame's picture, drawn in four quarters from its corners so that
 // it frames any area up to its size: a choice, a value, a dialogue's button.

@@ -140,35 +140,65 @@ constexpr imagem IMAGENS[N_IMAGENS] = {
 }  // namespace tamanhos
 using tamanhos::IMAGENS;
 
-// Pictures a set may lack, each drawn with another of the set in its place:
-// the two pictures of a lost game (drawn as the game drew those cells before
-// it had them) and the five of the no-guess mode, both made after the first
-// sets. The no-guess table takes the ordinary table's background; a notice
-// takes the clock's, with the notice's words written on it by the engine. The
-// stand-in loads first.
+// Pictures a set may lack: every one made after the first version's set
+// (the 77 pictures and the font it had), each drawn from a picture that set
+// has, so that such a set starts and plays every screen. The two pictures of
+// a lost game take the mine's and the flag's; the question mark the covered
+// cell's; the no-guess table and the statistics screen the score table's
+// background, their titles written on it by the engine; a notice the clock's
+// background, its words written on it by the engine; the statistics button
+// the options button, made its size with its word on it; a finished game's
+// figures a part of the score table's paper; the custom board's dialogue a
+// plate of that paper's colour, its words, value boxes and buttons drawn on
+// it by the engine; the keyboard's focus a frame in the marker's colour. The
+// picture drawn from loads first.
+enum forma_substituta {
+  COPIA,    // `usa` as it is (as large as the missing one)
+  RECORTE,  // the part of `usa` at (x, y), as large as the missing one
+  BOTAO,    // `usa` (a button) at the missing one's size: its ends kept, its middle stretched
+  MOLDURA,  // a frame 2 pixels wide in the colour of `usa`'s pixel (x, y), see-through inside
+  PLACA,    // a plate in the colour of `usa`'s pixel (x, y), edged with a dark line
+};
 struct substituta {
   id_imagem falta, usa;
+  forma_substituta forma = COPIA;
+  int x = 0, y = 0;
 };
-constexpr substituta SUBSTITUTAS[] = {{IMG_BOMBA_DETONADA, IMG_BOMBA},
-                                      {IMG_FLAG_ERRADA, IMG_FLAG},
-                                      {IMG_HS_FUNDO_SP, IMG_HS_FUNDO},
-                                      {IMG_AVISO_SEM_PISTA, IMG_RELOGIO_FUNDO},
-                                      {IMG_AVISO_QUALQUER, IMG_RELOGIO_FUNDO},
-                                      {IMG_AVISO_NAO_CLASSIFICADA, IMG_RELOGIO_FUNDO},
-                                      {IMG_AVISO_SEM_TABULEIRO, IMG_RELOGIO_FUNDO},
-                                      {IMG_AVISO_PAUSA, IMG_RELOGIO_FUNDO},
-                                      {IMG_AVISO_REPETIDO, IMG_RELOGIO_FUNDO},
-                                      {IMG_INTERROGACAO, IMG_BLOCO},
-                                      {IMG_AVISO_PERSONALIZADO, IMG_RELOGIO_FUNDO}};
-// A stand-in loads first and is drawn from at the same size.
+constexpr substituta SUBSTITUTAS[] = {
+    {IMG_BOMBA_DETONADA, IMG_BOMBA},
+    {IMG_FLAG_ERRADA, IMG_FLAG},
+    {IMG_HS_FUNDO_SP, IMG_HS_FUNDO},
+    {IMG_AVISO_SEM_PISTA, IMG_RELOGIO_FUNDO},
+    {IMG_AVISO_QUALQUER, IMG_RELOGIO_FUNDO},
+    {IMG_AVISO_NAO_CLASSIFICADA, IMG_RELOGIO_FUNDO},
+    {IMG_AVISO_SEM_TABULEIRO, IMG_RELOGIO_FUNDO},
+    {IMG_AVISO_PAUSA, IMG_RELOGIO_FUNDO},
+    {IMG_AVISO_REPETIDO, IMG_RELOGIO_FUNDO},
+    {IMG_INTERROGACAO, IMG_BLOCO},
+    {IMG_AVISO_PERSONALIZADO, IMG_RELOGIO_FUNDO},
+    {IMG_BOTAO_ESTATISTICAS, IMG_BOTAO_OPTIONS, BOTAO},
+    {IMG_ESTATISTICAS_FUNDO, IMG_HS_FUNDO},
+    // Where the score table writes its rows: paper its text is legible on.
+    {IMG_FIGURAS_FUNDO, IMG_HS_FUNDO, RECORTE, tamanhos::TABELA_X - 5, tamanhos::TABELA_Y - 2},
+    {IMG_DIALOGO_PERSONALIZADO, IMG_HS_FUNDO, PLACA, tamanhos::TABELA_X, tamanhos::TABELA_Y},
+    {IMG_FOCO, IMG_SETA_OPCOES, MOLDURA, 4, 3},
+};
+// A stand-in loads first, and is drawn from the picture it has: as large as
+// it for a copy, within it for a part or a pixel.
 constexpr bool substitutas_validas() {
-  for (const substituta &s : SUBSTITUTAS)
-    if (s.usa >= s.falta || IMAGENS[s.usa].w != IMAGENS[s.falta].w ||
-        IMAGENS[s.usa].h != IMAGENS[s.falta].h)
+  for (const substituta &s : SUBSTITUTAS) {
+    const imagem &u = IMAGENS[s.usa], &f = IMAGENS[s.falta];
+    if (s.usa >= s.falta) return false;
+    if (s.forma == COPIA && (u.w != f.w || u.h != f.h)) return false;
+    if (s.forma == RECORTE && (s.x < 0 || s.y < 0 || s.x + f.w > u.w || s.y + f.h > u.h))
       return false;
+    if ((s.forma == MOLDURA || s.forma == PLACA) &&
+        (s.x < 0 || s.y < 0 || s.x >= u.w || s.y >= u.h))
+      return false;
+  }
   return true;
 }
-static_assert(substitutas_validas(), "a stand-in loads before, and is as large as, its picture");
+static_assert(substitutas_validas(), "a stand-in loads before, and is drawn within, its picture");
 
 // The series the engine indexes by digit run in this order in the list.
 static_assert(IMG_NUM_9 == IMG_NUM_0 + 9 && IMG_NUM_M_9 == IMG_NUM_M_0 + 9 &&

@@ -87,7 +87,7 @@ bool passo_iniciais(char iniciais[4], int &escritas) {
   return fim;
 }
 
-std::string pede_iniciais() {
+iniciais_pedidas pede_iniciais() {
   char iniciais[4] = "___";
   int escritas = 0;
   abre_iniciais();
@@ -101,7 +101,7 @@ std::string pede_iniciais() {
   while (!passo_iniciais(iniciais, escritas)) {
   }
   descarta_teclas();
-  return iniciais;
+  return iniciais_pedidas(iniciais);
 }
 
 // A screen that stays until the player dismisses it: a key, a button

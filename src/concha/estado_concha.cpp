@@ -3,8 +3,18 @@
 // by, and the call that puts it all back as a fresh start has it.
 #include <new>
 
+#include <unistd.h>
+
 #include "concha_interna.h"
+#include "pastas.h"
 #include "vorel7.h"
+
+// A program that settles nothing of its own (one written to the first
+// version's interface) gets the game's folders, as the game does with no
+// argument; one with no home folder at all cannot keep its files: it ends.
+__attribute__((weak)) void antes_do_tabuleiro(int, char **) {
+  if (!define_pastas_jogo()) _exit(1);
+}
 
 // The board below reads the player's settings while the program starts, so
 // whatever a program must settle first (the game: its command line and
@@ -26,12 +36,13 @@ cursor_teclado &cursor_celula = concha.cursor_celula;
 const int fps = 60;
 int &fim_jogo = concha.jogo.estado.fim_jogo;
 bool &minas_postas = concha.jogo.estado.primeiro_click;
-bool &primeiro_click = concha.jogo.estado.primeiro_click;  // the old name of minas_postas
+bool &primeiro_click = concha.jogo.estado.primeiro_click;  // minas_postas, the first version's name
 int &tempo = concha.jogo.estado.tempo;
 int &dificuldade_jogo = concha.jogo.estado.dificuldade_jogo;
 int &tamanho_jogo = concha.jogo.estado.tamanho_jogo;
 bool &fluxo_pontuacao_feito = concha.partida_concha.fluxo_pontuacao_feito;
-bool &high_score_guardada = concha.partida_concha.fluxo_pontuacao_feito;  // its old name
+bool &high_score_guardada =
+    concha.partida_concha.fluxo_pontuacao_feito;  // the first version's name
 int &tamanho_janela_antiga = concha.ciclo.tamanho_janela_antiga;
 int &sair = concha.ciclo.sair;
 int &sair_op = concha.ciclo.sair_op;

@@ -5,9 +5,18 @@
 #include "vorel7.h"
 
 #include "concha_interna.h"
+#include "entrada.h"
 #include "janela_x11.h"
+#include "pastas.h"
 
-bool init() { return plataforma_inicia(); }
+bool init() {
+  if (!plataforma_inicia()) return false;
+  // Input reaches the loops as events from here on, so that a game started
+  // by the first version's calls alone (init, the close hook, the title,
+  // mg.inicializa, inicia_jogo, the passes) has its dialogues typed into.
+  plataforma_liga({recebe_rato, recebe_tecla, saida}, "Brastavel");
+  return true;
+}
 
 void saida() {
   sair = 1;
@@ -17,7 +26,12 @@ void saida() {
 int mouse_over_blocos() { return rato_sobre_celulas(); }
 int mouse_over_botoes(int menu) { return botao_sob_rato(menu); }
 void clique(int id) { clica_painel(id); }
-void inicia_jogo() { comeca_jogo_novo(); }
+void inicia_jogo() {
+  // A game started by the first version's calls alone has not made the
+  // player's folder: its window is up by now, so the folder is made here.
+  if (!pasta_utilizador_pronta()) prepara_ficheiros_jogador();
+  comeca_jogo_novo();
+}
 void menu_opcoes() { corre_menu_opcoes(); }
 int nova_highscore() { return posicao_do_tempo(); }
 int adiciona_highscore(int posicao) { return guarda_pontuacao(posicao); }

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <stdio.h>
+#include <string.h>
 
 #include <string>
 
@@ -25,9 +26,11 @@
 #include "teclado.h"
 
 // Run before any static object of the program is built (the board reads the
-// player's settings when it is): every program that links the shell defines
-// it. The game's answers the command line and settles the folders; the tests
-// and tools move into a scratch folder. Gets the program's arguments.
+// player's settings when it is). The game's answers the command line and
+// settles the folders; the tests and tools move into a scratch folder. A
+// program that defines none gets the game's folders settled as with no
+// argument (define_pastas_jogo, pastas.h), ending with status 1 when there
+// is no home folder. Gets the program's arguments.
 void antes_do_tabuleiro(int argc, char **argv);
 
 // The shell's state is one object (concha_interna.h); these are the names
@@ -51,10 +54,10 @@ extern const int fps;  // 60: the frame period is 1000 / fps = 16 ms
 // the fields of `jogo.estado` (partida.h).
 extern int &fim_jogo;                    // a fim_de_jogo: 0 playing, 1 lost, 2 won
 extern bool &minas_postas;               // the mines are placed and the clock started
-extern bool &primeiro_click;             // the same, by its old name
+extern bool &primeiro_click;             // the same, by the first version's name
 extern int &tempo;                       // milliseconds of play
 extern bool &fluxo_pontuacao_feito;      // the won game's high-score flow is done (stored or not)
-extern bool &high_score_guardada;        // the same, by its old name
+extern bool &high_score_guardada;        // the same, by the first version's name
 extern int &tamanho_janela_antiga;       // size index the window was last built for
 extern int &sair;                        // non-zero ends the main loop
 extern int &sair_op;                     // non-zero ends the options menu
@@ -70,8 +73,11 @@ void reinicia_estado_concha();
 
 // Starts the library through the platform layer (plataforma_inicia,
 // janela_x11.h): retried when the X server is not ready, keyboard and mouse,
-// no timer service. Returns false (having said which step failed and why on
-// stderr) when the library itself cannot start.
+// no timer service; then routes the input to the event queue (entrada.h) and
+// the close button and the session's end to `saida`, and titles the window
+// "Brastavel", so that every loop and dialogue takes its keys and clicks
+// however the game goes on from here. Returns false (having said which step
+// failed and why on stderr) when the library itself cannot start.
 bool init();
 
 // Whether the game clock runs. It is read from the monotonic clock: `tempo`
@@ -94,7 +100,10 @@ int mouse_over_botoes(int menu);
 void clique(int id);
 // A fresh game at the board's current size and difficulty indexes; rebuilds
 // the window when the size index changed (when it cannot, the run ends: `sair`
-// set, `corre_jogo` returns 1 and leaves the settings as they were).
+// set, `corre_jogo` returns 1 and leaves the settings as they were). The first
+// one after `define_pastas_jogo` (a start by the first version's calls, with
+// no `arranca`) makes the player's folder and its files first
+// (prepara_ficheiros_jogador, ficheiros.h).
 void inicia_jogo();
 // The game's file brought to the game now (jogo_guardado.h): the game in
 // progress (mines placed, not won or lost) written to this game's own file,
@@ -128,6 +137,20 @@ void passo_menu_opcoes(bool &botao_premido);
 // (fields of `jogo.estado`).
 extern int &dificuldade_jogo, &tamanho_jogo;
 
+// What `pede_iniciais` returns: the initials as a std::string, or, for a
+// caller of the first version's interface (`char *iniciais =
+// pede_iniciais();`), as C text of the caller's own, a new copy made by each
+// such conversion and released with free().
+class iniciais_pedidas {
+ public:
+  explicit iniciais_pedidas(const std::string &s) : texto_(s) {}
+  operator std::string() const { return texto_; }
+  operator char *() const { return strdup(texto_.c_str()); }
+
+ private:
+  std::string texto_;
+};
+
 // The table position the current `tempo` earns, or -1 (a fresh read of
 // "highscores.dta"): whether to ask for the initials.
 int nova_highscore();
@@ -150,7 +173,7 @@ bool passo_aviso_nao_guardada(const char *iniciais, bool &viu_botao,
 // F that won the game) types nothing, its repeats included, until released.
 // Returns the three characters, '_' where nothing was typed. A signal or the X
 // connection closing ends it as Enter would, keeping what was typed.
-std::string pede_iniciais();
+iniciais_pedidas pede_iniciais();
 // The dialogue opens: keys waiting are dropped, and the keys held now are
 // ignored by `passo_iniciais` until a pass sees them up.
 void abre_iniciais();

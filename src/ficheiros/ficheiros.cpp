@@ -396,14 +396,20 @@ static bool le_linha(FILE *fp, linha_hs &linha) {
 // The index of table `t`; anything else is the normal table.
 static int indice_tabela(tabela_pontuacoes t) { return t == TABELA_SEM_PALPITES ? 1 : 0; }
 
-linha_hs *ficheiros::high_scores(tabela_pontuacoes t) {
+tabela_lida::operator char **() const {
+  for (int i = 0; i < 15; i++) texto_[i] = linhas_[i].empty() ? nullptr : &linhas_[i][0];
+  return texto_;
+}
+
+tabela_lida ficheiros::high_scores(tabela_pontuacoes t) {
   const int n = indice_tabela(t);
-  if (tem_tabela_hs[n]) return tabela_hs[n];
+  const tabela_lida dada(tabela_hs[n], texto_hs[n]);
+  if (tem_tabela_hs[n]) return dada;
   for (linha_hs &e : tabela_hs[n]) e.clear();
   hs_ilegivel[n] = false;
   std::string motivo;
   FILE *fp = abre_para_ler(ficheiro_hs[n], MAX_BYTES_HS, motivo);
-  if (fp == nullptr && errno == ENOENT) return tabela_hs[n];  // not kept: tried again later
+  if (fp == nullptr && errno == ENOENT) return dada;  // not kept: tried again later
   bool erro = fp == nullptr;
   if (fp != nullptr) {
     int i = 0;
@@ -417,10 +423,10 @@ linha_hs *ficheiros::high_scores(tabela_pontuacoes t) {
     notas::diz(notas::IGNORADO, _("HIGH SCORES UNREADABLE:"), _("LEFT AS THEY ARE"),
                _("cannot read the high scores in %s: %s"), ficheiro_hs[n].c_str(), motivo.c_str());
     hs_ilegivel[n] = true;
-    return tabela_hs[n];
+    return dada;
   }
   tem_tabela_hs[n] = true;
-  return tabela_hs[n];
+  return dada;
 }
 
 // The new table with `nova` at rank `posicao` among the results of `tabela`,

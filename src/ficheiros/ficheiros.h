@@ -6,6 +6,7 @@
 // No Allegro here: the class only uses the C library and the file system.
 #pragma once
 
+#include <stddef.h>
 #include <stdio.h>
 
 #include <functional>
@@ -35,6 +36,27 @@ constexpr int HS_NAO_GUARDADO = -2;
 // the table (pendentes.h) and `guarda_pontuacoes_pendentes` stores it at the
 // next start.
 constexpr int HS_PENDENTE = -3;
+
+// What `ficheiros::high_scores` gives: the 15 entries of a score table as
+// the object keeps them, or, for a caller of the first version's interface,
+// as C text (`char **t = f.high_scores();`): 15 pointers, NULL for an empty
+// entry, each to that entry's own characters, which the caller may change
+// (splitting a line in place) without reaching the file. Either way the
+// table stays the object's, valid as `high_scores` says.
+class tabela_lida {
+ public:
+  operator linha_hs *() const { return linhas_; }
+  operator char **() const;
+  linha_hs &operator[](std::ptrdiff_t i) const { return linhas_[i]; }
+  bool operator==(std::nullptr_t) const { return linhas_ == nullptr; }
+  bool operator!=(std::nullptr_t) const { return linhas_ != nullptr; }
+
+ private:
+  friend class ficheiros;
+  tabela_lida(linha_hs *linhas, char **texto) : linhas_(linhas), texto_(texto) {}
+  linha_hs *linhas_;
+  char **texto_;  // 15 places the C view is written into, kept by the object
+};
 
 class ficheiros {
  public:
@@ -134,7 +156,7 @@ class ficheiros {
   // cannot be read also gives an empty table, is said so on stderr, and is never
   // written over by `adicionar_hs`. The table belongs to this object and stays
   // valid until its next `adicionar_hs` or its destruction.
-  linha_hs *high_scores(tabela_pontuacoes t = TABELA_NORMAL);
+  tabela_lida high_scores(tabela_pontuacoes t = TABELA_NORMAL);
 
   // Stores the line "%s-%d-%d-%s\n" (initials, difficulty, size, time text) in
   // table `t` at the rank it earns there (`posicao_hs` with the sum of
@@ -169,6 +191,7 @@ class ficheiros {
   // Per score table, indexed by `tabela_pontuacoes`.
   std::string ficheiro_hs[2];
   linha_hs tabela_hs[2][15];
+  char *texto_hs[2][15] = {};  // their C view (tabela_lida)
   bool tem_tabela_hs[2];
   bool parametros_ilegiveis;  // options.cfg exists but was not read: never written over
   bool hs_ilegivel[2];        // the table's file exists but was not read whole

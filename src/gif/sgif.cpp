@@ -88,9 +88,12 @@ static const PACKFILE_VTABLE STDIO_VTABLE = {stdio_fclose, stdio_getc, stdio_ung
                                              stdio_fread,  stdio_putc, stdio_fwrite,
                                              stdio_fseek,  stdio_feof, stdio_ferror};
 
+// A name with a '#' the file system does not have may be one of Allegro's
+// own: an object of a datafile ("file.dat#OBJECT", nested "a.dat#dir/obj")
+// or data appended to the program ("#"). Those open through the library.
 PACKFILE *open_gif_file(const char *filename) {
   FILE *f = filename ? fopen(filename, "rbe") : NULL;  // e: closed across exec
-  if (!f) return NULL;
+  if (!f) return filename && strchr(filename, '#') ? pack_fopen(filename, F_READ) : NULL;
   setvbuf(f, NULL, _IOFBF, 1 << 16);  // fewer, larger reads
   PACKFILE *p = pack_fopen_vtable(&STDIO_VTABLE, f);
   if (!p) fclose(f);

@@ -26,6 +26,12 @@
 //   for the rest. Those pixels are index 0 in an 8-bit single image (its colour 0,
 //   or transparent when the image has a transparent colour), and in a frame of
 //   an animation they are not drawn: the canvas shows through.
+//
+// File names: every reader that takes one opens a file of the file system as
+// it is named; a name that is no such file and holds a '#' is opened as
+// Allegro's pack_fopen opens it, so an object of a datafile
+// ("pictures.dat#BUTTON", "a.dat#dir/obj") or data appended to the program
+// ("#") reads as a GIF file too.
 #pragma once
 
 #include <allegro.h>

@@ -116,8 +116,9 @@ struct PIXEL_BUFFER {
 // ---------------------------------------------------------------------------
 // Byte sources and headers (sgif.cpp)
 
-// The file `filename` opened for reading (through stdio); NULL when it can't
-// be opened or `filename` is NULL. Closed with pack_fclose.
+// The file `filename` opened for reading (through stdio; else, for a name
+// with a '#', through pack_fopen: a datafile's object); NULL when it can't be
+// opened or `filename` is NULL. Closed with pack_fclose.
 PACKFILE *open_gif_file(const char *filename);
 
 // The next byte of the source, 0 to 255. Past the end of a file it gives 255,

@@ -11,6 +11,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <string>
 
 #include "escala.h"
@@ -216,11 +217,11 @@ BITMAP *copia(BITMAP *b) {
   return c;
 }
 
-// The stand-in the manifest gives for picture `i`, or -1.
-int substituta_de(int i) {
+// The stand-in the manifest gives for picture `i`, or NULL.
+const substituta *substituta_de(int i) {
   for (const substituta &s : SUBSTITUTAS)
-    if (s.falta == i) return s.usa;
-  return -1;
+    if (s.falta == i) return &s;
+  return NULL;
 }
 
 // The words of each notice, for a set made before the notices: written on the
@@ -245,20 +246,125 @@ const palavras_aviso *palavras_de(int i) {
   return NULL;
 }
 
-// What is drawn for picture `falta`, missing from the set, made from `usa`
-// (already loaded), and the note on stderr that says so.
-BITMAP *faz_substituta(int falta, int usa, BITMAP *imagem_usa) {
-  const std::string relativo = relativo_de(IMAGENS[falta]);
-  const std::string relativo_usa = relativo_de(IMAGENS[usa]);
-  const palavras_aviso *palavras = palavras_de(falta);
-  // The game plays as well without it: no note covers the clock for it.
-  fprintf(stderr, "brastavel: no picture %s (looked for %s): %s%s %s in its place\n",
-          relativo.c_str(), caminho_completo(relativo).c_str(),
-          palavras != NULL ? "its words written on " : "", relativo_usa.c_str(),
-          palavras != NULL ? "are drawn" : "is drawn");
-  BITMAP *b = copia(imagem_usa);
-  if (b != NULL && palavras != NULL)
-    escreve_aviso(b, 0, 0, b->w, palavras->linhas[0], palavras->linhas[1]);
+// A button picture made w x h: its rows taken at nearest, its first and last
+// few columns kept (the button's ends), its middle filled with the column
+// after the left end (the plate, clear of a label in the middle).
+BITMAP *botao_a_medida(BITMAP *b, int w, int h) {
+  BITMAP *r = create_bitmap_ex(bitmap_color_depth(b), w, h);
+  if (r == NULL) return NULL;
+  const int ponta = std::min({6, w / 2, b->w / 2});
+  for (int y = 0; y < h; y++) {
+    int ys = y * b->h / h;
+    for (int x = 0; x < w; x++) {
+      int xs = x < ponta ? x : x >= w - ponta ? b->w - (w - x) : ponta;
+      putpixel(r, x, y, getpixel(b, xs, ys));
+    }
+  }
+  return r;
+}
+
+// `texto` centred on `b` in the library's font, in a light colour (a button's label).
+void rotula(BITMAP *b, const char *texto) {
+  textout_centre_ex(b, font, texto, b->w / 2, (b->h - text_height(font)) / 2 + 1,
+                    makecol(240, 240, 240), -1);
+}
+
+// A button made from `modelo` at area `r` of the dialogue `d` (whose corner is
+// at (dx, dy) on the screen), with its label.
+void poe_botao(BITMAP *d, int dx, int dy, BITMAP *modelo, const zona &r, const char *rotulo) {
+  BITMAP *b = botao_a_medida(modelo, r.w, r.h);
+  if (b == NULL) return;
+  rotula(b, rotulo);
+  blit(b, d, 0, 0, r.x - dx, r.y - dy, r.w, r.h);
+  destroy_bitmap(b);
+}
+
+// The custom board's dialogue on its plate: its title, the three values'
+// names, boxes and - and + buttons, OK and Cancel, at the places the engine
+// writes the values and lights the buttons (disposicao.h).
+void completa_dialogo_personalizado(BITMAP *d, BITMAP *botao) {
+  const zona &z = PERSONALIZADO;
+  const int tinta = makecol(40, 36, 32);
+  textout_centre_ex(d, font, "CUSTOM BOARD", d->w / 2, 14, tinta, -1);
+  hline(d, 8, 28, d->w - 9, tinta);
+  const char *const nomes[3] = {"COLUMNS", "ROWS", "MINES"};
+  for (int k = 0; k < 3; k++) {
+    const zona v = pers_valor(k);
+    textout_ex(d, font, nomes[k], 8, v.y - z.y + (v.h - text_height(font)) / 2 + 1, tinta, -1);
+    rectfill(d, v.x - z.x, v.y - z.y, v.x1() - z.x, v.y1() - z.y, makecol(250, 248, 240));
+    rect(d, v.x - z.x, v.y - z.y, v.x1() - z.x, v.y1() - z.y, tinta);
+    poe_botao(d, z.x, z.y, botao, pers_menos(k), "-");
+    poe_botao(d, z.x, z.y, botao, pers_mais(k), "+");
+  }
+  poe_botao(d, z.x, z.y, botao, PERS_OK, "OK");
+  poe_botao(d, z.x, z.y, botao, PERS_CANCELAR, "CANCEL");
+}
+
+// What is drawn for picture `s.falta`, missing from the set, made from the
+// pictures loaded before it; `como` gets how, for the note.
+BITMAP *faz_substituta(const substituta &s, BITMAP *const *imagens, std::string &como) {
+  const imagem &e = IMAGENS[s.falta];
+  BITMAP *usa = imagens[s.usa];
+  const std::string nome_usa = relativo_de(IMAGENS[s.usa]);
+  BITMAP *b = NULL;
+  switch (s.forma) {
+    case COPIA:
+      b = copia(usa);
+      como = nome_usa;
+      break;
+    case RECORTE:
+      b = recorta(usa, zona{s.x, s.y, e.w, e.h});
+      como = "a part of " + nome_usa;
+      break;
+    case BOTAO:
+      b = botao_a_medida(usa, e.w, e.h);
+      como = nome_usa + " at " + std::to_string(e.w) + " x " + std::to_string(e.h);
+      break;
+    case MOLDURA:
+      b = create_bitmap(e.w, e.h);
+      if (b != NULL) {
+        clear_to_color(b, bitmap_mask_color(b));
+        int cor = getpixel(usa, s.x, s.y);
+        rect(b, 0, 0, e.w - 1, e.h - 1, cor);
+        rect(b, 1, 1, e.w - 2, e.h - 2, cor);
+      }
+      como = "a frame in a colour of " + nome_usa;
+      break;
+    case PLACA:
+      b = create_bitmap(e.w, e.h);
+      if (b != NULL) {
+        clear_to_color(b, getpixel(usa, s.x, s.y));
+        rect(b, 0, 0, e.w - 1, e.h - 1, makecol(40, 36, 32));
+      }
+      como = "a plate in a colour of " + nome_usa;
+      break;
+  }
+  if (b == NULL) return NULL;
+  if (const palavras_aviso *p = palavras_de(s.falta)) {
+    escreve_aviso(b, 0, 0, b->w, p->linhas[0], p->linhas[1]);
+    como += ", its words written on it";
+  }
+  // A screen on the score table's background: its title rows (above where
+  // the table's heading goes) painted over in their corner's colour, its own
+  // title written there.
+  const char *titulo = s.falta == IMG_ESTATISTICAS_FUNDO ? "STATISTICS"
+                       : s.falta == IMG_HS_FUNDO_SP      ? "NO-GUESS SCORES"
+                                                         : NULL;
+  if (titulo != NULL) {
+    rectfill(b, 0, 0, b->w - 1, TABELA_CABECALHO_Y - 5, getpixel(b, 0, 0));
+    textout_centre_ex(b, font, titulo, b->w / 2, (TABELA_CABECALHO_Y - 4 - 8) / 2,
+                      makecol(40, 36, 32), -1);
+    como += ", its title written on it";
+  }
+  if (s.falta == IMG_BOTAO_ESTATISTICAS) {
+    rotula(b, "STATS");
+    como += ", its word written on it";
+  }
+  if (s.falta == IMG_DIALOGO_PERSONALIZADO) {
+    completa_dialogo_personalizado(b, imagens[IMG_BOTAO_OPTIONS]);
+    como += ", its words, boxes and buttons (from " + relativo_de(IMAGENS[IMG_BOTAO_OPTIONS]) +
+            ") drawn on it";
+  }
   return b;
 }
 
@@ -305,13 +411,27 @@ bool motor_grafico::carrega_graficos() {
   formato_carga[1] = _rgb_g_shift_16;
   formato_carga[2] = _rgb_b_shift_16;
   ultimo = this;
+  std::string substituidas;  // a line for each picture stood in for
+  int n_substituidas = 0;
   for (int i = 0; i < N_IMAGENS; i++) {
-    int usa = substituta_de(i);
+    const substituta *s = substituta_de(i);
     bool ausente = false;
-    troca(imagens[i], carrega_imagem(IMAGENS[i], usa >= 0 ? &ausente : NULL));
-    if (ausente) troca(imagens[i], faz_substituta(i, usa, imagens[usa]));
+    troca(imagens[i], carrega_imagem(IMAGENS[i], s != NULL ? &ausente : NULL));
+    if (ausente) {
+      std::string como;
+      troca(imagens[i], faz_substituta(*s, imagens, como));
+      substituidas += "  " + relativo_de(IMAGENS[i]) + ": " + como + "\n";
+      n_substituidas++;
+    }
     if (imagens[i] == NULL) return false;
   }
+  // The game plays as well without them: one note on stderr, none on the
+  // clock.
+  if (n_substituidas > 0)
+    fprintf(stderr,
+            "brastavel: %d pictures of this version are not in the set at %s; each is drawn "
+            "in its place from one the set has:\n%s",
+            n_substituidas, caminho_completo(DIRECTORIO).c_str(), substituidas.c_str());
   if (fonte_dados != NULL) unload_datafile(fonte_dados);
   fonte_dados = carrega_fonte();
   return fonte_dados != NULL;
@@ -334,8 +454,8 @@ void motor_grafico::converte_graficos() {
       }
   }
   for (int i = 0; i < 3; i++) formato_carga[i] = agora[i];
-  troca(botao_voltar_menu, recorta(img(IMG_OPTIONS_BG_EN), OP_VOLTAR));
-  troca(botao_recordes_menu, recorta(img(IMG_OPTIONS_BG_EN), OP_RECORDES));
+  troca(botao_voltar_menu, recorta(img(IMG_OPTIONS_BG_EN), OP_VOLTAR_RECORTE));
+  troca(botao_recordes_menu, recorta(img(IMG_OPTIONS_BG_EN), OP_RECORDES_RECORTE));
   for (int d = 0; d < 10; d++)
     troca(num_menores[d], reamostra(num_s(d), CONTADOR_XS_W, CONTADOR_XS_H));
 }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The engine's start, resize and release, and what older callers use. The
+// The engine's start, resize and release, and what callers of the first
+// version's interface use. The
 // rooms: motor_janela.cpp (window and scale), motor_apresenta.cpp (what
 // reaches the window), motor_artes.cpp (the artwork), motor_tabuleiro.cpp
 // (the board and its effects), motor_painel.cpp (frame and panel),
@@ -131,7 +132,7 @@ void motor_grafico::liberta_mem_gui() {
 
 void motor_grafico::imprime(int x, int y, int n, const char *texto) {
   (void)n;
-  // The older engine's own call, kept as it was: its background is what the
+  // The first version's call, kept as it was: its background is what the
   // library's deprecated text mode says (a box of colour 0 unless changed).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"

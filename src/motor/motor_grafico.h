@@ -22,7 +22,8 @@ class mapa_jogo;
 // cell's base picture must be drawn again. For buttons `tipo` is PREMIDO while
 // the pressed look runs, else REALCE. For counters `nivel` is the displayed
 // value times ten. The engine advances the records once a frame, then draws
-// from them.
+// from them. Three ints, as the first version's interface has them (`animacao
+// a = {100, 0, 1}; a.tipo = 1;`): the kinds are named by the constants below.
 struct animacao {
   enum tipo_efeito {
     // Cells: the red glow (and a finished effect), the yellow flash (and the
@@ -35,7 +36,7 @@ struct animacao {
     PREMIDO = 1,
   };
   int nivel;
-  tipo_efeito tipo;
+  int tipo;  // a tipo_efeito
   int dirty;
 };
 
@@ -48,7 +49,7 @@ struct vista_celula {
   bool amarela;  // the yellow light, else the red
 };
 
-// Older names of what an engine owns: its font datafile ("vorel/doom_font.dat",
+// The first version's names for what an engine owns: its font datafile ("vorel/doom_font.dat",
 // whose first object is the initials screen's font) and the options menu's
 // back and view-scores buttons (cut from the menu's background). Each reads
 // the engine that loaded its artwork last, NULL before one did; see
@@ -146,8 +147,9 @@ class motor_grafico {
   // kind or smaller than the manifest's size is named on stderr with where it
   // was looked for, and the result is false. A larger picture is cut to the
   // manifest's size from its top-left corner; a missing picture that has a
-  // stand-in (recursos::SUBSTITUTAS) is a copy of it, a notice's with its
-  // words written on it, with a note on stderr.
+  // stand-in (recursos::SUBSTITUTAS) is drawn from the picture the stand-in
+  // names, as it says, with the words the screen needs written on it; the
+  // pictures stood in for are listed in one note on stderr.
   // Needs the colour depth set.
   bool carrega_graficos();
 
@@ -243,8 +245,11 @@ class motor_grafico {
   // drawn with its fields blank.
   // `marcada` (0 the first row) is a line just stored: its row is tinted, its
   // text in the table's colours; -1 for none.
-  void show_high_scores(const linha_hs *linhas, tabela_pontuacoes t = TABELA_NORMAL,
-                        int marcada = -1);
+  void show_high_scores(const linha_hs *linhas, tabela_pontuacoes t, int marcada = -1);
+  // The ordinary table's screen as the first version's interface asks for it:
+  // `linhas` 15 C texts, each NULL (an empty entry) or a line; NULL for the
+  // background alone.
+  void show_high_scores(char **linhas);
 
   // ---- the records (motor_registos.cpp) ----
   // The options menu's statistics button, over the menu `desenha_menu_opcoes`
@@ -264,10 +269,11 @@ class motor_grafico {
 
   // Draws `texto` into the back buffer at (x, y) in the library's own font,
   // green (0, 150, 0), its background left as it was; `n` is not used. For
-  // callers of the older engine: the game itself never calls it.
+  // callers of the first version's interface: the game never calls it.
   void imprime(int x, int y, int n, const char *texto);
   // Whether no end-of-game animation is still to run: none ever is (the frame's
-  // tint is drawn at once), so always true. For callers of the older engine.
+  // tint is drawn at once), so always true. For callers of the first
+  // version's interface.
   bool acabei_animar() const { return true; }
 
   // What `data_file`, `op_botao_regressar_anim` and `op_botao_ver_score` name:
@@ -276,7 +282,7 @@ class motor_grafico {
   DATAFILE *get_data_file() const { return fonte_dados; }
   BITMAP *get_op_botao_regressar_anim() const { return botao_voltar_menu; }
   BITMAP *get_op_botao_ver_score() const { return botao_recordes_menu; }
-  // The engine that loaded its artwork last (what the older names read).
+  // The engine that loaded its artwork last (what those names read).
   static const motor_grafico *ultimo_carregado() { return ultimo; }
 
   ~motor_grafico();

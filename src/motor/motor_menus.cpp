@@ -62,11 +62,14 @@ void motor_grafico::desenha_menu_opcoes(int botao, int foco) {
       blit(seta, buffer, 0, 0, MARCADOR_X0 + MARCADOR_PASSO * f[1], f[0], seta->w, seta->h);
   }
   blender_brilho();
-  draw_lit_sprite(buffer, botao_voltar_menu, OP_VOLTAR.x, OP_VOLTAR.y, luz[0]);
-  draw_lit_sprite(buffer, botao_recordes_menu, OP_RECORDES.x, OP_RECORDES.y, luz[1]);
-  if (foco > 2) {  // a choice's label starts on its area's top row: the frame clears it
+  draw_lit_sprite(buffer, botao_voltar_menu, OP_VOLTAR_RECORTE.x, OP_VOLTAR_RECORTE.y, luz[0]);
+  draw_lit_sprite(buffer, botao_recordes_menu, OP_RECORDES_RECORTE.x, OP_RECORDES_RECORTE.y,
+                  luz[1]);
+  // A choice's label starts on its area's top row and its marker ends 15 rows
+  // down: the frame clears both (CUSTOM's area, shorter, included).
+  if (foco > 2) {
     zona a = area_opcoes(foco);
-    desenha_foco(zona{a.x, a.y - 3, a.w, a.h + 3});
+    desenha_foco(zona{a.x, a.y - 3, a.w, 20});
   }
   // The menu repaints everything; the compare still spares unchanged frames.
   marca(0, 0, buffer->w, buffer->h);
@@ -192,4 +195,11 @@ void motor_grafico::show_high_scores(const linha_hs *linhas, tabela_pontuacoes t
                   makecol(50 + 10 * i, 160 - 8 * i, 50), -1, "%s.....%c....%c.....%s", c.iniciais,
                   '0' + c.dificuldade, '0' + c.tamanho_mapa, c.tempo);
   }
+}
+
+void motor_grafico::show_high_scores(char **linhas) {
+  linha_hs tabela[15];
+  for (int i = 0; linhas != NULL && i < 15; i++)
+    if (linhas[i] != NULL) tabela[i] = linhas[i];
+  show_high_scores(linhas != NULL ? tabela : NULL, TABELA_NORMAL);
 }

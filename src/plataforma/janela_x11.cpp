@@ -252,8 +252,8 @@ void nota_evento(const XEvent &ev) {
 
 Bool converte_e_nota(Display *d, XEvent *ev, xEvent *fio) {
   int tipo = fio->u.u.type & 0x7f;
-  conversor_evento original = tipo < LASTEvent ? conversores[tipo] : NULL;
-  if (original == NULL || !original(d, ev, fio)) return False;
+  conversor_evento de_xlib = tipo < LASTEvent ? conversores[tipo] : NULL;
+  if (de_xlib == NULL || !de_xlib(d, ev, fio)) return False;
   nota_evento(*ev);
   return True;
 }

@@ -91,9 +91,11 @@ prepara_dir "$(opcoes 10 10 15)"
 cp "$DIR/jogo/options.cfg" "$DIR/opcoes_inicio"
 rm "$DIR/jogo/vorel/blocos/bomba_detonada.bmp" "$DIR/jogo/vorel/blocos/flag_errada.bmp"
 inicia_jogo_semeado
+grep -q "^brastavel: 2 pictures of this version are not in the set at $DIR/jogo/vorel;" \
+  "$DIR/saida.txt" || falha "no note: $(cat "$DIR/saida.txt")"
 for f in bomba_detonada:bomba flag_errada:flag; do
-  grep -q "no picture vorel/blocos/${f%:*}.bmp (looked for $DIR/jogo/vorel/blocos/${f%:*}.bmp): vorel/blocos/${f#*:}.bmp is drawn in its place" \
-    "$DIR/saida.txt" || falha "no note for ${f%:*}.bmp: $(cat "$DIR/saida.txt")"
+  grep -qx "  vorel/blocos/${f%:*}.bmp: vorel/blocos/${f#*:}.bmp" "$DIR/saida.txt" ||
+    falha "no line for ${f%:*}.bmp: $(cat "$DIR/saida.txt")"
 done
 mina=$(plano "$SEMENTE" 4 4 | grep '^mina') || falha "no mine in the plan"
 read -r _ mc mr <<<"$mina"

@@ -510,7 +510,7 @@ int cmd_disposicao() {
          MARCADOR_PASSO, MARCADOR_DIFICULDADE_Y, MARCADOR_TAMANHO_Y);
   printf("MARCADOR_SP_Y=%d COLUNA_SP=%d\n", MARCADOR_SEM_PALPITES_Y, COLUNA_SEM_PALPITES);
   // The custom board's choice and dialogue, the question marks' toggle.
-  zona_sh("PERSONALIZADO", coluna(FILA_PERSONALIZADO_Y, COLUNA_PERSONALIZADO));
+  zona_sh("PERSONALIZADO", OP_PERSONALIZADO);
   printf("MARCADOR_PERS_Y=%d COLUNA_PERS=%d\n", MARCADOR_PERSONALIZADO_Y, COLUNA_PERSONALIZADO);
   for (int k = 0; k < 2; k++) {
     char n[32];
@@ -527,10 +527,15 @@ int cmd_disposicao() {
     zona_sh(n, pers_menos(k));
     snprintf(n, sizeof n, "PERS_MAIS%d", k);
     zona_sh(n, pers_mais(k));
+    snprintf(n, sizeof n, "PERS_VALOR%d", k);
+    zona_sh(n, pers_valor(k));
   }
   zona_sh("INICIAIS_OK", INICIAIS_OK);
   printf("INICIAIS_TEMPO_X=%d INICIAIS_TEMPO_Y=%d INICIAIS_TEMPO_PASSO=%d\n", INICIAIS_TEMPO_X,
          INICIAIS_TEMPO_Y, INICIAIS_TEMPO_PASSO);
+  zona_sh("ESTATISTICAS", OP_ESTATISTICAS);
+  zona_sh("FIGURAS", FIGURAS);
+  printf("ESTAT_CABECALHO_Y=%d\n", ESTAT_CABECALHO_Y);
   printf("TABELA_X=%d TABELA_Y=%d TABELA_PASSO=%d\n", TABELA_X, TABELA_Y, TABELA_PASSO);
   printf("P=%d F=%d B=%d\n", PADRAO.painel, PADRAO.moldura, PADRAO.bloco);
   return 0;

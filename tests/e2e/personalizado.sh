@@ -46,9 +46,12 @@ tecla o
 espera_que no_menu
 ok "O opens the options menu"
 # The first arrow shows the focus on the top row's first choice (OFF), the
-# next ones go down to the nearest choice of each row: Expert, 22x20, CUSTOM.
+# next ones go down to the nearest choice of each row: the question marks'
+# OFF, Expert, then (from Insane) 29x27 and CUSTOM.
 tecla Down
 espera_que foco_em "$SEM_PALPITES0_X" "$SEM_PALPITES0_Y"
+tecla Down
+espera_que foco_em "$INTERROGACOES0_X" "$INTERROGACOES0_Y"
 tecla Down
 espera_que foco_em "$DIFICULDADE3_X" "$DIFICULDADE3_Y"
 tecla Right
