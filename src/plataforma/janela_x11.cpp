@@ -33,6 +33,7 @@
 #include <allegro.h>
 #include <allegro/platform/aintunix.h>
 #include <xalleg.h>
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlibint.h>  // XESetWireToEvent: events noted as they are read
 
@@ -395,6 +396,15 @@ bool plataforma_inicia() {
   if (!janela_instala_biblioteca()) return false;
   install_keyboard();
   install_mouse();
+  // A held key repeats as presses alone: without this the server sends a
+  // release before each repeat, and a release read in one pass and its press
+  // in the next look like the key let go and pressed again (a held Esc
+  // taken for a new press).
+  if (com_x() && _xwin.display != NULL) {
+    XLOCK();
+    XkbSetDetectableAutoRepeat(_xwin.display, True, NULL);
+    XUNLOCK();
+  }
   return true;
 }
 
